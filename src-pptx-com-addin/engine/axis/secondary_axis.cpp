@@ -73,6 +73,10 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
     return scale;
 }
 
+bool secondary_scale_labelled(const AxisScale* scale) {
+    return scale && scale->step > 0 && scale->max > scale->min;
+}
+
 std::optional<AxisScale> secondary_axis_scale(const ChartModel& model) {
     return compute_secondary_axis_scale(model, std::nullopt, std::nullopt);
 }

@@ -40,6 +40,12 @@ std::optional<AxisScale> secondary_axis_scale(const ChartModel& model);
 // layout settled (axis toolbar, level lines).
 std::optional<AxisScale> secondary_axis_scale(const ChartContext& context);
 
+// Whether a secondary scale is labelled at all: given, with a positive step
+// and an end above its start (a scale over values that are all 0 is not).
+// The label sets, the edge bands and the margins ask it, so that room is
+// kept only for the secondary labels the drawing puts beside the plot.
+bool secondary_scale_labelled(const AxisScale* scale);
+
 // On horizontal charts with a secondary axis: replaces the settled step by
 // the step of the scale computed for the given lengths (none when there is no
 // such scale). The plot edge computation calls it so that the later steps use

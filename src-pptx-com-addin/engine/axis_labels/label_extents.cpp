@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/model/category_label_options.h"
@@ -86,18 +87,35 @@ double left_category_name_extra(const LeftCategoryNames& names, std::size_t line
     return static_cast<double>(line_count - 1) * names.line_step;
 }
 
-double left_category_label_width(const text::TextMetrics& metrics) {
+double left_category_band_step(const std::vector<CategoryBand>& bands, double length) {
+    return bands.size() >= 2 ? bands[1].start - bands[0].start : length;
+}
+
+bool zero_width_mekko_column(const ChartModel& model, const CategoryBand& band) {
+    return (model.is_mekko || model.mekko_widths) && !(band.width > 0);
+}
+
+bool left_category_name_hidden(const ChartModel& model, std::size_t i, std::string_view key, const CategoryBand& band) {
+    return model.axes.sides[Side::Left].labels.tick_hidden(true, i, key) || zero_width_mekko_column(model, band);
+}
+
+double left_category_label_width(const text::TextMetrics& metrics, double plot_height) {
     const ChartModel& model = metrics.context->model;
-    // The names as the drawing sets them (its font, its wrap or cut, its wrap
-    // width), whichever axis the fit of the category axis was chosen for; a
-    // name keeps at most `wrapMaxLines` lines here, as the category bands
-    // the drawing fits its lines to are not laid out yet.
-    LeftCategoryNames names = left_category_names(metrics, 0);
-    names.max_lines = left_labels(model).wrap_max_lines;
+    // The names the drawing sets over a plot this tall (its font, its wrap
+    // or cut, its wrap width, the lines a band holds), whichever axis the fit
+    // of the category axis was chosen for; a name the drawing leaves out
+    // takes no room.
+    const std::vector<CategoryBand> bands = category_bands_px(model, 0, plot_height);
+    const LeftCategoryNames names = left_category_names(metrics, left_category_band_step(bands, plot_height));
+    const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
+    const std::size_t count = std::min(model.category_count(), bands.size());
     double widest = 0;
-    for (const std::string& label : model.category_labels)
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& label = model.category_labels[i];
+        if (left_category_name_hidden(model, i, i < keys.size() ? keys[i].value : label, bands[i])) continue;
         for (double width : label_widths(metrics, left_category_name_lines(metrics, names, label), names.px, names.family))
             widest = std::max(widest, width);
+    }
     return widest;
 }
 

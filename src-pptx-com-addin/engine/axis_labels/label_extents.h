@@ -17,6 +17,7 @@
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -35,20 +36,36 @@ std::vector<double> label_widths(const text::TextMetrics& metrics, const std::ve
 // wider; else unchanged. Measured with the `axes.left` labels' font.
 std::string truncated_wide_label(const text::TextMetrics& metrics, const std::string& label);
 
-// The widest line of the category names a horizontal chart draws left of
-// its plot, set as left_category_names sets them (wrapped at 0.2 x the
-// canvas width when they wrap, cut with "..." for "none", else whole, in
-// the `axes.left` labels' font) with at most `wrapMaxLines` lines a name;
-// 0 without names.
-double left_category_label_width(const text::TextMetrics& metrics);
+// The widest line of the category names a horizontal chart draws left of a
+// plot `plot_height` pixels tall, set as left_category_names sets them over
+// its category bands (wrapped at 0.2 x the canvas width onto the lines a
+// band holds when they wrap, cut with "..." for "none", else whole, in the
+// `axes.left` labels' font); names the drawing leaves out
+// (left_category_name_hidden) count for nothing; 0 without names.
+double left_category_label_width(const text::TextMetrics& metrics, double plot_height);
+
+// The band step the names of a horizontal chart fit their lines to: from
+// the start of the first category band to the next, the whole `length`
+// the bands were laid over with fewer than two.
+double left_category_band_step(const std::vector<CategoryBand>& bands, double length);
+
+// A Mekko column of no width (no value, or a width of 0 or less) draws no
+// bar and its segments and data labels are hidden; its name would sit on
+// the edge of its neighbour, over the neighbour's name.
+bool zero_width_mekko_column(const ChartModel& model, const CategoryBand& band);
+
+// Whether a horizontal chart leaves out the name of category i (override
+// key `key`, category_label_key) in its band: its `labels.overrides.byValue`
+// entry hides it, or its Mekko column has no width.
+bool left_category_name_hidden(const ChartModel& model, std::size_t i, std::string_view key, const CategoryBand& band);
 
 // How a horizontal chart sets its category names left of the plot, with the
 // `axes.left` labels' font (px = fontSize x 1.333, 12 without one): wrapped
 // at 0.2 x the canvas width when the fit wraps (`fitMechanism` "wrap" or
 // none) and some name is wider, on as many lines of `line_step` as a category
-// band `band_step` tall holds (1 to 6); cut with "..." for "none"; else on
-// one line. The drawing, the room beside the plot and the room claimed past
-// the plot ends all set the names through it.
+// band `band_step` tall holds (1 to 6; left_category_band_step); cut with
+// "..." for "none"; else on one line. The drawing, the room beside the plot
+// and the room claimed past the plot ends all set the names through it.
 struct LeftCategoryNames {
     double px = 0;
     std::string family;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"

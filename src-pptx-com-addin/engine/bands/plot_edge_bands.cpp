@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"

@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/rounding.h"
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"

@@ -70,13 +70,6 @@ double left_name_distance(const DetailsBuild& build, const AxisOptions& axis) {
     return axis_label_offset(axis.labels, axis.visible_tick_marks());
 }
 
-// A Mekko column of no width (no value, or a width of 0 or less) draws no
-// bar and its segments and data labels are hidden; its name would sit on
-// the edge of its neighbour, over the neighbour's name.
-bool zero_width_mekko_column(const ChartModel& model, const CategoryBand& band) {
-    return (model.is_mekko || model.mekko_widths) && !(band.width > 0);
-}
-
 // Names too many for their axis would stand on each other: in category
 // order, a name that meets one already shown goes out unshown (it keeps
 // its element and id), so the names left show evenly spread, and readable.
@@ -164,8 +157,7 @@ void add_left_category_labels(DetailsBuild& build) {
     const double right = build.plot.x - left_name_distance(build, axis);
     const ChartModel& model = build.model();
     const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.y, build.plot.y + build.plot.height);
-    const double band_step = bands.size() >= 2 ? bands[1].start - bands[0].start : build.plot.height;
-    const LeftCategoryNames names = left_category_names(build.metrics, band_step);
+    const LeftCategoryNames names = left_category_names(build.metrics, left_category_band_step(bands, build.plot.height));
     const CategoryFont font{names.px, names.family};
     const double ascent = text::ascent_ratio(font.family);
 
@@ -177,7 +169,7 @@ void add_left_category_labels(DetailsBuild& build) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
-        if (axis.labels.tick_hidden(true, i, key) || zero_width_mekko_column(model, bands[i])) continue;
+        if (left_category_name_hidden(model, i, key, bands[i])) continue;
         const std::vector<std::string> lines = left_category_name_lines(build.metrics, names, label_text);
         const double extra = left_category_name_extra(names, lines.size());
         const double width = widest_line(build, lines, font);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/bands/docking.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"

@@ -41,10 +41,6 @@ std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFra
     return secondary_axis_label_set(frame, Side::Top);
 }
 
-bool secondary_scale_labelled(const AxisScale* scale) {
-    return scale && scale->step > 0 && scale->max > scale->min;
-}
-
 std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame) {
     std::vector<ValueAxisLabelSet> sets;
     const ChartModel& model = frame.context->model;

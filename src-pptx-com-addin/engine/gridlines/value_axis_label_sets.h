@@ -21,6 +21,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
@@ -55,13 +56,8 @@ std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame);
 // an empty range gives no ticks but still a set.
 ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side);
 
-// Whether a secondary scale is labelled at all: given, with a positive step
-// and an end above its start. The edge bands ask it too, so that they keep
-// room only for the secondary labels the drawing puts beside the plot.
-bool secondary_scale_labelled(const AxisScale* scale);
-
 // The same over the secondary scale; none without a secondary axis or with a
-// scale secondary_scale_labelled refuses.
+// scale secondary_scale_labelled (axis/secondary_axis) refuses.
 std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, Side side);
 
 // The secondary set on the top axis of a horizontal chart; none

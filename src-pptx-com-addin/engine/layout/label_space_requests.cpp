@@ -55,8 +55,7 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
     // A name wrapped onto more lines stands centred on its category too, so
     // the first and the last reach half their extra lines further out.
     const std::vector<CategoryBand> bands = category_bands_px(model, 0, v);
-    const LeftCategoryNames names =
-        left_category_names(input.metrics, bands.size() >= 2 ? bands[1].start - bands[0].start : v);
+    const LeftCategoryNames names = left_category_names(input.metrics, left_category_band_step(bands, v));
     double extra = 0;
     for (const std::size_t end : {std::size_t{0}, n - 1})
         extra = std::max(extra, left_category_name_extra(

@@ -107,8 +107,10 @@ struct EdgePreparation {
     BandState frame_at(const Edges& edges, const PerSide<double>& level_arrows) const {
         return frame(context, metrics, axis, previous.secondary_scale, edges, level_arrows, s0);
     }
-    std::function<double()> left_label_width() const {
-        return [this] { return left_category_label_width(metrics); };
+    // The names' room beside the plot the frame holds: they fit their lines
+    // to its category bands, as the drawing does to the settled plot's.
+    std::function<double()> left_label_width(const BandState& frame) const {
+        return [this, height = frame.vertical_span.length] { return left_category_label_width(metrics, height); };
     }
     std::function<double()> bottom_label_height(double length, const LabelFit& fit) const {
         const std::size_t categories = context.model.category_count();
@@ -140,7 +142,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     BandState g = p.f0;
     g.level_arrow_edges = p.a0;  // the previous left and right bands, as in the preparation
     const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-    const EdgeBand l1 = left_edge_band(g, ql, p.left_label_width());
+    const EdgeBand l1 = left_edge_band(g, ql, p.left_label_width(g));
     g.level_arrow_edges = p.arrows(l1, p.previous.bands.right);
     const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
     const EdgeBand r1 = right_edge_band(g, qr);
@@ -161,7 +163,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> xl = take_claims(extras, Side::Left);
     const std::vector<SpaceClaim> xr = take_claims(extras, Side::Right);
     g.level_arrow_edges = p.arrows(l1, r1);
-    EdgeBand l2 = left_edge_band(g, xl, p.left_label_width());
+    EdgeBand l2 = left_edge_band(g, xl, p.left_label_width(g));
     g.level_arrow_edges = p.arrows(l2, r1);
     EdgeBand r2 = right_edge_band(g, xr);
 
@@ -179,7 +181,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         BandState g3 = p.frame_at(
             {.bottom = p.height - out.bottom.total, .left = l2.total, .right = p.width - r2.total, .top = out.top.total},
             p.arrows(l2, r2));
-        out.left = left_edge_band(g3, xl, p.left_label_width());
+        out.left = left_edge_band(g3, xl, p.left_label_width(g3));
         g3.level_arrow_edges = p.arrows(out.left, r2);
         out.right = right_edge_band(g3, xr);
     } else {
@@ -199,7 +201,7 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
     StageBands out;
     out.fit = choose_label_rotation(p.metrics, 0);
     const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-    out.left = left_edge_band(p.f0, ql, p.left_label_width());
+    out.left = left_edge_band(p.f0, ql, p.left_label_width(p.f0));
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g = p.frame_at({.bottom = p.e0.bottom, .left = out.left.total, .right = p.e0.right, .top = p.e0.top}, p.a0);

@@ -9,13 +9,6 @@
 
 namespace kg::chart {
 
-namespace {
-
-// Nearest half, halves up: floor(2x + 0.5) / 2.
-double round_to_half(double x) { return std::floor(2 * x + 0.5) / 2; }
-
-}  // namespace
-
 bool ChartContext::total_label_enabled(std::size_t category) const {
     if (model.area_without_span()) return false;
     return !model.pie_like && model.totals.category_enabled(category);
@@ -89,38 +82,6 @@ bool right_value_axis_drawn(const ChartModel& model) {
 
 bool top_secondary_axis_drawn(const ChartModel& model) {
     return model.horizontal && model.axes.is_secondary(Side::Top) && model.axes.sides[Side::Top].shown();
-}
-
-double largest_axis_label_font_size(const ChartContext& context) {
-    // Only axes that draw labels size the margins: right of the plot the
-    // value axis of an upright chart whose id names a scale it has (a chart
-    // on its side draws nothing there, nor does an unbound secondary axis),
-    // over the plot the secondary axis of a chart on its side alone.
-    const ChartModel& model = context.model;
-    PerSide<bool> asked;
-    asked[Side::Left] = true;
-    asked[Side::Bottom] = true;
-    asked[Side::Right] = right_value_axis_drawn(model);
-    asked[Side::Top] = top_secondary_axis_drawn(model);
-    return model.axes.largest_label_font_size(asked);
-}
-
-double axis_label_edge_margin(const ChartContext& context) {
-    const double f = largest_axis_label_font_size(context);
-    if (!(f > 0)) return 4;
-    return std::max(round_to_half(f * 4 / 12), 1.0);
-}
-
-double title_block_width(const ChartContext& context) {
-    const double m = axis_label_edge_margin(context);
-    double e = 0;
-    const std::optional<std::pair<double, double>>& legend = context.text_boxes.legend_size;
-    if (legend && legend_visible(context).starts_with("right")) {
-        const std::optional<double> size = context.model.legend.font_size;
-        const double gap = size && *size > 0 ? std::max(round_to_half(*size * 8 / 11), 1.0) : 8.0;
-        e = legend->first + gap;
-    }
-    return context.model.canvas_width - m - (e + m);
 }
 
 std::vector<std::size_t> bar_series_order(const ChartContext& context) {

@@ -109,21 +109,12 @@ AxisLabelsDrawn left_axis_labels(const ChartModel& model);
 bool left_category_names_shown(const ChartModel& model);
 // Whether a value axis is drawn beside the plot on the right: only on a
 // vertical chart whose right axis names a value scale. (A secondary scale
-// too narrow to label draws none either: `secondary_scale_labelled`.)
+// too narrow to label draws no labels there: `right_value_axis_labelled` of
+// axis/axis_label_margins.)
 bool right_value_axis_drawn(const ChartModel& model);
 // Whether the secondary value axis is drawn over the plot: only on a
 // horizontal chart whose secondary axis is `axes.top`, shown.
 bool top_secondary_axis_drawn(const ChartModel& model);
-// Largest `labels.fontSize` of the visible axes with visible labels, of the
-// sides that draw labels at all: left and bottom, right only where
-// right_value_axis_drawn, top only where top_secondary_axis_drawn; 12. It
-// sizes the margin along the canvas edge and the room above the plot
-// without a title.
-double largest_axis_label_font_size(const ChartContext& context);
-// A third of that font size rounded to the nearest half, at least 1.
-double axis_label_edge_margin(const ChartContext& context);
-// Width available to the title, subtitle and footnote.
-double title_block_width(const ChartContext& context);
 // Visible bar series (not hidden, not lines), in stacking order.
 std::vector<std::size_t> bar_series_order(const ChartContext& context);
 

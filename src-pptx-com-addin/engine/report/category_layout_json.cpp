@@ -33,7 +33,7 @@ Json labels_json(const ChartLayout& layout, double length) {
         out["levels"] = stacked.levels;
         out["levelOffset"] = stacked.level_offset;
     }
-    if (context.model.horizontal) out["leftLabelWidth"] = left_category_label_width(metrics);
+    if (context.model.horizontal) out["leftLabelWidth"] = left_category_label_width(metrics, length);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/text_styles.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/bands/docking.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"

@@ -126,10 +126,10 @@ TEST(LabelFit, CutLabelsAreDrawnAsTheBandIsSized) {
     EXPECT_EQ(category_label_lines(f.metrics(), 300, fit, 1), (std::vector<std::string>{std::string(30, 'b')}));
     // The room beside the plot is that of the names drawn: cut; whole when
     // they are neither cut nor wrapped.
-    EXPECT_DOUBLE_EQ(left_category_label_width(f.metrics()), 393);
+    EXPECT_DOUBLE_EQ(left_category_label_width(f.metrics(), 400), 393);
     Json whole = extra;
     whole["axes"]["left"]["labels"]["fitMechanism"] = "alternating";
-    EXPECT_DOUBLE_EQ(left_category_label_width(fixture("stackedBar", {std::string(50, 'a'), "b"}, whole).metrics()), 500);
+    EXPECT_DOUBLE_EQ(left_category_label_width(fixture("stackedBar", {std::string(50, 'a'), "b"}, whole).metrics(), 400), 500);
 }
 
 TEST(LabelFit, LabelLinesWrapAtTheBudget) {

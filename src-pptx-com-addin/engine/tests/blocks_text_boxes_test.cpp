@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 

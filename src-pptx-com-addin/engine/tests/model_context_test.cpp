@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace kg::chart {

@@ -2,6 +2,7 @@
 // of its chart type.
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"

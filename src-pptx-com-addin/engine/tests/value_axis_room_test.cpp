@@ -192,6 +192,17 @@ struct LeftLabels {
     double room = -1;
 };
 
+// Every value of a combo chart's line series set to 0.
+void zero_line_values(Json& doc) {
+    const Json& types = doc["combo"]["seriesTypes"];
+    Json& data = doc["seriesData"];
+    for (std::size_t row = 1; row < data.size(); ++row) {
+        const std::string key = std::to_string(row - 1);
+        if (!types.contains(key) || types[key] != "line") continue;
+        for (std::size_t column = 1; column < data[row].size(); ++column) data[row][column] = 0;
+    }
+}
+
 LeftLabels left_labels(const Json& doc) {
     LeftLabels out;
     for (const DrawElement& e : built_drawing(doc).elements) {
@@ -422,6 +433,47 @@ TEST(ValueAxisRoom, WrappedOrCutNamesOnTheLeftKeepTheRoomOfTheLinesDrawn) {
     }
 }
 
+// Names left of a bar chart on its side that the drawing leaves out, or
+// sets on more lines than `wrapMaxLines` allows, keep the room of what is
+// drawn: "North America" hidden through its by-value entry (its text) takes
+// none, and a name of six words too wide to share a line, alone in a band
+// tall enough for six lines, is drawn on six (the band decides), its last
+// and widest line whole, and the room is that line's.
+TEST(ValueAxisRoom, NamesLeftOfThePlotKeepOnlyTheRoomOfWhatIsDrawn) {
+    const std::string six = "Aaaaaa Bbbbbb Cccccc Dddddd Eeeeee Wwwwwww";
+    const struct {
+        const char* name;
+        std::vector<std::string> names;
+        const char* fit;     // `fitMechanism`, when set
+        const char* hidden;  // the name hidden by value, when one is
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {"hidden by value", {"North America", "B", "Asia Pacific"}, "alternating", "North America", {"B", "Asia Pacific"}},
+        {"nothing hidden", {"North America", "B", "Asia Pacific"}, "alternating", nullptr,
+         {"North America", "B", "Asia Pacific"}},
+        {"six lines in a tall band", {six}, nullptr, nullptr, {"Aaaaaa\nBbbbbb\nCccccc\nDddddd\nEeeeee\nWwwwwww"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("stackedBar");
+        std::vector<std::pair<std::string, std::vector<double>>> rows{{"S1", {}}};
+        for (std::size_t i = 0; i < c.names.size(); ++i) rows[0].second.push_back(10 + 5 * static_cast<double>(i));
+        doc["seriesData"] = room_rows(c.names, rows);
+        doc["legend"]["position"] = "top";
+        doc["canvas"]["width"] = 800;
+        doc["canvas"]["height"] = 600;
+        lay_on_its_side(doc);
+        Json& labels = doc["axes"]["left"]["labels"];
+        labels["fontSize"] = 20;
+        if (c.fit) labels["fitMechanism"] = c.fit;
+        if (c.hidden) labels["overrides"]["byValue"][c.hidden] = {{"visible", false}};
+        const LeftLabels drawn = left_labels(doc);
+        EXPECT_EQ(drawn.texts, c.drawn);
+        EXPECT_GT(drawn.widest, 0);
+        EXPECT_NEAR(drawn.room, drawn.widest, 1e-9);
+    }
+}
+
 // The margin along the canvas edges and the room above a plot without a
 // title follow the largest label font of the axes that draw labels: 30-pt
 // labels of an axis that draws nothing (over an upright plot, an unbound
@@ -436,8 +488,10 @@ TEST(ValueAxisRoom, MarginsFollowOnlyTheAxesThatDrawLabels) {
         const char* side;  // the axis given 30-pt labels
         const char* id;    // its id, when set
         bool draws;
+        bool zero_lines = false;  // every line value 0: the secondary scale spans nothing
     } cases[] = {
         {"upright, right secondary with nothing bound", "stackedBar", false, "right", "secondaryRange", false},
+        {"upright, right secondary over lines of zeros", "combo", false, "right", nullptr, false, true},
         {"upright, top", "stackedBar", false, "top", nullptr, false},
         {"upright, top with a value id", "stackedBar", false, "top", "primaryRange", false},
         {"on its side, top with nothing bound", "stackedBar", true, "top", "secondaryRange", false},
@@ -456,6 +510,7 @@ TEST(ValueAxisRoom, MarginsFollowOnlyTheAxesThatDrawLabels) {
             axes["top"]["position"] = "top";
             axes["right"]["position"] = "right";
         }
+        if (c.zero_lines) zero_line_values(doc);
         Json& axis = axes[c.side];
         if (c.id) axis["id"] = c.id;
         axis["visible"] = true;

@@ -350,7 +350,9 @@ std::vector<MenuEntry> gridline_context_menu(const MenuBuildContext& context) {
     const std::string tick = attribute_text(context.hit, "data-tick-value").value_or("");
     const double value = parse_number_text(tick);
     if (std::isnan(value)) return {};
-    const std::string key = format_number_text(value);
+    // Entries by the key the drawing reads them under.
+    const std::optional<double> tick_step = value_tick_step(context.state, *side);
+    const std::string key = gridline_override_key(context.document, *side, value, tick_step);
     const Json* grid = menu_ctx_get_path(context, "axes." + *side + ".gridlines");
     if (!json_is_truthy(grid)) return {};
     const bool all_visible = json_is_truthy(json_child_by_segment(grid, "visible"));
@@ -370,7 +372,9 @@ std::vector<MenuEntry> gridline_context_menu(const MenuBuildContext& context) {
         for (const Json* item : at_side) {
             const Json* tick_value = json_child_by_segment(item, "tickValue");
             std::string k = "undefined";
-            if (tick_value != nullptr && !tick_value->is_null()) k = json_value_to_text(*tick_value);
+            if (tick_value != nullptr && tick_value->is_number())
+                k = gridline_override_key(context.document, *side, tick_value->get<double>(), tick_step);
+            else if (tick_value != nullptr && !tick_value->is_null()) k = json_value_to_text(*tick_value);
             else if (const Json* index = json_child_by_segment(item, "tickIndex")) k = json_value_to_text(*index);
             shown += visible_at(k) ? 1 : 0;
         }

@@ -307,7 +307,7 @@ std::vector<Json> gridline_toolbar(const MenuBuildContext& context) {
     const std::string* tick_attribute = context.hit.attribute("data-tick-value");
     const double tick = parse_number_text(tick_attribute != nullptr ? *tick_attribute : std::string_view{});
     if (std::isnan(tick)) return {Json{{"type", "gridline"}, {"label", "Gridline"}, {"config", nullptr}}};
-    const std::string tick_key = format_number_text(tick);
+    const std::string tick_key = gridline_override_key(context.document, side, tick, value_tick_step(context.state, side));
     const Json* overrides = config_member(settings, "overrides");
     const Json* found = overrides != nullptr && overrides->is_object() ? config_member(*overrides, tick_key) : nullptr;
     const Json override_object = json_is_truthy(found) ? *found : Json(nullptr);

@@ -270,19 +270,9 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     if (type != "pie" && type != "donut") layout = cached_chart_layout(document);
     if (layout) {
         for (const chart::TickPixel& t : layout->value_scale.ticks()) state.value_tick_values.push_back(t.value);
-        // The scales the labels beside an upright plot show, as the drawing
-        // picks them by the axes' ids.
-        const chart::ChartModel& model = layout->context.model;
-        if (!model.horizontal) {
-            const auto step_of = [&](chart::ValueAxisScale scale) -> std::optional<double> {
-                if (scale == chart::ValueAxisScale::Primary) return layout->value_scale.step;
-                if (scale == chart::ValueAxisScale::Secondary && layout->secondary_scale)
-                    return layout->secondary_scale->step;
-                return std::nullopt;
-            };
-            if (const auto step = step_of(chart::left_value_axis_scale(model))) state.value_tick_steps["left"] = *step;
-            if (const auto step = step_of(chart::right_value_axis_scale(model))) state.value_tick_steps["right"] = *step;
-        }
+        for (const std::string_view side : {"left", "right", "bottom"})
+            if (const auto step = laid_out_value_tick_step(*layout, side))
+                state.value_tick_steps[std::string(side)] = *step;
         if (std::isfinite(layout->value_scale.min) && std::isfinite(layout->value_scale.max))
             state.value_domain = std::pair{layout->value_scale.min, layout->value_scale.max};
         state.stack_values = menu_state_stack_values(layout->context.model);
@@ -338,6 +328,31 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     state.text_styles = title_text_styles(document);
     fill_toolbar_facts(state, document, drawing, rows, type);
     return state;
+}
+
+std::optional<double> laid_out_value_tick_step(const chart::ChartLayout& layout, std::string_view side) {
+    // The scales the labels beside an upright plot show, as the drawing
+    // picks them by the axes' ids; under a plot on its side the primary
+    // scale, where the bottom axis draws values.
+    const chart::ChartModel& model = layout.context.model;
+    if (model.horizontal) {
+        if (side == "bottom" && chart::bottom_axis_labels(model) == chart::AxisLabelsDrawn::Values)
+            return layout.value_scale.step;
+        return std::nullopt;
+    }
+    if (side != "left" && side != "right") return std::nullopt;
+    const chart::ValueAxisScale scale =
+        side == "left" ? chart::left_value_axis_scale(model) : chart::right_value_axis_scale(model);
+    if (scale == chart::ValueAxisScale::Primary) return layout.value_scale.step;
+    if (scale == chart::ValueAxisScale::Secondary && layout.secondary_scale) return layout.secondary_scale->step;
+    return std::nullopt;
+}
+
+std::string gridline_override_key(const Json& document, std::string_view side, double value,
+                                  std::optional<double> tick_step) {
+    const Json* table = json_member(json_member(json_member(json_member(&document, "axes"), side), "gridlines"),
+                                    "overrides");
+    return axis_override_key(table, value, tick_step);
 }
 
 std::optional<double> value_tick_step(const ChartMenuState& state, std::string_view side) {

@@ -17,6 +17,10 @@
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
 
+namespace kg::chart {
+struct ChartLayout;
+}
+
 namespace kg::addin::menu {
 
 struct AxisTally {
@@ -49,10 +53,10 @@ struct ChartMenuState {
     std::vector<Json> secondary_axis_series;
     // The value axis' tick values in axis order (empty without a value axis).
     std::vector<double> value_tick_values;
-    // The tick step of the value scale whose labels stand beside an upright
-    // plot, by side ("left", "right"; none for a side that labels no value
-    // scale): the step that settles the decimal a tick stands for, which a
-    // by-value override may be keyed under (axis_override_key).
+    // The tick step of the value scale a side shows, by side
+    // (laid_out_value_tick_step): the step that settles the decimal a tick
+    // stands for, which a by-value override may be keyed under
+    // (axis_override_key).
     std::map<std::string, double, std::less<>> value_tick_steps;
     // The value axis' minimum and maximum as laid out (none without one).
     std::optional<std::pair<double, double>> value_domain;
@@ -91,6 +95,21 @@ struct ChartMenuState {
 };
 
 ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing& drawing);
+
+// The tick step of the value scale whose ticks a side shows, as laid out:
+// the step their labels' and gridlines' by-value override keys are found
+// with (axis_override_key). "left" and "right" beside an upright plot (none
+// for an axis that names no scale), "bottom" under a plot on its side where
+// that axis draws values; none elsewhere.
+std::optional<double> laid_out_value_tick_step(const chart::ChartLayout& layout, std::string_view side);
+
+// The key of a gridline's entry in `axes.<side>.gridlines.overrides`, as the
+// drawing finds it (axis_override_key with the side's tick step): the exact
+// value's key when the document has that entry, else, on a value axis, the
+// key of the decimal its tick stands for. Selection targets, the gridline
+// menu and toolbar and the style commands all name a gridline by it.
+std::string gridline_override_key(const Json& document, std::string_view side, double value,
+                                  std::optional<double> tick_step);
 
 // The side's entry of `value_tick_steps`, none without one.
 std::optional<double> value_tick_step(const ChartMenuState& state, std::string_view side);

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 
 namespace kg::addin::menu {
@@ -83,11 +84,18 @@ std::optional<Json> target_of_element(const Json& document, const chart::ChartDr
             return t;
         }
         case ElementKind::Gridline: {
+            // The value the gridline is drawn at, and in its key the override
+            // entry the drawing reads for it (axis_override_key): the exact
+            // value's entry when the document has one, else the entry of the
+            // decimal its tick stands for; a change made through the
+            // selection lands where the drawing looks.
             double v = 0;
             if (e.key)
-                if (auto parsed = parse_float_text(*e.key)) v = std::round(*parsed * 1e10) / 1e10;
+                if (auto parsed = parse_float_text(*e.key)) v = *parsed;
             const std::string side(element_side_text(e));
-            Json t = target("gridLine-" + side + "-" + number_text(v), "gridLine");
+            std::optional<double> step;
+            if (const auto layout = cached_chart_layout(document)) step = laid_out_value_tick_step(*layout, side);
+            Json t = target("gridLine-" + side + "-" + gridline_override_key(document, side, v, step), "gridLine");
             t["position"] = side;
             t["tickValue"] = v;
             return t;

@@ -1,6 +1,9 @@
 // The document parts a selection stands for: each drawn element id becomes
 // at most one selection target, a JSON object {"key", "selected": true,
 // "type", indices and ids}; two elements showing one part give equal keys.
+// A gridline's key names the override entry the drawing reads for it
+// ("gridLine-<side>-<key>", gridline_override_key of menu_state.h), and its
+// `tickValue` is the exact value it is drawn at.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/chart_writes/gridline_styles.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+#include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 
 namespace kg::addin {
@@ -97,6 +102,58 @@ TEST(GridlineStyleCommand, ThroughTheToolbarAction) {
     }
     item.value = toolbar::FixedValue{"opacity", Json(1)};
     EXPECT_FALSE(toolbar::apply_toolbar_action(item, false, 0, std::nullopt, context));
+}
+
+// The gridline at the tick labelled 0.6 on a value axis by 0.2 is drawn at
+// 3 x 0.2 = 0.6000000000000001, and its override may be keyed by either
+// text. Selected on the drawing and recoloured through the toolbar, it keeps
+// one entry: the one the drawing reads, which the new colour then reaches.
+TEST(GridlineStyleCommand, SelectedGridlineRecolorsTheEntryTheDrawingReads) {
+    const std::string exact = "0.6000000000000001";
+    const Json dashed = {{"dashArray", "2,2"}};
+    const struct {
+        const char* name;
+        Json table;           // `axes.left.gridlines.overrides` before
+        std::string key;      // the selected gridline's key
+        Json written;         // the table after
+    } cases[] = {
+        {"entry under the exact value", {{exact, dashed}}, "gridLine-left-" + exact,
+         {{exact, {{"dashArray", "2,2"}, {"color", "#ff0000"}}}}},
+        {"entry under the decimal", {{"0.6", dashed}}, "gridLine-left-0.6",
+         {{"0.6", {{"dashArray", "2,2"}, {"color", "#ff0000"}}}}},
+        {"another tick's entry only", {{"0.2", dashed}}, "gridLine-left-0.6",
+         {{"0.2", dashed}, {"0.6", {{"color", "#ff0000"}}}}},
+        {"no entry", Json::object(), "gridLine-left-" + exact, {{exact, {{"color", "#ff0000"}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::Drawn d = testing::drawn_default(
+            "stackedBar", J(R"({"seriesData": [["", "A", "B", "C"], ["S1", 0.3, 0.5, 0.95]],
+                               "axes": {"left": {"labels": {"customTickInterval": null, "preferredTickInterval": 0.2},
+                                                 "gridlines": {"visible": true, "color": "#aaaaaa"}}}})"));
+        d.document["axes"]["left"]["gridlines"]["overrides"] = c.table;
+        static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
+        d.drawing = chart::build_chart_without_measurer(d.document, oracle).value();
+        const chart::DrawElement* line = menu::find_drawing_element(d.drawing.elements, "gridline-left-3");
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->key, exact);
+
+        const toolbar::ToolbarView view =
+            toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string("gridline-left-3"), {"gridline-left-3"});
+        EXPECT_EQ(view.context.selected_keys, std::vector<std::string>{c.key});
+        toolbar::ToolbarItem item;
+        item.action.form = toolbar::ItemActionForm::GridlineStyle;
+        item.value = toolbar::FixedValue{"color", Json("#ff0000")};
+        auto command = toolbar::apply_toolbar_action(item, false, 0, std::nullopt, view.context);
+        ASSERT_TRUE(command);
+        Json after = d.document;
+        execute_edit_command(*command, after);
+        EXPECT_EQ(after["axes"]["left"]["gridlines"]["overrides"], c.written);
+        const chart::ChartDrawing redrawn = chart::build_chart_without_measurer(after, oracle).value();
+        const chart::DrawElement* recoloured = menu::find_drawing_element(redrawn.elements, "gridline-left-3");
+        ASSERT_NE(recoloured, nullptr);
+        EXPECT_EQ(recoloured->stroke, chart::match_palette_color("#ff0000"));
+    }
 }
 
 TEST(QuickStyleAction, KeysAndValueKinds) {
