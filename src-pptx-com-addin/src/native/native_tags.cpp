@@ -58,7 +58,7 @@ ComResult<bool> check_stored_document_size(std::string_view document) {
 }
 
 OpResult<bool> check_edited_document_size(std::size_t stored_bytes, std::string_view edited) {
-    if (edited.size() > kMaxDocumentBytes && edited.size() > stored_bytes)
+    if (edited.size() > kMaxDocumentBytes && stored_bytes <= kMaxDocumentBytes)
         return op_error_new("invalid_value", "the edit would make the chart document " + std::to_string(edited.size()) +
                                                  " bytes; an edit keeps it within " +
                                                  std::to_string(kMaxDocumentBytes) + " bytes");

@@ -50,15 +50,15 @@ TEST_F(Storage, WritesTagsUpToTheSizeLimitOnly) {
 }
 
 // An edit grows a document up to what automation takes back (1 MiB); one
-// stored past it by another writer may still shrink or keep its size.
+// stored past it already (by an earlier version) is edited on.
 TEST(NativeFormat, AnEditGrowsADocumentUpToWhatAutomationTakes) {
     const std::size_t limit = kMaxDocumentBytes;
     const struct {
         std::size_t stored, edited;
         bool fits;
     } cases[] = {
-        {100, limit, true},        {100, limit + 1, false},          {limit, limit + 1, false},
-        {2 * limit, 2 * limit, true}, {2 * limit, 2 * limit - 5, true}, {2 * limit, 2 * limit + 1, false},
+        {100, limit, true},         {100, limit + 1, false},          {limit, limit + 1, false},
+        {limit + 1, limit + 9, true}, {2 * limit, 2 * limit - 5, true}, {2 * limit, 2 * limit + 1, true},
     };
     for (const auto& c : cases) {
         const auto fits = check_edited_document_size(c.stored, std::string(c.edited, 'x'));
