@@ -22,8 +22,10 @@ const Presentation* presentation_of(const Shape& s) { return s.slide ? s.slide->
 
 class ColorFormatObj final : public SimObject {
 public:
-    ColorFormatObj(std::shared_ptr<SimApp> app, ShapePtr s, ColorTargets targets)
-        : SimObject(std::move(app)), s_(std::move(s)), targets_(std::move(targets)) {}
+    // `of_text`: the colour of characters of the shape's text (a change is a
+    // change of the text's format, note_text_format_change).
+    ColorFormatObj(std::shared_ptr<SimApp> app, ShapePtr s, ColorTargets targets, bool of_text = false)
+        : SimObject(std::move(app)), s_(std::move(s)), targets_(std::move(targets)), of_text_(of_text) {}
     std::string_view type_name() const override { return "ColorFormat"; }
     bool alive() const override { return shape_alive(*s_); }
     const MemberTable& members() const override {
@@ -34,6 +36,7 @@ public:
                 .as_default()
                 .put("RGB", p_i4(), [](O& o, const Args& a, VARIANT*) {
                     if (a.i4(0) < 0 || a.i4(0) > 0xFFFFFF) return o.fail(E_INVALIDARG, "RGB", "The specified value is out of range.");
+                    if (o.of_text_) note_text_format_change(o.app(), *o.s_);
                     for (ColorValue* c : o.targets_()) *c = ColorValue{a.i4(0), 0};
                     return S_OK;
                 })
@@ -42,6 +45,7 @@ public:
                     std::int32_t tc = a.i4(0);
                     if (tc < 1 || tc > 16) return o.fail(E_INVALIDARG, "ObjectThemeColor", "The specified value is out of range.");
                     const Presentation* p = presentation_of(*o.s_);
+                    if (o.of_text_) note_text_format_change(o.app(), *o.s_);
                     for (ColorValue* c : o.targets_()) *c = ColorValue{p ? o.app().theme_rgb(*p, tc) : 0, tc};
                     return S_OK;
                 })
@@ -63,6 +67,7 @@ private:
     }
     ShapePtr s_;
     ColorTargets targets_;
+    bool of_text_ = false;
 };
 
 template <class Format>
@@ -190,6 +195,7 @@ public:
                      if (run->font.name != rs[0]->font.name) return ret_text(r, "");
                  return ret_text(r, rs.empty() ? "" : rs[0]->font.name);
              }).put("Name", p_bstr(), [](O& o, const Args& a, VARIANT*) {
+                note_text_format_change(o.app(), *o.s_);
                 for (auto* run : o.span_.runs(*o.s_)) run->font.name = a.text(0);
                 return S_OK;
             });
@@ -200,6 +206,7 @@ public:
                  return ret_r4(r, rs.empty() ? 0 : rs[0]->font.size);
              }).put("Size", p_r4(), [](O& o, const Args& a, VARIANT*) {
                 if (!(a.r8(0) >= 1 && a.r8(0) <= 4000)) return o.fail(E_INVALIDARG, "Size", "The specified value is out of range.");
+                note_text_format_change(o.app(), *o.s_);
                 for (auto* run : o.span_.runs(*o.s_)) run->font.size = float(a.r8(0));
                 return S_OK;
             });
@@ -212,6 +219,7 @@ public:
                          if (run->font.*field != rs[0]->font.*field) return ret_i4(r, msoTriStateMixed);
                      return ret_tri(r, !rs.empty() && rs[0]->font.*field);
                  }).put(name, p_i4(), [field = field](O& o, const Args& a, VARIANT*) {
+                    note_text_format_change(o.app(), *o.s_);
                     for (auto* run : o.span_.runs(*o.s_)) run->font.*field = a.i4(0) != 0;
                     return S_OK;
                 });
@@ -234,7 +242,7 @@ private:
             std::vector<ColorValue*> out;
             for (auto* run : span.runs(*s)) out.push_back(&run->font.color);
             return out;
-        });
+        }, true);
     }
     ShapePtr s_;
     RunSpan span_;
@@ -252,6 +260,7 @@ public:
                 .get("Alignment", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->text->alignment); })
                 .put("Alignment", p_i4(), [](O& o, const Args& a, VARIANT*) {
                     if (a.i4(0) < 1 || a.i4(0) > 7) return o.fail(E_INVALIDARG, "Alignment", "The specified value is out of range.");
+                    note_text_format_change(o.app(), *o.s_);
                     o.s_->text->alignment = a.i4(0);
                     return S_OK;
                 })

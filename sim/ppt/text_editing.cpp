@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "sim/ppt/app_windows.h"
 #include "sim/ppt/objects_util.h"
+#include "platform/text/text_boundaries.h"
 #include "platform/window/windows.h"
 
 namespace kg::sim::ppt {
@@ -48,18 +49,52 @@ void replace_units(TextFrameData& t, std::size_t from, std::size_t to, std::stri
         if (t.runs[i].text.empty()) t.runs.erase(t.runs.begin() + std::ptrdiff_t(i));
 }
 
-// The caret moved one character (a surrogate pair is one) left or right.
-std::size_t step_left(const std::u16string& text, std::size_t at) {
-    if (at == 0) return 0;
-    --at;
-    if (at > 0 && text[at] >= 0xDC00 && text[at] <= 0xDFFF && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF) --at;
-    return at;
+// The edited text as code points with the UTF-16 position of each (and one
+// past the end), for the editing steps, which count code points.
+struct CodePoints {
+    std::u32string text;
+    std::vector<std::size_t> unit_of;
+    explicit CodePoints(const std::u16string& units) {
+        text.reserve(units.size());
+        unit_of.reserve(units.size() + 1);
+        for (std::size_t i = 0; i < units.size();) {
+            unit_of.push_back(i);
+            const char16_t c = units[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+                text.push_back(char32_t(0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
+                i += 2;
+            } else {
+                text.push_back(char32_t(c));
+                ++i;
+            }
+        }
+        unit_of.push_back(units.size());
+    }
+    // The code point holding UTF-16 position `at` (the low half of a pair
+    // counts with its high half).
+    std::size_t index_of(std::size_t at) const {
+        auto it = std::upper_bound(unit_of.begin(), unit_of.end(), at);
+        return std::size_t(it - unit_of.begin()) - 1;
+    }
+};
+
+// The caret's steps as the host takes them: Left and Right one grapheme
+// cluster (a letter with its marks, a flag, an emoji sequence, a Hangul
+// syllable of jamo), with Ctrl one word; Backspace back to where the
+// editing steps say (a mark or jamo typed on its own alone, a flag whole).
+std::size_t step_left(const std::u16string& units, std::size_t at, bool word) {
+    const CodePoints cp(units);
+    const std::size_t i = cp.index_of(at);
+    return cp.unit_of[word ? platform::text::word_jump(cp.text, i, false) : platform::text::cluster_step(cp.text, i, false)];
 }
-std::size_t step_right(const std::u16string& text, std::size_t at) {
-    if (at >= text.size()) return text.size();
-    ++at;
-    if (at < text.size() && text[at] >= 0xDC00 && text[at] <= 0xDFFF && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF) ++at;
-    return at;
+std::size_t step_right(const std::u16string& units, std::size_t at, bool word) {
+    const CodePoints cp(units);
+    const std::size_t i = cp.index_of(at);
+    return cp.unit_of[word ? platform::text::word_jump(cp.text, i, true) : platform::text::cluster_step(cp.text, i, true)];
+}
+std::size_t backspace_start(const std::u16string& units, std::size_t at) {
+    const CodePoints cp(units);
+    return cp.unit_of[platform::text::backspace_from(cp.text, cp.index_of(at))];
 }
 
 // Ctrl+B, Ctrl+I and Ctrl+U on the selected characters: all of them on
@@ -188,17 +223,17 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
         case 0x0D: replace(from, to, shift ? "\v" : "\r"); return true;  // Enter
         case 0x08:  // Backspace
             if (from != to) replace(from, to, "");
-            else if (from > 0) replace(step_left(text, from), from, "");
+            else if (from > 0) replace(ctrl ? step_left(text, from, true) : backspace_start(text, from), from, "");
             return true;
         case 0x2E:  // Delete
             if (from != to) replace(from, to, "");
-            else if (from < text.size()) replace(from, step_right(text, from), "");
+            else if (from < text.size()) replace(from, step_right(text, from, ctrl), "");
             return true;
-        case 0x25:  // Left
-            move(shift || from == to ? step_left(text, e.caret) : from);
+        case 0x25:  // Left: a cluster, with Ctrl a word
+            move(shift || ctrl || from == to ? step_left(text, e.caret, ctrl) : from);
             return true;
-        case 0x27:  // Right
-            move(shift || from == to ? step_right(text, e.caret) : to);
+        case 0x27:  // Right: a cluster, with Ctrl a word
+            move(shift || ctrl || from == to ? step_right(text, e.caret, ctrl) : to);
             return true;
         case 0x24:  // Home: the line's start; with Ctrl the text's
             move(ctrl ? 0 : line_start(text, e.caret));
@@ -236,6 +271,7 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
         case 'I':
         case 'U':
             if (!ctrl) return false;
+            if (from != to) note_text_format_change(app, *e.shape);
             toggle_selected_font(t, from, to,
                                  vk == 'B' ? &FontFormat::bold : vk == 'I' ? &FontFormat::italic : &FontFormat::underline);
             return true;
@@ -255,6 +291,17 @@ bool text_editing_undo(SimApp& app, Presentation& p) {
     e.caret = std::min(typing->caret, length);
     e.typing_entry = false;
     return true;
+}
+
+void note_text_format_change(SimApp& app, const Shape& shape) {
+    const Shape* top = &shape;
+    while (top->parent) top = top->parent;
+    if (!top->slide || !top->slide->presentation) return;
+    Presentation& p = *top->slide->presentation;
+    if (!live_text_editing(p) || p.text_editing->shape.get() != &shape) return;
+    TextEditing& e = *p.text_editing;
+    app.start_typing_undo_entry(e.shape, e.anchor, e.caret);
+    e.typing_entry = false;
 }
 
 std::optional<TextHit> text_at(const SimApp& app, double x_pt, double y_pt) {

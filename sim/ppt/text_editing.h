@@ -4,7 +4,10 @@
 // group) or a text range's Select puts the caret or a selection into the shape's text;
 // typed characters replace the selection, Backspace, Delete, Left, Right,
 // Up, Down, Home and End (Ctrl: the text's start and end; Shift extends)
-// and Ctrl+A work on it, Ctrl+B, Ctrl+I and Ctrl+U turn bold, italic and
+// and Ctrl+A work on it; Left, Right and Delete step over whole grapheme
+// clusters and Backspace takes back a mark or jamo alone, a flag or emoji
+// whole (platform/text/text_boundaries.h), with Ctrl Left, Right,
+// Backspace and Delete go by words; Ctrl+B, Ctrl+I and Ctrl+U turn bold, italic and
 // underline on (or, when all have it, off) for the selected characters,
 // Enter ends a paragraph ("\r"), Shift+Enter breaks the line ("\v"),
 // Ctrl+Z takes the last run of typing back and stays in the text, and
@@ -45,6 +48,13 @@ bool text_editing_char(SimApp& app, Presentation& p, char32_t c);
 // (the shape and every reference to it stay). False when the last entry is
 // another (the whole Undo then goes back to it).
 bool text_editing_undo(SimApp& app, Presentation& p);
+// A change of the format of `shape`'s text through the object model (a
+// font, colour or alignment put) while the user edits that text: as in the
+// host, it is an undo entry of its own, not part of the run of typing
+// before it, and the typing after it starts the next run. Ctrl+Z in the
+// text takes it back alone (the text's runs as they were before it). No
+// effect while the shape's text is not edited.
+void note_text_format_change(SimApp& app, const Shape& shape);
 
 // The topmost shape holding a visible text under a slide point (inside a
 // group, its member) and the caret position there.

@@ -4,10 +4,17 @@
 #include <cmath>
 
 #include "base/utf8.h"
-#include "toolkit/fonts/text_boundaries.h"
+#include "platform/text/text_boundaries.h"
 
 namespace kg::toolkit {
 namespace {
+
+using platform::text::backspace_in;
+using platform::text::grapheme_boundaries;
+using platform::text::step_in;
+using platform::text::word_piece_at;
+using platform::text::word_pieces;
+using platform::text::WordPiece;
 
 // A field's text is bounded: typing and pasting stop at this many bytes (the
 // text layout takes at most 1 MiB).
@@ -57,69 +64,33 @@ std::u32string clean_input(std::string_view utf8, bool multiline, std::size_t bu
 
 // The first piece that ends past an index (the one holding it; the count
 // of pieces at the text's end).
-std::size_t piece_at(const std::vector<WordPiece>& pieces, std::size_t index) {
-    auto it = std::upper_bound(pieces.begin(), pieces.end(), index,
-                               [](std::size_t i, const WordPiece& p) { return i < p.end; });
-    return static_cast<std::size_t>(it - pieces.begin());
-}
-
-// Steps over the sorted cluster boundaries.
-std::size_t step_in(const std::vector<std::size_t>& bounds, std::size_t index, bool right) {
-    if (right) {
-        auto it = std::upper_bound(bounds.begin(), bounds.end(), index);
-        return it == bounds.end() ? bounds.back() : *it;
-    }
-    auto it = std::lower_bound(bounds.begin(), bounds.end(), index);
-    return it == bounds.begin() ? 0 : *(it - 1);
-}
 bool on_boundary(const std::vector<std::size_t>& bounds, std::size_t index) {
     return std::binary_search(bounds.begin(), bounds.end(), index);
-}
-std::size_t backspace_in(const std::u32string& text, const std::vector<std::size_t>& bounds, std::size_t index) {
-    index = std::min(index, text.size());
-    if (index == 0) return 0;
-    // From inside a cluster (a cursor a caller set there) only its part before the cursor goes.
-    return backspace_start(text, step_in(bounds, index, false), index);
 }
 
 }  // namespace
 
 std::size_t word_jump(const std::u32string& text, std::size_t index, bool right) {
-    std::size_t i = std::min(index, text.size());
-    const std::vector<WordPiece> pieces = word_pieces(text);
-    if (right) {
-        // The piece holding i: past what is no word, then to the word's end.
-        std::size_t p = piece_at(pieces, i);
-        while (p < pieces.size() && !pieces[p].word) i = pieces[p++].end;
-        if (p < pieces.size()) i = pieces[p].end;
-    } else {
-        // The piece ending at or holding the character before i.
-        if (i == 0) return 0;
-        std::size_t p = piece_at(pieces, i - 1);
-        while (p > 0 && !pieces[p].word) i = pieces[p--].begin;
-        if (!pieces[p].word) return 0;
-        i = pieces[p].begin;
-    }
-    return i;
+    return platform::text::word_jump(text, index, right);
 }
 
 CharRange word_at(const std::u32string& text, std::size_t index) {
     const std::size_t i = std::min(index, text.size());
     const std::vector<WordPiece> pieces = word_pieces(text);
     // On a boundary the word to the right counts, else the one to the left.
-    std::size_t p = piece_at(pieces, i);
-    if ((p >= pieces.size() || !pieces[p].word) && i > 0 && pieces[piece_at(pieces, i - 1)].word)
-        p = piece_at(pieces, i - 1);
+    std::size_t p = word_piece_at(pieces, i);
+    if ((p >= pieces.size() || !pieces[p].word) && i > 0 && pieces[word_piece_at(pieces, i - 1)].word)
+        p = word_piece_at(pieces, i - 1);
     if (p >= pieces.size() || !pieces[p].word) return CharRange::at(index);
     return {pieces[p].end, pieces[p].begin};
 }
 
 std::size_t cluster_step(const std::u32string& text, std::size_t index, bool right) {
-    return step_in(grapheme_boundaries(text), std::min(index, text.size()), right);
+    return platform::text::cluster_step(text, index, right);
 }
 
 std::size_t backspace_from(const std::u32string& text, std::size_t index) {
-    return backspace_in(text, grapheme_boundaries(text), index);
+    return platform::text::backspace_from(text, index);
 }
 
 std::optional<TextEditState> TextEditState::load(const Context& ctx, Id id) {

@@ -152,7 +152,7 @@ CharRange word_at(const std::u32string& text, std::size_t index);
 // inside a cluster steps to that cluster's end or start.
 std::size_t cluster_step(const std::u32string& text, std::size_t index, bool right);
 // Where Backspace at `index` deletes back to: the cluster before it, or only
-// its last mark or jamo (`backspace_start`, toolkit/fonts/text_boundaries.h).
+// its last mark or jamo (`backspace_start`, platform/text/text_boundaries.h).
 std::size_t backspace_from(const std::u32string& text, std::size_t index);
 
 }  // namespace kg::toolkit

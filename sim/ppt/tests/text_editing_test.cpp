@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "sim/ppt/app_windows.h"
@@ -33,6 +35,23 @@ com::Variant call(IDispatch* d, const char* member, std::vector<com::VARIANT> ar
     return out;
 }
 IDispatch* obj(const com::Variant& v) { return v->vt == com::VT_DISPATCH ? v->pdispVal : nullptr; }
+// A property put; false when the object refused it.
+bool put(IDispatch* d, const char* member, com::VARIANT value) {
+    if (!d) return false;
+    std::u16string n = utf8_to_utf16(member);
+    const char16_t* names[] = {n.c_str()};
+    com::DISPID id = 0;
+    if (FAILED(d->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id))) return false;
+    com::DISPID named = com::DISPID_PROPERTYPUT;
+    com::DISPPARAMS p{};
+    p.rgvarg = &value;
+    p.cArgs = 1;
+    p.rgdispidNamedArgs = &named;
+    p.cNamedArgs = 1;
+    const bool done = !FAILED(d->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYPUT, &p, nullptr, nullptr, nullptr));
+    com::VariantClear(&value);
+    return done;
+}
 std::string text_of(const com::Variant& v) {
     return v->vt == com::VT_BSTR ? utf16_to_utf8(com::bstr_view(v->bstrVal)) : "<none>";
 }
@@ -227,6 +246,109 @@ TEST_F(SimTextEditing, ARunOfTypingIsOneUndoEntryAndCtrlZInThePaneTakesItBack) {
     ctrl_z();
     EXPECT_EQ(app->undos, 4u);
     EXPECT_FLOAT_EQ(app->active_presentation()->slides[0]->shapes[0]->left, left);
+}
+
+// The caret's steps are the user's characters: a letter with its mark, a
+// flag, a Hangul syllable written as its jamo are one step of Left, Right
+// and Delete; Backspace takes back a mark or a jamo alone (as typed) and a
+// flag whole; Ctrl goes by words; Shift extends over whole clusters.
+TEST_F(SimTextEditing, TheCaretStepsOverCharactersAsTheUserSeesThem) {
+    struct Step {
+        std::uint32_t vk;
+        bool ctrl = false, shift = false;
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        std::size_t caret;
+        std::vector<Step> keys;
+        const char* after;
+        std::size_t anchor, caret_after;  // UTF-16 units
+    };
+    const std::vector<Case> cases = {
+        {"Left over a letter and its mark", "e\xCC\x81x", 2, {{0x25}}, "e\xCC\x81x", 0, 0},
+        {"Right over a letter and its mark", "e\xCC\x81x", 0, {{0x27}}, "e\xCC\x81x", 2, 2},
+        {"Delete of a letter and its mark", "e\xCC\x81x", 0, {{0x2E}}, "x", 0, 0},
+        {"Backspace takes the mark back alone", "e\xCC\x81x", 2, {{0x08}}, "ex", 1, 1},
+        {"Backspace of a flag", "a\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 5, {{0x08}}, "a", 1, 1},
+        {"Left over a flag", "a\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 5, {{0x25}}, "a\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 1, 1},
+        {"Left over a syllable of jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", 3, {{0x25}},
+         "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", 0, 0},
+        {"Backspace takes the last jamo back", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", 3, {{0x08}},
+         "\xE1\x84\x92\xE1\x85\xA1", 2, 2},
+        {"Delete of a syllable of jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB!", 0, {{0x2E}}, "!", 0, 0},
+        {"Shift+Left selects the whole letter", "ae\xCC\x81", 3, {{0x25, false, true}}, "ae\xCC\x81", 3, 1},
+        {"Ctrl+Left to the word's start", "Old title", 9, {{0x25, true}}, "Old title", 4, 4},
+        {"Ctrl+Left twice", "Old title", 9, {{0x25, true}, {0x25, true}}, "Old title", 0, 0},
+        {"Ctrl+Right to the word's end", "Old title", 0, {{0x27, true}}, "Old title", 3, 3},
+        {"Ctrl+Shift+Right selects a word", "Old title", 3, {{0x27, true, true}}, "Old title", 3, 9},
+        {"Ctrl+Backspace takes a word", "Old title", 9, {{0x08, true}}, "Old ", 4, 4},
+        {"Ctrl+Delete takes a word", "Old title", 0, {{0x2E, true}}, " title", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        title->text->runs = {TextRun{c.text, {}}};
+        begin_text_editing(*app, *pres, title, c.caret, c.caret);
+        for (const Step& k : c.keys) {
+            if (k.ctrl) pw::InjectKey(pw::VK_CONTROL, true);
+            if (k.shift) pw::InjectKey(pw::VK_SHIFT, true);
+            key(k.vk);
+            if (k.shift) pw::InjectKey(pw::VK_SHIFT, false);
+            if (k.ctrl) pw::InjectKey(pw::VK_CONTROL, false);
+        }
+        EXPECT_EQ(title->text->text(), c.after);
+        ASSERT_TRUE(live_text_editing(*pres));
+        EXPECT_EQ(pres->text_editing->anchor, c.anchor);
+        EXPECT_EQ(pres->text_editing->caret, c.caret_after);
+        end_text_editing(*app, *pres);
+    }
+}
+
+// A format change of the edited text through the object model (what the
+// add-in's text toolbar does) is an undo entry of its own between runs of
+// typing, as in the host: Ctrl+Z takes the typing after it, then it alone,
+// then the typing before it.
+TEST_F(SimTextEditing, AFormatChangeWhileTypingIsAnUndoEntryOfItsOwn) {
+    auto ctrl_z = [&] {
+        pw::InjectKey(pw::VK_CONTROL, true);
+        key('Z');
+        pw::InjectKey(pw::VK_CONTROL, false);
+    };
+    com::VARIANT v{};
+    v.vt = com::VT_DISPATCH;
+    v.pdispVal = app->object_of(title).detach();
+    const com::Variant shape(v);
+    const com::Variant font = call(obj(call(obj(call(obj(shape), "TextFrame")), "TextRange")), "Font");
+    ASSERT_TRUE(obj(font));
+    const std::uint64_t entries = app->undo_entries_started;
+    begin_text_editing(*app, *pres, title, 3, 3);
+    type(U"er");
+    ASSERT_TRUE(put(obj(font), "Bold", com::make_i4(-1)));
+    EXPECT_EQ(app->undo_entries_started, entries + 2) << "the typing, then the bold";
+    type(U"!");
+    EXPECT_EQ(app->undo_entries_started, entries + 3) << "typing after the bold is a run of its own";
+    EXPECT_EQ(title->text->text(), "Older! title");
+
+    const auto bold = [&] {
+        return std::all_of(title->text->runs.begin(), title->text->runs.end(),
+                           [](const TextRun& r) { return r.font.bold; });
+    };
+    ctrl_z();
+    EXPECT_EQ(title->text->text(), "Older title");
+    EXPECT_TRUE(bold());
+    ctrl_z();
+    EXPECT_EQ(title->text->text(), "Older title") << "the bold alone goes back";
+    EXPECT_FALSE(bold());
+    ctrl_z();
+    EXPECT_EQ(title->text->text(), "Old title");
+    ASSERT_TRUE(live_text_editing(*pres)) << "the edit goes on";
+    EXPECT_EQ(pres->text_editing->caret, 3u);
+
+    // Out of an edit a put opens no entry of its own.
+    end_text_editing(*app, *pres);
+    const std::uint64_t now = app->undo_entries_started;
+    ASSERT_TRUE(put(obj(font), "Italic", com::make_i4(-1)));
+    EXPECT_EQ(app->undo_entries_started, now);
 }
 
 }  // namespace

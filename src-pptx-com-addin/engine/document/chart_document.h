@@ -18,9 +18,11 @@ inline constexpr std::size_t kMaxDocumentBytes = 1048576;
 
 // Bounds of every read of a chart document text (a shape tag, a file, a
 // clipboard payload, the overlay's copy), and of every write of a stored
-// one: four times the argument's, since text edits made in place grow a
-// stored document, a file may be indented, and another writer may have
-// stored a little more. A chart that can be read can so be drawn again and
+// one: four times the argument's, since a file may be indented and another
+// writer (an earlier version, whose text edits made in place grew stored
+// documents past the argument's size) may have stored more; such a chart
+// is still drawn and edited. This add-in's edits take a document only up
+// to kMaxDocumentBytes. A chart that can be read can so be drawn again and
 // stored; a larger text is no chart this system could have stored. The
 // default documents are about 15 KB and 6 levels deep.
 inline constexpr JsonLimits kChartDocumentLimits{

@@ -41,8 +41,9 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
     KG_TRY(check_stored_format(chart.tags, chart.tags.id));
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     KG_TRY(apply_text_edit_to_document(doc, target, edits, text));
-    if (auto w = write_native_document(chart.group.get(), document_to_json_text(doc)); !w)
-        return powerpoint_error(std::move(w).error());
+    const std::string stored = document_to_json_text(doc);
+    KG_TRY(check_edited_document_size(chart.tags.document.size(), stored));
+    if (auto w = write_native_document(chart.group.get(), stored); !w) return powerpoint_error(std::move(w).error());
     forget_cached_shapes(chart.group.get());
     return {};
 }
@@ -65,9 +66,9 @@ OpResult<void> store_text_edit_checkpoint(IDispatch* application, IDispatch* pre
     KG_TRY_ASSIGN(auto doc, redrawing ? parse_stored_document(redrawing->document) : parse_native_chart_document(*chart));
     if (!change(doc)) return op_error_new("invalid_property", "the edited text is not in the chart's document");
     const std::string stored = document_to_json_text(doc);
-    // The one size check of a stored document, its refusal an invalid value
-    // here (the edit made the text too large, not the host).
-    if (auto fits = check_stored_document_size(stored); !fits) return op_error_new("invalid_value", fits.error().message);
+    // The edit's size check, its refusal an invalid value (the edit made
+    // the text too large, not the host).
+    KG_TRY(check_edited_document_size(current.document.size(), stored));
     if (redrawing) redrawing->document = stored;
     if (!chart) return {};
     if (auto w = write_native_document(chart->group.get(), stored); !w)
@@ -111,7 +112,7 @@ OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::s
     keep_only_geometry(diff, *element_id_of_text_target(doc, target));
 
     const std::string stored = document_to_json_text(doc);
-    if (auto size = check_stored_document_size(stored); !size) return powerpoint_error(std::move(size).error());
+    KG_TRY(check_edited_document_size(chart.tags.document.size(), stored));
     auto work = update_chart_shapes_ungrouped(chart.slide.get(), group, *records, diff,
                                               "Korvagraph relayout " + chart.tags.id);
     if (!work) return powerpoint_error(std::move(work).error());

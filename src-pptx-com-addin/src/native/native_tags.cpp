@@ -57,6 +57,14 @@ ComResult<bool> check_stored_document_size(std::string_view document) {
     return true;
 }
 
+OpResult<bool> check_edited_document_size(std::size_t stored_bytes, std::string_view edited) {
+    if (edited.size() > kMaxDocumentBytes && stored_bytes <= kMaxDocumentBytes)
+        return op_error_new("invalid_value", "the edit would make the chart document " + std::to_string(edited.size()) +
+                                                 " bytes; an edit keeps it within " +
+                                                 std::to_string(kMaxDocumentBytes) + " bytes");
+    return true;
+}
+
 OpResult<bool> check_stored_document_depth(const Json& document) {
     const std::size_t depth = chart::nesting_depth(document);
     const auto limit = static_cast<std::size_t>(chart::kChartDocumentLimits.max_depth);

@@ -58,6 +58,13 @@ ComResult<NativeTags> read_native_tags(IDispatch* shape);
 // text above kMaxStoredDocumentBytes: asked before a chart's shapes change,
 // so that a refused write leaves the chart as it was.
 ComResult<bool> check_stored_document_size(std::string_view document);
+// "invalid_value" when an edit would take a chart's document past the size
+// an automation caller may hand in (kMaxDocumentBytes, 1 MiB): every
+// document this add-in's edits made can so be written back whole
+// (GetChartDocument, then SetChartDocument of it). A document stored past
+// it already (by an earlier version, whose text edits made in place grew
+// documents up to the readers' bound) is still edited within that bound.
+OpResult<bool> check_edited_document_size(std::size_t stored_bytes, std::string_view edited);
 // "invalid_value" for a document nested deeper than every reader of a
 // stored text takes (chart::kChartDocumentLimits): asked before a new
 // document is stored, so that no chart is stored that could not be read

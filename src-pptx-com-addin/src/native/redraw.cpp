@@ -387,6 +387,9 @@ OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::str
         chart_id = *id;
     }
     doc["id"] = chart_id;
+    // Every edit of the road keeps a document automation can take back.
+    if (chart.tags.document.size() <= kMaxDocumentBytes)
+        KG_TRY(check_edited_document_size(chart.tags.document.size(), document_to_json_text(doc)));
     KG_TRY_ASSIGN(auto plan, plan_scale_link_after_edit(chart, old_doc, doc));
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     NativeDrawReport report;

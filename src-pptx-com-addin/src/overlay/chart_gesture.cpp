@@ -221,6 +221,12 @@ bool finish_controller_move(pw::Point p) {
     const std::string pressed = work.running_move ? work.running_move->chart_key : std::string();
     ov::finish_chart_move(work);
     select_after_move(application.get(), work);
+    // A copy or move the host refused (a chart that cannot be edited, a
+    // presentation that may not change) is told on the pressed chart, as
+    // the same refusal by a key is: the charts stay where they were.
+    const Json& moved = work.last_move_result;
+    if (moved.is_object() && moved.contains("error") && moved["error"].is_object() && !pressed.empty())
+        show_refused_change(link_chart_ref_of_id(pressed), moved["error"].value("message", std::string()));
     with_overlay_state([&](OverlayState& s) {
         s.controller.last_move_result = work.last_move_result;
         std::string reason = "chart_move", key = pressed;

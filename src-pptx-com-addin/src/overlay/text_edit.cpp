@@ -439,13 +439,16 @@ std::optional<double> drawn_wrap_width(const Json& document, std::string_view el
     return std::nullopt;
 }
 
-// Whether the edit would take the chart's document past the size a chart
-// stores: the refusal the store met is then that bound, not the host.
-bool edit_outgrows_document(const Json& document, const EditCommand& command) {
-    if (document.is_null()) return false;
+// The refusal of an edit that would grow the chart's document past what an
+// edit stores (check_edited_document_size), asked before the store: the
+// chart stays as it is and what was typed is kept. None when it fits.
+std::optional<OpError> edit_outgrows_document(const Json& document, const EditCommand& command) {
+    if (document.is_null()) return std::nullopt;
     Json edited = document;
-    if (!apply_checked_edit_command(command, edited)) return false;
-    return !check_stored_document_size(document_to_json_text(edited));
+    if (!apply_checked_edit_command(command, edited)) return std::nullopt;
+    auto fits = check_edited_document_size(document_to_json_text(document).size(), document_to_json_text(edited));
+    if (!fits) return std::move(fits).error();
+    return std::nullopt;
 }
 
 // What was typed goes onto the clipboard, so that a text the chart could
@@ -1052,7 +1055,10 @@ void end_overlay_text_edit() {
                     if (auto parsed = parse_native_chart_document(*chart)) document = std::move(*parsed);
             auto command = text_store_command(document, e, *typed);
             OpResult<NativeDrawReport> stored = OpError{"no_chart", "the chart's text could not be found"};
-            if (command) {
+            const std::optional<OpError> too_large = command ? edit_outgrows_document(document, *command) : std::nullopt;
+            if (too_large) {
+                stored = *too_large;
+            } else if (command) {
                 // A save or close the host raises inside the store takes
                 // this text (the checkpoint finds it here).
                 const StoringTextEdit storing{ref, key, e.application, e.presentation, *command, *typed};
@@ -1073,7 +1079,7 @@ void end_overlay_text_edit() {
                 ComSlideActions host(app, deck);
                 if (!put_back_stored_text(host, ref, key)) put_start_text_back(e);
                 outcome = "failed";
-                if (command && edit_outgrows_document(document, *command)) keep_refused_text(ref, key, *typed);
+                if (too_large) keep_refused_text(ref, key, *typed);
                 else show_text_put_back_notice(ref, pw::message_clock_now_ms());
             }
         }

@@ -211,10 +211,34 @@ TEST_F(AiCharts, DocumentWritesAreCheckedBeforeTheChartChanges) {
     EXPECT_EQ(call("GetChartDocument", Json{{"chart_ref", ref}})["document"]["bar"]["padding"], 0.4);
 }
 
-// A stored document grown past the 1 MiB automation takes (text edits made
-// in place grow it) is drawn again and stored by every edit: in place and
-// with its shapes regrouped. One over the bound every reader takes is
-// refused before a shape changes.
+// No edit takes a document past the 1 MiB automation takes: what a chart
+// holds is always written back whole. One 10 bytes short of it refuses a
+// longer title before a shape changes, and goes back whole.
+TEST_F(AiCharts, AnEditKeepsADocumentAutomationTakesBack) {
+    Json made = call("CreateChart", Json{{"document", kDocument}});
+    ASSERT_EQ(made["ok"], true) << made.dump();
+    const std::string ref = made["chart_ref"];
+    Json full = call("GetChartDocument", Json{{"chart_ref", ref}})["document"];
+    full["notes"] = "";
+    full["notes"] = std::string(kMaxDocumentBytes - dump_compact(full).size() - 10, 'x');
+    ASSERT_EQ(call("SetChartDocument", Json{{"chart_ref", ref}, {"document", full}})["ok"], true);
+
+    const auto before = app->dump();
+    Json refused = call("SetChartProperties",
+                        Json{{"chart_ref", ref},
+                             {"writes", Json::array({{{"path", "title.text"}, {"value", "Revenue by region and year"}}})}});
+    EXPECT_EQ(code_of(refused), "invalid_value");
+    EXPECT_TRUE(error_of(refused).ends_with("bytes; an edit keeps it within 1048576 bytes")) << error_of(refused);
+    EXPECT_TRUE(app->dump()["presentations"] == before["presentations"]) << "no shape changed";
+
+    const Json held = call("GetChartDocument", Json{{"chart_ref", ref}})["document"];
+    EXPECT_EQ(call("SetChartDocument", Json{{"chart_ref", ref}, {"document", held}})["ok"], true);
+}
+
+// A stored document grown past the 1 MiB automation takes (by an earlier
+// version's text edits made in place) is drawn again and stored by every
+// edit: in place and with its shapes regrouped. One over the bound every
+// reader takes is refused before a shape changes.
 TEST_F(AiCharts, AChartGrownPastTheArgumentBoundIsDrawnAgain) {
     Json made = call("CreateChart", Json{{"document", kDocument}});
     ASSERT_EQ(made["ok"], true) << made.dump();

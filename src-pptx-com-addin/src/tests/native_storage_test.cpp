@@ -49,6 +49,28 @@ TEST_F(Storage, WritesTagsUpToTheSizeLimitOnly) {
     EXPECT_EQ(powerpoint_error(refused.error()).code, "powerpoint");
 }
 
+// An edit grows a document up to what automation takes back (1 MiB); one
+// stored past it already (by an earlier version) is edited on.
+TEST(NativeFormat, AnEditGrowsADocumentUpToWhatAutomationTakes) {
+    const std::size_t limit = kMaxDocumentBytes;
+    const struct {
+        std::size_t stored, edited;
+        bool fits;
+    } cases[] = {
+        {100, limit, true},         {100, limit + 1, false},          {limit, limit + 1, false},
+        {limit + 1, limit + 9, true}, {2 * limit, 2 * limit - 5, true}, {2 * limit, 2 * limit + 1, true},
+    };
+    for (const auto& c : cases) {
+        const auto fits = check_edited_document_size(c.stored, std::string(c.edited, 'x'));
+        EXPECT_EQ(fits.ok(), c.fits) << c.stored << " -> " << c.edited;
+        if (!fits.ok()) {
+            EXPECT_EQ(fits.error().code, "invalid_value");
+            EXPECT_EQ(fits.error().message, "the edit would make the chart document " + std::to_string(c.edited) +
+                                                " bytes; an edit keeps it within 1048576 bytes");
+        }
+    }
+}
+
 TEST_F(Storage, APartialWriteKeepsTheTagsWrittenBeforeIt) {
     auto group = add_chart(slide1, "old");
     sim::ppt::FaultRule f;

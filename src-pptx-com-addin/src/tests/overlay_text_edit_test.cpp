@@ -678,7 +678,7 @@ TEST_F(OverlayTextEdit, ATextASaveOrCloseCannotStoreGoesOntoTheClipboardAndTheUs
     struct Case {
         const char* what;
         platform::com::DISPID event;
-        bool full_document;  // 10 bytes short of the size a chart stores
+        bool full_document;  // 10 bytes short of the size an edit stores
         const char* failing_object;  // with its member: a host call that fails, else none
         const char* failing_member;
         bool on_clipboard;
@@ -686,7 +686,7 @@ TEST_F(OverlayTextEdit, ATextASaveOrCloseCannotStoreGoesOntoTheClipboardAndTheUs
     };
     for (const Case& c : {
              Case{"too large at a save", kEventPresentationBeforeSave, true, nullptr, nullptr, true,
-                  "The text would make the chart larger than 4 MiB; it was not stored in the chart before saving; "
+                  "The text would make the chart larger than 1 MiB; it was not stored in the chart before saving; "
                   "what you typed is on the clipboard"},
              Case{"the host refuses the document at a close", kEventPresentationBeforeClose, false, "Tags", "Add", true,
                   "The text you typed could not be stored in the chart before closing; what you typed is on the "
@@ -700,7 +700,7 @@ TEST_F(OverlayTextEdit, ATextASaveOrCloseCannotStoreGoesOntoTheClipboardAndTheUs
         if (c.full_document) {
             Json doc = (*read_native_chart_record(app_obj.get(), ref))["document"];
             doc["notes"] = "";
-            doc["notes"] = std::string(kMaxStoredDocumentBytes - document_to_json_text(doc).size() - 10, 'x');
+            doc["notes"] = std::string(kMaxDocumentBytes - document_to_json_text(doc).size() - 10, 'x');
             group->tags.add("KGNATIVEDOC", document_to_json_text(doc));
         }
         const std::string stored = group->tags.get("KGNATIVEDOC");

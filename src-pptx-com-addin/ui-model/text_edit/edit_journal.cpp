@@ -84,7 +84,7 @@ void show_text_put_back_notice(std::string_view chart_ref, double now_ms) {
 std::string text_checkpoint_notice(bool closing, bool too_large, bool read, bool on_clipboard) {
     const std::string before = closing ? "closing" : "saving";
     std::string out =
-        too_large ? "The text would make the chart larger than 4 MiB; it was not stored in the chart before " + before
+        too_large ? "The text would make the chart larger than 1 MiB; it was not stored in the chart before " + before
         : read    ? "The text you typed could not be stored in the chart before " + before
                   : "The text you typed could not be read before " + before + "; it was not stored in the chart";
     if (on_clipboard) out += "; what you typed is on the clipboard";

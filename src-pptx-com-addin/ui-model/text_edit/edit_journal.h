@@ -53,9 +53,9 @@ inline constexpr std::string_view kTextPutBackNotice = "The text could not be sa
 // stored text is put back in the chart, what was typed kept on the
 // clipboard (the second notice when the clipboard refused it).
 inline constexpr std::string_view kTextTooLargeClipboardNotice =
-    "The text would make the chart larger than 4 MiB; it was put back and what you typed is on the clipboard";
+    "The text would make the chart larger than 1 MiB; it was put back and what you typed is on the clipboard";
 inline constexpr std::string_view kTextTooLargeNotice =
-    "The text would make the chart larger than 4 MiB; it was put back";
+    "The text would make the chart larger than 1 MiB; it was put back";
 void show_text_put_back_notice(std::string_view chart_ref, double now_ms);
 // What the user is told of a running edit's text that a save or close
 // could not store in the chart: too large for it, refused otherwise, or

@@ -83,7 +83,9 @@ add_line([=[{"action": "key", "key": "D", "ctrl": true}]=])
 add_line([=[{"action": "wait", "ms": 50, "state": true}]=])
 set(id_only_d ${_n})
 add_line([=[{"action": "click", "x": 200, "y": 150}]=])
-add_line([=[{"action": "wait", "ms": 300}]=])
+# The Ctrl+D's notice has gone (6 seconds) before the drag.
+add_line([=[{"action": "wait", "ms": 6500, "state": true}]=])
+set(before_drag ${_n})
 add_line([=[{"action": "drag", "x": 200, "y": 150, "to_x": 320, "to_y": 210, "steps": 6, "modifiers": ["ctrl"]}]=])
 add_line([=[{"action": "wait", "ms": 300, "state": true}]=])
 set(newer_drag ${_n})
@@ -120,10 +122,17 @@ if(NOT _notice MATCHES "^The change could not be made: .*cannot be edited here$"
   message(FATAL_ERROR "the refused Ctrl+D is not told on the chart's notice: ${_notice}")
 endif()
 
-# A Ctrl-drag copy of it is the add-in's duplicate too, refused alike.
+# A Ctrl-drag copy of it is the add-in's duplicate too, refused alike and
+# told alike.
 expect_json(${newer_drag} ON state overlay last_move copy)
 expect_json(${newer_drag} newer_version state overlay last_move error code)
 expect_json(${newer_drag} "${_newer_message}" state overlay last_move error message)
+string(JSON _quiet ERROR_VARIABLE _no_notice GET "${_reply_${before_drag}}" state change_notice)
+string(JSON _notice GET "${_reply_${newer_drag}}" state change_notice)
+if((NOT _no_notice AND NOT _quiet STREQUAL "" AND NOT _quiet STREQUAL "null") OR
+   NOT _notice MATCHES "^The change could not be made: .*cannot be edited here$")
+  message(FATAL_ERROR "the refused Ctrl-drag copy is not told on the chart's notice: '${_quiet}', then '${_notice}'")
+endif()
 
 # The id-only group is no chart of the overlay: the host holds it, and its
 # Ctrl+D is the host's, whose copy becomes the host's selection.

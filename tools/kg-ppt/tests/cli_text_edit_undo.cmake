@@ -61,3 +61,32 @@ string(REGEX REPLACE "<[^>]*>" "" _title "${_title}")
 if(NOT _title STREQUAL "Undone twice")
   message(FATAL_ERROR "the chart stores the title '${_title}', not 'Undone twice':\n${_reply_19}")
 endif()
+
+# A press on the format bar's Bold between two runs of typing is an undo
+# entry of its own, as in PowerPoint: the first Ctrl+Z takes back only the
+# typing after it, the second the bold alone, the third the typing before.
+title_edit_opening(_opening wait)
+file(WRITE bold.jsonl "${_opening}" [=[
+{"action": "key", "key": "A", "ctrl": true}
+{"action": "type", "text": "Revenue"}
+{"action": "format_bar", "button": "Bold"}
+{"action": "type", "text": "!", "state": true}
+{"action": "key", "key": "Z", "ctrl": true, "state": true}
+{"action": "key", "key": "Z", "ctrl": true, "state": true}
+{"action": "key", "key": "Z", "ctrl": true, "state": true}
+{"action": "key", "key": "Escape"}
+]=])
+run_script(charts.pptx bold.jsonl bold.pptx out)
+string(REPLACE ";" "," out "${out}")
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+foreach(_reply IN LISTS _replies)
+  string(JSON _line GET "${_reply}" line)
+  set(_reply_${_line} "${_reply}")
+endforeach()
+foreach(_row IN ITEMS "10|Revenue!" "11|Revenue" "12|Revenue" "13|${_start}")
+  string(REPLACE "|" ";" _f "${_row}")
+  list(GET _f 0 _line)
+  list(GET _f 1 _text)
+  expect_json(${_line} "${_text}" state text_edit session text)
+  expect_json(${_line} ON state text_edit session editing)
+endforeach()

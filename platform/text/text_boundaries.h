@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kg::toolkit {
+namespace kg::platform::text {
 
 // The cluster boundaries of a text, ascending, 0 and its length included.
 std::vector<std::size_t> grapheme_boundaries(std::u32string_view text);
@@ -33,4 +33,24 @@ std::vector<WordPiece> word_pieces(std::u32string_view text);
 // tone, a joiner or a variation selector, a keycap, CR LF).
 std::size_t backspace_start(std::u32string_view text, std::size_t begin, std::size_t end);
 
-}  // namespace kg::toolkit
+// The editing steps every text editor takes over these boundaries (the
+// window toolkit's fields, the simulated host's text editing):
+// The piece of `pieces` holding index `index` (pieces.size() past the end).
+std::size_t word_piece_at(const std::vector<WordPiece>& pieces, std::size_t index);
+// Character index of a word jump from `index` to the left or right: past
+// spaces, punctuation and symbols, then to the far end of the word (words
+// by the Unicode rules: "1,234.5" and "don't" are one, a CJK text is cut
+// into its words, a change from Latin to CJK ends one).
+std::size_t word_jump(std::u32string_view text, std::size_t index, bool right);
+// The cursor's step to the next or previous cluster boundary of the sorted
+// `bounds` (a letter with its marks, a flag or a joined emoji is one step);
+// an index inside a cluster steps to that cluster's end or start.
+std::size_t step_in(const std::vector<std::size_t>& bounds, std::size_t index, bool right);
+std::size_t cluster_step(std::u32string_view text, std::size_t index, bool right);
+// Where Backspace at `index` deletes back to: the cluster before it, or only
+// its last mark or jamo (`backspace_start`); from inside a cluster only its
+// part before the index.
+std::size_t backspace_in(std::u32string_view text, const std::vector<std::size_t>& bounds, std::size_t index);
+std::size_t backspace_from(std::u32string_view text, std::size_t index);
+
+}  // namespace kg::platform::text

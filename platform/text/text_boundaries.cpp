@@ -1,13 +1,14 @@
-#include "toolkit/fonts/text_boundaries.h"
+#include "platform/text/text_boundaries.h"
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/utf8.h"
 #include "platform/text/break_iterator.h"
 
-namespace kg::toolkit {
+namespace kg::platform::text {
 namespace {
 
 // The text in UTF-16 for ICU, with the code-point index of each unit (and
@@ -40,7 +41,7 @@ std::vector<std::size_t> grapheme_boundaries(std::u32string_view text) {
     std::vector<std::size_t> out{0};
     if (text.empty()) return out;
     const Utf16 u(text);
-    const platform::text::BreakIterator breaks(UBRK_CHARACTER, u.units);
+    const BreakIterator breaks(UBRK_CHARACTER, u.units);
     if (!breaks.get()) {
         for (std::size_t i = 1; i <= text.size(); ++i) out.push_back(i);
         return out;
@@ -57,7 +58,7 @@ std::vector<WordPiece> word_pieces(std::u32string_view text) {
     std::vector<WordPiece> out;
     if (text.empty()) return out;
     const Utf16 u(text);
-    const platform::text::BreakIterator breaks(UBRK_WORD, u.units);
+    const BreakIterator breaks(UBRK_WORD, u.units);
     if (!breaks.get()) {
         out.push_back({0, text.size(), true});
         return out;
@@ -102,4 +103,52 @@ std::size_t backspace_start(std::u32string_view text, std::size_t begin, std::si
     }
 }
 
-}  // namespace kg::toolkit
+std::size_t word_piece_at(const std::vector<WordPiece>& pieces, std::size_t index) {
+    auto it = std::upper_bound(pieces.begin(), pieces.end(), index,
+                               [](std::size_t i, const WordPiece& p) { return i < p.end; });
+    return static_cast<std::size_t>(it - pieces.begin());
+}
+
+std::size_t word_jump(std::u32string_view text, std::size_t index, bool right) {
+    std::size_t i = std::min(index, text.size());
+    const std::vector<WordPiece> pieces = word_pieces(text);
+    if (right) {
+        // The piece holding i: past what is no word, then to the word's end.
+        std::size_t p = word_piece_at(pieces, i);
+        while (p < pieces.size() && !pieces[p].word) i = pieces[p++].end;
+        if (p < pieces.size()) i = pieces[p].end;
+    } else {
+        // The piece ending at or holding the character before i.
+        if (i == 0) return 0;
+        std::size_t p = word_piece_at(pieces, i - 1);
+        while (p > 0 && !pieces[p].word) i = pieces[p--].begin;
+        if (!pieces[p].word) return 0;
+        i = pieces[p].begin;
+    }
+    return i;
+}
+
+std::size_t step_in(const std::vector<std::size_t>& bounds, std::size_t index, bool right) {
+    if (right) {
+        auto it = std::upper_bound(bounds.begin(), bounds.end(), index);
+        return it == bounds.end() ? bounds.back() : *it;
+    }
+    auto it = std::lower_bound(bounds.begin(), bounds.end(), index);
+    return it == bounds.begin() ? 0 : *(it - 1);
+}
+
+std::size_t cluster_step(std::u32string_view text, std::size_t index, bool right) {
+    return step_in(grapheme_boundaries(text), std::min(index, text.size()), right);
+}
+
+std::size_t backspace_in(std::u32string_view text, const std::vector<std::size_t>& bounds, std::size_t index) {
+    index = std::min(index, text.size());
+    if (index == 0) return 0;
+    return backspace_start(text, step_in(bounds, index, false), index);
+}
+
+std::size_t backspace_from(std::u32string_view text, std::size_t index) {
+    return backspace_in(text, grapheme_boundaries(text), index);
+}
+
+}  // namespace kg::platform::text
