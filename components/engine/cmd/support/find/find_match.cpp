@@ -1,6 +1,7 @@
 #include "components/engine/cmd/support/find/find_match.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <unicode/locid.h>
@@ -176,9 +177,24 @@ bool FindSearch::input_text(std::uint32_t sheet, std::uint32_t row, std::uint32_
     return true;
 }
 
+bool FindSearch::shown_numbers_never_match(std::uint32_t style) {
+    const std::size_t slot = std::min<std::size_t>(style, workbook_.styles.size());
+    if (numbers_never_match_.size() <= slot) numbers_never_match_.resize(std::size_t{workbook_.styles.size()} + 1, 0);
+    std::uint8_t& known = numbers_never_match_[slot];
+    if (known == 0) {
+        const std::optional<std::string> chars = number_shown_characters(formats_.of(style));
+        known = chars && matcher_.needs_character_outside(*chars) ? 1 : 2;
+    }
+    return known == 1;
+}
+
 bool FindSearch::search_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell,
                              std::string& text) {
     if (look_in_ == FindLookIn::inputs) return input_text(sheet, row, col, cell, text);
+    // A constant number shows its value in its own style's format.
+    if (!cell.formula && cell.value.is_number() && std::isfinite(cell.value.as_number()) &&
+        shown_numbers_never_match(cell.style))
+        return false;
     if (look_in_ == FindLookIn::values || !cell.formula || formula_hidden_at(workbook_, sheet, row, col))
         return stored_cell_display_text(workbook_, sheet, row, col, cell, formats_, text, general_numbers_never_match_);
     // The formula cell's input text, made in the kept buffer.

@@ -82,8 +82,8 @@ struct FindMatch {
 
 // One search over a book, for a walk over many of its cells: the matcher,
 // made once, the number format of each style, compiled once, and whether a
-// General number can match at all (one without the search's characters
-// is not shown to the matcher). Find and Replace both match through it.
+// number in each style can match at all (a General number or a date in
+// digits without the search's characters is not shown to the matcher). Find and Replace both match through it.
 // The book must outlive it unchanged.
 class FindSearch {
 public:
@@ -103,12 +103,18 @@ public:
 
 private:
     bool input_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell, std::string& text) const;
+    // Whether no finite number shown in the style's format can match, told
+    // from the characters the format shows numbers with (unknown: false).
+    bool shown_numbers_never_match(std::uint32_t style);
 
     const Workbook& workbook_;
     FindLookIn look_in_;
     FindMatcher matcher_;
     StyleFormats formats_;
     bool general_numbers_never_match_;
+    // By style id (the last slot for ids past the table, as StyleFormats):
+    // 0 not yet known, 1 never matches, 2 may match.
+    std::vector<std::uint8_t> numbers_never_match_;
 };
 
 // Calls `on_match(at, text)` for every match of one sheet among the cells
