@@ -380,8 +380,9 @@ const std::string& Formula::text() const {
         else if (shared_first_) {
             // A follower prints a tree kept for its first tree, its references
             // moved in place: a walk printing a filled column makes no tree a
-            // cell. Used only under the print lock.
-            static FollowerTrees trees;
+            // cell. Used only under the print lock; never destroyed, so a
+            // thread printing late in the process's exit finds it.
+            static FollowerTrees& trees = *new FollowerTrees;
             text_ = expr_to_formula_text(*trees.tree_of(*this));
         }
         else text_.clear();

@@ -83,8 +83,9 @@ struct FindMatch {
 // One search over a book, for a walk over many of its cells: the matcher,
 // made once, the number format of each style, compiled once, and whether a
 // number in each style can match at all (a General number or a date in
-// digits without the search's characters is not shown to the matcher). Find and Replace both match through it.
-// The book must outlive it unchanged.
+// digits without the search's characters is not shown to the matcher).
+// Find and Replace both match through it. The book must outlive it
+// unchanged.
 class FindSearch {
 public:
     FindSearch(const Workbook& workbook, const FindOptions& options);
