@@ -16,7 +16,8 @@
 // shape made here with KG_LIST_ROWS rows (20,000 by default): on sheet
 // "List" A a number, B a small number, C a key text, D a date, E =A*B,
 // F =VLOOKUP(C,Keys!A:B,2,FALSE) and G1:G<rows/100> =SUMIFS(A:A,C:C,C1);
-// sheet "Keys" each key and its rate.
+// sheet "Keys" each key and its rate. BM_ListFind and BM_ListReplace run
+// Find and Replace on the same list through the engine alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -372,6 +373,48 @@ void BM_ListFind(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListFind)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// edit.replace over the list through the engine alone, each round on the
+// list opened afresh (untimed), so every round's first replace reads each
+// shared formula's text for the first time: one cell near the end
+// rewritten ("needle"), the same again with the texts read ("pin" back),
+// and a key text of about one row in nine ("Item 5") in every row it is in.
+void BM_ListReplace(benchmark::State& state) {
+    const std::filesystem::path path = list_path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine engine(all_commands());
+        check(execute_command(engine, "file.open", Json{{"path", path.string()}}).ok(), "the list opens");
+        engine.settle_open_recalcs(true);
+        const auto used = sheet_used_range(engine.active_document()->workbook->sheet(0));
+        check(used.has_value(), "the list is read");
+        const std::uint32_t rows = used->end.row + 1;
+        state.counters["rows"] = rows;
+        const std::string needle_cell = "I" + std::to_string(rows - 9);
+        check(execute_command(engine, "cell.set", Json{{"cell", needle_cell}, {"input", "needle"}}).ok(),
+              "the needle is set");
+        state.ResumeTiming();
+        const auto timed = [&](const char* name, const Json& args) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const CmdResult r = execute_command(engine, "edit.replace", args);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            check(r.ok(), name);
+            auto& c = state.counters[std::string(name) + "_ms"];
+            c = std::max(static_cast<double>(c), ms);
+            return (*r)["replaced"].get<std::uint64_t>();
+        };
+        const auto cell_text = [&](const std::string& a1) {
+            const CellRef at = *parse_cell_ref(a1);
+            return value_display_text(cell_value_at(engine.active_document()->workbook->sheet(0), at.row, at.col));
+        };
+        check(timed("replace_one_first", Json{{"what", "needle"}, {"with", "pin"}}) == 1, "one needle replaced");
+        check(cell_text(needle_cell) == "pin", "the needle is a pin");
+        check(timed("replace_one_again", Json{{"what", "pin"}, {"with", "needle"}}) == 1, "the pin put back");
+        const std::uint64_t dense = timed("replace_dense", Json{{"what", "Item 5"}, {"with", "Thing 5"}});
+        check(dense > rows / 20 && cell_text("C5") == "Thing 5", "the dense key texts replaced");
+    }
+}
+BENCHMARK(BM_ListReplace)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -85,6 +85,33 @@ FormattedText format_number_with_format(const NumberFormat& format, double x, Da
     return out;
 }
 
+std::optional<std::string> number_shown_characters(const NumberFormat& format) {
+    // A number no section takes is shown in General, one a date section
+    // cannot show as "########": both among General's characters.
+    std::string chars(kGeneralNumberCharacters);
+    const std::uint32_t n = format.numeric_section_count;
+    if (format.is_general || n == 0 || n > format.sections.size()) return chars;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const FormatSection& section = format.sections[i];
+        if (section.kind != SectionKind::DateTime) return std::nullopt;
+        for (const FormatToken& t : section.tokens) {
+            if (t.kind == FormatToken::Kind::Fill) {
+                chars += ' ';
+            } else if (t.kind == FormatToken::Kind::DatePart) {
+                // Digits, a minus sign or a fraction's point otherwise.
+                if (t.part == DatePartKind::AmPm) return std::nullopt;
+                if ((t.part == DatePartKind::Month || t.part == DatePartKind::Day) && t.count > 2) return std::nullopt;
+            } else {
+                const std::string text = format_token_text(t);
+                for (const char c : text)
+                    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+                chars += text;
+            }
+        }
+    }
+    return chars;
+}
+
 FormattedText format_text_with_format(const NumberFormat& format, std::string_view text) {
     FormattedText out;
     if (format.text_section && *format.text_section < format.sections.size()) {

@@ -173,4 +173,16 @@ inline constexpr std::size_t kMaxCachedCodeBytes = 1024;
 
 NumberFormatCategory number_format_category(const NumberFormat& format);
 
+// The characters a finite number shown in the General format is made of:
+// digits, its sign, point and exponent, and the "#" of one too long to show.
+inline constexpr std::string_view kGeneralNumberCharacters = "0123456789.-+E#";
+
+// The ASCII characters that every text a finite number shows in the format
+// is made of (a fill shown as the space the cell text puts there), where the
+// format alone tells: General, and formats whose number sections are dates
+// and times in digits and ASCII literals (no names of months or days, no
+// AM/PM). None for any other format: its texts are not known without
+// formatting.
+std::optional<std::string> number_shown_characters(const NumberFormat& format);
+
 }  // namespace kg::sheet

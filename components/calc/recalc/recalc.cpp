@@ -552,14 +552,40 @@ void recalc_full(CalcEngine& engine, Workbook& workbook) { recalc_every_formula(
 
 void recalc_full_values(CalcEngine& engine, Workbook& workbook) { recalc_every_formula(engine, workbook, false); }
 
+namespace {
+
+// Cells of a book read through one ordered reader of the sheet read last;
+// reset before anything changes the book's cells.
+class CellReaders {
+public:
+    const Cell* get(const Workbook& workbook, const CellKey& k) {
+        if (k.sheet >= workbook.sheet_count()) return nullptr;
+        if (!reader_ || sheet_ != k.sheet) {
+            reader_.emplace(workbook.sheet(k.sheet).cells);
+            sheet_ = k.sheet;
+        }
+        return reader_->get(k.row, k.col);
+    }
+    void reset() { reader_.reset(); }
+
+private:
+    std::optional<CellStore::OrderedReader> reader_;
+    std::uint64_t sheet_ = 0;
+};
+
+}  // namespace
+
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
     // 1. The graph follows the edited cells; removed anchors lose their arrays.
     std::vector<FreedExtent> cleared;
     FollowerTrees trees;
     // The cells of a column filled down register as one run.
     FormulaRunMaker runs(engine.graph);
+    // The changed cells come mostly in order (a fill, a paste): each is read
+    // from where the one before it was found.
+    CellReaders readers;
     for (const CellKey& k : changed) {
-        const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
+        const Cell* cell = readers.get(workbook, k);
         const std::optional<FollowerTrees::Lent> tree =
             cell != nullptr && cell->formula ? std::optional<FollowerTrees::Lent>(trees.tree_of(*cell->formula)) : std::nullopt;
         if (tree && tree->get() != nullptr) {
@@ -567,6 +593,8 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
             runs.add(k, CellReferences{std::move(refs.areas), refs.is_volatile, refs.reads_position, refs.spans_sheets});
             continue;
         }
+        // What follows may change the sheet's cells.
+        readers.reset();
         runs.finish();
         remove_cell_dependencies(engine.graph, k);
         if (const std::optional<RangeRef> extent = clear_spill(workbook, k)) cleared.push_back(FreedExtent{k.sheet, *extent});
@@ -601,6 +629,7 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
     // cell may spill again. A few changed cells look at their corner of the
     // sheet; many (a fill down a column) would look at the same cells again
     // and again, so the sheet's #SPILL! formulas are listed once instead.
+    readers.reset();
     const std::optional<std::vector<CellKey>> spill_errors =
         changed.size() > kChangedCellsScannedNear ? std::optional(spill_error_formulas(engine, workbook))
                                                   : std::nullopt;
@@ -625,7 +654,7 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
                 if ((r != k.row || c != k.col) && is_spill_error(cell.value)) more.push_back(CellKey{k.sheet, r, c});
             });
         }
-        const Cell* cell = sheet.cells.get(k.row, k.col);
+        const Cell* cell = readers.get(workbook, k);
         if (cell == nullptr || (cell->value.is_empty() && !cell->formula)) {
             auto [it, fresh] = cleared_corner.try_emplace(k.sheet, CellRef{k.row, k.col});
             if (!fresh) it->second = CellRef{std::max(it->second.row, k.row), std::max(it->second.col, k.col)};

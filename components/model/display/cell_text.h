@@ -169,9 +169,6 @@ private:
     const Workbook* workbook_;
     std::vector<NumberFormatPtr> by_id_;  // the last slot: ids past the table (style 0)
 };
-// The characters a finite number shown in the General format is made of:
-// digits, its sign, point and exponent, and the "#" of one too long to show.
-inline constexpr std::string_view kGeneralNumberCharacters = "0123456789.-+E#";
 // cell_display_text of the stored cell `cell` at (row, col) of the sheet
 // (which must exist), written into `out`, the formats found through
 // `formats`. With `general_numbers_left_out`, a cell that shows a finite

@@ -332,12 +332,29 @@ bool reads_as_function(std::string_view text, std::string_view name) {
 
 // A function name as the parser reads it back: bare where it can be, else
 // behind the prefix the parser removes ("_xlfn.2X", "_xlws._XLWS.F").
+// Deciding it reads the name back through the tokenizer, so each thread
+// keeps the last names it printed: a walk printing many formulas meets the
+// same few functions again and again.
 std::string function_name_text(const std::string& name) {
+    struct Printed {
+        std::string name;
+        std::string text;
+    };
+    thread_local std::vector<Printed> kept;
+    for (const Printed& p : kept)
+        if (p.name == name) return p.text;
+    std::string text = name;
     for (std::string_view prefix : {"", "_xlfn.", "_xlws."}) {
-        std::string text = std::string(prefix) + name;
-        if (reads_as_function(text, name)) return text;
+        std::string candidate = std::string(prefix) + name;
+        if (reads_as_function(candidate, name)) {
+            text = std::move(candidate);
+            break;
+        }
     }
-    return name;
+    constexpr std::size_t kKept = 16;
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    kept.push_back(Printed{name, text});
+    return text;
 }
 
 // A whole number in plain digits reads as a row number before ":"; its

@@ -377,7 +377,14 @@ const std::string& Formula::text() const {
     const std::lock_guard<std::mutex> hold(formula_text_print_lock());
     if (text_pending_.load(std::memory_order_relaxed)) {
         if (ast) text_ = expr_to_formula_text(*ast);
-        else if (shared_first_) text_ = expr_to_formula_text(*ast_copy());
+        else if (shared_first_) {
+            // A follower prints a tree kept for its first tree, its references
+            // moved in place: a walk printing a filled column makes no tree a
+            // cell. Used only under the print lock; never destroyed, so a
+            // thread printing late in the process's exit finds it.
+            static FollowerTrees& trees = *new FollowerTrees;
+            text_ = expr_to_formula_text(*trees.tree_of(*this));
+        }
         else text_.clear();
         text_pending_.store(false, std::memory_order_release);
     }

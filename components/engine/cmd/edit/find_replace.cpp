@@ -122,7 +122,7 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
     options.what = *what;
     options.match_case = arg_bool(args, "matchCase").value_or(false);
     options.whole_cell = arg_bool(args, "wholeCell").value_or(false);
-    options.look_in_values = arg_str(args, "lookIn") == std::optional<std::string_view>("values");
+    if (arg_str(args, "lookIn") == std::optional<std::string_view>("values")) options.look_in = FindLookIn::values;
     const bool by_columns = arg_bool(args, "byColumns").value_or(false);
     const bool list_all = arg_bool(args, "all").value_or(false);
     const bool whole_workbook = searches_workbook(args);
@@ -154,7 +154,8 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
     NextMatchPick pick{workbook.active_sheet, doc->selection.active_cell, by_columns, {}, {}, {}};
     FindSearch search(workbook, options);
     const std::vector<std::uint32_t> scope = sheets_in_scope(workbook, whole_workbook);
-    Engine::FindQuery query{*what, options.match_case, options.whole_cell, options.look_in_values, whole_workbook};
+    Engine::FindQuery query{*what, options.match_case, options.whole_cell, options.look_in == FindLookIn::values,
+                            whole_workbook};
     const Engine::FindCount* counted = nullptr;
     if (engine.find_count && same_book(engine.find_count->book, doc->workbook) && engine.find_count->query == query)
         counted = &*engine.find_count;
@@ -217,49 +218,57 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
     const bool pattern_inside = !whole_cell && what.find_first_of("*?") != std::string::npos;
 
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        const FindMatcher matcher(what, match_case, whole_cell);
-        std::uint64_t replaced = 0;
-        for (const std::uint32_t s : sheets_in_scope(ctx.workbook, whole_workbook)) {
-            struct Hit {
-                std::uint32_t row;
-                std::uint32_t col;
-                std::string text;
-            };
-            std::vector<Hit> hits;
-            const Sheet& sheet = ctx.workbook.sheet(s);
+        // The cells to rewrite, found by Find's matching over each cell's
+        // input text before any is written (the search reads the book as
+        // it stands).
+        struct Hit {
+            std::uint32_t sheet;
+            CellRef at;
+            std::string text;
+        };
+        std::vector<Hit> hits;
+        {
+            FindSearch search(ctx.workbook, FindOptions{what, match_case, whole_cell, FindLookIn::inputs});
             if (every_cell) {
-                sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell&) {
-                    std::string text = cell_input_text_at(sheet, row, col);
-                    if (matcher.matches(text)) hits.push_back(Hit{row, col, std::move(text)});
-                    return true;
-                });
-            } else if (s == ctx.workbook.active_sheet && sheet.cells.get(active.row, active.col) != nullptr) {
+                for (const std::uint32_t s : sheets_in_scope(ctx.workbook, whole_workbook))
+                    for_each_find_match(ctx.workbook, s, search, RangeRef{{0, 0}, {kLastRow, kLastCol}},
+                                        [&](CellRef at, const std::string& text) {
+                                            hits.push_back(Hit{s, at, text});
+                                            return true;
+                                        });
+            } else {
                 // Only the active cell, when it holds something.
-                std::string text = cell_input_text_at(sheet, active.row, active.col);
-                if (find_text_match(text, what, match_case, whole_cell)) hits.push_back(Hit{active.row, active.col, std::move(text)});
+                const std::uint32_t s = ctx.workbook.active_sheet;
+                const Cell* cell = ctx.workbook.sheet(s).cells.get(active.row, active.col);
+                std::string text;
+                if (cell != nullptr && search.matches(s, active.row, active.col, *cell, text))
+                    hits.push_back(Hit{s, active, std::move(text)});
             }
-            for (const Hit& hit : hits) {
-                std::string new_text = whole_cell   ? with
-                                       : match_case ? replace_all_exact(hit.text, what, with)
-                                                    : replace_case_insensitive(hit.text, what, with);
-                if (pattern_inside && new_text == hit.text) continue;
-                // Not completed as typing is: "=(1" stays a text, never "=(1)".
-                auto content = cell_content_from_input(new_text, s, hit.row, hit.col, ctx, false);
-                std::optional<Cell> cell;
-                if (content.ok()) {
-                    cell = std::move(*content);
-                } else {
-                    // A replacement that breaks a formula keeps the text as typed.
-                    cell = Cell{};
-                    cell->value = Value::text(std::move(new_text));
-                }
-                auto writable = sheet_by_index_or_err(ctx.workbook, s);
-                if (!writable.ok()) return std::move(writable).error();
-                if (cell) set_cell_at(**writable, hit.row, hit.col, std::move(*cell));
-                else remove_cell_and_picture(**writable, hit.row, hit.col);
-                ctx.changed_cells.push_back(ChangedCell{s, hit.row, hit.col});
-                ++replaced;
+        }
+        std::uint64_t replaced = 0;
+        for (const Hit& hit : hits) {
+            std::string new_text = whole_cell   ? with
+                                   : match_case ? replace_all_exact(hit.text, what, with)
+                                                : replace_case_insensitive(hit.text, what, with);
+            if (pattern_inside && new_text == hit.text) continue;
+            const std::uint32_t row = hit.at.row;
+            const std::uint32_t col = hit.at.col;
+            // Not completed as typing is: "=(1" stays a text, never "=(1)".
+            auto content = cell_content_from_input(new_text, hit.sheet, row, col, ctx, false);
+            std::optional<Cell> cell;
+            if (content.ok()) {
+                cell = std::move(*content);
+            } else {
+                // A replacement that breaks a formula keeps the text as typed.
+                cell = Cell{};
+                cell->value = Value::text(std::move(new_text));
             }
+            auto writable = sheet_by_index_or_err(ctx.workbook, hit.sheet);
+            if (!writable.ok()) return std::move(writable).error();
+            if (cell) set_cell_at(**writable, row, col, std::move(*cell));
+            else remove_cell_and_picture(**writable, row, col);
+            ctx.changed_cells.push_back(ChangedCell{hit.sheet, row, col});
+            ++replaced;
         }
         return kg::Json{{"replaced", replaced}};
     });

@@ -319,6 +319,74 @@ TEST(Replace, RewritesTextFormulasAndStyles) {
     EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"zzz","with":"Q","all":false})"))["replaced"], 0);
 }
 
+// Replace reads each cell's input text, as Find does in its formulas: a
+// filled column's copies by their own moved formula (the copies of two
+// columns met in turn), a number by its General text and never by what its
+// format shows; a rewritten number keeps its style.
+TEST(Replace, InputTextsOfFilledColumnsAndNumbers) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 5; ++r) put(wb, r, 0, Value::number(r + 1.0));
+    wb.sheet_mut(0)->cells.set(0, 1, cell_from_formula(parse_formula_input("=A1*2+$A$5")));
+    wb.sheet_mut(0)->cells.set(0, 2, cell_from_formula(parse_formula_input("=A1+10")));
+    const std::uint32_t percent = wb.styles.with_number_format(0, "0%");
+    const std::uint32_t thousands = wb.styles.with_number_format(0, "#,##0");
+    put(wb, 5, 0, Value::number(0.25), percent);     // A6 shows 25%
+    put(wb, 6, 0, Value::number(1500), thousands);   // A7 shows 1,500
+    put(wb, 7, 0, Value::number(1e20));              // A8 is 1E+20
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"B1:C5"})").ok());
+    const auto follows = [&](std::uint32_t row, std::uint32_t col) {
+        return cell_at(engine, row, col)->formula && cell_at(engine, row, col)->formula->follows_shared();
+    };
+    ASSERT_TRUE(follows(2, 1) && follows(2, 2));
+
+    const CmdResult found = run(engine, "edit.find", R"({"what":"a3","all":true})");
+    ASSERT_TRUE(found.ok()) << error_text(found);
+    EXPECT_EQ((*found)["results"][0]["value"], "=A3*2+$A$5");
+    EXPECT_EQ((*found)["results"][1]["value"], "=A3+10");
+    EXPECT_EQ((*found)["count"], 2);
+
+    struct Step {
+        const char* args;
+        int replaced;
+        std::uint32_t row, col;
+        const char* input;  // the cell's input text after the step
+    };
+    // The copies rewritten recalculate; undone, they are the filled copies
+    // again, with their values.
+    ASSERT_EQ((*run(engine, "edit.replace", R"({"what":"+10","with":"-10"})"))["replaced"], 5);
+    EXPECT_EQ(input_at(engine, 2, 2), "=A3-10");
+    EXPECT_EQ(value_at(engine, 0, 2, 2).as_number(), -7);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(input_at(engine, 2, 2), "=A3+10");
+    EXPECT_EQ(value_at(engine, 0, 2, 2).as_number(), 13);
+    EXPECT_TRUE(follows(2, 2) && follows(3, 1));
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(input_at(engine, 4, 2), "=A5-10");
+    EXPECT_EQ(value_at(engine, 0, 4, 2).as_number(), -5);
+
+    const Step steps[] = {
+        {R"({"what":"%","with":"x"})", 0, 5, 0, "0.25"},
+        {R"({"what":",","with":"x"})", 0, 6, 0, "1500"},
+        {R"({"what":"25","with":"75"})", 1, 5, 0, "0.75"},
+        {R"({"what":"e+","with":"E-"})", 1, 7, 0, "1E-20"},
+        {R"({"what":"1500","with":"7","wholeCell":true})", 1, 6, 0, "7"},
+        {R"({"what":"$a$5","with":"$A$4","matchCase":true})", 0, 3, 1, "=A4*2+$A$5"},
+        {R"({"what":"$a$5","with":"$A$4"})", 5, 3, 1, "=A4*2+$A$4"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.args);
+        const CmdResult r = run(engine, "edit.replace", step.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ((*r)["replaced"], step.replaced);
+        EXPECT_EQ(input_at(engine, step.row, step.col), step.input);
+    }
+    EXPECT_EQ(value_at(engine, 0, 4, 1).as_number(), 14);
+    EXPECT_EQ(cell_at(engine, 5, 0)->style, percent);
+    EXPECT_EQ(cell_formatted_text(*engine.active_document()->workbook, 0, 5, 0), "75%");
+    EXPECT_TRUE(value_at(engine, 0, 7, 0).is_number());
+}
+
 // A pattern matched inside a cell replaces nothing there and is not counted;
 // its literal occurrences still are.
 TEST(Replace, PatternsInsideCellsReplaceOnlyLiteralText) {

@@ -1,6 +1,7 @@
 #include "components/engine/cmd/support/find/find_match.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <unicode/locid.h>
@@ -150,14 +151,51 @@ std::string replace_case_insensitive(std::string_view text, std::string_view wha
 
 FindSearch::FindSearch(const Workbook& workbook, const FindOptions& options)
     : workbook_(workbook),
-      look_in_values_(options.look_in_values),
+      look_in_(options.look_in),
       matcher_(options.what, options.match_case, options.whole_cell),
       formats_(workbook),
       general_numbers_never_match_(matcher_.needs_character_outside(kGeneralNumberCharacters)) {}
 
+bool FindSearch::input_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell,
+                            std::string& text) const {
+    const Sheet& s = workbook_.sheet(sheet);
+    if (!s.cell_pictures.empty() && s.cell_pictures.contains(CellRef{row, col})) {
+        text.clear();
+        return true;
+    }
+    if (cell.formula) {
+        text.assign("=");
+        text += cell.formula->text();
+    } else if (cell.value.is_text()) {
+        text.assign(cell.value.as_text());
+    } else if (cell.value.is_number() && general_numbers_never_match_) {
+        // A number's input text is its General text.
+        return false;
+    } else {
+        text.assign(value_display_text(cell.value));
+    }
+    return true;
+}
+
+bool FindSearch::shown_numbers_never_match(std::uint32_t style) {
+    const std::size_t slot = std::min<std::size_t>(style, workbook_.styles.size());
+    if (numbers_never_match_.size() <= slot) numbers_never_match_.resize(std::size_t{workbook_.styles.size()} + 1, 0);
+    std::uint8_t& known = numbers_never_match_[slot];
+    if (known == 0) {
+        const std::optional<std::string> chars = number_shown_characters(formats_.of(style));
+        known = chars && matcher_.needs_character_outside(*chars) ? 1 : 2;
+    }
+    return known == 1;
+}
+
 bool FindSearch::search_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell,
                              std::string& text) {
-    if (look_in_values_ || !cell.formula || formula_hidden_at(workbook_, sheet, row, col))
+    if (look_in_ == FindLookIn::inputs) return input_text(sheet, row, col, cell, text);
+    // A constant number shows its value in its own style's format.
+    if (!cell.formula && cell.value.is_number() && std::isfinite(cell.value.as_number()) &&
+        shown_numbers_never_match(cell.style))
+        return false;
+    if (look_in_ == FindLookIn::values || !cell.formula || formula_hidden_at(workbook_, sheet, row, col))
         return stored_cell_display_text(workbook_, sheet, row, col, cell, formats_, text, general_numbers_never_match_);
     // The formula cell's input text, made in the kept buffer.
     text.assign("=");
@@ -168,9 +206,11 @@ bool FindSearch::search_text(std::uint32_t sheet, std::uint32_t row, std::uint32
 std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options) {
     std::vector<FindMatch> found;
     FindSearch search(workbook, options);
-    for (auto m = next_find_match(workbook, sheet, options, std::nullopt, &search); m;
-         m = next_find_match(workbook, sheet, options, m->at, &search))
-        found.push_back(std::move(*m));
+    for_each_find_match(workbook, sheet, search, RangeRef{{0, 0}, {kLastRow, kLastCol}},
+                        [&](CellRef at, const std::string& text) {
+                            found.push_back(FindMatch{at, text});
+                            return true;
+                        });
     return found;
 }
 
@@ -191,7 +231,7 @@ std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t
     std::string text;  // one buffer for every cell's text: copied only for a match
     s.cells.for_each_in_range(rest, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (after && CellRef{row, col} <= *after) return true;
-        if (!search.search_text(sheet, row, col, cell, text) || !search.matcher().matches(text)) return true;
+        if (!search.matches(sheet, row, col, cell, text)) return true;
         found = FindMatch{CellRef{row, col}, text};
         return false;
     });

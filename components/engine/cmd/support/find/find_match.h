@@ -61,11 +61,18 @@ std::string replace_case_insensitive(std::string_view text, std::string_view wha
 // Every non-overlapping occurrence, exact case, from the left.
 std::string replace_all_exact(std::string_view text, std::string_view what, std::string_view with);
 
+// Which text of a cell a search reads.
+enum class FindLookIn : std::uint8_t {
+    formulas,  // "=" and the formula of a formula cell, what any other cell shows (Find's default)
+    values,    // what every cell shows
+    inputs,    // every cell's input text, as typed back: what Replace rewrites
+};
+
 struct FindOptions {
     std::string what;
     bool match_case = false;
     bool whole_cell = false;
-    bool look_in_values = false;  // search what cells show, not their formulas
+    FindLookIn look_in = FindLookIn::formulas;
 };
 
 struct FindMatch {
@@ -75,25 +82,54 @@ struct FindMatch {
 
 // One search over a book, for a walk over many of its cells: the matcher,
 // made once, the number format of each style, compiled once, and whether a
-// General number can match at all (one without the search's characters
-// is not shown to the matcher). The book must outlive it unchanged.
+// number in each style can match at all (a General number or a date in
+// digits without the search's characters is not shown to the matcher).
+// Find and Replace both match through it. The book must outlive it
+// unchanged.
 class FindSearch {
 public:
     FindSearch(const Workbook& workbook, const FindOptions& options);
     const FindMatcher& matcher() const { return matcher_; }
-    // The search text of a stored cell into `text`: what the grid shows
-    // when looking in values, for a cell without formula or with a formula
-    // hidden by protection; otherwise "=" and the formula. False, `text`
-    // left as it was, when the cell cannot match.
+    // The search text of a stored cell into `text`. Looking in inputs, the
+    // cell's input text (cell_input_text_at: "" where an in-cell picture
+    // stands). Otherwise what the grid shows when looking in values, for a
+    // cell without formula or with a formula hidden by protection, and "="
+    // and the formula for any other. False, `text` left as it was, when the
+    // cell cannot match.
     bool search_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell, std::string& text);
+    // Whether the stored cell matches, its search text left in `text`.
+    bool matches(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell, std::string& text) {
+        return search_text(sheet, row, col, cell, text) && matcher_.matches(text);
+    }
 
 private:
+    bool input_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell, std::string& text) const;
+    // Whether no finite number shown in the style's format can match, told
+    // from the characters the format shows numbers with (unknown: false).
+    bool shown_numbers_never_match(std::uint32_t style);
+
     const Workbook& workbook_;
-    bool look_in_values_;
+    FindLookIn look_in_;
     FindMatcher matcher_;
     StyleFormats formats_;
     bool general_numbers_never_match_;
+    // By style id (the last slot for ids past the table, as StyleFormats):
+    // 0 not yet known, 1 never matches, 2 may match.
+    std::vector<std::uint8_t> numbers_never_match_;
 };
+
+// Calls `on_match(at, text)` for every match of one sheet among the cells
+// of `within` in storage order (bands, then row and column) until it
+// returns false; `text` is the search's buffer, valid for the call.
+template <class OnMatch>
+void for_each_find_match(const Workbook& workbook, std::uint32_t sheet, FindSearch& search, RangeRef within,
+                         OnMatch&& on_match) {
+    if (sheet >= workbook.sheet_count()) return;
+    std::string text;  // one buffer for every cell's text
+    workbook.sheet(sheet).cells.for_each_in_range(within, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        return !search.matches(sheet, row, col, cell, text) || on_match(CellRef{row, col}, text);
+    });
+}
 
 // Every match of one sheet in storage order (by row, then column).
 std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options);

@@ -301,19 +301,19 @@ TEST(FindMatching, WalkOverStoredCells) {
         }
         return found;
     };
-    EXPECT_EQ(walk(wb, {"abc", false, false, false}), (std::vector<std::string>{"B1=abc", "A2=ABC"}));
-    EXPECT_EQ(walk(wb, {"1+1", false, false, false}), (std::vector<std::string>{"C3==1+1"}));
-    EXPECT_TRUE(walk(wb, {"2", false, false, false}).empty());
-    EXPECT_EQ(walk(wb, {"2", false, false, true}), (std::vector<std::string>{"C3=2"}));
-    EXPECT_EQ(walk(wb, {"*", false, false, false}).size(), 4u);  // the style-only cell too
-    EXPECT_FALSE(next_find_match(wb, 0, {"abc", false, false, false}, CellRef{kLastRow, kLastCol}));
-    EXPECT_FALSE(next_find_match(new_workbook(), 0, {"*", false, false, false}, std::nullopt));
+    EXPECT_EQ(walk(wb, {"abc", false, false, FindLookIn::formulas}), (std::vector<std::string>{"B1=abc", "A2=ABC"}));
+    EXPECT_EQ(walk(wb, {"1+1", false, false, FindLookIn::formulas}), (std::vector<std::string>{"C3==1+1"}));
+    EXPECT_TRUE(walk(wb, {"2", false, false, FindLookIn::formulas}).empty());
+    EXPECT_EQ(walk(wb, {"2", false, false, FindLookIn::values}), (std::vector<std::string>{"C3=2"}));
+    EXPECT_EQ(walk(wb, {"*", false, false, FindLookIn::formulas}).size(), 4u);  // the style-only cell too
+    EXPECT_FALSE(next_find_match(wb, 0, {"abc", false, false, FindLookIn::formulas}, CellRef{kLastRow, kLastCol}));
+    EXPECT_FALSE(next_find_match(new_workbook(), 0, {"*", false, false, FindLookIn::formulas}, std::nullopt));
 
     // A formula hidden by protection is searched by what it shows.
     Sheet& p = *wb.sheet_mut(0);
     p.protection = SheetProtection{};
     p.cells.get_mut(2, 2)->style = hidden_id;
-    EXPECT_EQ(walk(wb, {"2", false, false, false}), (std::vector<std::string>{"C3=2"}));
+    EXPECT_EQ(walk(wb, {"2", false, false, FindLookIn::formulas}), (std::vector<std::string>{"C3=2"}));
 }
 
 // A cell is decided by what it shows in its own number format, also where
@@ -341,6 +341,17 @@ TEST(FindMatching, ShownTextsInTheirFormats) {
         {Value::number(5), "General", "kg", false, false, nullptr},
         {Value::number(5), "0 \"kg\"", "KG", false, false, "5 kg"},
         {Value::number(45658), "d mmm yyyy", "jan", false, false, "1 Jan 2025"},
+        {Value::number(45658), "m/d/yyyy", "1/1/", false, false, "1/1/2025"},
+        {Value::number(45658), "m/d/yyyy", "jan", false, false, nullptr},
+        {Value::number(45658.75), "yyyy-mm-dd\\Thh:mm", "1t18", false, false, "2025-01-01T18:00"},
+        {Value::number(45658.75), "yyyy-mm-dd\\Thh:mm", "1t18", true, false, nullptr},
+        {Value::number(45658.75), "h:mm AM/PM", "pm", false, false, "6:00 PM"},
+        {Value::number(45658), "dddd", "wed", false, false, "Wednesday"},
+        {Value::number(45658), "mmmmm yy", "j 2", false, false, "J 25"},
+        {Value::number(-1), "yyyy-mm-dd", "##", false, false, "########"},
+        {Value::number(7), "[>10]yyyy", "7", false, true, "7"},
+        {Value::number(45658), "yyyy*x", " ", false, false, "2025 "},
+        {Value::number(45658), "yyyy\\\xC3\xA9", "\xC3\xA9", false, false, "2025\xC3\xA9"},
         {Value::number(std::numeric_limits<double>::infinity()), "General", "num", false, false, "#NUM!"},
         {Value::text("abc"), "@", "B", false, false, "abc"},
         {Value::text("abc"), "\"x\"@", "xa", false, false, "xabc"},
@@ -357,13 +368,13 @@ TEST(FindMatching, ShownTextsInTheirFormats) {
     for (const Case& c : cases) s.cells.set(row++, 0, Cell{c.value, nullptr, wb.styles.with_number_format(0, c.code)});
     row = 0;
     for (const Case& c : cases) {
-        const FindOptions options{c.what, c.match_case, c.whole_cell, false};
+        const FindOptions options{c.what, c.match_case, c.whole_cell, FindLookIn::formulas};
         const auto m = next_find_match(wb, 0, options, std::nullopt, nullptr, RangeRef{{row, 0}, {row, 0}});
         EXPECT_EQ(m ? m->text : "(none)", c.found ? c.found : "(none)") << "row " << row << ": " << c.what;
         ++row;
     }
     for (const Case& c : cases) {
-        const FindOptions options{c.what, c.match_case, c.whole_cell, true};
+        const FindOptions options{c.what, c.match_case, c.whole_cell, FindLookIn::values};
         std::vector<std::string> expected;
         s.cells.for_each([&](std::uint32_t r, std::uint32_t col, const Cell&) {
             const std::string shown = cell_display_text(wb, 0, r, col);
