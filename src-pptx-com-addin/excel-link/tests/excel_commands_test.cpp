@@ -396,6 +396,118 @@ TEST_F(ExcelCommands, AnAwkwardLinkedRangeLeavesTheChartAsItWas) {
     EXPECT_EQ(document()["seriesData"][1][1], 77);
 }
 
+// The workbook edited under a linked range as users edit it: rows and
+// columns inserted or deleted move, grow or shrink the range as the host
+// moves its name, a deleted sheet or deleted cells leave it "#REF!", merged
+// cells and cells of every kind read as the chart can show them, and a
+// protected sheet is read as any other. A refresh reads where the range
+// went, or says why not and leaves the chart as it was; the watch gives the
+// same answer.
+TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
+    using Book = sim::excel::SimWorkbook;
+    const std::string long_text(32767, 'x');  // the longest text a cell holds
+    const std::string deleted = "The linked range was deleted in Excel.";
+    const std::string too_small = "Select at least two rows and two columns: names along one edge and numbers next to them.";
+    const struct {
+        const char* what;
+        std::function<void(Book&)> edit;
+        std::string a1;  // where the link reads after the refresh; empty: refused with `error`
+        std::string error;
+        LinkStatus::Kind watch;  // what the watch says before the refresh
+        // The chart's data before and after (each series a list of its column's cells).
+        std::function<void(const Json& before, const Json& after)> check;
+    } cases[] = {
+        {"two rows inserted above", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, true, 0, 2)); }, "$A$3:$D$6", "", LinkStatus::Kind::UpToDate,
+         [](const Json& before, const Json& after) { EXPECT_EQ(after, before); }},
+        {"a row inserted inside", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, true, 2, 1)); }, "$A$1:$D$5", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             // The empty line in the range is no category of the chart.
+             EXPECT_EQ(after, before);
+         }},
+        {"a row deleted inside", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, true, 1, 1)); }, "$A$1:$D$3", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             ASSERT_EQ(after[0].size(), 3u);
+             for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(after[c][1], before[c][2]);
+         }},
+        {"every row deleted", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, true, 0, 6)); }, "", deleted, LinkStatus::Kind::Problem, {}},
+        {"a column inserted before", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, false, 0, 1)); }, "$B$1:$E$4", "", LinkStatus::Kind::UpToDate,
+         [](const Json& before, const Json& after) { EXPECT_EQ(after, before); }},
+        {"two columns deleted inside", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, false, 1, 2)); }, "$A$1:$B$4", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             ASSERT_EQ(after.size(), 2u);
+             EXPECT_EQ(after[1], before[3]);
+         }},
+        {"all but one column deleted", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, false, 1, 3)); }, "", too_small, LinkStatus::Kind::NoStatus, {}},
+        {"the sheet deleted",
+         [&](Book& b) {
+             sheet::Sheet other;
+             other.name = "Other";
+             b.book.push_sheet(std::move(other));
+             EXPECT_TRUE(xl->delete_sheet(b, 0));
+         },
+         "", deleted, LinkStatus::Kind::Problem, {}},
+        {"cells merged", [&](Book& b) { xl->merge_cells(b, {0, 1, 1, 1, 2}); }, "$A$1:$D$4", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             EXPECT_EQ(after[1][1], before[1][1]);
+             EXPECT_EQ(after[2][1], nullptr);
+         }},
+        {"an error, a truth value, a date and a long text",
+         [&](Book& b) {
+             xl->put_value(b, 0, 1, 1, sheet::Value::error(sheet::CellError::Div0));
+             xl->put_value(b, 0, 2, 0, sheet::Value::boolean(true));
+             xl->format_cell(b, 0, 1, 2, "yyyy-mm-dd");
+             xl->type_number(b, 0, 1, 2, 45292);
+             xl->type_text(b, 0, 0, 1, long_text);
+         },
+         "$A$1:$D$4", "", LinkStatus::Kind::Changed,
+         [&](const Json&, const Json& after) {
+             EXPECT_EQ(after[1][1], nullptr);
+             EXPECT_EQ(after[0][2], "TRUE");
+             EXPECT_EQ(after[2][1], 45292);
+             EXPECT_TRUE(after[1][0] == long_text) << "the long series name";
+         }},
+        {"a protected sheet in a protected workbook",
+         [&](Book& b) {
+             xl->protect_sheet(b, 0);
+             xl->protect_workbook(b);
+             EXPECT_FALSE(xl->insert_lines(b, 0, true, 0, 1));
+             EXPECT_FALSE(xl->delete_lines(b, 0, false, 0, 1));
+             xl->type_number(b, 0, 1, 1, 99);
+         },
+         "$A$1:$D$4", "", LinkStatus::Kind::Changed, [](const Json&, const Json& after) { EXPECT_EQ(after[1][1], 99); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The workbook as its file holds it, linked afresh.
+        xl->close_workbook(book);
+        auto reopened = xl->open_workbook(path_);
+        ASSERT_TRUE(reopened) << reopened.error().message;
+        book = *reopened;
+        xl->select(0, 0, 0, 3, 3);
+        ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+        const Json before = document();
+        c.edit(*book);
+        WatchItem item{ref, *read_excel_link(before), std::make_shared<const Json>(before)};
+        WatchCaches caches;
+        const auto marks = check_watch_round({item}, std::nullopt, {}, caches);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0].second.kind, c.watch);
+        const auto r = refresh_chart_from_excel(app_obj.get(), ref);
+        if (c.a1.empty()) {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error().text, c.error);
+            EXPECT_EQ(document(), before);
+            continue;
+        }
+        ASSERT_TRUE(r) << r.error().text;
+        EXPECT_TRUE(*r);
+        const Json after = document();
+        EXPECT_EQ(read_excel_link(after)->a1, c.a1);
+        EXPECT_EQ(read_excel_link(after)->sheet, "Data");
+        c.check(before["seriesData"], after["seriesData"]);
+    }
+}
+
 TEST_F(ExcelCommands, TheExcelLinkCommandAndItsErrors) {
     const struct {
         Json args;
