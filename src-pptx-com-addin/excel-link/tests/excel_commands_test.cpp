@@ -508,6 +508,113 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
     }
 }
 
+// Two charts on overlapping ranges of one workbook: updating one leaves the
+// other as it was (the watch marks it), the presentation's undo takes the
+// update back whole, and update all then brings both up to date.
+TEST_F(ExcelCommands, OverlappingLinksAndAnUndoneUpdate) {
+    InsertOptions on_slide2;
+    on_slide2.document = *chart::default_document_for_type("stackedBar");
+    on_slide2.slide_index = 2;
+    auto second = insert_native_chart(app_obj.get(), on_slide2);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    xl->select(0, 0, 0, 2, 2);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), second->chart_ref, OrientationRequest::Columns));
+    (void)box_texts();
+    const Json first_before = document();
+    const Json second_before = (*read_native_chart_record(app_obj.get(), second->chart_ref))["document"];
+
+    xl->type_number(*book, 0, 1, 1, 42);
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(stored_cell(ref), 42);
+    EXPECT_EQ((*read_native_chart_record(app_obj.get(), second->chart_ref))["document"], second_before);
+    WatchItem item{second->chart_ref, *read_excel_link(second_before), std::make_shared<const Json>(second_before)};
+    WatchCaches caches;
+    EXPECT_EQ(check_watch_round({item}, std::nullopt, {}, caches).at(0).second.kind, LinkStatus::Kind::Changed);
+
+    // Undo: the first chart as it was, link record and all; its next update writes again.
+    ASSERT_TRUE(app->undo());
+    EXPECT_EQ(document(), first_before);
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(box_texts().empty());
+    // Read through the application: the undo made the slides anew.
+    for (const std::string& chart_ref : {ref, second->chart_ref})
+        EXPECT_EQ((*read_native_chart_record(app_obj.get(), chart_ref))["document"]["seriesData"][1][1], 42) << chart_ref;
+}
+
+// Excel quits while update all runs: after a chart was written, the rest
+// read the saved file; in the middle of a chart's read, that chart keeps
+// its data and its slide says why, and the rest read the file.
+TEST_F(ExcelCommands, UpdateAllWhileExcelQuits) {
+    InsertOptions on_slide2;
+    on_slide2.document = *chart::default_document_for_type("stackedBar");
+    on_slide2.slide_index = 2;
+    auto second = insert_native_chart(app_obj.get(), on_slide2);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    for (const std::string& chart_ref : {ref, second->chart_ref}) {
+        xl->select(0, 0, 0, 3, 3);
+        ASSERT_TRUE(link_chart_to_excel(app_obj.get(), chart_ref, OrientationRequest::Columns));
+    }
+    xl->type_number(*book, 0, 1, 1, 7);
+    ASSERT_TRUE(xl->save_workbook(*book));
+    (void)box_texts();
+
+    xl->type_number(*book, 0, 1, 1, 42);  // typed, not saved
+    update_all_with_first_write([&] { xl->quit(); });
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 42);
+    EXPECT_EQ(stored_cell(second->chart_ref), 7);
+
+    // Started again on the saved file; it quits as the first chart's cells are read.
+    xl = sim::excel::SimExcel::create(clock_);
+    xl->publish();
+    book = *xl->open_workbook(path_);
+    xl->type_number(*book, 0, 1, 1, 43);
+    const Json first_before = document();
+    bool quit = false;
+    xl->before_call = [&](const std::string& call) {
+        if (call == "Range.Value2" && !quit) {
+            quit = true;
+            xl->quit();
+        }
+    };
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(quit);
+    const auto problems = box_texts();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].starts_with("Updated 0 of 2 linked charts.\n\nSlide 1: ")) << problems[0];
+    EXPECT_EQ(problems[0].find('\n', 40), std::string::npos) << problems[0];  // one problem
+    EXPECT_EQ(document(), first_before);
+    EXPECT_EQ(stored_cell(second->chart_ref), 7);
+}
+
+// One workbook name from two folders: one application refuses the second,
+// as the host does; two applications each holding one (a copy of the
+// linked workbook) are both offered, and the chart reads the one chosen.
+TEST_F(ExcelCommands, OneWorkbookNameOpenFromTwoFolders) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    (void)box_texts();
+    fs::create_directories(dir_ / "copy");
+    const std::string copy_path = (dir_ / "copy" / "book.xlsx").string();
+    fs::copy_file(path_, copy_path);
+    EXPECT_EQ(xl->open_workbook(copy_path).error().code, "same_name");
+
+    auto other = sim::excel::SimExcel::create(clock_);
+    other->publish();
+    auto copy = other->open_workbook(copy_path);
+    ASSERT_TRUE(copy) << copy.error().message;
+    other->type_number(**copy, 0, 1, 1, 55);
+    win::queue_message_box_answer(win::IDNO);
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Two open workbooks hold this chart's range.\n\nYes: " + path_ + "\nNo: " + copy_path});
+    EXPECT_EQ(stored_cell(ref), 55);
+    EXPECT_EQ(read_excel_link(document())->path, copy_path);
+    other->quit();
+}
+
 TEST_F(ExcelCommands, TheExcelLinkCommandAndItsErrors) {
     const struct {
         Json args;
