@@ -245,6 +245,12 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
     const OpenWorkbooks& open = run ? *run->listed : own;
     const auto folder = presentation_folder(powerpoint);
     const LinkSource source = resolve_link_source(*link, folder, open.info, file_system_probe());
+    // A workbook whose names the busy application would not list may hold
+    // the link: neither its file nor "can't find" would be the truth.
+    if (open.unread && (source.kind == LinkSource::Kind::File || source.kind == LinkSource::Kind::NotFound)) {
+        if (run) run->stale = true;
+        return *open.unread;
+    }
     std::string chosen;
     switch (source.kind) {
     case LinkSource::Kind::NotFound:

@@ -38,7 +38,9 @@ ComResult<com::Variant> get(IDispatch* object, std::string_view member) {
 
 }  // namespace
 
-ExcelFailure excel_failure(const ComError& error) { return {excel_error_text(error)}; }
+ExcelFailure excel_failure(const ComError& error) {
+    return {excel_error_text(error), excel_busy(error) ? ExcelFailure::Kind::Busy : ExcelFailure::Kind::Failed};
+}
 
 bool excel_busy(const ComError& error) {
     return error.code == com::RPC_E_CALL_REJECTED || error.code == com::RPC_E_SERVERCALL_RETRYLATER;

@@ -24,7 +24,9 @@ inline constexpr std::string_view kExcelBusyText =
 // failures apart (a declined question, a range gone from the workbook)
 // decide by the kind, never by the text.
 struct ExcelFailure {
-    enum class Kind { Failed, Cancelled, RangeDeleted };
+    // Busy: the application rejected the call (a cell being edited, a
+    // dialog open); it tells nothing of the workbook.
+    enum class Kind { Failed, Cancelled, RangeDeleted, Busy };
     std::string text;
     Kind kind = Kind::Failed;
 };

@@ -476,10 +476,13 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
          },
          "$A$1:$D$4", "", LinkStatus::Kind::Changed, [](const Json&, const Json& after) { EXPECT_EQ(after[1][1], 99); }},
     };
+    const fs::path original = dir_ / "original.xlsx";
+    fs::copy_file(path_, original);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // The workbook as its file holds it, linked afresh.
+        // The workbook as it first was, linked afresh.
         xl->close_workbook(book);
+        fs::copy_file(original, path_, fs::copy_options::overwrite_existing);
         auto reopened = xl->open_workbook(path_);
         ASSERT_TRUE(reopened) << reopened.error().message;
         book = *reopened;
@@ -493,24 +496,32 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_EQ(marks[0].second.kind, c.watch);
         const auto r = refresh_chart_from_excel(app_obj.get(), ref);
+        // Then saved and closed: the file says the same.
+        const Json after_open = document();
+        ASSERT_TRUE(xl->save_workbook(*book));
+        xl->close_workbook(book);
+        const auto from_file = refresh_chart_from_excel(app_obj.get(), ref);
         if (c.a1.empty()) {
             ASSERT_FALSE(r);
             EXPECT_EQ(r.error().text, c.error);
+            EXPECT_EQ(after_open, before);
+            ASSERT_FALSE(from_file);
+            EXPECT_EQ(from_file.error().text, c.error == deleted ? "The linked range in book.xlsx was deleted." : c.error);
             EXPECT_EQ(document(), before);
             continue;
         }
         ASSERT_TRUE(r) << r.error().text;
         EXPECT_TRUE(*r);
-        const Json after = document();
-        EXPECT_EQ(read_excel_link(after)->a1, c.a1);
-        EXPECT_EQ(read_excel_link(after)->sheet, "Data");
-        c.check(before["seriesData"], after["seriesData"]);
+        EXPECT_EQ(read_excel_link(after_open)->a1, c.a1);
+        EXPECT_EQ(read_excel_link(after_open)->sheet, "Data");
+        c.check(before["seriesData"], after_open["seriesData"]);
+        ASSERT_TRUE(from_file) << from_file.error().text;
+        EXPECT_FALSE(*from_file);
+        EXPECT_EQ(document()["seriesData"], after_open["seriesData"]);
     }
+    book = *xl->open_workbook(path_);
 }
 
-// Two charts on overlapping ranges of one workbook: updating one leaves the
-// other as it was (the watch marks it), the presentation's undo takes the
-// update back whole, and update all then brings both up to date.
 TEST_F(ExcelCommands, OverlappingLinksAndAnUndoneUpdate) {
     InsertOptions on_slide2;
     on_slide2.document = *chart::default_document_for_type("stackedBar");
@@ -613,6 +624,50 @@ TEST_F(ExcelCommands, OneWorkbookNameOpenFromTwoFolders) {
     EXPECT_EQ(stored_cell(ref), 55);
     EXPECT_EQ(read_excel_link(document())->path, copy_path);
     other->quit();
+}
+
+// An application busy with a cell being edited answers no call. That is
+// no sign of a gone link or range: the watch leaves the mark as it was,
+// and a refresh that meets it (even after its first look found the
+// application free) says Excel is busy, neither "can't find" nor the older
+// data of the saved file.
+TEST_F(ExcelCommands, ABusyApplicationHidesNoLinkedRange) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    (void)box_texts();
+    const Json linked = document();
+    const std::string id = read_excel_link(linked)->linkId;
+    WatchItem item{ref, *read_excel_link(linked), std::make_shared<const Json>(linked)};
+    // Busy from the first call that lists the workbook's names.
+    auto busy_from_listing = [&] {
+        xl->before_call = [&](const std::string& call) {
+            if (call == "Names.Count") xl->busy = true;
+        };
+    };
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved before the edit" : "never saved with its link");
+        xl->before_call = {};
+        xl->busy = false;
+        if (saved) {
+            ASSERT_TRUE(xl->save_workbook(*book));
+        }
+        xl->type_number(*book, 0, 1, 1, 42);
+        xl->busy = true;
+        EXPECT_EQ(named_range_of_workbook(workbook().get(), id).error().kind, ExcelFailure::Kind::Busy);
+        WatchCaches caches;
+        EXPECT_EQ(check_watch_round({item}, std::nullopt, {}, caches).at(0).second.kind, LinkStatus::Kind::NoStatus);
+        xl->busy = false;
+        busy_from_listing();
+        const auto refreshed = refresh_chart_from_excel(app_obj.get(), ref);
+        ASSERT_FALSE(refreshed);
+        EXPECT_EQ(refreshed.error().text, kExcelBusyText);
+        EXPECT_EQ(document(), linked);
+    }
+    // Free again: the refresh reads what Excel shows.
+    xl->before_call = {};
+    xl->busy = false;
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(stored_cell(ref), 42);
 }
 
 TEST_F(ExcelCommands, TheExcelLinkCommandAndItsErrors) {
