@@ -186,17 +186,17 @@ void raise_uia_focus_changed(std::uintptr_t window, std::int32_t element_id) {
 }
 
 ExcelResult<ComPtr<IDispatch>> named_range_of_workbook(IDispatch* workbook, std::string_view link_id) {
-    // A busy application answers nothing: that is no sign of a missing link
-    // or a deleted range.
+    // A busy application, or one that quit, answers nothing: that is no sign
+    // of a missing link or a deleted range.
     auto names = dispatch_get_object(workbook, "Names");
-    if (!names && excel_busy(names.error())) return excel_failure(names.error());
+    if (!names && (excel_busy(names.error()) || excel_gone(names.error()))) return excel_failure(names.error());
     if (!names || !*names) return ExcelFailure{"The workbook no longer holds this chart's link."};
     const com::Variant key(com::make_bstr(link_name(link_id)));
     auto name = dispatch_call_object(names->get(), "Item", {*key.get()});
-    if (!name && excel_busy(name.error())) return excel_failure(name.error());
+    if (!name && (excel_busy(name.error()) || excel_gone(name.error()))) return excel_failure(name.error());
     if (!name || !*name) return ExcelFailure{"The workbook no longer holds this chart's link."};
     auto range = dispatch_get_object(name->get(), "RefersToRange");
-    if (!range && excel_busy(range.error())) return excel_failure(range.error());
+    if (!range && (excel_busy(range.error()) || excel_gone(range.error()))) return excel_failure(range.error());
     if (!range || !*range) return ExcelFailure{"The linked range was deleted in Excel.", ExcelFailure::Kind::RangeDeleted};
     return *range;
 }

@@ -554,9 +554,10 @@ TEST_F(ExcelCommands, OverlappingLinksAndAnUndoneUpdate) {
         EXPECT_EQ((*read_native_chart_record(app_obj.get(), chart_ref))["document"]["seriesData"][1][1], 42) << chart_ref;
 }
 
-// Excel quits while update all runs: after a chart was written, the rest
-// read the saved file; in the middle of a chart's read, that chart keeps
-// its data and its slide says why, and the rest read the file.
+// Excel quits while update all runs, its typing unsaved: after a chart
+// was written, or in the middle of a chart's read, every chart not yet
+// read takes the saved file's data (the one cut short looked at once more),
+// and nothing is reported as a problem.
 TEST_F(ExcelCommands, UpdateAllWhileExcelQuits) {
     InsertOptions on_slide2;
     on_slide2.document = *chart::default_document_for_type("stackedBar");
@@ -582,7 +583,6 @@ TEST_F(ExcelCommands, UpdateAllWhileExcelQuits) {
     xl->publish();
     book = *xl->open_workbook(path_);
     xl->type_number(*book, 0, 1, 1, 43);
-    const Json first_before = document();
     bool quit = false;
     xl->before_call = [&](const std::string& call) {
         if (call == "Range.Value2" && !quit) {
@@ -592,12 +592,27 @@ TEST_F(ExcelCommands, UpdateAllWhileExcelQuits) {
     };
     run_excel_action(app_obj.get(), "updateAll", std::nullopt);
     EXPECT_TRUE(quit);
-    const auto problems = box_texts();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_TRUE(problems[0].starts_with("Updated 0 of 2 linked charts.\n\nSlide 1: ")) << problems[0];
-    EXPECT_EQ(problems[0].find('\n', 40), std::string::npos) << problems[0];  // one problem
-    EXPECT_EQ(document(), first_before);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 7);
     EXPECT_EQ(stored_cell(second->chart_ref), 7);
+
+    // A single update cut short the same way reads the file too.
+    xl = sim::excel::SimExcel::create(clock_);
+    xl->publish();
+    book = *xl->open_workbook(path_);
+    xl->type_number(*book, 0, 1, 1, 44);
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(stored_cell(ref), 44);
+    quit = false;
+    xl->before_call = [&](const std::string& call) {
+        if (call == "Range.Value2" && !quit) {
+            quit = true;
+            xl->quit();
+        }
+    };
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(stored_cell(ref), 7);
 }
 
 // One workbook name from two folders: one application refuses the second,
