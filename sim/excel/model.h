@@ -109,7 +109,8 @@ public:
     // reference of the workbook into the sheet follows, defined names
     // among them (a name inside the lines moves, one across them grows or
     // shrinks, one whose cells all went reads "#REF!"). Refused (false,
-    // nothing changed) on a protected sheet.
+    // nothing changed) on a protected sheet, and where filled cells would
+    // be pushed off the sheet.
     bool insert_lines(SimWorkbook& workbook, std::size_t sheet, bool rows, std::uint32_t at, std::uint32_t count);
     bool delete_lines(SimWorkbook& workbook, std::size_t sheet, bool rows, std::uint32_t at, std::uint32_t count);
     // The sheet deleted: references into it read "#REF!". Refused for the

@@ -10,6 +10,7 @@
 #include "components/engine/io/formula_rewrites.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/sheet_access.h"
 #include "platform/com/dispatch_object.h"
 #include "platform/com/running_objects.h"
 #include "platform/com/safearray.h"
@@ -658,6 +659,11 @@ bool SimExcel::insert_lines(SimWorkbook& workbook, std::size_t sheet, bool rows,
     sheet::Sheet* s = workbook.book.sheet_mut(sheet);
     const std::uint32_t limit = rows ? kMaxRows : kMaxColumns;
     if (!s || count == 0 || at >= limit || count > limit - at || !lines_allowed(*s, rows, true)) return false;
+    // The host shifts no filled cell off the sheet.
+    if (const auto used = sheet::sheet_used_range(*s)) {
+        const std::uint32_t last = rows ? used->end.row : used->end.col;
+        if (last >= at && std::uint64_t(last) + count >= limit) return false;
+    }
     const sheet::EditAxis axis = rows ? sheet::EditAxis::Rows : sheet::EditAxis::Cols;
     if (rows) s->cells.shift_rows_from(at, count);
     else s->cells.shift_columns_from(at, count);

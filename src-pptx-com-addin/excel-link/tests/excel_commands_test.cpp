@@ -417,7 +417,12 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
         // The chart's data before and after (each series a list of its column's cells).
         std::function<void(const Json& before, const Json& after)> check;
     } cases[] = {
-        {"two rows inserted above", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, true, 0, 2)); }, "$A$3:$D$6", "", LinkStatus::Kind::UpToDate,
+        {"two rows inserted above",
+         [&](Book& b) {
+             EXPECT_FALSE(xl->insert_lines(b, 0, true, 0, 1048573));  // the range would leave the sheet
+             EXPECT_TRUE(xl->insert_lines(b, 0, true, 0, 2));
+         },
+         "$A$3:$D$6", "", LinkStatus::Kind::UpToDate,
          [](const Json& before, const Json& after) { EXPECT_EQ(after, before); }},
         {"a row inserted inside", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, true, 2, 1)); }, "$A$1:$D$5", "", LinkStatus::Kind::Changed,
          [](const Json& before, const Json& after) {
@@ -472,6 +477,10 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
              xl->protect_workbook(b);
              EXPECT_FALSE(xl->insert_lines(b, 0, true, 0, 1));
              EXPECT_FALSE(xl->delete_lines(b, 0, false, 0, 1));
+             sheet::Sheet other;
+             other.name = "Other";
+             b.book.push_sheet(std::move(other));
+             EXPECT_FALSE(xl->delete_sheet(b, 0));
              xl->type_number(b, 0, 1, 1, 99);
          },
          "$A$1:$D$4", "", LinkStatus::Kind::Changed, [](const Json&, const Json& after) { EXPECT_EQ(after[1][1], 99); }},
