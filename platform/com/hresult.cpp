@@ -34,6 +34,7 @@ std::string system_message(HRESULT hr) {
         case RPC_E_DISCONNECTED: return "The object invoked has disconnected from its clients.\r\n";
         case MK_E_UNAVAILABLE: return "Operation unavailable\r\n";
         case RPC_E_SERVERCALL_RETRYLATER: return "The message filter indicated that the application is busy.\r\n";
+        case RPC_S_SERVER_UNAVAILABLE: return "The RPC server is unavailable.\r\n";
         case RPC_E_WRONG_THREAD:
             return "The application called an interface that was marshalled for a different thread.\r\n";
         default: return {};

@@ -46,6 +46,7 @@ inline constexpr HRESULT RPC_E_CALL_REJECTED = hr_from_bits(0x80010001);
 inline constexpr HRESULT RPC_E_DISCONNECTED = hr_from_bits(0x80010108);
 inline constexpr HRESULT RPC_E_SERVERCALL_RETRYLATER = hr_from_bits(0x8001010A);
 inline constexpr HRESULT RPC_E_WRONG_THREAD = hr_from_bits(0x8001010E);
+inline constexpr HRESULT RPC_S_SERVER_UNAVAILABLE = hr_from_bits(0x800706BA);
 
 // The system's message text for a code (with its final full stop and line
 // end, as the system's table has them); empty for a code it does not know.

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -68,8 +70,11 @@ public:
     // saved workbooks in the Running Object Table (kept up to date as
     // workbooks open, save and close), as a running application does.
     void publish();
-    // The user quits: registrations revoked, the main window destroyed.
+    // The user quits: registrations revoked, the main window destroyed,
+    // and every object handed out before answers RPC_E_DISCONNECTED, as a
+    // proxy of a process that is gone does.
     void quit();
+    bool running() const { return running_; }
 
     WorkbookPtr active_workbook() const;
     // The sheet of the selection (the active sheet), its view's geometry:
@@ -95,12 +100,37 @@ public:
     void type_number(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, double value);
     void type_text(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, std::string text);
     void rename_sheet(SimWorkbook& workbook, std::size_t sheet, std::string name);
+    // Any value typed or computed into a cell (an error, a truth value), and
+    // a cell's number format code ("yyyy-mm-dd" for a date).
+    void put_value(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, sheet::Value value);
+    void format_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, std::string_view code);
+    // Whole rows or columns inserted before the 0-based line `at`, or
+    // deleted from it, as the host makes them: the cells move, and every
+    // reference of the workbook into the sheet follows, defined names
+    // among them (a name inside the lines moves, one across them grows or
+    // shrinks, one whose cells all went reads "#REF!"). Refused (false,
+    // nothing changed) on a protected sheet, and where filled cells would
+    // be pushed off the sheet.
+    bool insert_lines(SimWorkbook& workbook, std::size_t sheet, bool rows, std::uint32_t at, std::uint32_t count);
+    bool delete_lines(SimWorkbook& workbook, std::size_t sheet, bool rows, std::uint32_t at, std::uint32_t count);
+    // The sheet deleted: references into it read "#REF!". Refused for the
+    // last sheet and in a workbook whose structure is protected.
+    bool delete_sheet(SimWorkbook& workbook, std::size_t sheet);
+    // The block merged: its first cell keeps its value, the others are
+    // emptied, as the host does once the user agrees.
+    void merge_cells(SimWorkbook& workbook, const CellBlock& block);
+    // Review > Protect Sheet, Protect Workbook (its structure).
+    void protect_sheet(SimWorkbook& workbook, std::size_t sheet);
+    void protect_workbook(SimWorkbook& workbook);
 
     platform::Clock& clock() const { return *clock_; }
 
     // Calls through the object model by "Type.Member" ("Names.Item"),
     // counted under model_mutex (the watch calls from its own thread).
     std::map<std::string, std::uint64_t> call_counts;
+    // Run at the start of each such call, before it is checked or answered
+    // (a test's user acting meanwhile: quitting, closing a workbook).
+    std::function<void(const std::string& type_member)> before_call;
     std::uint64_t calls_to(const std::string& key) const {
         std::lock_guard lock(model_mutex);
         const auto it = call_counts.find(key);
@@ -129,6 +159,7 @@ private:
     int next_book_ = 1;
     platform::window::Hwnd main_window_ = 0;
     bool published_ = false;
+    bool running_ = true;
     std::uint32_t active_cookie_ = 0;
     std::vector<std::pair<std::string, std::uint32_t>> running_cookies_;  // full name, cookie
 };

@@ -6,7 +6,11 @@
 
 #include "base/ascii_text.h"
 #include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/edits/structural_edit.h"
+#include "components/engine/io/formula_rewrites.h"
 #include "components/engine/io/workbook_file.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/sheet_access.h"
 #include "platform/com/dispatch_object.h"
 #include "platform/com/running_objects.h"
 #include "platform/com/safearray.h"
@@ -54,12 +58,15 @@ public:
     HRESULT Invoke(com::DISPID id, const com::GUID& iid, com::LCID lcid, std::uint16_t flags, com::DISPPARAMS* params,
                    VARIANT* result, com::EXCEPINFO* excep, std::uint32_t* arg_err) override {
         std::lock_guard lock(app_->model_mutex);
-        ++app_->call_counts[name_ + "." + members().name_of(id)];
+        const std::string key = name_ + "." + std::string(members().name_of(id));
+        ++app_->call_counts[key];
+        if (app_->before_call) app_->before_call(key);
         return DispatchObject::Invoke(id, iid, lcid, flags, params, result, excep, arg_err);
     }
 
 protected:
     HRESULT check_access(std::string_view) override {
+        if (!app_->running()) return com::RPC_E_DISCONNECTED;
         if (app_->busy) return com::RPC_E_CALL_REJECTED;
         if (alive_ && !alive_()) return com::E_FAIL;
         return com::S_OK;
@@ -357,7 +364,9 @@ ComPtr<IDispatch> names_object(const std::shared_ptr<SimExcel>& app, const Workb
             std::erase_if(wb->book.names, [&](const sheet::DefinedName& n) { return !n.scope && n.name == name; });
             sheet::DefinedName n;
             n.name = name;
+            // The model keeps a name's formula without its "=", as files hold it.
             n.formula = a.text(1);
+            if (!n.formula.empty() && n.formula.front() == '=') n.formula.erase(0, 1);
             n.hidden = true;
             wb->book.names.push_back(std::move(n));
             return ret_obj(r, name_object(name));
@@ -476,6 +485,7 @@ void SimExcel::quit() {
     if (active_cookie_) com::RevokeActiveObject(active_cookie_);
     active_cookie_ = 0;
     published_ = false;
+    running_ = false;
     for (const auto& wb : workbooks) wb->open = false;
     workbooks.clear();
     if (main_window_) platform::window::DestroyWindow(main_window_);
@@ -525,6 +535,12 @@ Result<WorkbookPtr> SimExcel::open_workbook(const std::string& path) {
             active = i;
             return workbooks[i];
         }
+    // The host holds one workbook of a name: the same file name from another
+    // folder is refused while the first is open.
+    for (const auto& open : workbooks)
+        if (ascii_iequals(open->name(), SimWorkbook{path, {}, true}.name()))
+            return Error{"same_name", "A document with the name '" + open->name() +
+                                          "' is already open. You cannot open two documents with the same name."};
     auto loaded = sheet::io::load_opened_workbook_file(path);
     if (!loaded) return loaded.error();
     auto wb = std::make_shared<SimWorkbook>();
@@ -608,6 +624,117 @@ void SimExcel::rename_sheet(SimWorkbook& workbook, std::size_t sheet, std::strin
     s->name = std::move(name);
     events.push_back("rename " + workbook.name() + "!" + old + " " + s->name);
 }
+
+void SimExcel::put_value(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, sheet::Value value) {
+    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
+    if (!s) return;
+    sheet::Cell cell = s->cells.get(row, column) ? *s->cells.get(row, column) : sheet::Cell{};
+    cell.value = std::move(value);
+    cell.formula.reset();
+    s->cells.set(row, column, cell);
+    events.push_back("edit " + workbook.name() + "!" + s->name + "!" + column_letters(column) + std::to_string(row + 1));
+}
+
+void SimExcel::format_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, std::string_view code) {
+    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
+    if (!s) return;
+    sheet::Cell cell = s->cells.get(row, column) ? *s->cells.get(row, column) : sheet::Cell{};
+    cell.style = workbook.book.styles.with_number_format(cell.style, code);
+    s->cells.set(row, column, cell);
+}
+
+namespace {
+
+// A protected sheet takes no inserted or deleted lines unless its
+// protection allows them.
+bool lines_allowed(const sheet::Sheet& s, bool rows, bool insert) {
+    if (!s.protection) return true;
+    const sheet::SheetProtection& p = *s.protection;
+    return rows ? (insert ? p.insert_rows : p.delete_rows) : (insert ? p.insert_columns : p.delete_columns);
+}
+
+}  // namespace
+
+bool SimExcel::insert_lines(SimWorkbook& workbook, std::size_t sheet, bool rows, std::uint32_t at, std::uint32_t count) {
+    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
+    const std::uint32_t limit = rows ? kMaxRows : kMaxColumns;
+    if (!s || count == 0 || at >= limit || count > limit - at || !lines_allowed(*s, rows, true)) return false;
+    // The host shifts no filled cell off the sheet.
+    if (const auto used = sheet::sheet_used_range(*s)) {
+        const std::uint32_t last = rows ? used->end.row : used->end.col;
+        if (last >= at && std::uint64_t(last) + count >= limit) return false;
+    }
+    const sheet::EditAxis axis = rows ? sheet::EditAxis::Rows : sheet::EditAxis::Cols;
+    if (rows) s->cells.shift_rows_from(at, count);
+    else s->cells.shift_columns_from(at, count);
+    sheet::shift_sheet_for_lines(*s, axis, at, count, true);
+    const std::string name = s->name;
+    sheet::rewrite_workbook_references(workbook.book, name, sheet::InsertLines{at, count, axis});
+    events.push_back(std::string("insert ") + (rows ? "rows " : "columns ") + workbook.name() + "!" + name);
+    return true;
+}
+
+bool SimExcel::delete_lines(SimWorkbook& workbook, std::size_t sheet, bool rows, std::uint32_t at, std::uint32_t count) {
+    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
+    const std::uint32_t limit = rows ? kMaxRows : kMaxColumns;
+    if (!s || count == 0 || at >= limit || count > limit - at || !lines_allowed(*s, rows, false)) return false;
+    const sheet::EditAxis axis = rows ? sheet::EditAxis::Rows : sheet::EditAxis::Cols;
+    const std::uint32_t last = at + count - 1;
+    (void)s->cells.take_range(rows ? sheet::RangeRef::whole_rows(at, last) : sheet::RangeRef::whole_columns(at, last));
+    if (std::uint64_t(at) + count < limit) {
+        if (rows) s->cells.shift_rows_from(at + count, -std::int64_t(count));
+        else s->cells.shift_columns_from(at + count, -std::int64_t(count));
+    }
+    sheet::shift_sheet_for_lines(*s, axis, at, count, false);
+    const std::string name = s->name;
+    sheet::rewrite_workbook_references(workbook.book, name, sheet::DeleteLines{at, count, axis});
+    events.push_back(std::string("delete ") + (rows ? "rows " : "columns ") + workbook.name() + "!" + name);
+    return true;
+}
+
+bool SimExcel::delete_sheet(SimWorkbook& workbook, std::size_t sheet) {
+    sheet::Workbook& book = workbook.book;
+    if (book.protected_structure || sheet >= book.sheet_count() || book.sheet_count() < 2) return false;
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < book.sheet_count(); ++i) order.push_back(book.sheet(i).name);
+    const std::string deleted = order[sheet];
+    book.sheets.erase(book.sheets.begin() + std::ptrdiff_t(sheet));
+    // Names scoped to the sheet go with it; the others' scopes follow the tabs.
+    std::erase_if(book.names, [&](const sheet::DefinedName& n) { return n.scope && *n.scope == sheet; });
+    for (sheet::DefinedName& n : book.names)
+        if (n.scope && *n.scope > sheet) *n.scope -= 1;
+    sheet::io::rewrite_all_formula_texts(book, [&](std::string_view, sheet::Expr tree) {
+        return sheet::retarget_deleted_sheet_refs(std::move(tree), deleted, order);
+    });
+    if (book.active_sheet >= book.sheet_count()) book.active_sheet = std::uint32_t(book.sheet_count() - 1);
+    for (CellBlock& b : selection) {
+        if (b.sheet == sheet) b = CellBlock{};
+        else if (b.sheet > sheet) --b.sheet;
+    }
+    events.push_back("delete sheet " + workbook.name() + "!" + deleted);
+    return true;
+}
+
+void SimExcel::merge_cells(SimWorkbook& workbook, const CellBlock& block) {
+    sheet::Sheet* s = workbook.book.sheet_mut(block.sheet);
+    if (!s) return;
+    for (std::uint32_t r = block.first_row; r <= block.last_row; ++r)
+        for (std::uint32_t c = block.first_column; c <= block.last_column; ++c)
+            if ((r != block.first_row || c != block.first_column) && s->cells.get(r, c)) {
+                sheet::Cell emptied = *s->cells.get(r, c);
+                emptied.value = sheet::Value{};
+                emptied.formula.reset();
+                s->cells.set(r, c, emptied);
+            }
+    s->merges.push_back(sheet::RangeRef{{block.first_row, block.first_column}, {block.last_row, block.last_column}});
+    events.push_back("merge " + workbook.name() + "!" + s->name + "!" + absolute_address(block));
+}
+
+void SimExcel::protect_sheet(SimWorkbook& workbook, std::size_t sheet) {
+    if (sheet::Sheet* s = workbook.book.sheet_mut(sheet)) s->protection = sheet::SheetProtection{};
+}
+
+void SimExcel::protect_workbook(SimWorkbook& workbook) { workbook.book.protected_structure = true; }
 
 ComPtr<IDispatch> SimExcel::application() {
     auto self = shared_from_this();

@@ -61,7 +61,9 @@ OpenWorkbooks list_open_workbooks() {
     OpenWorkbooks out;
     for (auto& book : list_running_workbooks()) {
         OpenWorkbookInfo info{book.full_name, {}, std::nullopt};
-        if (auto names = list_workbook_names(book.workbook.get())) {
+        auto names = list_workbook_names(book.workbook.get());
+        if (!names && names.error().kind == ExcelFailure::Kind::Busy && !out.unread) out.unread = names.error();
+        if (names) {
             for (const auto& [name, refers_to] : *names) {
                 if (auto id = link_id_from_name(name)) info.link_ids.push_back(*id);
                 const auto bang = name.rfind('!');
@@ -99,7 +101,7 @@ std::optional<ExcelFailure> check_excel_not_busy() {
     if (!excel) return std::nullopt;
     auto hwnd = dispatch_get_f64(excel.get(), "Hwnd");
     if (!hwnd && (hwnd.error().code == com::RPC_E_CALL_REJECTED || hwnd.error().code == com::RPC_E_SERVERCALL_RETRYLATER))
-        return ExcelFailure{std::string(kExcelBusyText)};
+        return ExcelFailure{std::string(kExcelBusyText), ExcelFailure::Kind::Busy};
     return std::nullopt;
 }
 
@@ -184,12 +186,17 @@ void raise_uia_focus_changed(std::uintptr_t window, std::int32_t element_id) {
 }
 
 ExcelResult<ComPtr<IDispatch>> named_range_of_workbook(IDispatch* workbook, std::string_view link_id) {
+    // A busy application, or one that quit, answers nothing: that is no sign
+    // of a missing link or a deleted range.
     auto names = dispatch_get_object(workbook, "Names");
+    if (!names && (excel_busy(names.error()) || excel_gone(names.error()))) return excel_failure(names.error());
     if (!names || !*names) return ExcelFailure{"The workbook no longer holds this chart's link."};
     const com::Variant key(com::make_bstr(link_name(link_id)));
     auto name = dispatch_call_object(names->get(), "Item", {*key.get()});
+    if (!name && (excel_busy(name.error()) || excel_gone(name.error()))) return excel_failure(name.error());
     if (!name || !*name) return ExcelFailure{"The workbook no longer holds this chart's link."};
     auto range = dispatch_get_object(name->get(), "RefersToRange");
+    if (!range && (excel_busy(range.error()) || excel_gone(range.error()))) return excel_failure(range.error());
     if (!range || !*range) return ExcelFailure{"The linked range was deleted in Excel.", ExcelFailure::Kind::RangeDeleted};
     return *range;
 }

@@ -34,9 +34,13 @@ std::vector<RunningWorkbook> list_running_workbooks();
 // saved under another name, asking the spreadsheet application nothing.
 std::vector<std::string> running_workbook_names();
 // The same, each with its workbook id and the link ids its names hold.
+// `unread`: the busy application refused to list a workbook's names, so
+// which workbook holds a link is unknown (no link may be taken as gone, nor
+// sent to its file, on this listing).
 struct OpenWorkbooks {
     std::vector<OpenWorkbookInfo> info;
     std::vector<ComPtr<IDispatch>> objects;
+    std::optional<ExcelFailure> unread;
 };
 OpenWorkbooks list_open_workbooks();
 // The application to work with: the active one and those of the open

@@ -216,8 +216,11 @@ struct UpdateAllWorkbooks {
     bool stale = false;
 };
 
+// `look_again`: a read cut short by the application quitting is looked at
+// once more with a fresh listing (the saved file, when there is one).
 ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view chart_ref,
-                                       const std::optional<ChartKey>& alone_at, UpdateAllWorkbooks* run) {
+                                       const std::optional<ChartKey>& alone_at, UpdateAllWorkbooks* run,
+                                       bool look_again = true) {
     // What follows a write names the chart by its ref after it.
     const HeldChartRef held(chart_ref);
     auto document = read_chart_document(powerpoint, chart_ref, alone_at);
@@ -245,6 +248,12 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
     const OpenWorkbooks& open = run ? *run->listed : own;
     const auto folder = presentation_folder(powerpoint);
     const LinkSource source = resolve_link_source(*link, folder, open.info, file_system_probe());
+    // A workbook whose names the busy application would not list may hold
+    // the link: neither its file nor "can't find" would be the truth.
+    if (open.unread && (source.kind == LinkSource::Kind::File || source.kind == LinkSource::Kind::NotFound)) {
+        if (run) run->stale = true;
+        return *open.unread;
+    }
     std::string chosen;
     switch (source.kind) {
     case LinkSource::Kind::NotFound:
@@ -288,6 +297,11 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
         if (open.info[i].full_name != chosen) continue;
         auto r = refresh_chart_from_open_workbook(powerpoint, open.objects[i].get(), chart_ref, utc_now_text(), alone_at);
         if (!r && listed_before && source.kind == LinkSource::Kind::OpenWorkbook) return again();
+        if (!r && r.error().kind == ExcelFailure::Kind::Gone && look_again) {
+            write_log("INFO", "excel link: Excel went while reading " + chosen + "; looking again");
+            if (run) run->listed.reset();
+            return refresh_linked_chart(powerpoint, chart_ref, alone_at, run, false);
+        }
         if (!r) return r.error();
         if (r->written) {
             commands_after_write(held.ref(), true);

@@ -38,7 +38,15 @@ ComResult<com::Variant> get(IDispatch* object, std::string_view member) {
 
 }  // namespace
 
-ExcelFailure excel_failure(const ComError& error) { return {excel_error_text(error)}; }
+ExcelFailure excel_failure(const ComError& error) {
+    if (excel_busy(error)) return {excel_error_text(error), ExcelFailure::Kind::Busy};
+    if (excel_gone(error)) return {excel_error_text(error), ExcelFailure::Kind::Gone};
+    return {excel_error_text(error)};
+}
+
+bool excel_gone(const ComError& error) {
+    return error.code == com::RPC_E_DISCONNECTED || error.code == com::RPC_S_SERVER_UNAVAILABLE;
+}
 
 bool excel_busy(const ComError& error) {
     return error.code == com::RPC_E_CALL_REJECTED || error.code == com::RPC_E_SERVERCALL_RETRYLATER;

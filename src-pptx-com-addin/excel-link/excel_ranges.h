@@ -24,7 +24,10 @@ inline constexpr std::string_view kExcelBusyText =
 // failures apart (a declined question, a range gone from the workbook)
 // decide by the kind, never by the text.
 struct ExcelFailure {
-    enum class Kind { Failed, Cancelled, RangeDeleted };
+    // Busy: the application rejected the call (a cell being edited, a
+    // dialog open); Gone: it quit or ended, its objects answer no more.
+    // Neither tells anything of the workbook.
+    enum class Kind { Failed, Cancelled, RangeDeleted, Busy, Gone };
     std::string text;
     Kind kind = Kind::Failed;
 };
@@ -41,6 +44,8 @@ struct ExcelSelection {
 // Excel refused the call because it is busy (a cell being edited, a dialog
 // open): it answers with kExcelBusyText.
 bool excel_busy(const ComError& error);
+// The application is gone (it quit or ended): its objects answer no more.
+bool excel_gone(const ComError& error);
 std::string excel_error_text(const ComError& error);
 ExcelFailure excel_failure(const ComError& error);
 

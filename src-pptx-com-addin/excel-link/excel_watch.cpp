@@ -42,6 +42,7 @@ std::string watch_values_key(const std::vector<std::vector<GridCell>>& values, L
 
 ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCaches& caches) {
     auto range = named_range_of_workbook(workbook, item.link.linkId);
+    if (!range && range.error().kind == ExcelFailure::Kind::Busy) return std::monostate{};
     if (!range) {
         const bool deleted = range.error().kind == ExcelFailure::Kind::RangeDeleted;
         return LinkSourceError{deleted ? LinkSourceError::Kind::RangeDeleted : LinkSourceError::Kind::LinkMissing, {}};
@@ -97,6 +98,11 @@ std::vector<std::pair<std::string, LinkStatus>> check_watch_round(const std::vec
     const SourceProbe probe = file_system_probe();
     std::vector<std::pair<std::string, LinkStatus>> results;
     for (const auto& item : items) {
+        // A busy application hid some workbook's links: every mark stays as it was.
+        if (open.unread) {
+            results.emplace_back(item.chart_ref, LinkStatus{LinkStatus::Kind::NoStatus, {}});
+            continue;
+        }
         auto read = [&](const LinkSource& source) -> ReadAnswer {
             if (source.kind == LinkSource::Kind::File) return read_file_source(item, source, caches);
             for (std::size_t i = 0; i < open.info.size(); ++i)

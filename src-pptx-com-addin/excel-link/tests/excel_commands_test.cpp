@@ -396,6 +396,304 @@ TEST_F(ExcelCommands, AnAwkwardLinkedRangeLeavesTheChartAsItWas) {
     EXPECT_EQ(document()["seriesData"][1][1], 77);
 }
 
+// The workbook edited under a linked range as users edit it: rows and
+// columns inserted or deleted move, grow or shrink the range as the host
+// moves its name, a deleted sheet or deleted cells leave it "#REF!", merged
+// cells and cells of every kind read as the chart can show them, and a
+// protected sheet is read as any other. A refresh reads where the range
+// went, or says why not and leaves the chart as it was; the watch gives the
+// same answer.
+TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
+    using Book = sim::excel::SimWorkbook;
+    const std::string long_text(32767, 'x');  // the longest text a cell holds
+    const std::string deleted = "The linked range was deleted in Excel.";
+    const std::string too_small = "Select at least two rows and two columns: names along one edge and numbers next to them.";
+    const struct {
+        const char* what;
+        std::function<void(Book&)> edit;
+        std::string a1;  // where the link reads after the refresh; empty: refused with `error`
+        std::string error;
+        LinkStatus::Kind watch;  // what the watch says before the refresh
+        // The chart's data before and after (each series a list of its column's cells).
+        std::function<void(const Json& before, const Json& after)> check;
+    } cases[] = {
+        {"two rows inserted above",
+         [&](Book& b) {
+             EXPECT_FALSE(xl->insert_lines(b, 0, true, 0, 1048573));  // the range would leave the sheet
+             EXPECT_TRUE(xl->insert_lines(b, 0, true, 0, 2));
+         },
+         "$A$3:$D$6", "", LinkStatus::Kind::UpToDate,
+         [](const Json& before, const Json& after) { EXPECT_EQ(after, before); }},
+        {"a row inserted inside", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, true, 2, 1)); }, "$A$1:$D$5", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             // The empty line in the range is no category of the chart.
+             EXPECT_EQ(after, before);
+         }},
+        {"a row deleted inside", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, true, 1, 1)); }, "$A$1:$D$3", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             ASSERT_EQ(after[0].size(), 3u);
+             for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(after[c][1], before[c][2]);
+         }},
+        {"every row deleted", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, true, 0, 6)); }, "", deleted, LinkStatus::Kind::Problem, {}},
+        {"a column inserted before", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, false, 0, 1)); }, "$B$1:$E$4", "", LinkStatus::Kind::UpToDate,
+         [](const Json& before, const Json& after) { EXPECT_EQ(after, before); }},
+        {"two columns deleted inside", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, false, 1, 2)); }, "$A$1:$B$4", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             ASSERT_EQ(after.size(), 2u);
+             EXPECT_EQ(after[1], before[3]);
+         }},
+        {"all but one column deleted", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, false, 1, 3)); }, "", too_small, LinkStatus::Kind::NoStatus, {}},
+        {"the sheet deleted",
+         [&](Book& b) {
+             sheet::Sheet other;
+             other.name = "Other";
+             b.book.push_sheet(std::move(other));
+             EXPECT_TRUE(xl->delete_sheet(b, 0));
+         },
+         "", deleted, LinkStatus::Kind::Problem, {}},
+        {"cells merged", [&](Book& b) { xl->merge_cells(b, {0, 1, 1, 1, 2}); }, "$A$1:$D$4", "", LinkStatus::Kind::Changed,
+         [](const Json& before, const Json& after) {
+             EXPECT_EQ(after[1][1], before[1][1]);
+             EXPECT_EQ(after[2][1], nullptr);
+         }},
+        {"an error, a truth value, a date and a long text",
+         [&](Book& b) {
+             xl->put_value(b, 0, 1, 1, sheet::Value::error(sheet::CellError::Div0));
+             xl->put_value(b, 0, 2, 0, sheet::Value::boolean(true));
+             xl->format_cell(b, 0, 1, 2, "yyyy-mm-dd");
+             xl->type_number(b, 0, 1, 2, 45292);
+             xl->type_text(b, 0, 0, 1, long_text);
+         },
+         "$A$1:$D$4", "", LinkStatus::Kind::Changed,
+         [&](const Json&, const Json& after) {
+             EXPECT_EQ(after[1][1], nullptr);
+             EXPECT_EQ(after[0][2], "TRUE");
+             EXPECT_EQ(after[2][1], 45292);
+             EXPECT_TRUE(after[1][0] == long_text) << "the long series name";
+         }},
+        {"a protected sheet in a protected workbook",
+         [&](Book& b) {
+             xl->protect_sheet(b, 0);
+             xl->protect_workbook(b);
+             EXPECT_FALSE(xl->insert_lines(b, 0, true, 0, 1));
+             EXPECT_FALSE(xl->delete_lines(b, 0, false, 0, 1));
+             sheet::Sheet other;
+             other.name = "Other";
+             b.book.push_sheet(std::move(other));
+             EXPECT_FALSE(xl->delete_sheet(b, 0));
+             xl->type_number(b, 0, 1, 1, 99);
+         },
+         "$A$1:$D$4", "", LinkStatus::Kind::Changed, [](const Json&, const Json& after) { EXPECT_EQ(after[1][1], 99); }},
+    };
+    const fs::path original = dir_ / "original.xlsx";
+    fs::copy_file(path_, original);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The workbook as it first was, linked afresh.
+        xl->close_workbook(book);
+        fs::copy_file(original, path_, fs::copy_options::overwrite_existing);
+        auto reopened = xl->open_workbook(path_);
+        ASSERT_TRUE(reopened) << reopened.error().message;
+        book = *reopened;
+        xl->select(0, 0, 0, 3, 3);
+        ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+        const Json before = document();
+        c.edit(*book);
+        WatchItem item{ref, *read_excel_link(before), std::make_shared<const Json>(before)};
+        WatchCaches caches;
+        const auto marks = check_watch_round({item}, std::nullopt, {}, caches);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0].second.kind, c.watch);
+        const auto r = refresh_chart_from_excel(app_obj.get(), ref);
+        // Then saved and closed: the file says the same.
+        const Json after_open = document();
+        ASSERT_TRUE(xl->save_workbook(*book));
+        xl->close_workbook(book);
+        const auto from_file = refresh_chart_from_excel(app_obj.get(), ref);
+        if (c.a1.empty()) {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error().text, c.error);
+            EXPECT_EQ(after_open, before);
+            ASSERT_FALSE(from_file);
+            EXPECT_EQ(from_file.error().text, c.error == deleted ? "The linked range in book.xlsx was deleted." : c.error);
+            EXPECT_EQ(document(), before);
+            continue;
+        }
+        ASSERT_TRUE(r) << r.error().text;
+        EXPECT_TRUE(*r);
+        EXPECT_EQ(read_excel_link(after_open)->a1, c.a1);
+        EXPECT_EQ(read_excel_link(after_open)->sheet, "Data");
+        c.check(before["seriesData"], after_open["seriesData"]);
+        ASSERT_TRUE(from_file) << from_file.error().text;
+        EXPECT_FALSE(*from_file);
+        EXPECT_EQ(document()["seriesData"], after_open["seriesData"]);
+    }
+    book = *xl->open_workbook(path_);
+}
+
+TEST_F(ExcelCommands, OverlappingLinksAndAnUndoneUpdate) {
+    InsertOptions on_slide2;
+    on_slide2.document = *chart::default_document_for_type("stackedBar");
+    on_slide2.slide_index = 2;
+    auto second = insert_native_chart(app_obj.get(), on_slide2);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    xl->select(0, 0, 0, 2, 2);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), second->chart_ref, OrientationRequest::Columns));
+    (void)box_texts();
+    const Json first_before = document();
+    const Json second_before = (*read_native_chart_record(app_obj.get(), second->chart_ref))["document"];
+
+    xl->type_number(*book, 0, 1, 1, 42);
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(stored_cell(ref), 42);
+    EXPECT_EQ((*read_native_chart_record(app_obj.get(), second->chart_ref))["document"], second_before);
+    WatchItem item{second->chart_ref, *read_excel_link(second_before), std::make_shared<const Json>(second_before)};
+    WatchCaches caches;
+    EXPECT_EQ(check_watch_round({item}, std::nullopt, {}, caches).at(0).second.kind, LinkStatus::Kind::Changed);
+
+    // Undo: the first chart as it was, link record and all; its next update writes again.
+    ASSERT_TRUE(app->undo());
+    EXPECT_EQ(document(), first_before);
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(box_texts().empty());
+    // Read through the application: the undo made the slides anew.
+    for (const std::string& chart_ref : {ref, second->chart_ref})
+        EXPECT_EQ((*read_native_chart_record(app_obj.get(), chart_ref))["document"]["seriesData"][1][1], 42) << chart_ref;
+}
+
+// Excel quits while update all runs, its typing unsaved: after a chart
+// was written, or in the middle of a chart's read, every chart not yet
+// read takes the saved file's data (the one cut short looked at once more),
+// and nothing is reported as a problem.
+TEST_F(ExcelCommands, UpdateAllWhileExcelQuits) {
+    InsertOptions on_slide2;
+    on_slide2.document = *chart::default_document_for_type("stackedBar");
+    on_slide2.slide_index = 2;
+    auto second = insert_native_chart(app_obj.get(), on_slide2);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    for (const std::string& chart_ref : {ref, second->chart_ref}) {
+        xl->select(0, 0, 0, 3, 3);
+        ASSERT_TRUE(link_chart_to_excel(app_obj.get(), chart_ref, OrientationRequest::Columns));
+    }
+    xl->type_number(*book, 0, 1, 1, 7);
+    ASSERT_TRUE(xl->save_workbook(*book));
+    (void)box_texts();
+
+    xl->type_number(*book, 0, 1, 1, 42);  // typed, not saved
+    update_all_with_first_write([&] { xl->quit(); });
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 42);
+    EXPECT_EQ(stored_cell(second->chart_ref), 7);
+
+    // Started again on the saved file; it quits as the first chart's cells are read.
+    xl = sim::excel::SimExcel::create(clock_);
+    xl->publish();
+    book = *xl->open_workbook(path_);
+    xl->type_number(*book, 0, 1, 1, 43);
+    bool quit = false;
+    xl->before_call = [&](const std::string& call) {
+        if (call == "Range.Value2" && !quit) {
+            quit = true;
+            xl->quit();
+        }
+    };
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 7);
+    EXPECT_EQ(stored_cell(second->chart_ref), 7);
+
+    // A single update cut short the same way reads the file too.
+    xl = sim::excel::SimExcel::create(clock_);
+    xl->publish();
+    book = *xl->open_workbook(path_);
+    xl->type_number(*book, 0, 1, 1, 44);
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(stored_cell(ref), 44);
+    quit = false;
+    xl->before_call = [&](const std::string& call) {
+        if (call == "Range.Value2" && !quit) {
+            quit = true;
+            xl->quit();
+        }
+    };
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(stored_cell(ref), 7);
+}
+
+// One workbook name from two folders: one application refuses the second,
+// as the host does; two applications each holding one (a copy of the
+// linked workbook) are both offered, and the chart reads the one chosen.
+TEST_F(ExcelCommands, OneWorkbookNameOpenFromTwoFolders) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    ASSERT_TRUE(xl->save_workbook(*book));
+    (void)box_texts();
+    fs::create_directories(dir_ / "copy");
+    const std::string copy_path = (dir_ / "copy" / "book.xlsx").string();
+    fs::copy_file(path_, copy_path);
+    EXPECT_EQ(xl->open_workbook(copy_path).error().code, "same_name");
+
+    auto other = sim::excel::SimExcel::create(clock_);
+    other->publish();
+    auto copy = other->open_workbook(copy_path);
+    ASSERT_TRUE(copy) << copy.error().message;
+    other->type_number(**copy, 0, 1, 1, 55);
+    win::queue_message_box_answer(win::IDNO);
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Two open workbooks hold this chart's range.\n\nYes: " + path_ + "\nNo: " + copy_path});
+    EXPECT_EQ(stored_cell(ref), 55);
+    EXPECT_EQ(read_excel_link(document())->path, copy_path);
+    other->quit();
+}
+
+// An application busy with a cell being edited answers no call. That is
+// no sign of a gone link or range: the watch leaves the mark as it was,
+// and a refresh that meets it (even after its first look found the
+// application free) says Excel is busy, neither "can't find" nor the older
+// data of the saved file.
+TEST_F(ExcelCommands, ABusyApplicationHidesNoLinkedRange) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    (void)box_texts();
+    const Json linked = document();
+    const std::string id = read_excel_link(linked)->linkId;
+    WatchItem item{ref, *read_excel_link(linked), std::make_shared<const Json>(linked)};
+    // Busy from the first call that lists the workbook's names.
+    auto busy_from_listing = [&] {
+        xl->before_call = [&](const std::string& call) {
+            if (call == "Names.Count") xl->busy = true;
+        };
+    };
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved before the edit" : "never saved with its link");
+        xl->before_call = {};
+        xl->busy = false;
+        if (saved) {
+            ASSERT_TRUE(xl->save_workbook(*book));
+        }
+        xl->type_number(*book, 0, 1, 1, 42);
+        xl->busy = true;
+        EXPECT_EQ(named_range_of_workbook(workbook().get(), id).error().kind, ExcelFailure::Kind::Busy);
+        WatchCaches caches;
+        EXPECT_EQ(check_watch_round({item}, std::nullopt, {}, caches).at(0).second.kind, LinkStatus::Kind::NoStatus);
+        xl->busy = false;
+        busy_from_listing();
+        const auto refreshed = refresh_chart_from_excel(app_obj.get(), ref);
+        ASSERT_FALSE(refreshed);
+        EXPECT_EQ(refreshed.error().text, kExcelBusyText);
+        EXPECT_EQ(document(), linked);
+    }
+    // Free again: the refresh reads what Excel shows.
+    xl->before_call = {};
+    xl->busy = false;
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(stored_cell(ref), 42);
+}
+
 TEST_F(ExcelCommands, TheExcelLinkCommandAndItsErrors) {
     const struct {
         Json args;
