@@ -202,7 +202,10 @@ std::optional<InstallLockNeed> install_lock_need(const CommandLine& line) {
     if (c == "repair") return InstallLockNeed{InstallScope::User, "repairing"};
     if (c == "uninstall") return InstallLockNeed{InstallScope::User, "uninstalling"};
     if (c == "update") return InstallLockNeed{line.machine ? InstallScope::Machine : InstallScope::User, "updating"};
-    if (c == "machine-task") return InstallLockNeed{InstallScope::Machine, "changing the update task"};
+    // machine-task takes none: the per-machine package runs it as it
+    // installs, within the per-machine update that holds the lock, from a
+    // process of Windows Installer's that cannot inherit it; and it writes
+    // no registry value.
     return std::nullopt;
 }
 

@@ -332,13 +332,13 @@ TEST(HostileMachine, ARunBesideAnotherOverTheSameInstallIsRefused) {
     {
         auto held = take_install_lock(home.stand_ins(), {InstallScope::Machine, "testing"});
         ASSERT_TRUE(held.ok()) << held.error().message;
-        const Case cases[] = {{{"update", "--machine", "--quiet"}, "this PC; not updating\n"},
-                              {{"machine-task", "delete"}, "this PC; not changing the update task\n"}};
-        for (const Case& c : cases) {
-            const auto ran = home.run(c.args);
-            EXPECT_EQ(ran.exit_code, 1u) << c.args[0];
-            EXPECT_EQ(ran.err, refused + c.refusal);
-        }
+        const auto machine = home.run({"update", "--machine", "--quiet"});
+        EXPECT_EQ(machine.exit_code, 1u);
+        EXPECT_EQ(machine.err, refused + "this PC; not updating\n");
+        // The per-machine package runs machine-task as it installs, within
+        // the update that holds the lock: it is never refused.
+        const auto task = home.run({"machine-task", "delete"});
+        EXPECT_EQ(task.exit_code, 0u) << task.err;
         const auto uninstalled = home.run({"uninstall", "--quiet"});
         EXPECT_EQ(uninstalled.exit_code, 0u) << uninstalled.err;
     }
