@@ -120,9 +120,10 @@ int create_beside(const std::string& target, unsigned mode, std::string& temp, s
 // small) for the new bytes fails there, with the file untouched; should the
 // rewrite still fail, the complete copy replaces the file (it is then this
 // user's), or the old bytes go back. The file is never left half-written.
-Result<void> rewrite_in_place(const std::string& path, const std::string& target, std::string_view bytes) {
+Result<void> rewrite_in_place(const std::string& path, const std::string& target, std::string_view bytes,
+                              std::string_view temp_tag) {
     std::string reserve;
-    const int rfd = create_beside(target, 0600, reserve);
+    const int rfd = create_beside(target, 0600, reserve, temp_tag);
     if (rfd < 0) {
         return Error{"io_error", "can't save '" + path + "' safely: no copy can be written beside it (" +
                                      std::strerror(-rfd) + "); it was not changed"};
@@ -308,7 +309,8 @@ bool replace_file_rewrites_in_place(const std::string& path) {
     return ::lstat(resolved->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
 }
 
-Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode) {
+Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode,
+                          std::string_view temp_tag) {
     // Another user's file this process may write keeps its owner: it is
     // rewritten in place once the bytes are all here.
     if (::geteuid() != 0) {
@@ -317,10 +319,10 @@ Result<void> replace_file(const std::string& path, std::string_view bytes, unsig
         struct stat st {};
         if (::lstat(resolved->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) {
             if (read_only(*resolved, st)) return Error{"read_only", "'" + path + "' is read-only; it was not replaced"};
-            return rewrite_in_place(path, *resolved, bytes);
+            return rewrite_in_place(path, *resolved, bytes, temp_tag);
         }
     }
-    auto save = FileReplacement::begin(path, new_file_mode);
+    auto save = FileReplacement::begin(path, new_file_mode, temp_tag);
     if (!save.ok()) return save.error();
     if (auto written = save->write(bytes); !written.ok()) return written;
     return save->commit();

@@ -37,8 +37,10 @@ namespace kg {
 // and is not a regular file), "read_only" ("'PATH' is read-only; it was not
 // replaced"), "link_loop" (more than 40 links), "io_error" (the system's
 // reason, with the path; errno still holds it on return, for a caller that
-// words the reason its own way).
-Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode = 0666);
+// words the reason its own way). `temp_tag` goes into the temporary file's
+// name as in `FileReplacement::begin`.
+Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode = 0666,
+                          std::string_view temp_tag = {});
 
 // Whether replace_file would rewrite the file at `path` in place (another
 // user's file this process may write): that needs all its bytes at once, so

@@ -1,7 +1,8 @@
 // kg_pptx_setup: the installer and updater, one command per run. The
 // registry stand-in is read from the user's stand-in folder at the start and
 // written back whole at the end (a temporary file renamed over the old one),
-// so a run that dies midway leaves the registry as it was.
+// so a run that dies midway leaves the registry as it was; a run that
+// changes an installation holds its lock from the read to the write.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include "base/env_lookup.h"
 #include "base/file_replace.h"
 #include "install/src/dispatch.h"
+#include "install/src/locations.h"
+#include "install/src/update_lock.h"
 
 namespace kg::setup {
 std::string_view carried_addin_image();
@@ -52,6 +55,27 @@ int main(int argc, char** argv) {
         // what it read over what another run wrote in the meantime.
         std::optional<std::string> synced;
         const std::string registry_path = kg::platform::registry_file_path();
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        const std::string run_tag = kg::setup::run_temp_tag(static_cast<std::uint32_t>(::getpid()));
+        // A run that changes an installation holds its lock from here, before
+        // the registry is read, to its end, after it is written: a second
+        // run beside it is refused rather than writing back what it read
+        // before the first one's changes.
+        std::optional<kg::setup::SetupLock> lock;
+        if (!registry_path.empty()) {
+            const std::string folder = std::filesystem::path(registry_path).parent_path().string();
+            if (auto line = kg::setup::parse_command_line(args); line.ok())
+                if (auto need = kg::setup::install_lock_need(*line)) {
+                    auto taken = kg::setup::take_install_lock(folder, *need);
+                    if (!taken.ok()) {
+                        std::cerr << "Korvagraph for PowerPoint: " << taken.error().message << '\n';
+                        return 1;
+                    }
+                    lock = std::move(*taken);
+                }
+            // What a run killed while it wrote the registry left.
+            kg::setup::delete_copies_of_ended_runs(registry_path, static_cast<std::uint32_t>(::getpid()));
+        }
         if (!registry_path.empty()) {
             // No file is an empty registry; one that cannot be read is not
             // replaced at the end by what this run would make of nothing.
@@ -111,7 +135,7 @@ int main(int argc, char** argv) {
             std::error_code made;
             std::filesystem::create_directories(std::filesystem::path(registry_path).parent_path(), made);
             if (synced == *text) return {};
-            if (auto written = kg::replace_file(registry_path, *text); !written.ok()) return written;
+            if (auto written = kg::replace_file(registry_path, *text, 0666, run_tag); !written.ok()) return written;
             synced = *text;
             return {};
         };
@@ -125,7 +149,9 @@ int main(int argc, char** argv) {
                 return {};
             };
         }
-        const std::vector<std::string> args(argv + 1, argv + argc);
+        system.lend_lock = [&](bool lent) {
+            if (lock) lock->lend(lent);
+        };
         const int status = kg::setup::run_setup(system, args);
         if (!registry_path.empty()) {
             if (auto saved = store_registry(); !saved.ok()) {

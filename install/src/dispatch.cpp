@@ -195,6 +195,20 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
+std::optional<InstallLockNeed> install_lock_need(const CommandLine& line) {
+    const std::string& c = line.command;
+    if (c == "install") return InstallLockNeed{InstallScope::User, "installing"};
+    if (c == "activate") return InstallLockNeed{InstallScope::User, "activating"};
+    if (c == "repair") return InstallLockNeed{InstallScope::User, "repairing"};
+    if (c == "uninstall") return InstallLockNeed{InstallScope::User, "uninstalling"};
+    if (c == "update") return InstallLockNeed{line.machine ? InstallScope::Machine : InstallScope::User, "updating"};
+    // machine-task takes none: the per-machine package runs it as it
+    // installs, within the per-machine update that holds the lock, from a
+    // process of Windows Installer's that cannot inherit it; and it writes
+    // no registry value.
+    return std::nullopt;
+}
+
 int run_setup(System& system, const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
         system.out << kUsage;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "install/src/setup_system.h"
+#include "install/src/update_lock.h"
 
 namespace kg::setup {
 
@@ -27,6 +28,11 @@ inline constexpr std::string_view mcp_client_ids[] = {"claude-desktop", "claude-
 
 // The parsed command line, or the message of its first bad argument.
 Result<CommandLine> parse_command_line(const std::vector<std::string>& args);
+// Whether the command changes an installation, and which: such a run holds
+// that installation's lock from its read of the registry to its write
+// (`take_install_lock`). Status, version, the AI clients' registrations and
+// the per-machine task change none.
+std::optional<InstallLockNeed> install_lock_need(const CommandLine& line);
 // Runs one command; the exit status.
 int run_setup(System& system, const std::vector<std::string>& args);
 

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <iterator>
+#include <optional>
+#include <string_view>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 
 #include "base/file_replace.h"
 #include "install/src/registry_store.h"
+#include "platform/process/process.h"
 
 namespace kg::setup {
 
@@ -151,6 +156,54 @@ void remove_planted_link(const std::string& path) {
 
 std::string run_temp_tag(std::uint32_t pid) { return "run-" + std::to_string(pid); }
 
+namespace {
+
+// The digits of a process id at the start of `text`, and where they end.
+std::optional<std::uint32_t> leading_pid(std::string_view text, std::size_t& end) {
+    std::uint32_t pid = 0;
+    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    if (error != std::errc() || at == text.data()) return std::nullopt;
+    end = static_cast<std::size_t>(at - text.data());
+    return pid;
+}
+
+}  // namespace
+
+// What a run ended part way (killed, or the machine went down) left beside
+// a file and never got to remove: the copy it kept to put the file back,
+// "<name>.rollback-<pid>", the temporary file such a copy was written
+// through, ".<name>.rollback-<pid>.….tmp", and the temporary file of its own
+// write of the file, ".<name>.run-<pid>.….tmp". Only those of a process no
+// longer running go; a run going on beside this one keeps its own.
+void delete_copies_of_ended_runs(const std::string& path, std::uint32_t own_pid) {
+    const fs::path file(path);
+    const std::string kept = file.filename().string() + ".rollback-";
+    const std::string temporaries[] = {"." + kept, "." + file.filename().string() + ".run-"};
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::string_view rest;
+        bool whole = true;  // the id ends the name
+        if (name.starts_with(kept)) {
+            rest = std::string_view(name).substr(kept.size());
+        } else if (const auto* t = std::find_if(std::begin(temporaries), std::end(temporaries),
+                                                [&](const std::string& p) { return name.starts_with(p); });
+                   t != std::end(temporaries) && name.ends_with(".tmp")) {
+            rest = std::string_view(name).substr(t->size());
+            whole = false;
+        } else {
+            continue;
+        }
+        std::size_t digits = 0;
+        const auto pid = leading_pid(rest, digits);
+        if (!pid || *pid == own_pid || platform::process_running(*pid)) continue;
+        if (whole ? digits != rest.size() : rest.substr(digits, 1) != ".") continue;
+        std::error_code ignored;
+        if (fs::is_regular_file(it->symlink_status(ignored))) fs::remove(it->path(), ignored);
+    }
+}
+
+
 Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error,
                                  std::string_view temp_tag) {
     std::ifstream in(source, std::ios::binary);
@@ -245,8 +298,10 @@ void delete_leftovers(const std::string& install_folder, std::string_view prefix
     for (fs::directory_iterator it(install_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix)) continue;
+        // Looked at as it stands: a link to a folder is a link, and goes.
         std::error_code ignored;
-        if (!it->is_directory(ignored)) fs::remove(it->path(), ignored);
+        const auto status = it->symlink_status(ignored);
+        if (fs::is_symlink(status) || fs::is_regular_file(status)) fs::remove(it->path(), ignored);
     }
 }
 

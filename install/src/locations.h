@@ -49,6 +49,12 @@ void remove_planted_link(const std::string& path);
 // The tag of a run's temporary files (".NAME.run-<pid>.<random>.tmp"): a
 // later run removes those of a run no longer running.
 std::string run_temp_tag(std::uint32_t pid);
+// What a run ended part way (killed, or the machine went down) left beside
+// the file at `path`: the copy it kept to put the file back
+// ("<name>.rollback-<pid>") and the temporary files it wrote them through
+// (named with the run's tag). Only those of a process no longer running go;
+// a run going on beside this one keeps its own.
+void delete_copies_of_ended_runs(const std::string& path, std::uint32_t own_pid);
 // `source` copied to `target` a piece at a time, through a temporary file
 // (named with `temp_tag`) renamed over it; a link at `target` is replaced,
 // never written through. `os_error` holds the system's reason on a failure
@@ -56,8 +62,10 @@ std::string run_temp_tag(std::uint32_t pid);
 Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error,
                                  std::string_view temp_tag = {});
 Result<std::string> install_mcp_server(const System& system, const std::string& install_folder);
-// Deletes the files of the folder whose names begin with the prefix;
-// silently passes over what it cannot delete.
+// Deletes what the setup moved aside in the folder (the names begin with the
+// prefix): files, and links (a link in a program's place, to a folder or a
+// file), taken away themselves, never followed. A real folder stays; what
+// cannot be deleted is passed over silently.
 void delete_leftovers(const std::string& install_folder, std::string_view prefix);
 
 // Is the path at or below the base, compared component by component.

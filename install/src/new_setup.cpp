@@ -120,7 +120,9 @@ UpdateOutcome download_and_install_update(System& system, UpdateScope scope, con
             if (!stored.ok()) {
                 outcome = {true, "saving the registry for the new setup: " + stored.error().message};
             } else {
+                if (system.lend_lock) system.lend_lock(true);
                 auto run = system.runner.run({check.path, {"/S"}, {}, 0}, false);
+                if (system.lend_lock) system.lend_lock(false);
                 // What the new setup registered, whatever its outcome, is
                 // what this run goes on from and writes back at its end.
                 auto reloaded = system.reload_registry ? system.reload_registry() : Result<void>{};

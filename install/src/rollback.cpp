@@ -1,67 +1,14 @@
 #include "install/src/rollback.h"
 
-#include <algorithm>
-#include <charconv>
-#include <iterator>
 #include <filesystem>
-#include <optional>
-#include <string_view>
 
 #include "base/file_replace.h"
 #include "install/src/locations.h"
 #include "install/src/update_task.h"
-#include "platform/process/process.h"
 
 namespace kg::setup {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The digits of a process id at the start of `text`, and where they end.
-std::optional<std::uint32_t> leading_pid(std::string_view text, std::size_t& end) {
-    std::uint32_t pid = 0;
-    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
-    if (error != std::errc() || at == text.data()) return std::nullopt;
-    end = static_cast<std::size_t>(at - text.data());
-    return pid;
-}
-
-// What a run ended part way (killed, or the machine went down) left beside
-// a file and never got to remove: the copy it kept to put the file back,
-// "<name>.rollback-<pid>", the temporary file such a copy was written
-// through, ".<name>.rollback-<pid>.….tmp", and the temporary file of its own
-// write of the file, ".<name>.run-<pid>.….tmp". Only those of a process no
-// longer running go; a run going on beside this one keeps its own.
-void delete_copies_of_ended_runs(const std::string& path, std::uint32_t own_pid) {
-    const fs::path file(path);
-    const std::string kept = file.filename().string() + ".rollback-";
-    const std::string temporaries[] = {"." + kept, "." + file.filename().string() + ".run-"};
-    std::error_code ec;
-    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::string_view rest;
-        bool whole = true;  // the id ends the name
-        if (name.starts_with(kept)) {
-            rest = std::string_view(name).substr(kept.size());
-        } else if (const auto* t = std::find_if(std::begin(temporaries), std::end(temporaries),
-                                                [&](const std::string& p) { return name.starts_with(p); });
-                   t != std::end(temporaries) && name.ends_with(".tmp")) {
-            rest = std::string_view(name).substr(t->size());
-            whole = false;
-        } else {
-            continue;
-        }
-        std::size_t digits = 0;
-        const auto pid = leading_pid(rest, digits);
-        if (!pid || *pid == own_pid || platform::process_running(*pid)) continue;
-        if (whole ? digits != rest.size() : rest.substr(digits, 1) != ".") continue;
-        std::error_code ignored;
-        if (fs::is_regular_file(it->symlink_status(ignored))) fs::remove(it->path(), ignored);
-    }
-}
-
-}  // namespace
 
 Rollback::Rollback(System& system) : system_(system) {
     if (auto text = system.registry.save_text(); text.ok()) registry_text_ = std::move(*text);

@@ -75,6 +75,12 @@ struct System {
     // what the new setup registered. None where processes share the registry.
     std::function<Result<void>()> store_registry = {};
     std::function<Result<void>()> reload_registry = {};
+    // Shares the lock this run holds over the installation with the new
+    // setup the updater runs (called with yes before it starts, no once it
+    // has ended), so that the new setup, which changes the same install,
+    // goes on under its parent's lock instead of finding it taken. None
+    // where the run holds no lock.
+    std::function<void(bool lent)> lend_lock = {};
 };
 
 // An operating-system error as the user reads it: the system's message

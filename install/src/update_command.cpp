@@ -63,6 +63,7 @@ constexpr std::size_t kMaxUpdateLogBytes = std::size_t{1} << 20;
 void append_update_log(const System& system, const std::string& install_folder, const std::string& text) {
     const std::string path = install_folder + "/update.log";
     remove_planted_link(path);
+    delete_copies_of_ended_runs(path, system.pid);
     auto old = read_file_within(path, kMaxUpdateLogBytes);
     std::string content = old.ok() && is_valid_utf8(*old) ? *old : std::string();
     std::vector<std::string> lines;
@@ -79,7 +80,7 @@ void append_update_log(const System& system, const std::string& install_folder, 
     std::string out;
     for (std::size_t i = keep_from; i < lines.size(); ++i) out += lines[i] + "\n";
     out += utc_time_text(unix_now(system)) + " " + text + "\n";
-    (void)replace_file(path, out);
+    (void)replace_file(path, out, 0666, run_temp_tag(system.pid));
 }
 
 Result<void> update_for_user(System& system, bool quiet, const std::string& feed_url, bool if_due, bool check_now) {

@@ -49,26 +49,34 @@ std::string document(std::string_view description, std::string_view triggers, st
 }
 
 // The document's name is known ahead (the process id): a link planted there
-// is taken away, never written through.
-Result<void> write_document(const std::string& path, const std::string& text) {
+// is taken away, never written through. Its temporary file carries the run's
+// tag, so that one a killed run left goes with its other files.
+Result<void> write_document(const System& system, const std::string& path, const std::string& text) {
     remove_planted_link(path);
-    if (!replace_file(path, utf16le_with_bom(text)).ok()) return failure(error_text(errno ? errno : EACCES));
+    if (!replace_file(path, utf16le_with_bom(text), 0666, run_temp_tag(system.pid)).ok())
+        return failure(error_text(errno ? errno : EACCES));
     return {};
 }
 
-// The task documents of runs ended while the task tool read them (killed,
-// or the machine went down): "kg-pptx-task-<pid>.xml", this user's own
-// files, of a process no longer running.
+// The task documents of runs ended while the task tool read them or while
+// they were written (killed, or the machine went down):
+// "kg-pptx-task-<pid>.xml" and its temporary file
+// ".kg-pptx-task-<pid>.xml.run-<pid>.<random>.tmp", this user's own files,
+// of a process no longer running.
 void delete_task_documents_of_ended_runs(const System& system) {
     constexpr std::string_view prefix = "kg-pptx-task-";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(system.temp_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".xml")) continue;
-        const std::string_view digits = std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+        const bool temporary = name.starts_with("." + std::string(prefix)) && name.ends_with(".tmp");
+        if (!temporary && (!name.starts_with(prefix) || !name.ends_with(".xml"))) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size() + (temporary ? 1 : 0));
         std::uint32_t pid = 0;
-        const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-        if (error != std::errc() || digits.empty() || at != digits.data() + digits.size()) continue;
+        const auto [at, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        const auto digits = static_cast<std::size_t>(at - rest.data());
+        if (error != std::errc() || digits == 0) continue;
+        const std::string_view after = rest.substr(digits);
+        if (temporary ? !after.starts_with(".xml." + run_temp_tag(pid) + ".") : after != ".xml") continue;
         if (pid == system.pid || platform::process_running(pid)) continue;
         struct stat info{};
         const std::string path = it->path().string();
@@ -132,7 +140,7 @@ Result<bool> create_user_update_task(System& system, std::string_view name, cons
     delete_task_documents_of_ended_runs(system);
     std::string last_error;
     for (bool with_logon : {true, false}) {
-        if (auto written = write_document(path, user_task_document(description, id, setup_path, with_logon));
+        if (auto written = write_document(system, path, user_task_document(description, id, setup_path, with_logon));
             !written.ok())
             return written.error();
         auto created = run_schtasks(system, {"/Create", "/TN", std::string(name), "/XML", path, "/F"});
@@ -151,7 +159,8 @@ Result<bool> create_user_update_task(System& system, std::string_view name, cons
 Result<void> create_machine_update_task(System& system, std::string_view name, const std::string& setup_path,
                                         std::string_view description, const std::string& folder) {
     const std::string path = folder + "/update-task.xml";
-    if (auto written = write_document(path, machine_task_document(description, setup_path)); !written.ok())
+    delete_copies_of_ended_runs(path, system.pid);
+    if (auto written = write_document(system, path, machine_task_document(description, setup_path)); !written.ok())
         return failure(path + ": " + written.error().message);
     auto created = run_schtasks(system, {"/Create", "/TN", std::string(name), "/XML", path, "/F"});
     std::error_code ignored;

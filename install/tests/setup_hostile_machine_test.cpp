@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "base/test_files.h"
 #include "install/src/setup_system.h"
 #include "install/src/uninstall.h"
+#include "install/src/update_lock.h"
 #include "platform/process/process.h"
 
 namespace kg::setup::test {
@@ -64,6 +67,8 @@ public:
         return ran.ok() ? *ran : platform::ProgramRun{255, {}, {}};
     }
     std::string status() { return run({"status"}).out; }
+    // Where the program keeps the registry's file and the installations' locks.
+    std::string stand_ins() const { return (root_ / "data" / "korvagraph" / "stand-ins").string(); }
     std::string build_folder() const {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(folder() + "/versions", ec)) return entry.path().string();
@@ -285,6 +290,124 @@ TEST(HostileMachine, OddPathsAndEnvironments) {
         EXPECT_FALSE(fs::exists(folder));
         EXPECT_FALSE(fs::exists(home.root() / "cwd" / "pwned"));
     }
+}
+
+// Two runs at once over one installation, made deterministic by the test
+// holding the lock a run would hold: a run that would change the install is
+// refused at once with the reason and touches nothing, the registry's file
+// included; a run that only reads goes ahead. This user's and this PC's
+// installations are apart: a run over one does not stop a run over the
+// other.
+TEST(HostileMachine, ARunBesideAnotherOverTheSameInstallIsRefused) {
+    ProgramHome home;
+    ASSERT_EQ(home.run({"install", "--quiet"}).exit_code, 0u);
+    const std::string registry = slurp(home.stand_ins() + "/registry.json");
+    const std::string refused = "Korvagraph for PowerPoint: another setup of Korvagraph for PowerPoint is running for ";
+    struct Case {
+        std::vector<std::string> args;
+        std::string refusal;
+    };
+    {
+        auto held = take_install_lock(home.stand_ins(), {InstallScope::User, "testing"});
+        ASSERT_TRUE(held.ok()) << held.error().message;
+        const Case cases[] = {{{"uninstall", "--quiet"}, "this user; not uninstalling\n"},
+                              {{"install", "--quiet"}, "this user; not installing\n"},
+                              {{"repair", "--quiet"}, "this user; not repairing\n"},
+                              {{"activate", home.build_folder()}, "this user; not activating\n"},
+                              {{"update", "--quiet", "--feed", "http://127.0.0.1:1/kg/feed.json"},
+                               "this user; not updating\n"}};
+        for (const Case& c : cases) {
+            const auto ran = home.run(c.args);
+            EXPECT_EQ(ran.exit_code, 1u) << c.args[0];
+            EXPECT_EQ(ran.err, refused + c.refusal);
+        }
+        EXPECT_EQ(slurp(home.stand_ins() + "/registry.json"), registry);
+        EXPECT_FALSE(fs::exists(home.folder() + "/update.log"));
+        EXPECT_EQ(slurp(home.folder() + "/setup.exe"), slurp(KG_SETUP_PROGRAM));
+        EXPECT_NE(home.status().find("Apps entry: release " + std::string(version_text)), std::string::npos);
+        const auto machine = home.run({"update", "--machine"});
+        EXPECT_EQ(machine.exit_code, 0u) << machine.err;
+        EXPECT_EQ(machine.out, "Korvagraph for PowerPoint is not installed for this PC; nothing to update\n");
+    }
+    {
+        auto held = take_install_lock(home.stand_ins(), {InstallScope::Machine, "testing"});
+        ASSERT_TRUE(held.ok()) << held.error().message;
+        const auto machine = home.run({"update", "--machine", "--quiet"});
+        EXPECT_EQ(machine.exit_code, 1u);
+        EXPECT_EQ(machine.err, refused + "this PC; not updating\n");
+        // The per-machine package runs machine-task as it installs, within
+        // the update that holds the lock: it is never refused.
+        const auto task = home.run({"machine-task", "delete"});
+        EXPECT_EQ(task.exit_code, 0u) << task.err;
+        const auto uninstalled = home.run({"uninstall", "--quiet"});
+        EXPECT_EQ(uninstalled.exit_code, 0u) << uninstalled.err;
+    }
+    EXPECT_FALSE(fs::exists(home.folder()));
+    // Once the lock is free (the lock file stays), the next run goes ahead.
+    EXPECT_EQ(home.run({"install", "--quiet"}).exit_code, 0u);
+    EXPECT_NE(home.status().find("Apps entry: release " + std::string(version_text)), std::string::npos);
+}
+
+// Killed as it writes the update log, then the registry's file (the process
+// may write no file past 512 bytes): each kill leaves its temporary file,
+// named with its process id, and so would one in the task document's write.
+// The next runs remove those of a process no longer running and keep those
+// of one still going.
+TEST(HostileMachine, TheTemporaryFilesOfARunKilledAsItWroteGo) {
+    ProgramHome home;
+    ASSERT_EQ(home.run({"install", "--quiet"}).exit_code, 0u);
+    const std::vector<std::string> update{"update", "--if-due", "--quiet", "--feed", "http://127.0.0.1:1/kg/feed.json"};
+    const auto temporaries = [&](const std::string& folder, const std::string& stem) {
+        std::vector<std::string> found;
+        for (const std::string& path : leftovers(folder))
+            if (fs::path(path).filename().string().starts_with("." + stem + ".run-")) found.push_back(path);
+        return found;
+    };
+    write_text(home.folder() + "/update.log", std::string(1000, 'x') + "\n");
+    EXPECT_EQ(home.run(update, "ulimit -f 1;").exit_code, 128u + SIGXFSZ);
+    EXPECT_EQ(temporaries(home.folder(), "update.log").size(), 1u);
+    fs::remove(home.folder() + "/update.log");
+    EXPECT_EQ(home.run(update, "ulimit -f 1;").exit_code, 128u + SIGXFSZ);
+    EXPECT_EQ(temporaries(home.folder(), "update.log"), std::vector<std::string>{});
+    EXPECT_EQ(temporaries(home.stand_ins(), "registry.json").size(), 1u);
+
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string tmp = (home.root() / "tmp").string();
+    const std::string task_of = tmp + "/.kg-pptx-task-";
+    const std::string ended = std::to_string(child);
+    const std::string going = std::to_string(::getpid());
+    write_text(task_of + ended + ".xml.run-" + ended + ".0123456789abcdef.tmp", "half");
+    const std::vector<std::string> kept{home.stand_ins() + "/.registry.json.run-" + going + ".0123456789abcdef.tmp",
+                                        task_of + going + ".xml.run-" + going + ".0123456789abcdef.tmp"};
+    for (const std::string& path : kept) write_text(path, "half");
+
+    const auto again = home.run({"install", "--quiet"});
+    EXPECT_EQ(again.exit_code, 0u) << again.err;
+    std::vector<std::string> left = leftovers(home.root());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, kept);
+}
+
+// A link to a folder in the setup copy's place is moved aside, as anything
+// the install cannot write there is, and then taken away itself: no link is
+// left behind, and the folder it named keeps what it held.
+TEST(HostileMachine, ALinkToAFolderInTheSetupCopysPlaceGoes) {
+    ProgramHome home;
+    ASSERT_EQ(home.run({"install", "--quiet"}).exit_code, 0u);
+    const fs::path victim = home.root() / "victim-folder";
+    write_text(victim / "inside.txt", "the user's own file");
+    fs::remove(home.folder() + "/setup.exe");
+    fs::create_directory_symlink(victim, home.folder() + "/setup.exe");
+
+    const auto ran = home.run({"install", "--quiet"});
+    EXPECT_EQ(ran.exit_code, 0u) << ran.err;
+    EXPECT_TRUE(is_regular_file_itself(home.folder() + "/setup.exe"));
+    for (const auto& entry : fs::directory_iterator(home.folder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("setup.old-")) << entry.path();
+    EXPECT_EQ(slurp(victim / "inside.txt"), "the user's own file");
 }
 
 // The removal left to the next sign-in runs through the shell: a folder

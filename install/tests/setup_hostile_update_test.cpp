@@ -351,6 +351,41 @@ TEST(UpdateLock, ASecondProgramRunIsRefusedAndLeavesTheRegistryFile) {
     EXPECT_EQ(inode_after, inode_before);
 }
 
+// The new setup an update runs installs into the install its parent holds
+// the lock of: the update lends it the lock, and the built setup goes on
+// under it. Not lent, the new setup finds the lock taken and fails, as any
+// run beside another does.
+TEST(UpdateLock, TheNewSetupGoesOnUnderTheLockItsUpdateLends) {
+    for (const bool lent : {true, false}) {
+        UpdateHome home;
+        home.keep_registry_in(home.program_registry_file());
+        home.runner.pass_through = true;
+        home.runner.substitute_program = KG_SETUP_PROGRAM;
+        home.runner.environment = home.program_environment();
+        const std::string stand_ins = fs::path(home.program_registry_file()).parent_path().string();
+        auto held = take_install_lock(stand_ins, {InstallScope::User, "updating"});
+        ASSERT_TRUE(held.ok()) << held.error().message;
+        if (lent) home.system().lend_lock = [&](bool now) { held->lend(now); };
+        const int status = home.run({"update", "--quiet"});
+        if (lent) {
+            EXPECT_EQ(status, 0) << home.err() << home.runner.output.second;
+            EXPECT_EQ(slurp(home.installed_setup()), slurp(KG_SETUP_PROGRAM));
+            EXPECT_EQ(home.last_log_line(), "2027-01-15T08:00:00Z installed 1.9.16: updated from 1.9.16 to 1.9.17");
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(home.runner.output.second, "Korvagraph for PowerPoint: another setup of Korvagraph for "
+                                                 "PowerPoint is running for this user; not installing\n");
+            EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: the setup of 1.9.17 failed (exit code: 1)\n");
+        }
+        // The lock is this run's again once the new setup has ended, and
+        // passes to no program started after.
+        const auto again = platform::run_program_limited({KG_SETUP_PROGRAM, {"install", "--quiet"}, {}, 0},
+                                                          {home.program_environment(), 0, nullptr});
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again->exit_code, 1u) << lent;
+    }
+}
+
 // The per-machine download folder is made afresh for this account alone,
 // whatever the file mode mask, and a folder someone left in its place (open
 // to all, with a link where the feed goes) is wiped, never written through.
