@@ -1,0 +1,24 @@
+# Sheets with awkward names through kg-sheet and back into LibreOffice
+# Calc (scripts/calc_odd_names_book.py): Calc makes a book of sheets named
+# with an apostrophe, a space, a cell's address, digits alone, letters
+# beyond ASCII (one outside the Basic Multilingual Plane), 31 characters and
+# a hidden one, and names them in formulas (a cell, a range, a whole
+# column, a multi-cell array, a lookup, a sum across sheets), names of the
+# book and of two sheets under one name, a list validation, a conditional
+# format, links, a chart's series, print ranges and title rows, filters,
+# frozen panes, a merge and a note. Calc finds in our `convert`, in the
+# program's save after one edit and in the package of our JSON workbook of
+# it what it found in its own package. Calc writes a span of sheets with
+# each end quoted on its own ("'It''s':'2024'!B2:B2"), which kg-sheet reads
+# as the span it is and writes in the format's spelling with the sum it
+# calculates; Calc reads that spelling as no reference, so the script
+# checks our package's text and value for it instead. One start of the
+# office makes and reads every book; kg-sheet says nothing.
+require_calc_bridge("the Calc check of awkward sheet names")
+
+file(REMOVE_RECURSE made)
+calc_script(calc_odd_names_book.py ARGS "${KG_TOOL}" made FAILURE "Calc finds other things in kg-sheet's saves"
+            OUTPUT_VARIABLE out)
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "kg-sheet said something of the book:\n${out}")
+endif()
