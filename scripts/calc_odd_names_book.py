@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""A book of sheets with awkward names, made by LibreOffice Calc, taken
-through kg-sheet and read back by Calc, in one start of the office:
+"""Books of sheets with awkward names and of kinds of content, made by
+LibreOffice Calc, taken through kg-sheet and read back by Calc, in one
+start of the office:
 
     /usr/bin/python3 scripts/calc_odd_names_book.py KG_SHEET OUT_DIR
 
-The sheets are named with an apostrophe inside, a space and digits, a name
+calc.xlsx: the sheets are named with an apostrophe inside, a space and digits, a name
 that is a cell's address, a name of digits alone, letters beyond ASCII
 (Latin, Chinese and a character outside the Basic Multilingual Plane) and
 a name of exactly 31 characters; one is hidden. Everything that names a
@@ -15,16 +16,23 @@ validation, a conditional format by formula, links to cells, a chart's
 series and its title's cell, print ranges and title rows, a filter, frozen
 panes, merges and notes.
 
-Calc saves it as OUT_DIR/calc.xlsx; kg-sheet converts it to ours.xlsx,
-saves it through the program's own save after one edit of an unread cell
-(saved.xlsx, `exec ... file.saveAs`), and converts it to ours.json and
-from there to json.xlsx. Calc reports what it finds in each
-(scripts/calc_user_book_features.py) into OUT_DIR/<file>.report.json; the
+A second book, kinds.xlsx, holds texts that look like numbers, formulas
+and errors, number formats of many kinds, errors, truth values, formulas
+of common kinds, named constants, custom, decimal and literal list
+validations (an item of one holds a comma), formatted runs and a long
+text.
+
+Calc saves each as OUT_DIR/<book>.xlsx; kg-sheet converts it to
+<book>.ours.xlsx, saves it after typing a value into one unread cell
+(<book>.saved.xlsx, `exec ... cell.set ... --out`), and converts it to
+<book>.json and from there to <book>.json.xlsx. Calc reports what it finds
+in each (scripts/calc_user_book_features.py) into <file>.report.json; the
 script prints kg-sheet's messages and every difference between Calc's own
-package and each of ours, and exits 1 when kg-sheet fails or one is
-found."""
+package and each of ours but those named (SPANS, SPLIT_LIST), and exits 1
+when kg-sheet fails or one is found."""
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -179,6 +187,61 @@ def near_pictures(calc, ours):
                 b["pictures"][i] = p
 
 
+def format_key(doc, code):
+    locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+    key = doc.NumberFormats.queryKey(code, locale, False)
+    return key if key != -1 else doc.NumberFormats.addNew(code, locale)
+
+
+def build_kinds(desktop, out_dir):
+    """A second book: texts that look like other things, number formats of
+    many kinds, errors, truth values and formulas of common kinds, named
+    constants, a custom and a literal list validation, formatted runs and
+    a long text."""
+    doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+    sheet = doc.Sheets.getByIndex(0)
+    sheet.Name = "Kinds"
+    for ref, text in {"A1": "00123", "A2": "=1+1", "A3": "TRUE", "A4": "1e5", "A5": "line one\nline two",
+                      "A6": "'quoted'", "A7": " lead and trail ", "A8": "#N/A", "A9": "x" * 5000, "A10": "tab\there"}.items():
+        sheet.getCellRangeByName(ref).String = text
+    sheet.getCellRangeByName("A5").IsTextWrapped = True
+    for ref, (value, code) in {"B1": (1234.5, "[$€-407] #,##0.00"), "B2": (0.3125, "# ??/??"),
+                               "B3": (1.75, "[HH]:MM:SS"), "B4": (0.12345, "0.000%"), "B5": (123456.0, "0.00E+00"),
+                               "B6": (45000.0, "NNNNDD. MMMM YYYY"), "B7": (45000.0, "[$-409]MMM D, YYYY"),
+                               "B8": (42.0, '"Total: "0'), "B9": (-1234.0, "#,##0;[RED]-#,##0"),
+                               "B10": (17.0, "@"), "B11": (0.5, "[$$-409]#,##0.00;[RED]-[$$-409]#,##0.00"),
+                               "B12": (45000.25, "YYYY-MM-DD HH:MM")}.items():
+        cell = sheet.getCellRangeByName(ref)
+        cell.Value = value
+        cell.NumberFormat = format_key(doc, code)
+    fill(sheet, {"C1": "=NA()", "C2": "=1/0", "C3": "=TRUE()", "C4": '=HYPERLINK("http://example.com/?a=1&b=2";"site")',
+                 "C5": '=TEXT(B6;"YYYY-MM-DD")', "C6": '=SUMPRODUCT((A1:A5<>"")*1)', "C7": '=IFERROR(1/0;"none")',
+                 "C8": '=CONCATENATE("a";"b";A1)', "C10": "=ROUND(PI();4)", "C11": "=Rate*100",
+                 "C12": "=SUM(Steps)", "C13": '=COUNTIF(A1:A9;"*e*")', "C14": "=LEN(A9)",
+                 "C15": '=IF(AND(B1>1000;OR(B2<1;B3>2));"yes";"no")', "C16": "=MATCH(42;B1:B12;0)",
+                 "C17": '=SUMIF(B1:B12;">100")', "C18": "=DATE(2024;2;29)+0", "C19": "=MOD(-7;3)"})
+    sheet.getCellRangeByName("C9").setArrayFormula("SUM(B1:B3*2)")
+    names = doc.NamedRanges
+    origin = sheet.getCellRangeByName("A1").CellAddress
+    names.addNewByName("Rate", "0.07", origin, 0)
+    names.addNewByName("Steps", "{1;2;3}", origin, 0)
+    validations = {"D1": ("CUSTOM", "LEN(D1)<5"), "D2": ("LIST", '"x, y";"z"'), "D4": ("LIST", '"plain";"two words"'), "D3": ("DECIMAL", "0.5")}
+    for ref, (kind, formula) in validations.items():
+        cell = sheet.getCellRangeByName(ref)
+        v = cell.Validation
+        v.Type = uno.Enum("com.sun.star.sheet.ValidationType", kind)
+        if kind == "DECIMAL":
+            v.Operator = uno.Enum("com.sun.star.sheet.ConditionOperator", "GREATER")
+        v.setFormula1(formula)
+        v.ShowErrorMessage = True
+        v.ErrorMessage = "No & <way>"
+        cell.Validation = v
+    bridge.put_bold_and_red(sheet.getCellRangeByName("E1"))
+    path = os.path.abspath(os.path.join(out_dir, "kinds.xlsx"))
+    bridge.store_and_close(doc, path, "Calc Office Open XML")
+    return path
+
+
 def run(args, label):
     done = subprocess.run(args, capture_output=True, text=True)
     for text in done.stderr.splitlines():
@@ -187,47 +250,66 @@ def run(args, label):
         raise SystemExit("%s failed: exit %d" % (label, done.returncode))
 
 
+# The list whose first item holds a comma: the read says it splits it.
+SPLIT_LIST = ("/sheets/0/validations/D2/formula1",)
+
+# Each book: its maker, and the empty cell no formula reads that the
+# program's save types a value into.
+BOOKS = ((build, "Data", "A20"), (build_kinds, "Kinds", "F20"))
+
+
 def main():
     kg_sheet, out_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     os.makedirs(out_dir, exist_ok=True)
     office, ctx = bridge.connect()
+    reports, saves = {}, []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        calc = build(desktop, out_dir)
-        ours, saved, book_json, via_json = (os.path.join(out_dir, n)
-                                            for n in ("ours.xlsx", "saved.xlsx", "ours.json", "json.xlsx"))
-        run([kg_sheet, "convert", calc, ours], "kg-sheet convert calc.xlsx ours.xlsx")
-        edit = json.dumps({"cell": "Data!A20", "value": "typed"})
-        run([kg_sheet, "exec", calc, "cell.set", edit, "--out", saved], "kg-sheet exec calc.xlsx")
-        run([kg_sheet, "convert", calc, book_json], "kg-sheet convert calc.xlsx ours.json")
-        run([kg_sheet, "convert", book_json, via_json], "kg-sheet convert ours.json json.xlsx")
-        reports = {}
-        for path in (calc, ours, saved, via_json):
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
-            try:
-                reports[path] = user_book.features(doc)
-            finally:
-                doc.close(True)
-            with open(path + ".report.json", "w", encoding="utf-8") as f:
-                json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
+        for make, sheet, cell in BOOKS:
+            calc = make(desktop, out_dir)
+            stem = calc[:-len(".xlsx")]
+            ours, saved, book_json, via_json = (stem + n for n in (".ours.xlsx", ".saved.xlsx", ".json", ".json.xlsx"))
+            name = os.path.basename(calc)
+            run([kg_sheet, "convert", calc, ours], "kg-sheet convert %s" % name)
+            edit = json.dumps({"cell": "%s!%s" % (sheet, cell), "value": "typed"})
+            run([kg_sheet, "exec", calc, "cell.set", edit, "--out", saved], "kg-sheet exec %s" % name)
+            run([kg_sheet, "convert", calc, book_json], "kg-sheet convert %s to JSON" % name)
+            run([kg_sheet, "convert", book_json, via_json], "kg-sheet convert %s's JSON" % name)
+            saves.append((calc, ours, saved, via_json, "%s!%s" % (sheet, cell)))
+            for path in (calc, ours, saved, via_json):
+                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
+                                                   (prop("Hidden", True),))
+                try:
+                    reports[path] = user_book.features(doc)
+                finally:
+                    doc.close(True)
+                with open(path + ".report.json", "w", encoding="utf-8") as f:
+                    json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
     finally:
         bridge.end_office(office)
     found = 0
-    for path in (ours, saved, via_json):
-        found += kept_span(path)
-        near_pictures(reports[calc], reports[path])
-        if path == saved:
-            # The typed cell alone may differ: its text, and the looks of a
-            # cell that now holds something.
-            for part in ("details", "looks"):
-                reports[path]["sheets"][0][part].pop("A20", None)
-            lines = user_book.compare_edited(reports[calc], reports[path], "Data!A20=typed")
-        else:
-            lines = user_book.compare(reports[calc], reports[path])
-        lines = [line for line in lines if line.split(":")[0] not in SPANS]
-        for line in lines:
-            print("%s %s" % (os.path.basename(path), line))
-        found += len(lines)
+    for calc, ours, saved, via_json, edited in saves:
+        odd_names = calc == saves[0][0]
+        for path in (ours, saved, via_json):
+            if odd_names:
+                found += kept_span(path)
+            near_pictures(reports[calc], reports[path])
+            if path == saved:
+                # The typed cell alone may differ: its text, and the looks of
+                # a cell that now holds something.
+                for part in ("details", "looks"):
+                    reports[path]["sheets"][0][part].pop(edited.split("!")[1], None)
+                lines = user_book.compare_edited(reports[calc], reports[path], edited + "=typed")
+            else:
+                lines = user_book.compare(reports[calc], reports[path])
+            lines = [line for line in lines if line.split(":")[0] not in (SPANS if odd_names else SPLIT_LIST)]
+            if path == saved:
+                # Calc lists columns and rows a little past the used area,
+                # which the typed cell widens.
+                lines = [line for line in lines if not re.match(r"/sheets/\d+/(cols|rows)/[^:]*: Calc's book null,", line)]
+            for line in lines:
+                print("%s %s" % (os.path.basename(path), line))
+            found += len(lines)
     sys.exit(1 if found else 0)
 
 

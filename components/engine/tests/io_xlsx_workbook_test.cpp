@@ -423,6 +423,44 @@ TEST(XlsxFormulas, ReadsSpansOfSheetsNamedEndByEnd) {
     }
 }
 
+// A list whose items hold commas comes in alternate content: the newer
+// form in its choice, the form every program reads in its fallback. The
+// fallback's list is read, and the read says its items were split; a list
+// without such items, or with its own formula, reads without a word.
+TEST(XlsxWorkbook, ReadsAListValidationFromItsAlternateContent) {
+    const std::string alternate =
+        "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+        "<mc:Choice Requires=\"x12ac\"><x12ac:list>&quot;x, y&quot;,z</x12ac:list></mc:Choice>"
+        "<mc:Fallback><formula1>&quot;x, y,z&quot;</formula1></mc:Fallback></mc:AlternateContent>";
+    const struct {
+        std::string inside;
+        std::string f1;
+        bool warned;
+    } cases[] = {
+        {alternate, "\"x, y,z\"", true},
+        {"<formula1>\"a,b\"</formula1>", "\"a,b\"", false},
+        {"<formula1>$A$1:$A$3</formula1>", "=$A$1:$A$3", false},
+    };
+    for (const auto& c : cases) {
+        auto read = read_xlsx_workbook(package(
+            {{"_rels/.rels", kRootRels},
+             {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+             {"xl/_rels/workbook.xml.rels",
+              "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+             {"xl/worksheets/s.xml", "<worksheet><sheetData/><dataValidations count=\"1\"><dataValidation type=\"list\" "
+                                     "sqref=\"D2\">" + c.inside + "</dataValidation></dataValidations></worksheet>"}}));
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        const auto& validations = read->workbook.sheet(0).validations;
+        ASSERT_EQ(validations.size(), 1u) << c.inside;
+        EXPECT_EQ(validations[0].f1, c.f1);
+        EXPECT_EQ(read->warnings.texts,
+                  c.warned ? std::vector<std::string>{"list validations whose items hold commas were read with the items "
+                                                      "split at each comma"}
+                           : std::vector<std::string>{})
+            << c.inside;
+    }
+}
+
 // A text longer than a cell holds is cut to 32,767 characters; a shared
 // string is cut once, and every cell that uses it shares that one cut text
 // (a copy per cell of a megabyte string took gigabytes), as an inline

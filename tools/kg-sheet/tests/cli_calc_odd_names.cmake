@@ -12,13 +12,24 @@
 # each end quoted on its own ("'It''s':'2024'!B2:B2"), which kg-sheet reads
 # as the span it is and writes in the format's spelling with the sum it
 # calculates; Calc reads that spelling as no reference, so the script
-# checks our package's text and value for it instead. One start of the
-# office makes and reads every book; kg-sheet says nothing.
+# checks our package's text and value for it instead. A second book holds
+# texts that look like numbers, formulas or errors, number formats of many
+# kinds, errors, truth values, common formulas, named constants, custom,
+# decimal and literal list validations, formatted runs and a long text, and
+# comes back the same but for a list whose item holds a comma: Calc writes
+# it in alternate content, and kg-sheet reads the older form's list, split
+# at each comma, and says so for each read of that book. One start of the
+# office makes and reads every book.
 require_calc_bridge("the Calc check of awkward sheet names")
 
 file(REMOVE_RECURSE made)
 calc_script(calc_odd_names_book.py ARGS "${KG_TOOL}" made FAILURE "Calc finds other things in kg-sheet's saves"
             OUTPUT_VARIABLE out)
-if(NOT out STREQUAL "")
-  message(FATAL_ERROR "kg-sheet said something of the book:\n${out}")
+set(_split "kg-sheet: warning: list validations whose items hold commas were read with the items split at each comma\n")
+set(_said "")
+foreach(_run "convert kinds.xlsx" "exec kinds.xlsx" "convert kinds.xlsx to JSON")
+  string(APPEND _said "kg-sheet ${_run}: ${_split}")
+endforeach()
+if(NOT out STREQUAL _said)
+  message(FATAL_ERROR "kg-sheet said other things of the books:\n${out}")
 endif()
