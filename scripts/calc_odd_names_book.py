@@ -13,8 +13,10 @@ sheet names them: formulas (a reference to one cell, a range, a range
 across sheets, a whole column, a multi-cell array, a lookup), names of the
 book and of each sheet (two sheets hold one name each), a list
 validation, a conditional format by formula, links to cells, a chart's
-series and its title's cell, print ranges and title rows, a filter, frozen
-panes, merges and notes.
+series and its title's cell, print ranges (two on one sheet, of which the
+read keeps the first and says so), title rows and columns, filters, frozen
+panes, a merge, a note, a tab colour, a picture and a chart on awkward
+sheets.
 
 A second book, kinds.xlsx, holds texts that look like numbers, formulas
 and errors, number formats of many kinds, errors, truth values, formulas
@@ -28,7 +30,8 @@ Calc saves each as OUT_DIR/<book>.xlsx; kg-sheet converts it to
 <book>.json and from there to <book>.json.xlsx. Calc reports what it finds
 in each (scripts/calc_user_book_features.py) into <file>.report.json; the
 script prints kg-sheet's messages and every difference between Calc's own
-package and each of ours but those named (SPANS, SPLIT_LIST), and exits 1
+package and each of ours but those named (SPANS, PRINT_RANGES,
+SPLIT_LIST), and exits 1
 when kg-sheet fails or one is found."""
 import json
 import os
@@ -55,6 +58,10 @@ ASTRAL = "Sales \U0001F4C8"
 LONGEST = "A name of thirty-one characters"
 HIDDEN = "Hidden #1"
 SHEETS = ["Data", APOSTROPHE, SPACED, ADDRESS, DIGITS, LATIN, CHINESE, ASTRAL, LONGEST, HIDDEN]
+
+
+# The component context of the office the books are made in.
+CONTEXT = [None]
 
 
 def q(name):
@@ -142,6 +149,21 @@ def build(desktop, out_dir):
     rect = uno.createUnoStruct("com.sun.star.awt.Rectangle")
     rect.X, rect.Y, rect.Width, rect.Height = 9000, 500, 9000, 6000
     data.getCharts().addNewByName("Counts", rect, (address(sheets.getByName(APOSTROPHE), "A1:B4"),), True, True)
+    # Two print ranges on one sheet, title rows and columns on another, a
+    # tab colour, a picture and a chart of another awkward sheet's data.
+    it = sheets.getByName(APOSTROPHE)
+    it.setPrintAreas((address(it, "A1:B2"), address(it, "A4:C4")))
+    latin = sheets.getByName(LATIN)
+    latin.PrintTitleColumns = True
+    latin.TitleColumns = address(latin, "A1:A4")
+    astral = sheets.getByName(ASTRAL)
+    astral.TabColor = 0x3366CC
+    sheet_fixtures = bridge.load_script("gen-calc-xlsx-sheet-fixtures")
+    png = os.path.join(out_dir, "square.png")
+    with open(png, "wb") as f:
+        f.write(sheet_fixtures.png_bytes(40, 40))
+    sheet_fixtures.add_picture(doc, CONTEXT[0], chinese, png, (8000, 1000), (3000, 2000), "图 a square")
+    astral.getCharts().addNewByName("Latin", rect, (address(latin, "A1:B4"),), True, True)
     for name in (ADDRESS, LONGEST):
         controller = doc.CurrentController
         controller.setActiveSheet(sheets.getByName(name))
@@ -250,6 +272,8 @@ def run(args, label):
         raise SystemExit("%s failed: exit %d" % (label, done.returncode))
 
 
+# The sheet of two print ranges: the read says it keeps the first.
+PRINT_RANGES = ("/sheets/1/names/_xlnm.Print_Area", "/sheets/1/print_areas")
 # The list whose first item holds a comma: the read says it splits it.
 SPLIT_LIST = ("/sheets/0/validations/D2/formula1",)
 
@@ -265,6 +289,7 @@ def main():
     reports, saves = {}, []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        CONTEXT[0] = ctx
         for make, sheet, cell in BOOKS:
             calc = make(desktop, out_dir)
             stem = calc[:-len(".xlsx")]
@@ -302,7 +327,8 @@ def main():
                 lines = user_book.compare_edited(reports[calc], reports[path], edited + "=typed")
             else:
                 lines = user_book.compare(reports[calc], reports[path])
-            lines = [line for line in lines if line.split(":")[0] not in (SPANS if odd_names else SPLIT_LIST)]
+            named = tuple(SPANS) + PRINT_RANGES if odd_names else SPLIT_LIST
+            lines = [line for line in lines if line.split(":")[0] not in named]
             if path == saved:
                 # Calc lists columns and rows a little past the used area,
                 # which the typed cell widens.

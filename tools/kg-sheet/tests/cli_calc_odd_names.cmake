@@ -5,10 +5,11 @@
 # a hidden one, and names them in formulas (a cell, a range, a whole
 # column, a multi-cell array, a lookup, a sum across sheets), names of the
 # book and of two sheets under one name, a list validation, a conditional
-# format, links, a chart's series, print ranges and title rows, filters,
-# frozen panes, a merge and a note. Calc finds in our `convert`, in the
-# program's save after one edit and in the package of our JSON workbook of
-# it what it found in its own package. Calc writes a span of sheets with
+# format, links, a chart's series, print ranges (two on one sheet: the
+# read keeps the first and says so) and titles, filters, frozen panes, a
+# merge, a note, a tab colour, a picture and a chart. Calc finds in our
+# `convert`, in the program's save after one edit and in the package of our
+# JSON workbook of it what it found in its own package. Calc writes a span of sheets with
 # each end quoted on its own ("'It''s':'2024'!B2:B2"), which kg-sheet reads
 # as the span it is and writes in the format's spelling with the sum it
 # calculates; Calc reads that spelling as no reference, so the script
@@ -27,6 +28,9 @@ calc_script(calc_odd_names_book.py ARGS "${KG_TOOL}" made FAILURE "Calc finds ot
             OUTPUT_VARIABLE out)
 set(_split "kg-sheet: warning: list validations whose items hold commas were read with the items split at each comma\n")
 set(_said "")
+foreach(_run "convert calc.xlsx" "exec calc.xlsx" "convert calc.xlsx to JSON")
+  string(APPEND _said "kg-sheet ${_run}: kg-sheet: warning: sheet \"It's\": print ranges after the first were skipped\n")
+endforeach()
 foreach(_run "convert kinds.xlsx" "exec kinds.xlsx" "convert kinds.xlsx to JSON")
   string(APPEND _said "kg-sheet ${_run}: ${_split}")
 endforeach()
