@@ -228,6 +228,12 @@ std::optional<std::string> join_split_sheet_spans(std::string_view text) {
         std::optional<std::pair<std::string, std::size_t>> first;
         if (c == '\'') {
             first = quoted_name_at(text, i);
+            // An unclosed name: nothing after it is a sheet's name (and no
+            // later quote is scanned again to the end).
+            if (!first) {
+                out.append(text.substr(i));
+                break;
+            }
         } else if (sheet_word_byte(c) && (i == 0 || !(sheet_word_byte(text[i - 1]) || text[i - 1] == '$' ||
                                                      text[i - 1] == ']' || text[i - 1] == '!'))) {
             std::size_t end = i;
