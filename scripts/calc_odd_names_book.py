@@ -15,11 +15,13 @@ book and of each sheet (two sheets hold one name each), a list
 validation, a conditional format by formula, links to cells, a chart's
 series and its title's cell, print ranges (two on one sheet, of which the
 read keeps the first and says so), title rows and columns, filters, frozen
-panes, a merge, a note, a tab colour, a picture and a chart on awkward
-sheets.
+panes, a merge, a note, a tab colour, a hidden row and column, a picture
+and a chart on awkward sheets.
 
 A second book, kinds.xlsx, holds texts that look like numbers, formulas
-and errors, number formats of many kinds, errors, truth values, formulas
+and errors, number formats of many kinds (currencies and dates of a
+locale, the system's long date and time, accounting, native numerals,
+fractions, engineering), errors, truth values, formulas
 of common kinds, named constants, custom, decimal and literal list
 validations (an item of one holds a comma), formatted runs and a long
 text.
@@ -150,7 +152,8 @@ def build(desktop, out_dir):
     rect.X, rect.Y, rect.Width, rect.Height = 9000, 500, 9000, 6000
     data.getCharts().addNewByName("Counts", rect, (address(sheets.getByName(APOSTROPHE), "A1:B4"),), True, True)
     # Two print ranges on one sheet, title rows and columns on another, a
-    # tab colour, a picture and a chart of another awkward sheet's data.
+    # tab colour, a hidden row and column, a picture and a chart of another
+    # awkward sheet's data.
     it = sheets.getByName(APOSTROPHE)
     it.setPrintAreas((address(it, "A1:B2"), address(it, "A4:C4")))
     latin = sheets.getByName(LATIN)
@@ -158,6 +161,8 @@ def build(desktop, out_dir):
     latin.TitleColumns = address(latin, "A1:A4")
     astral = sheets.getByName(ASTRAL)
     astral.TabColor = 0x3366CC
+    latin.Rows.getByIndex(2).IsVisible = False
+    sheets.getByName(SPACED).Columns.getByIndex(2).IsVisible = False
     sheet_fixtures = bridge.load_script("gen-calc-xlsx-sheet-fixtures")
     png = os.path.join(out_dir, "square.png")
     with open(png, "wb") as f:
@@ -232,7 +237,11 @@ def build_kinds(desktop, out_dir):
                                "B6": (45000.0, "NNNNDD. MMMM YYYY"), "B7": (45000.0, "[$-409]MMM D, YYYY"),
                                "B8": (42.0, '"Total: "0'), "B9": (-1234.0, "#,##0;[RED]-#,##0"),
                                "B10": (17.0, "@"), "B11": (0.5, "[$$-409]#,##0.00;[RED]-[$$-409]#,##0.00"),
-                               "B12": (45000.25, "YYYY-MM-DD HH:MM")}.items():
+                               "B12": (45000.25, "YYYY-MM-DD HH:MM"), "B13": (45000.0, "[$-F800]DDDD, MMMM DD, YYYY"),
+                               "B14": (0.6, "[$-F400]HH:MM:SS AM/PM"), "B15": (1234.5, "#,##0.00 [$CHF-807]"),
+                               "B16": (-5.0, '_(* #,##0_);_(* (#,##0);_(* "-"_);_(@_)'), "B17": (3.25, '0.00" kg"'),
+                               "B18": (12.0, "[NatNum1]0"), "B19": (45000.0, "MM/DD/YY;@"),
+                               "B20": (0.000123, "##0.0E+0"), "B21": (2.5, "?/?")}.items():
         cell = sheet.getCellRangeByName(ref)
         cell.Value = value
         cell.NumberFormat = format_key(doc, code)

@@ -7,20 +7,22 @@
 # book and of two sheets under one name, a list validation, a conditional
 # format, links, a chart's series, print ranges (two on one sheet: the
 # read keeps the first and says so) and titles, filters, frozen panes, a
-# merge, a note, a tab colour, a picture and a chart. Calc finds in our
-# `convert`, in the program's save after one edit and in the package of our
-# JSON workbook of it what it found in its own package. Calc writes a span of sheets with
-# each end quoted on its own ("'It''s':'2024'!B2:B2"), which kg-sheet reads
-# as the span it is and writes in the format's spelling with the sum it
-# calculates; Calc reads that spelling as no reference, so the script
-# checks our package's text and value for it instead. A second book holds
-# texts that look like numbers, formulas or errors, number formats of many
-# kinds, errors, truth values, common formulas, named constants, custom,
-# decimal and literal list validations, formatted runs and a long text, and
-# comes back the same but for a list whose item holds a comma: Calc writes
-# it in alternate content, and kg-sheet reads the older form's list, split
-# at each comma, and says so for each read of that book. One start of the
-# office makes and reads every book.
+# merge, a note, a tab colour, a hidden row and column, a picture and a
+# chart. Calc finds in our `convert`, in the program's save after one edit
+# and in the package of our JSON workbook of it what it found in its own
+# package. Calc writes a span of sheets with each end quoted on its own
+# ("'It''s':'2024'!B2:B2"), which kg-sheet reads as the span it is and
+# writes in the format's spelling with the sum it calculates; Calc reads
+# that spelling as no reference, so the script checks our package's text
+# and value for it instead. A second book holds texts that look like
+# numbers, formulas or errors, number formats of many kinds (currencies,
+# dates of a locale, accounting, fractions and more), errors, truth values,
+# common formulas, named constants, custom, decimal and literal list
+# validations, formatted runs and a long text, and comes back the same but
+# for a list whose item holds a comma: Calc writes it in alternate content,
+# and kg-sheet reads the older form's list, split at each comma, and says so
+# for each read of that book. One start of the office makes and reads every
+# book.
 require_calc_bridge("the Calc check of awkward sheet names")
 
 file(REMOVE_RECURSE made)
