@@ -365,6 +365,102 @@ std::string one_sheet_package(const std::string& rows) {
                     {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
 }
 
+// LibreOffice writes a span of sheets with each end named on its own
+// ("'It''s':'Q1 2024'!B2", "Data:'Q1 2024'!B2"): read, it is the one span the
+// format spells "'It''s:Q1 2024'!B2", in a cell as in a name, and sums
+// across the sheets; a cell before the colon, a text literal and a span of
+// bare names stay as they are.
+TEST(XlsxFormulas, ReadsSpansOfSheetsNamedEndByEnd) {
+    const struct {
+        const char* file;
+        const char* model;
+        double value;
+    } cases[] = {
+        {"SUM('It''s':'Q1 2024'!B2)", "SUM('It''s:Q1 2024'!B2)", 30},
+        {"SUM('It''s':Plain!B2)", "SUM('It''s:Plain'!B2)", 70},
+        {"SUM(Data:'Q1 2024'!B2:B2)", "SUM('Data:Q1 2024'!B2:B2)", 30},
+        {"SUM(Plain:Plain!B2)", "SUM(Plain:Plain!B2)", 40},
+        {"LEN(\"'It''s':'Plain'!\")", "LEN(\"'It''s':'Plain'!\")", 16},
+        {"SUM(B2:'Plain'!B2)", "SUM(B2: Plain!B2)", 0},
+        {"Across", "Across", 70},
+    };
+    std::string rows, sheets, rels;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string n = std::to_string(i + 1);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><f>" + x::escape_xml_text(cases[i].file) + "</f></c></row>";
+    }
+    std::vector<formats::opc::ZipEntry> parts{{"_rels/.rels", kRootRels},
+                                              {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}};
+    const char* names[] = {"Data", "It&apos;s", "Q1 2024", "Plain"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        sheets += "<sheet name=\"" + std::string(names[i]) + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"x/worksheet\" Target=\"worksheets/" + (i == 0 ? "s" : n) + ".xml\"/>";
+        if (i > 0)
+            parts.push_back({"xl/worksheets/" + n + ".xml", "<worksheet><sheetData><row r=\"2\"><c r=\"B2\"><v>" +
+                                                                std::to_string(i * 10 + (i == 3 ? 10 : 0)) +
+                                                                "</v></c></row></sheetData></worksheet>"});
+    }
+    parts.push_back({"xl/workbook.xml", "<workbook><sheets>" + sheets +
+                                            "</sheets><definedNames><definedName name=\"Across\">"
+                                            "SUM(&apos;It&apos;&apos;s&apos;:&apos;Plain&apos;!$B$2)</definedName>"
+                                            "</definedNames></workbook>"});
+    parts.push_back({"xl/_rels/workbook.xml.rels", "<Relationships>" + rels + "</Relationships>"});
+    auto read = read_xlsx_workbook(package(std::move(parts)));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    ASSERT_EQ(read->workbook.names.size(), 1u);
+    EXPECT_EQ(read->workbook.names[0].formula, "SUM('It''s:Plain'!$B$2)");
+    Engine engine = cmdtest::engine_with(std::move(read->workbook));
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    for (std::uint32_t r = 0; r < std::size(cases); ++r) {
+        const Cell* cell = s.cells.get(r, 0);
+        ASSERT_TRUE(cell != nullptr && cell->formula) << cases[r].file;
+        EXPECT_EQ(cell->formula->text(), cases[r].model);
+        if (cases[r].value != 0) {
+            ASSERT_TRUE(cell->value.is_number()) << cases[r].file;
+            EXPECT_EQ(cell->value.as_number(), cases[r].value) << cases[r].file;
+        }
+    }
+}
+
+// A list whose items hold commas comes in alternate content: the newer
+// form in its choice, the form every program reads in its fallback. The
+// fallback's list is read, and the read says its items were split; a list
+// without such items, or with its own formula, reads without a word.
+TEST(XlsxWorkbook, ReadsAListValidationFromItsAlternateContent) {
+    const std::string alternate =
+        "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+        "<mc:Choice Requires=\"x12ac\"><x12ac:list>&quot;x, y&quot;,z</x12ac:list></mc:Choice>"
+        "<mc:Fallback><formula1>&quot;x, y,z&quot;</formula1></mc:Fallback></mc:AlternateContent>";
+    const struct {
+        std::string inside;
+        std::string f1;
+        bool warned;
+    } cases[] = {
+        {alternate, "\"x, y,z\"", true},
+        {"<formula1>\"a,b\"</formula1>", "\"a,b\"", false},
+        {"<formula1>$A$1:$A$3</formula1>", "=$A$1:$A$3", false},
+    };
+    for (const auto& c : cases) {
+        auto read = read_xlsx_workbook(package(
+            {{"_rels/.rels", kRootRels},
+             {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+             {"xl/_rels/workbook.xml.rels",
+              "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+             {"xl/worksheets/s.xml", "<worksheet><sheetData/><dataValidations count=\"1\"><dataValidation type=\"list\" "
+                                     "sqref=\"D2\">" + c.inside + "</dataValidation></dataValidations></worksheet>"}}));
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        const auto& validations = read->workbook.sheet(0).validations;
+        ASSERT_EQ(validations.size(), 1u) << c.inside;
+        EXPECT_EQ(validations[0].f1, c.f1);
+        EXPECT_EQ(read->warnings.texts,
+                  c.warned ? std::vector<std::string>{"list validations whose items hold commas were read with the items "
+                                                      "split at each comma"}
+                           : std::vector<std::string>{})
+            << c.inside;
+    }
+}
+
 // A text longer than a cell holds is cut to 32,767 characters; a shared
 // string is cut once, and every cell that uses it shares that one cut text
 // (a copy per cell of a megabyte string took gigabytes), as an inline

@@ -3,6 +3,8 @@
 #include "base/unicode_text.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "components/model/formula/file_function_names.h"
@@ -150,7 +152,130 @@ std::string tree_for_file(Expr tree) {
     return expr_to_file_formula_text(tree);
 }
 
+// A quoted sheet name at `at` ("'It''s'"): its name and the offset past
+// its closing quote, or nullopt when it is not closed.
+std::optional<std::pair<std::string, std::size_t>> quoted_name_at(std::string_view text, std::size_t at) {
+    std::string name;
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] != '\'') {
+            name.push_back(text[i]);
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+            name.push_back('\'');
+            ++i;
+            continue;
+        }
+        return std::pair{std::move(name), i + 1};
+    }
+    return std::nullopt;
+}
+
+bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+bool sheet_word_byte(char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || letter(c) || digit(c) || c == '_' || c == '.';
+}
+
+// Whether a bare word is a reference of its own (a cell, a column or a row,
+// "$"s allowed), so that a ":" after it is the range operator.
+bool reference_word(std::string_view w) {
+    std::size_t i = 0;
+    if (i < w.size() && w[i] == '$') ++i;
+    const std::size_t letters = i;
+    while (i < w.size() && letter(w[i])) ++i;
+    const bool has_letters = i > letters;
+    if (has_letters && i == w.size()) return i - letters <= 3;
+    if (i < w.size() && w[i] == '$' && has_letters) ++i;
+    const std::size_t digits = i;
+    while (i < w.size() && digit(w[i])) ++i;
+    return i == w.size() && i > digits && (!has_letters || digits - letters <= 4);
+}
+
+std::string quoted_sheet_span(std::string_view first, std::string_view last) {
+    std::string out = "'";
+    for (const std::string_view part : {first, std::string_view(":"), last}) {
+        for (const char c : part) {
+            if (c == '\'') out += '\'';
+            out += c;
+        }
+    }
+    return out + "'!";
+}
+
 }  // namespace
+
+std::optional<std::string> join_split_sheet_spans(std::string_view text) {
+    if (text.find("':") == std::string_view::npos && text.find(":'") == std::string_view::npos) return std::nullopt;
+    std::string out;
+    bool joined = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            // A text literal, its quotes doubled inside, passes as it is.
+            std::size_t end = i + 1;
+            while (end < text.size() && !(text[end] == '"' && (end + 1 >= text.size() || text[end + 1] != '"')))
+                end += text[end] == '"' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        // The first sheet: quoted, or a bare word that starts here and is no
+        // reference of its own.
+        std::optional<std::pair<std::string, std::size_t>> first;
+        if (c == '\'') {
+            first = quoted_name_at(text, i);
+            // An unclosed name: nothing after it is a sheet's name (and no
+            // later quote is scanned again to the end).
+            if (!first) {
+                out.append(text.substr(i));
+                break;
+            }
+        } else if (sheet_word_byte(c) && (i == 0 || !(sheet_word_byte(text[i - 1]) || text[i - 1] == '$' ||
+                                                     text[i - 1] == ']' || text[i - 1] == '!'))) {
+            std::size_t end = i;
+            while (end < text.size() && sheet_word_byte(text[end])) ++end;
+            const std::string_view word = text.substr(i, end - i);
+            if (end + 1 < text.size() && text[end] == ':' && text[end + 1] == '\'' && !reference_word(word))
+                first = std::pair{std::string(word), end};
+            else {
+                out.append(word);
+                i = end;
+                continue;
+            }
+        }
+        if (!first) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const std::size_t colon = first->second;
+        std::optional<std::pair<std::string, std::size_t>> last;
+        if (colon + 1 < text.size() && text[colon] == ':') {
+            if (text[colon + 1] == '\'') {
+                last = quoted_name_at(text, colon + 1);
+            } else if (c == '\'') {
+                std::size_t end = colon + 1;
+                while (end < text.size() && sheet_word_byte(text[end])) ++end;
+                if (end > colon + 1) last = std::pair{std::string(text.substr(colon + 1, end - colon - 1)), end};
+            }
+        }
+        if (last && last->second < text.size() && text[last->second] == '!') {
+            out += quoted_sheet_span(first->first, last->first);
+            joined = true;
+            i = last->second + 1;
+            continue;
+        }
+        // Not a split span: the first sheet's text as it stands.
+        out.append(text.substr(i, colon - i));
+        i = colon;
+    }
+    if (!joined) return std::nullopt;
+    return out;
+}
 
 std::string formula_text_for_file(std::string_view text) {
     text = strip_equals(text);
@@ -195,6 +320,8 @@ std::string formula_text_for_file(const Formula& formula) {
 
 std::string formula_text_from_file(std::string_view text) {
     text = strip_equals(text);
+    const std::optional<std::string> joined = join_split_sheet_spans(text);
+    if (joined) text = *joined;
     auto tree = parse_formula(text, false);
     if (!tree.ok()) return std::string(text);
     from_file(tree.value());

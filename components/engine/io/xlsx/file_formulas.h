@@ -6,6 +6,7 @@
 // leading "="). Parsing goes through the formula reader and its limits.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ std::string formula_text_for_file(const Formula& formula);
 // The formula's own text where it is also the file's (no call, "@", "#" or
 // trim to spell otherwise), read in place; null where it is not.
 const std::string* formula_text_for_file_as_stored(const Formula& formula);
+// The file's formula text with the references across sheets that
+// LibreOffice writes with each end named on its own ("'Q1 2024':'Q4'!B2",
+// "Data:'Q1 2024'!B2") in the one form the format has ("'Q1 2024:Q4'!B2");
+// nullopt when the text holds none (a text literal is left alone, and a
+// cell, column or row before the ":" is the range operator's).
+std::optional<std::string> join_split_sheet_spans(std::string_view text);
 std::string formula_text_from_file(std::string_view text);
 
 }  // namespace kg::sheet::io

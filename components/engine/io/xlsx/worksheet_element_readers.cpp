@@ -58,7 +58,31 @@ std::string validation_formula_text(const XmlNode* formula) {
     return std::string(trim_unicode_space(x::xml_text(f != nullptr ? *f : *formula)));
 }
 
+// The branch of a validation's alternate content: its `Choice` or its
+// `Fallback`, or null.
+const XmlNode* alternate_branch(const XmlNode& element, std::string_view branch) {
+    const XmlNode* alternate = x::xml_child(element, "AlternateContent");
+    return alternate != nullptr ? x::xml_child(*alternate, branch) : nullptr;
+}
+
+// A validation's first formula: its own `formula1`, else the one of its
+// alternate content's `Fallback` (the form every program reads, where the
+// `Choice` holds a list whose items may hold commas).
+const XmlNode* validation_formula1(const XmlNode& element) {
+    if (const XmlNode* f = x::xml_child(element, "formula1")) return f;
+    const XmlNode* fallback = alternate_branch(element, "Fallback");
+    return fallback != nullptr ? x::xml_child(*fallback, "formula1") : nullptr;
+}
+
 }  // namespace
+
+bool validation_list_items_split(const XmlNode& element) {
+    if (x::xml_child(element, "formula1") != nullptr) return false;
+    const XmlNode* choice = alternate_branch(element, "Choice");
+    const XmlNode* list = choice != nullptr ? x::xml_child(*choice, "list") : nullptr;
+    // Only a quoted item holds a comma of its own.
+    return list != nullptr && x::xml_text(*list).find('"') != std::string_view::npos;
+}
 
 std::string protection_attr_name(std::string_view prefix, std::string_view name) {
     if (prefix.empty()) return std::string(name);
@@ -291,7 +315,7 @@ std::optional<Validation> read_data_validation(const XmlNode& element) {
            : type == "textLength"   ? ValidationKind::TextLength
            : type == "custom"       ? ValidationKind::Custom
                                     : ValidationKind::Any;
-    const std::string f1 = validation_formula_text(x::xml_child(element, "formula1"));
+    const std::string f1 = validation_formula_text(validation_formula1(element));
     if (!f1.empty()) {
         if (f1.front() == '"') v.f1 = f1;
         else v.f1 = (v.kind == ValidationKind::List ? "=" : "") + formula_text_from_file(f1);

@@ -148,10 +148,12 @@ Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, cons
     return Value::number(n == 0 ? 0.0 : n);
 }
 
-// Only "_xlpm." names differ between the file's text and the model's (the
-// formula reader takes the other prefixes itself): without one, the text is
-// parsed once, as typed input is.
+// Only "_xlpm." names and LibreOffice's spans of sheets named end by end
+// ("'A':'B'!") differ between the file's text and the model's (the formula
+// reader takes the other prefixes itself): without them, the text is parsed
+// once, as typed input is.
 bool needs_file_conversion(std::string_view text) {
+    if (text.find("':") != std::string_view::npos || text.find(":'") != std::string_view::npos) return true;
     for (std::size_t i = text.find('_'); i != std::string_view::npos; i = text.find('_', i + 1)) {
         if (i + 6 > text.size()) break;
         if (ascii_iequals(text.substr(i, 6), "_xlpm.")) return true;
