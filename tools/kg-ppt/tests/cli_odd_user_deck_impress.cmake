@@ -8,12 +8,13 @@
 # alike and a plain group named as our charts are. Through the add-in's
 # road (kg-ppt script): list charts, select the groups, insert a chart on
 # the slide of the largest ids and make it an area chart from its toolbar,
-# insert one more beside the two boxes named alike, save. Then
+# insert one beside the two boxes named alike and one on the slide of the
+# table, the unnamed picture and notes, save. Then
 # - the plain group named "Korvagraph chart" is never listed as a chart;
-#   the two inserted ones are, on their slides;
+#   the three inserted ones are, on their slides;
 # - the new groups' shapes take ids no shape of their slide holds, nor the
 #   slide's shape tree (1);
-# - every part but the two edited slides is kept byte for byte (the show
+# - every part but the three edited slides (their notes too) is kept byte for byte (the show
 #   order too), and the edited slides keep each of the user's shapes;
 # - Impress opens the saved deck: the 23 shown slides, each text of the
 #   original there again.
@@ -38,7 +39,8 @@ if(NOT rc EQUAL 0)
 endif()
 
 # Show slide 2 is part slide3 (the largest and the shared ids), show slide
-# 6 part slide6 (two boxes named "Box"), show slide 7 the plain group.
+# 3 part slide2 (the table, the picture, notes), show slide 6 part slide6
+# (two boxes named "Box"), show slide 7 the plain group.
 file(WRITE odd.jsonl [=[
 {"action": "call", "method": "ListCharts"}
 {"action": "slide", "index": 2}
@@ -52,6 +54,8 @@ file(WRITE odd.jsonl [=[
 {"action": "slide", "index": 6}
 {"action": "select", "shapes": ["Box"]}
 {"action": "press", "control": "kgInsertChart_pie"}
+{"action": "slide", "index": 3}
+{"action": "press", "control": "kgInsertChart_waterfall"}
 {"action": "call", "method": "ListCharts"}
 {"action": "save"}
 ]=])
@@ -61,16 +65,16 @@ string(JSON _none LENGTH "${_reply_1}" reply charts)
 if(NOT _none EQUAL 0)
   message(FATAL_ERROR "the deck as Impress made it lists charts: ${_reply_1}")
 endif()
-string(JSON _listed GET "${_reply_13}" reply charts)
+string(JSON _listed GET "${_reply_15}" reply charts)
 set(_found "")
-foreach(_i 0 1)
+foreach(_i 0 1 2)
   string(JSON _slide GET "${_listed}" ${_i} slide_index)
   string(JSON _type GET "${_listed}" ${_i} chart_type)
   list(APPEND _found "${_slide}:${_type}")
 endforeach()
 string(JSON _count LENGTH "${_listed}")
-if(NOT _count EQUAL 2 OR NOT _found STREQUAL "2:stackedArea;6:pie")
-  message(FATAL_ERROR "the charts listed after the edits are not the two inserted:\n${_listed}")
+if(NOT _count EQUAL 3 OR NOT _found STREQUAL "2:stackedArea;3:waterfall;6:pie")
+  message(FATAL_ERROR "the charts listed after the edits are not the three inserted:\n${_listed}")
 endif()
 
 # ids_of(<var> <shape JSON>): the ids of the shape and all its members.
@@ -91,7 +95,7 @@ endfunction()
 
 run(_before dump original.pptx)
 run(_after dump saved.pptx)
-foreach(_slide 1 5)
+foreach(_slide 1 2 5)
   string(JSON _n LENGTH "${_before}" slides ${_slide} shapes)
   set(_users "1")
   math(EXPR _last "${_n} - 1")
@@ -114,6 +118,7 @@ endforeach()
 
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/deck_kept.py" original.pptx saved.pptx
                         --touched ppt/slides/slide3.xml --touched ppt/slides/_rels/slide3.xml.rels
+                        --touched ppt/slides/slide2.xml --touched ppt/slides/_rels/slide2.xml.rels
                         --touched ppt/slides/slide6.xml --touched ppt/slides/_rels/slide6.xml.rels
                 RESULT_VARIABLE rc OUTPUT_VARIABLE kept ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
