@@ -18,7 +18,8 @@ std::int64_t new_shape_id(Slide& s) {
         for (const auto& m : x.items) walk(*m);
     };
     for (const auto& sh : s.shapes) walk(*sh);
-    std::int64_t id = 1;
+    // Id 1 is the slide's shape tree's own (the writer gives it that id).
+    std::int64_t id = 2;
     while (used.count(id)) ++id;
     return id;
 }

@@ -62,10 +62,18 @@ Result<sim::ppt::ShapePtr> model_group(const Deck& deck, const std::string& ref)
     auto app = deck.app->application();
     auto found = addin::resolve_chart_ref(app.get(), ref);
     if (!found) return edit_failure(found.error());
+    // Other programs write slides where shapes share an id: of those, the
+    // group carrying the chart's id tag is the chart.
+    const std::string chart_id = ref.substr(ref.find(':') + 1);
+    sim::ppt::ShapePtr first;
     for (const auto& slide : deck.presentation->slides)
         if (slide->slide_id == found->key.slide_id)
             for (const auto& s : slide->shapes)
-                if (s->id == found->key.shape_id) return s;
+                if (s->id == found->key.shape_id) {
+                    if (s->tags.get("KGNATIVEID") == chart_id) return s;
+                    if (!first) first = s;
+                }
+    if (first) return first;
     return Error{"not_found", "no chart " + ref + " in the open presentations"};
 }
 

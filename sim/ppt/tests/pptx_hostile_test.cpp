@@ -215,7 +215,7 @@ TEST(PptxHostile, NewShapeIdsStayWithinTheirRange) {
     std::set<std::int64_t> ids = {kMaxShapeId};
     for (int i = 0; i < 3; ++i) {
         const ShapePtr added = app->add_shape(s, msoAutoShape, 0, 0, 10, 10);
-        EXPECT_GT(added->id, 0);
+        EXPECT_GT(added->id, 1) << "id 1 is the shape tree's";
         EXPECT_LE(added->id, kMaxShapeId);
         EXPECT_TRUE(ids.insert(added->id).second) << added->id;
     }
