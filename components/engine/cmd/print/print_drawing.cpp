@@ -94,6 +94,21 @@ float double_line_width(float s) { return std::max(0.75f * s, 0.2f); }
 
 }  // namespace
 
+float border_extent(BorderStyle style, float s) {
+    using B = BorderStyle;
+    switch (style) {
+    case B::None: return 0;
+    case B::Thick: return border_width(3 * s);
+    case B::Double: return 2 * s + double_line_width(s);
+    case B::Medium:
+    case B::MediumDashed:
+    case B::MediumDashDot:
+    case B::MediumDashDotDot:
+    case B::SlantDashDot: return border_width(2 * s);
+    default: return border_width(s);
+    }
+}
+
 float border_reach(float s) { return std::max(0.5f * border_width(3 * s), s + 0.5f * double_line_width(s)); }
 
 void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1, float x2,

@@ -28,6 +28,10 @@ kg::formats::pdf::PdfColor pdf_color_of(Rgb8 color);
 // One border edge from (x1, y1) to (x2, y2); `s` is the base width in points.
 void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1,
                       float x2, float y2, float s);
+// The width across a border line of the style as draw_border_edge draws it
+// with base width s (a double line's two strokes and the space between);
+// 0 for None.
+float border_extent(BorderStyle style, float s);
 // How far across its line any border draw_border_edge draws with base width
 // `s` reaches from the line (half a thick line, or a double's outer line).
 float border_reach(float s);
