@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -15,7 +17,6 @@
 #include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/display/table_style.h"
-#include "components/model/workbook/border_joins.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
@@ -201,12 +202,30 @@ float border_extent(BorderStyle style) {
     return style == BorderStyle::Double ? 4.0f : static_cast<float>(border_stroke_width(style));
 }
 
+// How the grid draws a double line: two 1-wide strokes 1.5 either side.
+constexpr TwinStrokes kGridDoubleStrokes{1.5f, 1.0f};
+
 }  // namespace
 
 void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color) {
+    paint_border_line(painter, from, to, style, color, EndShift{}, EndShift{});
+}
+
+void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color,
+                       EndShift start, EndShift end) {
     using B = BorderStyle;
     if (style == B::None) return;
     const double width = border_stroke_width(style);
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+    // The segment offset by `across`, its ends moved along it; none when
+    // two heavier lines leave nothing of it.
+    const auto moved = [&](Point across, float at_from, float at_to) -> std::optional<std::pair<Point, Point>> {
+        if (length > 0 && length + at_from + at_to <= 0) return std::nullopt;
+        return std::pair{Point{from.x + across.x - ux * at_from, from.y + across.y - uy * at_from},
+                         Point{to.x + across.x + ux * at_to, to.y + across.y + uy * at_to}};
+    };
     toolkit::Stroke stroke = toolkit::solid_stroke(color, width);
     switch (style) {
         case B::Dashed: case B::MediumDashed: case B::DashDot: case B::MediumDashDot: case B::DashDotDot:
@@ -214,27 +233,35 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
             stroke.dashes = {4, 2};
             break;
         case B::Dotted: case B::Hair: {
+            const auto seg = moved({0, 0}, start.before, end.before);
+            if (!seg) return;
             // Round dots every 2 pixels along the line, each as wide as the line.
-            const double dx = to.x - from.x, dy = to.y - from.y;
-            const double length = std::hypot(dx, dy);
-            const auto steps = static_cast<std::size_t>(std::min(std::floor(length / 2), 100000.0));
+            const auto [a, z] = *seg;
+            const double sx = z.x - a.x, sy = z.y - a.y;
+            const double along = std::hypot(sx, sy);
+            const auto steps = static_cast<std::size_t>(std::min(std::floor(along / 2), 100000.0));
             for (std::size_t i = 0; i <= steps; ++i) {
-                const double t = length > 0 ? 2.0 * static_cast<double>(i) / length : 0;
-                painter.add(toolkit::CircleShape{{from.x + dx * t, from.y + dy * t}, width / 2, color, std::nullopt});
+                const double t = along > 0 ? 2.0 * static_cast<double>(i) / along : 0;
+                painter.add(toolkit::CircleShape{{a.x + sx * t, a.y + sy * t}, width / 2, color, std::nullopt});
             }
             return;
         }
         case B::Double: {
+            // The stroke before the segment (above a level one, left of an
+            // upright one) and the one after it.
             const bool horizontal = std::abs(from.y - to.y) < 0.5;
             const Point d = horizontal ? Point{0, 1.5} : Point{1.5, 0};
             const toolkit::Stroke thin = toolkit::solid_stroke(color, 1);
-            painter.add(toolkit::LineShape{{from.x - d.x, from.y - d.y}, {to.x - d.x, to.y - d.y}, thin});
-            painter.add(toolkit::LineShape{{from.x + d.x, from.y + d.y}, {to.x + d.x, to.y + d.y}, thin});
+            if (const auto seg = moved({-d.x, -d.y}, start.before, end.before))
+                painter.add(toolkit::LineShape{seg->first, seg->second, thin});
+            if (const auto seg = moved(d, start.after, end.after))
+                painter.add(toolkit::LineShape{seg->first, seg->second, thin});
             return;
         }
         default: break;
     }
-    painter.add(toolkit::LineShape{from, to, stroke});
+    if (const auto seg = moved({0, 0}, start.before, end.before))
+        painter.add(toolkit::LineShape{seg->first, seg->second, stroke});
 }
 
 namespace {
@@ -1132,29 +1159,24 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
     for (const Record& rec : records) {
         each_edge(rec, [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from, std::uint32_t to,
                            Point, Point) {
-            if (horizontal) joins.add_horizontal(at, from, to, border_extent(line.style));
-            else joins.add_vertical(at, from, to, border_extent(line.style));
+            const bool twin = line.style == BorderStyle::Double;
+            if (horizontal) joins.add_horizontal(at, from, to, border_extent(line.style), twin);
+            else joins.add_vertical(at, from, to, border_extent(line.style), twin);
         });
     }
+    const TwinStrokes twin = kGridDoubleStrokes;
     for (const Record& rec : records) {
         const Rect& r = rec.rect;
         each_edge(rec, [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from, std::uint32_t to,
                            Point p1, Point p2) {
             if (line.style == BorderStyle::None) return;
             const float w = border_extent(line.style);
-            const double shift1 = horizontal ? joins.horizontal_end(at, from, w) : joins.vertical_end(from, at, w);
-            const double shift2 = horizontal ? joins.horizontal_end(at, to, w) : joins.vertical_end(to, at, w);
-            const double length = horizontal ? p2.x - p1.x : p2.y - p1.y;
-            // A short edge between two heavier lines may keep nothing.
-            if (length + shift1 + shift2 <= 0) return;
-            if (horizontal) {
-                p1.x -= shift1;
-                p2.x += shift2;
-            } else {
-                p1.y -= shift1;
-                p2.y += shift2;
-            }
-            paint_border_line(blk.painter, p1, p2, line.style, border_color(line));
+            const TwinStrokes* strokes = line.style == BorderStyle::Double ? &twin : nullptr;
+            const EndShift start = horizontal ? joins.horizontal_end(at, from, w, true, strokes)
+                                              : joins.vertical_end(from, at, w, true, strokes);
+            const EndShift end = horizontal ? joins.horizontal_end(at, to, w, false, strokes)
+                                            : joins.vertical_end(to, at, w, false, strokes);
+            paint_border_line(blk.painter, p1, p2, line.style, border_color(line), start, end);
         });
         const Borders& b = rec.paint.style.borders;
         if (!rec.merge) {

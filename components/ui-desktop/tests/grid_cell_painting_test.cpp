@@ -140,13 +140,15 @@ TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
 
 // Where borders meet at a corner the lines reach over each other, so a box
 // has no notch at its corners; where a thin line meets a thick one the
-// thick one takes the corner and the thin one stops at its side. Lines that
-// continue, or meet nothing, end at the cells' corners.
+// thick one takes the corner and the thin one stops at its side; double
+// lines join stroke by stroke. Lines that continue, or meet nothing, end at
+// the cells' corners.
 TEST(CellPainting, BorderLinesMeetAtTheCornersTheHeavierOnTop) {
     Book book;
     book.run("home.borders", R"({"range":"B2:C3","preset":"outside","style":"thick"})");
     book.run("home.borders", R"({"range":"E2:F2","preset":"top","style":"thick"})");
     book.run("home.borders", R"({"range":"E2:E3","preset":"left","style":"thin"})");
+    book.run("home.borders", R"({"range":"B5:C6","preset":"outside","style":"double"})");
     const Painted p = paint(book);
     const auto cell = [&](std::uint32_t row, std::uint32_t col) { return cell_screen_rect(p.layout, book.sheet(), row, col); };
     const auto painted = [&](toolkit::Point from, toolkit::Point to) {
@@ -158,7 +160,7 @@ TEST(CellPainting, BorderLinesMeetAtTheCornersTheHeavierOnTop) {
         return false;
     };
     const toolkit::Rect b2 = cell(1, 1), c2 = cell(1, 2), b3 = cell(2, 1), c3 = cell(2, 2);
-    const toolkit::Rect e2 = cell(1, 4), f2 = cell(1, 5), e3 = cell(2, 4);
+    const toolkit::Rect e2 = cell(1, 4), f2 = cell(1, 5), e3 = cell(2, 4), b5 = cell(4, 1);
     struct Case {
         const char* what;
         toolkit::Point from, to;
@@ -176,6 +178,12 @@ TEST(CellPainting, BorderLinesMeetAtTheCornersTheHeavierOnTop) {
         {"F2 top", {f2.x, f2.y}, {f2.right(), f2.y}},
         {"E2 left", {e2.x, e2.y + 1.5}, {e2.x, e2.bottom()}},
         {"E3 left", {e3.x, e3.y}, {e3.x, e3.bottom()}},
+        // A double box: the outer strokes (1.5 out, 1 wide) meet at the
+        // outer corner, the inner ones at the inner corner.
+        {"B5 top, outer", {b5.x - 2, b5.y - 1.5}, {b5.right(), b5.y - 1.5}},
+        {"B5 top, inner", {b5.x + 1, b5.y + 1.5}, {b5.right(), b5.y + 1.5}},
+        {"B5 left, outer", {b5.x - 1.5, b5.y - 2}, {b5.x - 1.5, b5.bottom()}},
+        {"B5 left, inner", {b5.x + 1.5, b5.y + 1}, {b5.x + 1.5, b5.bottom()}},
     };
     for (const Case& c : cases) EXPECT_TRUE(painted(c.from, c.to)) << c.what;
 }

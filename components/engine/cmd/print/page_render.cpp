@@ -22,7 +22,6 @@
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/model/display/cell_text.h"
-#include "components/model/workbook/border_joins.h"
 #include "components/model/workbook/cell_picture_limits.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
@@ -1186,6 +1185,8 @@ BorderJoins area_border_joins(const PrintedPage& area, const AreaCells& laid, co
     const float s = pt_per_px(area);
     BorderJoins joins;
     const auto clamp_to = [](std::uint32_t v, std::uint32_t lo, std::uint32_t hi) { return std::clamp(v, lo, hi); };
+    const auto width = [s](const BorderLine& line) { return border_extent(line.style, s); };
+    const auto twin = [](const BorderLine& line) { return line.style == BorderStyle::Double; };
     for (const VisitedCell& v : laid.cells) {
         const Borders b = printed_borders(v, workbook, sheet);
         const CellCorners k = cell_corners(v);
@@ -1193,26 +1194,12 @@ BorderJoins area_border_joins(const PrintedPage& area, const AreaCells& laid, co
         const std::uint32_t c2 = clamp_to(k.right, area.first_col, area.last_col + 1);
         const std::uint32_t r1 = clamp_to(k.top, area.first_row, area.last_row + 1);
         const std::uint32_t r2 = clamp_to(k.bottom, area.first_row, area.last_row + 1);
-        joins.add_horizontal(k.top, c1, c2, border_extent(b.top.style, s));
-        joins.add_horizontal(k.bottom, c1, c2, border_extent(b.bottom.style, s));
-        joins.add_vertical(k.left, r1, r2, border_extent(b.left.style, s));
-        joins.add_vertical(k.right, r1, r2, border_extent(b.right.style, s));
+        joins.add_horizontal(k.top, c1, c2, width(b.top), twin(b.top));
+        joins.add_horizontal(k.bottom, c1, c2, width(b.bottom), twin(b.bottom));
+        joins.add_vertical(k.left, r1, r2, width(b.left), twin(b.left));
+        joins.add_vertical(k.right, r1, r2, width(b.right), twin(b.right));
     }
     return joins;
-}
-
-// One edge from (x1, y1) to (x2, y2) with its ends moved along it by the
-// given shifts (positive outward).
-void draw_joined_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1, float x2,
-                      float y2, float s, float shift1, float shift2) {
-    if (line.style == BorderStyle::None) return;
-    const float length = std::hypot(x2 - x1, y2 - y1);
-    if (length <= 0) return;
-    const float ux = (x2 - x1) / length, uy = (y2 - y1) / length;
-    // Two lighter lines' ends stopping short of heavier ones may leave
-    // nothing of a short edge: then nothing is drawn.
-    if (length + shift1 + shift2 <= 0) return;
-    draw_border_edge(page, line, theme, x1 - ux * shift1, y1 - uy * shift1, x2 + ux * shift2, y2 + uy * shift2, s);
 }
 
 void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, const Workbook& workbook,
@@ -1220,6 +1207,7 @@ void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCe
     const float s = pt_per_px(area);
     const Theme& theme = workbook.theme;
     const BorderJoins joins = area_border_joins(area, laid, workbook, sheet);
+    const TwinStrokes twin = double_strokes(s);
     for (const VisitedCell& v : laid.cells) {
         const PageRect& r = v.rect;
         const Borders b = printed_borders(v, workbook, sheet);
@@ -1231,18 +1219,26 @@ void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCe
         const float y1 = r.y, y2 = r.y + r.height;
         // Each edge's ends join the lines across them at the cell's corners;
         // shared edges keep the drawing order (the later cell's line on top).
-        const auto across = [&](const BorderLine& line, bool horizontal, std::uint32_t row, std::uint32_t col) {
-            const float w = border_extent(line.style, s);
-            return horizontal ? joins.horizontal_end(row, col, w) : joins.vertical_end(row, col, w);
+        const auto level = [&](const BorderLine& line, std::uint32_t row, std::uint32_t col, bool at_start) {
+            return joins.horizontal_end(row, col, border_extent(line.style, s), at_start,
+                                        line.style == BorderStyle::Double ? &twin : nullptr);
         };
-        draw_joined_edge(page, b.top, theme, x1, y1, x2, y1, s, across(b.top, true, k.top, k.left),
-                         across(b.top, true, k.top, k.right));
-        draw_joined_edge(page, b.bottom, theme, x1, y2, x2, y2, s, across(b.bottom, true, k.bottom, k.left),
-                         across(b.bottom, true, k.bottom, k.right));
-        draw_joined_edge(page, b.left, theme, x1, y1, x1, y2, s, across(b.left, false, k.top, k.left),
-                         across(b.left, false, k.bottom, k.left));
-        draw_joined_edge(page, b.right, theme, x2, y1, x2, y2, s, across(b.right, false, k.top, k.right),
-                         across(b.right, false, k.bottom, k.right));
+        const auto upright = [&](const BorderLine& line, std::uint32_t row, std::uint32_t col, bool at_start) {
+            EndShift e = joins.vertical_end(row, col, border_extent(line.style, s), at_start,
+                                            line.style == BorderStyle::Double ? &twin : nullptr);
+            // The stroke towards column A lies right of the edge on a
+            // mirrored page.
+            if (area.mirrored) std::swap(e.before, e.after);
+            return e;
+        };
+        draw_border_edge(page, b.top, theme, x1, y1, x2, y1, s, level(b.top, k.top, k.left, true),
+                         level(b.top, k.top, k.right, false));
+        draw_border_edge(page, b.bottom, theme, x1, y2, x2, y2, s, level(b.bottom, k.bottom, k.left, true),
+                         level(b.bottom, k.bottom, k.right, false));
+        draw_border_edge(page, b.left, theme, x1, y1, x1, y2, s, upright(b.left, k.top, k.left, true),
+                         upright(b.left, k.bottom, k.left, false));
+        draw_border_edge(page, b.right, theme, x2, y1, x2, y2, s, upright(b.right, k.top, k.right, true),
+                         upright(b.right, k.bottom, k.right, false));
         draw_border_edge(page, b.diag_down, theme, x1, y1, x2, y2, s);
         draw_border_edge(page, b.diag_up, theme, x1, y2, x2, y1, s);
     }

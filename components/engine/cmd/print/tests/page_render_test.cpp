@@ -343,6 +343,46 @@ TEST(PageRender, BordersMeetAtTheCornersTheHeavierOnTop) {
     }
 }
 
+// A box of double lines joins stroke by stroke at its corners: the outer
+// strokes meet at the outer corner, the inner ones at the inner corner, and
+// the space between them stays clear (no stroke runs across it).
+TEST(PageRender, DoubleBordersMeetStrokeByStroke) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    const auto style = [&](bool top, bool left) {
+        return page_style_with(wb, [&](Style& st) {
+            if (top) st.borders.top.style = BorderStyle::Double;
+            if (left) st.borders.left.style = BorderStyle::Double;
+        });
+    };
+    put_cell(wb, "A1", Value::text("x"));
+    put_cell(wb, "B2", Value(), style(true, true));
+    put_cell(wb, "C2", Value(), style(true, false));
+    put_cell(wb, "B3", Value(), style(false, true));
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    // The corner: the edges lie between their strokes (s = 0.75 either side).
+    const float s = 0.75f;
+    std::optional<float> x, y;
+    for (const auto& call : recorder.calls())
+        if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call); path && path->points.size() == 2) {
+            const pdf::PdfPoint a = path->points[0], b = path->points[1];
+            if (a.x == b.x) x = std::min(x.value_or(a.x), a.x);
+            if (a.y == b.y) y = std::min(y.value_or(a.y), a.y);
+        }
+    ASSERT_TRUE(x && y);
+    *x += s;
+    *y += s;
+    const auto at = [&](float dx, float dy) { return painted_at(recorder.calls(), *x + dx, *y + dy); };
+    const pdf::PdfColor black = pdf::pdf_rgb(0, 0, 0);
+    EXPECT_EQ(at(-s, -s), black);  // the outer corner
+    EXPECT_EQ(at(s, s), black);    // the inner corner
+    EXPECT_EQ(at(s, 0), std::nullopt);  // between the level strokes
+    EXPECT_EQ(at(0, s), std::nullopt);  // between the upright ones
+    EXPECT_EQ(at(0, 0), std::nullopt);
+    EXPECT_EQ(at(-2 * s, -s), std::nullopt);  // nothing past the outer strokes
+}
+
 TEST(PageRender, HeadersAndFooters) {
     Workbook wb = new_workbook();
     put_cell(wb, "A1", Value::text("Body"));
