@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -179,14 +181,51 @@ void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool fi
 
 }  // namespace
 
+namespace {
+
+// The stroke width of a border line of the style (a double line's 3 is its
+// two 1-wide strokes 1.5 either side of the segment).
+double border_stroke_width(BorderStyle style) {
+    using B = BorderStyle;
+    switch (style) {
+    case B::None: return 0;
+    case B::Medium: case B::MediumDashed: case B::MediumDashDot: case B::MediumDashDotDot: case B::SlantDashDot:
+        return 2;
+    case B::Thick: case B::Double: return 3;
+    default: return 1;
+    }
+}
+
+// How wide across a border line of the style reaches: a double line's two
+// strokes and the space between them are 4 wide.
+float border_extent(BorderStyle style) {
+    return style == BorderStyle::Double ? 4.0f : static_cast<float>(border_stroke_width(style));
+}
+
+// How the grid draws a double line: two 1-wide strokes 1.5 either side.
+constexpr TwinStrokes kGridDoubleStrokes{1.5f, 1.0f};
+
+}  // namespace
+
 void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color) {
+    paint_border_line(painter, from, to, style, color, EndShift{}, EndShift{});
+}
+
+void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color,
+                       EndShift start, EndShift end) {
     using B = BorderStyle;
     if (style == B::None) return;
-    double width = 1;
-    if (style == B::Medium || style == B::MediumDashed || style == B::MediumDashDot || style == B::MediumDashDotDot ||
-        style == B::SlantDashDot)
-        width = 2;
-    if (style == B::Thick || style == B::Double) width = 3;
+    const double width = border_stroke_width(style);
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+    // The segment offset by `across`, its ends moved along it; none when
+    // two heavier lines leave nothing of it.
+    const auto moved = [&](Point across, float at_from, float at_to) -> std::optional<std::pair<Point, Point>> {
+        if (length > 0 && length + at_from + at_to <= 0) return std::nullopt;
+        return std::pair{Point{from.x + across.x - ux * at_from, from.y + across.y - uy * at_from},
+                         Point{to.x + across.x + ux * at_to, to.y + across.y + uy * at_to}};
+    };
     toolkit::Stroke stroke = toolkit::solid_stroke(color, width);
     switch (style) {
         case B::Dashed: case B::MediumDashed: case B::DashDot: case B::MediumDashDot: case B::DashDotDot:
@@ -194,27 +233,35 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
             stroke.dashes = {4, 2};
             break;
         case B::Dotted: case B::Hair: {
+            const auto seg = moved({0, 0}, start.before, end.before);
+            if (!seg) return;
             // Round dots every 2 pixels along the line, each as wide as the line.
-            const double dx = to.x - from.x, dy = to.y - from.y;
-            const double length = std::hypot(dx, dy);
-            const auto steps = static_cast<std::size_t>(std::min(std::floor(length / 2), 100000.0));
+            const auto [a, z] = *seg;
+            const double sx = z.x - a.x, sy = z.y - a.y;
+            const double along = std::hypot(sx, sy);
+            const auto steps = static_cast<std::size_t>(std::min(std::floor(along / 2), 100000.0));
             for (std::size_t i = 0; i <= steps; ++i) {
-                const double t = length > 0 ? 2.0 * static_cast<double>(i) / length : 0;
-                painter.add(toolkit::CircleShape{{from.x + dx * t, from.y + dy * t}, width / 2, color, std::nullopt});
+                const double t = along > 0 ? 2.0 * static_cast<double>(i) / along : 0;
+                painter.add(toolkit::CircleShape{{a.x + sx * t, a.y + sy * t}, width / 2, color, std::nullopt});
             }
             return;
         }
         case B::Double: {
+            // The stroke before the segment (above a level one, left of an
+            // upright one) and the one after it.
             const bool horizontal = std::abs(from.y - to.y) < 0.5;
             const Point d = horizontal ? Point{0, 1.5} : Point{1.5, 0};
             const toolkit::Stroke thin = toolkit::solid_stroke(color, 1);
-            painter.add(toolkit::LineShape{{from.x - d.x, from.y - d.y}, {to.x - d.x, to.y - d.y}, thin});
-            painter.add(toolkit::LineShape{{from.x + d.x, from.y + d.y}, {to.x + d.x, to.y + d.y}, thin});
+            if (const auto seg = moved({-d.x, -d.y}, start.before, end.before))
+                painter.add(toolkit::LineShape{seg->first, seg->second, thin});
+            if (const auto seg = moved(d, start.after, end.after))
+                painter.add(toolkit::LineShape{seg->first, seg->second, thin});
             return;
         }
         default: break;
     }
-    painter.add(toolkit::LineShape{from, to, stroke});
+    if (const auto seg = moved({0, 0}, start.before, end.before))
+        painter.add(toolkit::LineShape{seg->first, seg->second, stroke});
 }
 
 namespace {
@@ -1076,34 +1123,65 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
     // A lambda may not capture a structured binding (clang): the theme by name.
     const auto& theme = wb.theme;
     const auto border_color = [&theme](const BorderLine& line) { return tk(resolve_color(line.color, theme).value_or(Rgb8{})); };
-    for (const Record& rec : records) {
+    // Where the lines meet: each line's ends join the lines across them at
+    // the cells' corners (no notch at a box's corner; the heavier line takes
+    // it). Shared edges keep the painting order, the later cell's on top.
+    BorderJoins joins;
+    const CellBlock& blk = b;
+    const auto each_edge = [&blk](const Record& rec, const auto& edge) {
         const Rect& r = rec.rect;
         if (!rec.merge) {
-            const Borders& b = rec.paint.style.borders;
-            paint_border_line(painter, {r.x, r.y}, {r.right(), r.y}, b.top.style, border_color(b.top));
-            paint_border_line(painter, {r.x, r.bottom()}, {r.right(), r.bottom()}, b.bottom.style, border_color(b.bottom));
-            paint_border_line(painter, {r.x, r.y}, {r.x, r.bottom()}, b.left.style, border_color(b.left));
-            paint_border_line(painter, {r.right(), r.y}, {r.right(), r.bottom()}, b.right.style, border_color(b.right));
+            const Borders& bs = rec.paint.style.borders;
+            edge(bs.top, true, rec.row, rec.col, rec.col + 1, Point{r.x, r.y}, Point{r.right(), r.y});
+            edge(bs.bottom, true, rec.row + 1, rec.col, rec.col + 1, Point{r.x, r.bottom()}, Point{r.right(), r.bottom()});
+            edge(bs.left, false, rec.col, rec.row, rec.row + 1, Point{r.x, r.y}, Point{r.x, r.bottom()});
+            edge(bs.right, false, rec.col + 1, rec.row, rec.row + 1, Point{r.right(), r.y}, Point{r.right(), r.bottom()});
+            return;
+        }
+        const RangeRef& m = *rec.merge;
+        for (std::uint32_t c = std::max(m.start.col, blk.c0); c <= std::min(m.end.col, blk.c1); ++c) {
+            if (column_width(blk.s, c) == 0) continue;
+            const double x = grid_col_offset(blk.layout, c), w = column_width(blk.s, c) * blk.sc;
+            const BorderLine top = paint_style(blk.wb, blk.sheet_index, blk.cache, m.start.row, c).style.borders.top;
+            const BorderLine bottom = paint_style(blk.wb, blk.sheet_index, blk.cache, m.end.row, c).style.borders.bottom;
+            edge(top, true, m.start.row, c, c + 1, Point{x, r.y}, Point{x + w, r.y});
+            edge(bottom, true, m.end.row + 1, c, c + 1, Point{x, r.bottom()}, Point{x + w, r.bottom()});
+        }
+        for (std::uint32_t row = std::max(m.start.row, blk.r0); row <= std::min(m.end.row, blk.r1); ++row) {
+            if (row_height(blk.s, row) == 0) continue;
+            const double y = grid_row_offset(blk.layout, row), h = row_height(blk.s, row) * blk.sc;
+            const BorderLine left = paint_style(blk.wb, blk.sheet_index, blk.cache, row, m.start.col).style.borders.left;
+            const BorderLine right = paint_style(blk.wb, blk.sheet_index, blk.cache, row, m.end.col).style.borders.right;
+            edge(left, false, m.start.col, row, row + 1, Point{r.x, y}, Point{r.x, y + h});
+            edge(right, false, m.end.col + 1, row, row + 1, Point{r.right(), y}, Point{r.right(), y + h});
+        }
+    };
+    for (const Record& rec : records) {
+        each_edge(rec, [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from, std::uint32_t to,
+                           Point, Point) {
+            const bool twin = line.style == BorderStyle::Double;
+            if (horizontal) joins.add_horizontal(at, from, to, border_extent(line.style), twin);
+            else joins.add_vertical(at, from, to, border_extent(line.style), twin);
+        });
+    }
+    const TwinStrokes twin = kGridDoubleStrokes;
+    for (const Record& rec : records) {
+        const Rect& r = rec.rect;
+        each_edge(rec, [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from, std::uint32_t to,
+                           Point p1, Point p2) {
+            if (line.style == BorderStyle::None) return;
+            const float w = border_extent(line.style);
+            const TwinStrokes* strokes = line.style == BorderStyle::Double ? &twin : nullptr;
+            const EndShift start = horizontal ? joins.horizontal_end(at, from, w, true, strokes)
+                                              : joins.vertical_end(from, at, w, true, strokes);
+            const EndShift end = horizontal ? joins.horizontal_end(at, to, w, false, strokes)
+                                            : joins.vertical_end(to, at, w, false, strokes);
+            paint_border_line(blk.painter, p1, p2, line.style, border_color(line), start, end);
+        });
+        const Borders& b = rec.paint.style.borders;
+        if (!rec.merge) {
             paint_border_line(painter, {r.x, r.y}, {r.right(), r.bottom()}, b.diag_down.style, border_color(b.diag_down));
             paint_border_line(painter, {r.x, r.bottom()}, {r.right(), r.y}, b.diag_up.style, border_color(b.diag_up));
-        } else {
-            const RangeRef& m = *rec.merge;
-            for (std::uint32_t c = std::max(m.start.col, c0); c <= std::min(m.end.col, c1); ++c) {
-                if (column_width(s, c) == 0) continue;
-                const double x = grid_col_offset(layout, c), w = column_width(s, c) * sc;
-                const BorderLine top = paint_style(wb, sheet_index, cache, m.start.row, c).style.borders.top;
-                const BorderLine bottom = paint_style(wb, sheet_index, cache, m.end.row, c).style.borders.bottom;
-                paint_border_line(painter, {x, r.y}, {x + w, r.y}, top.style, border_color(top));
-                paint_border_line(painter, {x, r.bottom()}, {x + w, r.bottom()}, bottom.style, border_color(bottom));
-            }
-            for (std::uint32_t row = std::max(m.start.row, r0); row <= std::min(m.end.row, r1); ++row) {
-                if (row_height(s, row) == 0) continue;
-                const double y = grid_row_offset(layout, row), h = row_height(s, row) * sc;
-                const BorderLine left = paint_style(wb, sheet_index, cache, row, m.start.col).style.borders.left;
-                const BorderLine right = paint_style(wb, sheet_index, cache, row, m.end.col).style.borders.right;
-                paint_border_line(painter, {r.x, y}, {r.x, y + h}, left.style, border_color(left));
-                paint_border_line(painter, {r.right(), y}, {r.right(), y + h}, right.style, border_color(right));
-            }
         }
         if (const auto note = s.comments.find(CellRef{rec.row, rec.col}); note != s.comments.end()) {
             const double u = std::max<double>(sc, 0.7) * 6;

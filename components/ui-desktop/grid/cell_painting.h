@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "components/calc/condformat/conditional_format.h"
+#include "components/model/workbook/border_joins.h"
 #include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "toolkit/core/ui.h"
@@ -42,5 +43,9 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
 // One border line of a style along a segment.
 void paint_border_line(const toolkit::Painter& painter, toolkit::Point from, toolkit::Point to, BorderStyle style,
                        toolkit::Color color);
+// The same with its ends moved along it where it meets other borders
+// (`BorderJoins`): `start` at `from`, `end` at `to`, positive outward.
+void paint_border_line(const toolkit::Painter& painter, toolkit::Point from, toolkit::Point to, BorderStyle style,
+                       toolkit::Color color, EndShift start, EndShift end);
 
 }  // namespace kg::sheet::ui

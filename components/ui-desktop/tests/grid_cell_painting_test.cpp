@@ -138,6 +138,56 @@ TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
     EXPECT_EQ(std::get<toolkit::LineShape>(dashed[0]).stroke.width, 2);
 }
 
+// Where borders meet at a corner the lines reach over each other, so a box
+// has no notch at its corners; where a thin line meets a thick one the
+// thick one takes the corner and the thin one stops at its side; double
+// lines join stroke by stroke. Lines that continue, or meet nothing, end at
+// the cells' corners.
+TEST(CellPainting, BorderLinesMeetAtTheCornersTheHeavierOnTop) {
+    Book book;
+    book.run("home.borders", R"({"range":"B2:C3","preset":"outside","style":"thick"})");
+    book.run("home.borders", R"({"range":"E2:F2","preset":"top","style":"thick"})");
+    book.run("home.borders", R"({"range":"E2:E3","preset":"left","style":"thin"})");
+    book.run("home.borders", R"({"range":"B5:C6","preset":"outside","style":"double"})");
+    const Painted p = paint(book);
+    const auto cell = [&](std::uint32_t row, std::uint32_t col) { return cell_screen_rect(p.layout, book.sheet(), row, col); };
+    const auto painted = [&](toolkit::Point from, toolkit::Point to) {
+        for (const auto& s : p.shapes)
+            if (const auto* l = std::get_if<toolkit::LineShape>(&s);
+                l && std::abs(l->from.x - from.x) < 1e-9 && std::abs(l->from.y - from.y) < 1e-9 &&
+                std::abs(l->to.x - to.x) < 1e-9 && std::abs(l->to.y - to.y) < 1e-9)
+                return true;
+        return false;
+    };
+    const toolkit::Rect b2 = cell(1, 1), c2 = cell(1, 2), b3 = cell(2, 1), c3 = cell(2, 2);
+    const toolkit::Rect e2 = cell(1, 4), f2 = cell(1, 5), e3 = cell(2, 4), b5 = cell(4, 1);
+    struct Case {
+        const char* what;
+        toolkit::Point from, to;
+    } cases[] = {
+        // The thick box: half the line across (1.5) past each outer corner.
+        {"B2 top", {b2.x - 1.5, b2.y}, {b2.right(), b2.y}},
+        {"C2 top", {c2.x, c2.y}, {c2.right() + 1.5, c2.y}},
+        {"B2 left", {b2.x, b2.y - 1.5}, {b2.x, b2.bottom()}},
+        {"B3 left", {b3.x, b3.y}, {b3.x, b3.bottom() + 1.5}},
+        {"C3 bottom", {c3.x, c3.y + c3.height}, {c3.right() + 1.5, c3.bottom()}},
+        {"C3 right", {c3.right(), c3.y}, {c3.right(), c3.bottom() + 1.5}},
+        // The thick top over the thin left: half the thin line past the
+        // corner; the thin line starts below the thick one.
+        {"E2 top", {e2.x - 0.5, e2.y}, {e2.right(), e2.y}},
+        {"F2 top", {f2.x, f2.y}, {f2.right(), f2.y}},
+        {"E2 left", {e2.x, e2.y + 1.5}, {e2.x, e2.bottom()}},
+        {"E3 left", {e3.x, e3.y}, {e3.x, e3.bottom()}},
+        // A double box: the outer strokes (1.5 out, 1 wide) meet at the
+        // outer corner, the inner ones at the inner corner.
+        {"B5 top, outer", {b5.x - 2, b5.y - 1.5}, {b5.right(), b5.y - 1.5}},
+        {"B5 top, inner", {b5.x + 1, b5.y + 1.5}, {b5.right(), b5.y + 1.5}},
+        {"B5 left, outer", {b5.x - 1.5, b5.y - 2}, {b5.x - 1.5, b5.bottom()}},
+        {"B5 left, inner", {b5.x + 1.5, b5.y + 1}, {b5.x + 1.5, b5.bottom()}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(painted(c.from, c.to)) << c.what;
+}
+
 TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
     Book dashes;
     dashes.set("A1", "5").run("home.numberFormat", R"({"code":"*-0"})");

@@ -1166,22 +1166,79 @@ bool any_border(const Borders& b) {
     return false;
 }
 
+// The corners of a visited cell's rectangle as grid vertices: its top-left
+// (row, column) boundary and the boundaries past its bottom-right.
+struct CellCorners {
+    std::uint32_t top, left, bottom, right;
+};
+
+CellCorners cell_corners(const VisitedCell& v) {
+    const RangeRef m = v.merge.value_or(RangeRef::cell(v.record.at));
+    return {m.start.row, m.start.col, m.end.row + 1, m.end.col + 1};
+}
+
+// Where the area's borders meet: every visited cell's four edges, a merged
+// range's along its whole sides (within the area, so a long merge costs the
+// area's size at most).
+BorderJoins area_border_joins(const PrintedPage& area, const AreaCells& laid, const Workbook& workbook,
+                              const Sheet& sheet) {
+    const float s = pt_per_px(area);
+    BorderJoins joins;
+    const auto clamp_to = [](std::uint32_t v, std::uint32_t lo, std::uint32_t hi) { return std::clamp(v, lo, hi); };
+    const auto width = [s](const BorderLine& line) { return border_extent(line.style, s); };
+    const auto twin = [](const BorderLine& line) { return line.style == BorderStyle::Double; };
+    for (const VisitedCell& v : laid.cells) {
+        const Borders b = printed_borders(v, workbook, sheet);
+        const CellCorners k = cell_corners(v);
+        const std::uint32_t c1 = clamp_to(k.left, area.first_col, area.last_col + 1);
+        const std::uint32_t c2 = clamp_to(k.right, area.first_col, area.last_col + 1);
+        const std::uint32_t r1 = clamp_to(k.top, area.first_row, area.last_row + 1);
+        const std::uint32_t r2 = clamp_to(k.bottom, area.first_row, area.last_row + 1);
+        joins.add_horizontal(k.top, c1, c2, width(b.top), twin(b.top));
+        joins.add_horizontal(k.bottom, c1, c2, width(b.bottom), twin(b.bottom));
+        joins.add_vertical(k.left, r1, r2, width(b.left), twin(b.left));
+        joins.add_vertical(k.right, r1, r2, width(b.right), twin(b.right));
+    }
+    return joins;
+}
+
 void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, const Workbook& workbook,
                        const Sheet& sheet) {
     const float s = pt_per_px(area);
     const Theme& theme = workbook.theme;
+    const BorderJoins joins = area_border_joins(area, laid, workbook, sheet);
+    const TwinStrokes twin = double_strokes(s);
     for (const VisitedCell& v : laid.cells) {
         const PageRect& r = v.rect;
         const Borders b = printed_borders(v, workbook, sheet);
+        const CellCorners k = cell_corners(v);
         // A cell's left edge is its side towards column A: the right on a
         // mirrored page.
         float x1 = r.x, x2 = r.x + r.width;
         if (area.mirrored) std::swap(x1, x2);
         const float y1 = r.y, y2 = r.y + r.height;
-        draw_border_edge(page, b.top, theme, x1, y1, x2, y1, s);
-        draw_border_edge(page, b.bottom, theme, x1, y2, x2, y2, s);
-        draw_border_edge(page, b.left, theme, x1, y1, x1, y2, s);
-        draw_border_edge(page, b.right, theme, x2, y1, x2, y2, s);
+        // Each edge's ends join the lines across them at the cell's corners;
+        // shared edges keep the drawing order (the later cell's line on top).
+        const auto level = [&](const BorderLine& line, std::uint32_t row, std::uint32_t col, bool at_start) {
+            return joins.horizontal_end(row, col, border_extent(line.style, s), at_start,
+                                        line.style == BorderStyle::Double ? &twin : nullptr);
+        };
+        const auto upright = [&](const BorderLine& line, std::uint32_t row, std::uint32_t col, bool at_start) {
+            EndShift e = joins.vertical_end(row, col, border_extent(line.style, s), at_start,
+                                            line.style == BorderStyle::Double ? &twin : nullptr);
+            // The stroke towards column A lies right of the edge on a
+            // mirrored page.
+            if (area.mirrored) std::swap(e.before, e.after);
+            return e;
+        };
+        draw_border_edge(page, b.top, theme, x1, y1, x2, y1, s, level(b.top, k.top, k.left, true),
+                         level(b.top, k.top, k.right, false));
+        draw_border_edge(page, b.bottom, theme, x1, y2, x2, y2, s, level(b.bottom, k.bottom, k.left, true),
+                         level(b.bottom, k.bottom, k.right, false));
+        draw_border_edge(page, b.left, theme, x1, y1, x1, y2, s, upright(b.left, k.top, k.left, true),
+                         upright(b.left, k.bottom, k.left, false));
+        draw_border_edge(page, b.right, theme, x2, y1, x2, y2, s, upright(b.right, k.top, k.right, true),
+                         upright(b.right, k.bottom, k.right, false));
         draw_border_edge(page, b.diag_down, theme, x1, y1, x2, y2, s);
         draw_border_edge(page, b.diag_up, theme, x1, y2, x2, y1, s);
     }

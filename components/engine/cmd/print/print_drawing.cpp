@@ -94,28 +94,55 @@ float double_line_width(float s) { return std::max(0.75f * s, 0.2f); }
 
 }  // namespace
 
+float border_extent(BorderStyle style, float s) {
+    using B = BorderStyle;
+    switch (style) {
+    case B::None: return 0;
+    case B::Thick: return border_width(3 * s);
+    case B::Double: return 2 * s + double_line_width(s);
+    case B::Medium:
+    case B::MediumDashed:
+    case B::MediumDashDot:
+    case B::MediumDashDotDot:
+    case B::SlantDashDot: return border_width(2 * s);
+    default: return border_width(s);
+    }
+}
+
 float border_reach(float s) { return std::max(0.5f * border_width(3 * s), s + 0.5f * double_line_width(s)); }
 
 void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1, float x2,
                       float y2, float s) {
+    draw_border_edge(page, line, theme, x1, y1, x2, y2, s, EndShift{}, EndShift{});
+}
+
+void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1, float x2,
+                      float y2, float s, EndShift start, EndShift end) {
     if (line.style == BorderStyle::None) return;
     const pdf::PdfColor color = pdf_color_of(resolve_color(line.color, theme).value_or(Rgb8{0, 0, 0}));
+    const float length = std::hypot(x2 - x1, y2 - y1);
+    const float ux = length > 0 ? (x2 - x1) / length : 0, uy = length > 0 ? (y2 - y1) / length : 0;
+    // One stroke offset by (ox, oy) across, its ends moved along the edge.
+    const auto stroke = [&](float ox, float oy, float from, float to, float width, const std::vector<float>& dash) {
+        if (length > 0 && length + from + to <= 0) return;  // nothing left between two heavier lines
+        page.draw_line(x1 + ox - ux * from, y1 + oy - uy * from, x2 + ox + ux * to, y2 + oy + uy * to, width, color,
+                       dash);
+    };
     const float r = std::max(s, 0.2f);
     std::vector<float> dash;
     float factor = 1;
     switch (line.style) {
     case BorderStyle::Thick:
-        page.draw_line(x1, y1, x2, y2, border_width(3 * s), color, {});
+        stroke(0, 0, start.before, end.before, border_width(3 * s), {});
         return;
     case BorderStyle::Double: {
         const float w = double_line_width(s);
-        if (std::fabs(y1 - y2) < 0.001f) {
-            page.draw_line(x1, y1 - s, x2, y2 - s, w, color, {});
-            page.draw_line(x1, y1 + s, x2, y2 + s, w, color, {});
-        } else {
-            page.draw_line(x1 - s, y1, x2 - s, y2, w, color, {});
-            page.draw_line(x1 + s, y1, x2 + s, y2, w, color, {});
-        }
+        // The stroke before the edge (above a level one, left of an upright
+        // one) and the one after it.
+        const bool level = std::fabs(y1 - y2) < 0.001f;
+        const float ox = level ? 0 : s, oy = level ? s : 0;
+        stroke(-ox, -oy, start.before, end.before, w, {});
+        stroke(ox, oy, start.after, end.after, w, {});
         return;
     }
     case BorderStyle::Medium: factor = 2; break;
@@ -130,8 +157,10 @@ void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& t
     case BorderStyle::MediumDashDotDot: factor = 2; dash = {4 * r, 1.5f * r, r, 1.5f * r, r, 1.5f * r}; break;
     default: break;  // Thin
     }
-    page.draw_line(x1, y1, x2, y2, border_width(factor * s), color, dash);
+    stroke(0, 0, start.before, end.before, border_width(factor * s), dash);
 }
+
+TwinStrokes double_strokes(float s) { return {s, double_line_width(s)}; }
 
 ObjectRect anchor_rect(const Sheet& sheet, const Anchor& anchor) {
     return ObjectRect{column_left_offset(sheet, anchor.cell.col) + anchor.dx, row_top_offset(sheet, anchor.cell.row) + anchor.dy,

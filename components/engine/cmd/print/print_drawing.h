@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "components/model/workbook/border_joins.h"
 #include "components/model/workbook/sheet_anchor.h"
 #include "components/model/workbook/style.h"
 #include "components/model/workbook/workbook.h"
@@ -28,6 +29,18 @@ kg::formats::pdf::PdfColor pdf_color_of(Rgb8 color);
 // One border edge from (x1, y1) to (x2, y2); `s` is the base width in points.
 void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1,
                       float x2, float y2, float s);
+// The same with its ends moved along it where it meets other borders
+// (`BorderJoins`): `start` at (x1, y1), `end` at (x2, y2), positive outward.
+// A double line's strokes are before (above or left of) and after the edge
+// as the page lies, whatever way the edge runs.
+void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1,
+                      float x2, float y2, float s, EndShift start, EndShift end);
+// How the page draws a double line with base width s.
+TwinStrokes double_strokes(float s);
+// The width across a border line of the style as draw_border_edge draws it
+// with base width s (a double line's two strokes and the space between);
+// 0 for None.
+float border_extent(BorderStyle style, float s);
 // How far across its line any border draw_border_edge draws with base width
 // `s` reaches from the line (half a thick line, or a double's outer line).
 float border_reach(float s);

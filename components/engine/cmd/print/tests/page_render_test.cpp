@@ -255,16 +255,17 @@ TEST(PageRender, ABorderOnAnAreasEdgePrintsWhole) {
             pdf::PdfPageRecorder recorder;
             ASSERT_TRUE(observe_print_page(wb, job, number, "", "", recorder));
             // The title cell's box: its top-left corner is the page's first
-            // cell's, found as the thick line's ends.
-            std::optional<pdf::PdfRecordedPath> top;
+            // cell's, found as the thick lines' places (the top line's ends
+            // reach over the left one, to close the corner).
+            std::optional<pdf::PdfRecordedPath> top, side;
             for (const auto& call : recorder.calls())
                 if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call);
-                    path && path->stroke.color == pdf::pdf_rgb(255, 0, 0) && path->points[0].y == path->points[1].y) {
-                    top = *path;
-                    break;
+                    path && path->stroke.color == pdf::pdf_rgb(255, 0, 0)) {
+                    auto& found = path->points[0].y == path->points[1].y ? top : side;
+                    if (!found) found = *path;
                 }
-            ASSERT_TRUE(top) << number;
-            const float left = std::min(top->points[0].x, top->points[1].x), y_top = top->points[0].y;
+            ASSERT_TRUE(top && side) << number;
+            const float left = side->points[0].x, y_top = top->points[0].y;
             const float y_bottom = y_top + 15;  // the default row, 20 pixels
             const float mid_x = left + 20;
             SCOPED_TRACE(testing::Message() << "page " << number << (headings ? " with headings" : ""));
@@ -283,6 +284,103 @@ TEST(PageRender, ABorderOnAnAreasEdgePrintsWhole) {
             EXPECT_EQ(painted_at(recorder.calls(), mid_x, y_bottom + thick), pdf::pdf_rgb(0, 255, 0));
         }
     }
+}
+
+// Where two borders meet at a box's corner the corner is filled, by the
+// heavier line: a thick red top over B2:C2 and a thin blue left down B2:B3
+// (held by B2 itself, or as A2's right border) leave no notch at B2's
+// top-left corner, the red line takes the corner square and nothing runs
+// past the blue line's outer side. Where the lines continue (the top's far
+// end on C2) or meet nothing, they end at the cell's corner as before.
+TEST(PageRender, BordersMeetAtTheCornersTheHeavierOnTop) {
+    namespace pdf = kg::formats::pdf;
+    const pdf::PdfColor red = pdf::pdf_rgb(255, 0, 0), blue = pdf::pdf_rgb(0, 0, 255);
+    for (const bool left_on_neighbour : {false, true}) {
+        SCOPED_TRACE(left_on_neighbour ? "the left line is A2's right border" : "the left line is B2's own");
+        Workbook wb = new_workbook();
+        const auto line = [](BorderStyle style, std::uint32_t rgb) { return BorderLine{style, Color::from_rgb(rgb)}; };
+        const auto style = [&](bool top, bool left, bool right) {
+            return page_style_with(wb, [&](Style& st) {
+                if (top) st.borders.top = line(BorderStyle::Thick, 0xFF0000);
+                if (left) st.borders.left = line(BorderStyle::Thin, 0x0000FF);
+                if (right) st.borders.right = line(BorderStyle::Thin, 0x0000FF);
+            });
+        };
+        put_cell(wb, "A1", Value::text("x"));
+        put_cell(wb, "B2", Value(), style(true, !left_on_neighbour, false));
+        put_cell(wb, "C2", Value(), style(true, false, false));
+        put_cell(wb, "B3", Value(), style(false, !left_on_neighbour, false));
+        if (left_on_neighbour) {
+            put_cell(wb, "A2", Value(), style(false, false, true));
+            put_cell(wb, "A3", Value(), style(false, false, true));
+        }
+        pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+        // The corner: the blue line's x and the red line's y.
+        std::optional<float> x, y;
+        for (const auto& call : recorder.calls())
+            if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call); path && path->points.size() == 2) {
+                if (path->stroke.color == blue) x = path->points[0].x;
+                if (path->stroke.color == red) y = path->points[0].y;
+            }
+        ASSERT_TRUE(x && y);
+        const float thick = 3 * 0.75f, thin = 0.75f;
+        const auto at = [&](float dx, float dy) { return painted_at(recorder.calls(), *x + dx, *y + dy); };
+        // The outer corner, once the notch: the red line's outer half over
+        // the blue line's width.
+        EXPECT_EQ(at(-0.4f * thin, -0.4f * thick), red);
+        // The corner square is red, the blue line meets it from below.
+        EXPECT_EQ(at(0, 0.4f * thick), red);
+        EXPECT_EQ(at(-0.4f * thin, 0.4f * thick), red);
+        EXPECT_EQ(at(0, thick), blue);
+        // Nothing past the blue line's outer side nor above the red line.
+        EXPECT_EQ(at(-thin, 0), std::nullopt);
+        EXPECT_EQ(at(0, -thick), std::nullopt);
+        // The red line's far end, at C2's top-right corner: no line meets it.
+        const float c_right = *x + 2 * 48;
+        EXPECT_EQ(at(96 - 0.1f, 0), red);
+        EXPECT_EQ(painted_at(recorder.calls(), c_right + 0.1f, *y), std::nullopt);
+    }
+}
+
+// A box of double lines joins stroke by stroke at its corners: the outer
+// strokes meet at the outer corner, the inner ones at the inner corner, and
+// the space between them stays clear (no stroke runs across it).
+TEST(PageRender, DoubleBordersMeetStrokeByStroke) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    const auto style = [&](bool top, bool left) {
+        return page_style_with(wb, [&](Style& st) {
+            if (top) st.borders.top.style = BorderStyle::Double;
+            if (left) st.borders.left.style = BorderStyle::Double;
+        });
+    };
+    put_cell(wb, "A1", Value::text("x"));
+    put_cell(wb, "B2", Value(), style(true, true));
+    put_cell(wb, "C2", Value(), style(true, false));
+    put_cell(wb, "B3", Value(), style(false, true));
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    // The corner: the edges lie between their strokes (s = 0.75 either side).
+    const float s = 0.75f;
+    std::optional<float> x, y;
+    for (const auto& call : recorder.calls())
+        if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call); path && path->points.size() == 2) {
+            const pdf::PdfPoint a = path->points[0], b = path->points[1];
+            if (a.x == b.x) x = std::min(x.value_or(a.x), a.x);
+            if (a.y == b.y) y = std::min(y.value_or(a.y), a.y);
+        }
+    ASSERT_TRUE(x && y);
+    *x += s;
+    *y += s;
+    const auto at = [&](float dx, float dy) { return painted_at(recorder.calls(), *x + dx, *y + dy); };
+    const pdf::PdfColor black = pdf::pdf_rgb(0, 0, 0);
+    EXPECT_EQ(at(-s, -s), black);  // the outer corner
+    EXPECT_EQ(at(s, s), black);    // the inner corner
+    EXPECT_EQ(at(s, 0), std::nullopt);  // between the level strokes
+    EXPECT_EQ(at(0, s), std::nullopt);  // between the upright ones
+    EXPECT_EQ(at(0, 0), std::nullopt);
+    EXPECT_EQ(at(-2 * s, -s), std::nullopt);  // nothing past the outer strokes
 }
 
 TEST(PageRender, HeadersAndFooters) {
