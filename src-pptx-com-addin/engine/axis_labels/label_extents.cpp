@@ -99,6 +99,10 @@ bool left_category_name_hidden(const ChartModel& model, std::size_t i, std::stri
     return model.axes.sides[Side::Left].labels.tick_hidden(true, i, key) || zero_width_mekko_column(model, band);
 }
 
+bool bottom_category_name_hidden(const ChartModel& model, std::size_t index, const CategoryBand& band) {
+    return model.axes.sides[Side::Bottom].labels.tick_hidden(false, index, "") || zero_width_mekko_column(model, band);
+}
+
 double left_category_label_width(const text::TextMetrics& metrics, double plot_height) {
     const ChartModel& model = metrics.context->model;
     // The names the drawing sets over a plot this tall (its font, its wrap
@@ -155,24 +159,38 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     }
 
     std::vector<std::string> texts = model.category_labels;
-    if (texts.empty()) texts.push_back("1234567890");
+    const bool sample = texts.empty();
+    if (sample) texts.push_back("1234567890");
     const double line_step = std::floor(1.1 * labels.px + 0.5);
     // The wrap budgets and the stacking share the axis out among the
     // categories themselves, as the drawing does over the plot width: they
     // take the whole axis, not one category's share of it.
     const double axis_length =
         space_per_category * static_cast<double>(std::max<std::size_t>(model.category_count(), 1));
+    // A name the drawing leaves out takes no room; the sample text of a chart
+    // without categories stands for names still to come.
+    const std::vector<CategoryBand> bands = category_bands_px(model, 0, axis_length);
+    const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
+    const auto hidden = [&](std::size_t i) {
+        if (sample || i >= bands.size()) return false;
+        return bottom_category_name_hidden(model, i < keys.size() ? keys[i].index : i, bands[i]);
+    };
     double height = 0;
     switch (fit.kind) {
         case LabelFitKind::Rotate: {
             const double radians = std::round(fit.angle) * (M_PI / 180);
-            for (double width : label_widths(metrics, texts, labels.px, labels.family))
-                height = std::max(height, width * std::fabs(std::sin(radians)) + std::fabs(std::cos(radians)) * line_step);
+            const std::vector<double> widths = label_widths(metrics, texts, labels.px, labels.family);
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+                if (hidden(i)) continue;
+                height =
+                    std::max(height, widths[i] * std::fabs(std::sin(radians)) + std::fabs(std::cos(radians)) * line_step);
+            }
             return height;
         }
         case LabelFitKind::Wrap: {
             const std::vector<double> budgets = axis_label_width_budgets(context, labels, axis_length);
             for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (hidden(i)) continue;
                 // The sample text of a chart without categories gets the whole axis.
                 const double budget = i < budgets.size() ? budgets[i]
                                                          : axis_label_width_budget(context, labels, axis_length, i);
@@ -184,17 +202,27 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
         }
         case LabelFitKind::Alternating: {
             if (model.category_count() == 0) return line_step;
+            // The levels are set over every name, as the drawing sets them;
+            // only the names drawn raise the height.
             const StackedLabels stacked = stack_axis_labels(metrics, axis_length);
-            const std::size_t top = *std::max_element(stacked.levels.begin(), stacked.levels.end());
-            return line_step + stacked.level_offset * static_cast<double>(top);
+            std::size_t top = 0;
+            bool any = false;
+            for (std::size_t i = 0; i < stacked.levels.size(); ++i) {
+                if (hidden(i)) continue;
+                any = true;
+                top = std::max(top, stacked.levels[i]);
+            }
+            return any ? line_step + stacked.level_offset * static_cast<double>(top) : 0;
         }
         case LabelFitKind::None:
         case LabelFitKind::Cut:
             break;
     }
     const double fallback = round_half_up(1.07 * box_size);
-    for (const std::string& text : texts)
-        height = std::max(height, recorded_label_height(context.text_boxes, text, box_size).value_or(fallback));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (hidden(i)) continue;
+        height = std::max(height, recorded_label_height(context.text_boxes, texts[i], box_size).value_or(fallback));
+    }
     return height;
 }
 

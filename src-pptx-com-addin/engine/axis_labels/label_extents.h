@@ -59,6 +59,11 @@ bool zero_width_mekko_column(const ChartModel& model, const CategoryBand& band);
 // entry hides it, or its Mekko column has no width.
 bool left_category_name_hidden(const ChartModel& model, std::size_t i, std::string_view key, const CategoryBand& band);
 
+// Whether a vertical chart leaves out the name of a category under (or over)
+// the plot in its band: the `labels.overrides.byIndex` entry of `index` (the
+// index of category_label_key) hides it, or its Mekko column has no width.
+bool bottom_category_name_hidden(const ChartModel& model, std::size_t index, const CategoryBand& band);
+
 // How a horizontal chart sets its category names left of the plot, with the
 // `axes.left` labels' font (px = fontSize x 1.333, 12 without one): wrapped
 // at 0.2 x the canvas width when the fit wraps (`fitMechanism` "wrap" or
@@ -88,7 +93,8 @@ double left_category_name_extra(const LeftCategoryNames& names, std::size_t line
 std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const std::string& text, double size);
 
 // Height of the bottom category labels at a fit (with its angle) when each
-// category has `space_per_category` pixels. A scatter chart's continuous
+// category has `space_per_category` pixels; names the drawing leaves out
+// (bottom_category_name_hidden) take no room. A scatter chart's continuous
 // axis measures the texts of its range ends instead. `value_range` is the (min, max)
 // of the value axis when the bottom axis is one ("primaryRange" or
 // "secondaryRange"); ignored otherwise.

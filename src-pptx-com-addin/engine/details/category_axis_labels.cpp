@@ -114,7 +114,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const std::size_t first = build.elements.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t index = i < keys.size() ? keys[i].index : i;
-        if (axis.labels.tick_hidden(false, index, "") || zero_width_mekko_column(model, bands[i])) continue;
+        if (bottom_category_name_hidden(model, index, bands[i])) continue;
         const double centre = bands[i].start + bands[i].width * 0.5;
         const std::string& label_text = model.category_labels[i];
 

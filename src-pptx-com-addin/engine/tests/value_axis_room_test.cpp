@@ -474,6 +474,79 @@ TEST(ValueAxisRoom, NamesLeftOfThePlotKeepOnlyTheRoomOfWhatIsDrawn) {
     }
 }
 
+// The names shown under an upright plot, and the room the layout kept for
+// them (the bottom band's "bottomLabel" part), in pixels: the most lines
+// of a shown name, and the span of their tops (the lift of the highest
+// level over the lowest when they are staggered).
+struct BottomLabels {
+    std::vector<std::string> texts;
+    std::size_t lines = 0;
+    double lift = 0;
+    double room = -1;
+};
+
+BottomLabels bottom_labels(const Json& doc) {
+    BottomLabels out;
+    double low = 0;
+    double high = 0;
+    for (const DrawElement& e : built_drawing(doc).elements) {
+        if (!e.id.starts_with("axisLabel-bottom-") || !e.visible || !e.text) continue;
+        const std::string& text = e.text->text;
+        if (out.texts.empty()) low = high = e.y;
+        low = std::min(low, e.y);
+        high = std::max(high, e.y);
+        out.texts.push_back(text);
+        out.lines = std::max<std::size_t>(out.lines, 1 + std::count(text.begin(), text.end(), '\n'));
+    }
+    out.lift = (high - low) / 0.75;
+    const std::optional<ChartLayout> layout = layout_cartesian_chart(doc);
+    EXPECT_TRUE(layout);
+    if (!layout) return out;
+    if (const BandSpan* span = band_span(layout->paddings.bands[Side::Bottom], "bottomLabel")) out.room = span->size;
+    return out;
+}
+
+// Names under an upright plot hidden through their by-index entry take no
+// room: wrapped, the room is that of the most lines a shown name takes
+// (the hidden name of four words would take more); staggered, that of the
+// levels the shown names stand on (the hidden names alone stood a level
+// up). A line is floor(1.1 x 20 x 1.333 + 0.5) = 29 pixels.
+TEST(ValueAxisRoom, NamesUnderThePlotHiddenByIndexTakeNoRoom) {
+    const std::string wide = "Wwwwwwwwww";
+    const struct {
+        const char* name;
+        const char* fit;
+        std::vector<std::string> names;
+        std::vector<std::size_t> hidden;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {"wrapped, long name hidden", "wrap", {"Aaaaaaaa Bbbbbbbb Cccccccc Dddddddd", "Ffffffff Gggggggg", "C"}, {0},
+         {"Ffffffff Gggggggg", "C"}},
+        {"wrapped, nothing hidden", "wrap", {"Aaaaaaaa Bbbbbbbb Cccccccc Dddddddd", "Ffffffff Gggggggg", "C"}, {},
+         {"Aaaaaaaa Bbbbbbbb\nCccccccc Dddddddd", "Ffffffff Gggggggg", "C"}},
+        {"staggered, upper level hidden", "alternating", {wide, wide, wide, wide}, {1, 3}, {wide, wide}},
+        {"staggered, nothing hidden", "alternating", {wide, wide, wide, wide}, {}, {wide, wide, wide, wide}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("stackedBar");
+        std::vector<std::pair<std::string, std::vector<double>>> rows{{"S1", {}}};
+        for (std::size_t i = 0; i < c.names.size(); ++i) rows[0].second.push_back(10 + 5 * static_cast<double>(i));
+        doc["seriesData"] = room_rows(c.names, rows);
+        doc["legend"]["position"] = "top";
+        doc["canvas"]["width"] = 800;
+        doc["canvas"]["height"] = 600;
+        Json& labels = doc["axes"]["bottom"]["labels"];
+        labels["fontSize"] = 20;
+        labels["fitMechanism"] = c.fit;
+        for (std::size_t i : c.hidden) labels["overrides"]["byIndex"][std::to_string(i)] = {{"visible", false}};
+        const BottomLabels drawn = bottom_labels(doc);
+        EXPECT_EQ(drawn.texts, c.drawn);
+        if (std::string_view(c.fit) == "wrap") EXPECT_DOUBLE_EQ(drawn.room, 29.0 * static_cast<double>(drawn.lines));
+        else EXPECT_NEAR(drawn.room, 29 + drawn.lift, 1e-9);
+    }
+}
+
 // The margin along the canvas edges and the room above a plot without a
 // title follow the largest label font of the axes that draw labels: 30-pt
 // labels of an axis that draws nothing (over an upright plot, an unbound
