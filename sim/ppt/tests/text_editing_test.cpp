@@ -361,6 +361,14 @@ TEST_F(SimTextEditing, AFormatChangeWhileTypingIsAnUndoEntryOfItsOwn) {
     ASSERT_TRUE(live_text_editing(*pres)) << "the edit goes on";
     EXPECT_EQ(pres->text_editing->caret, 3u);
 
+    // An alignment put goes back the same way.
+    const com::Variant paragraph =
+        call(obj(call(obj(call(obj(shape), "TextFrame")), "TextRange")), "ParagraphFormat");
+    const std::int32_t aligned = title->text->alignment;
+    ASSERT_TRUE(put(obj(paragraph), "Alignment", com::make_i4(aligned == 2 ? 3 : 2)));
+    ctrl_z();
+    EXPECT_EQ(title->text->alignment, aligned);
+
     // Out of an edit a put opens no entry of its own.
     end_text_editing(*app, *pres);
     const std::uint64_t now = app->undo_entries_started;
