@@ -37,6 +37,10 @@ UGraphemeClusterBreak cluster_kind(char32_t c) {
 
 }  // namespace
 
+bool is_line_break(char32_t c) {
+    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
 std::vector<std::size_t> grapheme_boundaries(std::u32string_view text) {
     std::vector<std::size_t> out{0};
     if (text.empty()) return out;
@@ -109,23 +113,62 @@ std::size_t word_piece_at(const std::vector<WordPiece>& pieces, std::size_t inde
     return static_cast<std::size_t>(it - pieces.begin());
 }
 
-std::size_t word_jump(std::u32string_view text, std::size_t index, bool right) {
-    std::size_t i = std::min(index, text.size());
-    const std::vector<WordPiece> pieces = word_pieces(text);
-    if (right) {
-        // The piece holding i: past what is no word, then to the word's end.
-        std::size_t p = word_piece_at(pieces, i);
-        while (p < pieces.size() && !pieces[p].word) i = pieces[p++].end;
-        if (p < pieces.size()) i = pieces[p].end;
-    } else {
-        // The piece ending at or holding the character before i.
-        if (i == 0) return 0;
-        std::size_t p = word_piece_at(pieces, i - 1);
-        while (p > 0 && !pieces[p].word) i = pieces[p--].begin;
-        if (!pieces[p].word) return 0;
-        i = pieces[p].begin;
+namespace {
+
+// What a word step makes of a piece: a stop of its own (a word, a line
+// break), a stop that runs on into the next piece of its kind (punctuation
+// and symbols: "..." or "?!" is one stop), or spaces, which belong to the
+// stop before them.
+enum class StopKind { word, line_break, punctuation, space };
+
+StopKind stop_kind(std::u32string_view text, const WordPiece& piece) {
+    if (piece.word) return StopKind::word;
+    if (is_line_break(text[piece.begin])) return StopKind::line_break;
+    for (std::size_t i = piece.begin; i < piece.end; ++i)
+        if (!u_isUWhiteSpace(static_cast<UChar32>(text[i]))) return StopKind::punctuation;
+    return StopKind::space;
+}
+
+// The stops of a text: each word, each line break and each run of
+// punctuation, with the spaces after it (so a stop's end is the next
+// stop's start, or the text's end). Leading spaces come as a piece of
+// their own, which starts at 0 as the text does.
+struct Stop {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+std::vector<Stop> word_stops(std::u32string_view text) {
+    std::vector<Stop> out;
+    StopKind last = StopKind::space;
+    for (const WordPiece& piece : word_pieces(text)) {
+        const StopKind kind = stop_kind(text, piece);
+        const bool joins = !out.empty() && (kind == StopKind::space ||
+                                            (kind == StopKind::punctuation && last == StopKind::punctuation));
+        if (joins) out.back().end = piece.end;
+        else out.push_back({piece.begin, piece.end});
+        last = kind;
     }
-    return i;
+    return out;
+}
+
+}  // namespace
+
+std::size_t word_jump(std::u32string_view text, std::size_t index, bool right) {
+    const std::size_t i = std::min(index, text.size());
+    const std::vector<Stop> stops = word_stops(text);
+    if (right) {
+        // To the start of the next stop: past the rest of this word (or
+        // punctuation run, or line break) and the spaces after it.
+        for (const Stop& s : stops)
+            if (s.end > i) return s.end;
+        return text.size();
+    }
+    // To the start of the stop before: back over spaces, then to the start
+    // of the word or punctuation run before them.
+    for (auto s = stops.rbegin(); s != stops.rend(); ++s)
+        if (s->begin < i) return s->begin;
+    return 0;
 }
 
 std::size_t step_in(const std::vector<std::size_t>& bounds, std::size_t index, bool right) {
@@ -135,6 +178,15 @@ std::size_t step_in(const std::vector<std::size_t>& bounds, std::size_t index, b
     }
     auto it = std::lower_bound(bounds.begin(), bounds.end(), index);
     return it == bounds.begin() ? 0 : *(it - 1);
+}
+
+std::size_t cluster_start_in(const std::vector<std::size_t>& bounds, std::size_t index) {
+    auto it = std::upper_bound(bounds.begin(), bounds.end(), index);
+    return it == bounds.begin() ? 0 : *(it - 1);
+}
+
+std::size_t cluster_start(std::u32string_view text, std::size_t index) {
+    return cluster_start_in(grapheme_boundaries(text), std::min(index, text.size()));
 }
 
 std::size_t cluster_step(std::u32string_view text, std::size_t index, bool right) {

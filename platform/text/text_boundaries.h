@@ -11,6 +11,9 @@
 
 namespace kg::platform::text {
 
+// Whether a character ends a line: LF, VT, FF, CR, NEL, U+2028, U+2029.
+bool is_line_break(char32_t c);
+
 // The cluster boundaries of a text, ascending, 0 and its length included.
 std::vector<std::size_t> grapheme_boundaries(std::u32string_view text);
 
@@ -37,16 +40,25 @@ std::size_t backspace_start(std::u32string_view text, std::size_t begin, std::si
 // window toolkit's fields, the simulated host's text editing):
 // The piece of `pieces` holding index `index` (pieces.size() past the end).
 std::size_t word_piece_at(const std::vector<WordPiece>& pieces, std::size_t index);
-// Character index of a word jump from `index` to the left or right: past
-// spaces, punctuation and symbols, then to the far end of the word (words
-// by the Unicode rules: "1,234.5" and "don't" are one, a CJK text is cut
-// into its words, a change from Latin to CJK ends one).
+// Character index of a word jump from `index`, as Windows edit controls
+// take it. The stops are the starts of words (by the Unicode rules:
+// "1,234.5" and "don't" are one, a CJK text is cut into its words, a change
+// from Latin to CJK ends one), of runs of punctuation and symbols ("..." is
+// one stop) and of line breaks; the spaces after a stop belong to it.
+// Right (Ctrl+Right, Ctrl+Delete) goes to the start of the next stop, past
+// the spaces after this one; left (Ctrl+Left, Ctrl+Backspace) to the start
+// of the stop before, back over spaces.
 std::size_t word_jump(std::u32string_view text, std::size_t index, bool right);
 // The cursor's step to the next or previous cluster boundary of the sorted
 // `bounds` (a letter with its marks, a flag or a joined emoji is one step);
 // an index inside a cluster steps to that cluster's end or start.
 std::size_t step_in(const std::vector<std::size_t>& bounds, std::size_t index, bool right);
 std::size_t cluster_step(std::u32string_view text, std::size_t index, bool right);
+// Where a caret that lands inside a cluster stands (between a letter and
+// its marks, inside a flag or an emoji sequence): the start of that
+// cluster; an index on a boundary stays.
+std::size_t cluster_start_in(const std::vector<std::size_t>& bounds, std::size_t index);
+std::size_t cluster_start(std::u32string_view text, std::size_t index);
 // Where Backspace at `index` deletes back to: the cluster before it, or only
 // its last mark or jamo (`backspace_start`); from inside a cluster only its
 // part before the index.

@@ -5,14 +5,11 @@
 
 #include "base/utf8.h"
 #include "platform/text/shaping.h"
+#include "platform/text/text_boundaries.h"
 
 namespace kg::platform::text {
 
 namespace {
-
-bool is_line_break(char32_t c) {
-    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
 
 bool draws_nothing(char32_t c) {
     return (c < 0x20 && c != 0x09) || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) ||

@@ -249,7 +249,8 @@ void SimApp::start_typing_undo_entry(const ShapePtr& shape, std::size_t anchor, 
     start_undo_entry();
     UndoEntry& entry = undo_stack_.back();
     entry.typed_in = shape;
-    entry.typing = TypingUndo{shape->text ? shape->text->runs : std::vector<TextRun>{}, anchor, caret};
+    entry.typing = TypingUndo{shape->text ? shape->text->runs : std::vector<TextRun>{},
+                              shape->text ? shape->text->alignment : 1, anchor, caret};
 }
 
 std::optional<SimApp::TypingUndo> SimApp::take_typing_undo(const ShapePtr& shape) {

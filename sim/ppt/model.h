@@ -409,6 +409,7 @@ public:
     void start_typing_undo_entry(const ShapePtr& shape, std::size_t anchor, std::size_t caret);
     struct TypingUndo {
         std::vector<TextRun> runs;
+        std::int32_t alignment = 1;  // the paragraphs' alignment, a format change's too
         std::size_t anchor = 0, caret = 0;
     };
     // The last entry, when it is a run of typing in `shape`'s text: taken

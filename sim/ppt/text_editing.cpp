@@ -92,6 +92,19 @@ std::size_t step_right(const std::u16string& units, std::size_t at, bool word) {
     const std::size_t i = cp.index_of(at);
     return cp.unit_of[word ? platform::text::word_jump(cp.text, i, true) : platform::text::cluster_step(cp.text, i, true)];
 }
+// A caret landing inside a cluster (a column kept by Up or Down, a press
+// between a letter and its mark, a position put through the object model)
+// stands at the cluster's start, as the host never shows one inside; the
+// far end of a selection goes to the cluster's end (`up`), so a selection
+// keeps what it touched.
+std::size_t snap_to_cluster(const std::u16string& units, std::size_t at, bool up = false) {
+    const CodePoints cp(units);
+    at = std::min(at, units.size());
+    const std::size_t i = cp.index_of(at);
+    const std::size_t start = platform::text::cluster_start(cp.text, i);
+    const bool inside = start != i || cp.unit_of[i] != at;  // or between the halves of a pair
+    return cp.unit_of[up && inside ? platform::text::cluster_step(cp.text, i, true) : start];
+}
 std::size_t backspace_start(const std::u16string& units, std::size_t at) {
     const CodePoints cp(units);
     return cp.unit_of[platform::text::backspace_from(cp.text, cp.index_of(at))];
@@ -162,9 +175,10 @@ void open_typing_entry(SimApp& app, TextEditing& e) {
 }  // namespace
 
 void begin_text_editing(SimApp& app, Presentation& p, const ShapePtr& shape, std::size_t anchor, std::size_t caret) {
-    const std::size_t length = shape->text ? utf16_length(shape->text->text()) : 0;
+    const std::u16string text = shape->text ? utf8_to_utf16(shape->text->text()) : std::u16string();
     p.selection = {top_level_of(shape)};
-    p.text_editing = TextEditing{shape, std::min(anchor, length), std::min(caret, length)};
+    p.text_editing = TextEditing{shape, snap_to_cluster(text, anchor, anchor > caret),
+                                 snap_to_cluster(text, caret, caret > anchor)};
     app.fire_selection_change(p);
 }
 
@@ -205,8 +219,9 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
     TextEditing& e = *p.text_editing;
     TextFrameData& t = *e.shape->text;
     const std::u16string text = utf8_to_utf16(t.text());
-    e.anchor = std::min(e.anchor, text.size());
-    e.caret = std::min(e.caret, text.size());
+    // The text may have changed under the edit (through the object model).
+    e.anchor = snap_to_cluster(text, e.anchor);
+    e.caret = snap_to_cluster(text, e.caret);
     const std::size_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
     auto replace = [&](std::size_t a, std::size_t b, std::string_view s) {
         open_typing_entry(app, e);
@@ -214,8 +229,8 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
         e.anchor = e.caret = a + utf16_length(s);
     };
     auto move = [&](std::size_t at) {
-        e.caret = at;
-        if (!shift) e.anchor = at;
+        e.caret = snap_to_cluster(text, at);
+        if (!shift) e.anchor = e.caret;
         e.typing_entry = false;
     };
     switch (vk) {
@@ -285,6 +300,7 @@ bool text_editing_undo(SimApp& app, Presentation& p) {
     auto typing = app.take_typing_undo(e.shape);
     if (!typing) return false;
     e.shape->text->runs = std::move(typing->runs);
+    e.shape->text->alignment = typing->alignment;
     if (e.shape->text->runs.empty()) e.shape->text->runs.push_back(TextRun{});
     const std::size_t length = utf16_length(e.shape->text->text());
     e.anchor = std::min(typing->anchor, length);

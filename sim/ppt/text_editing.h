@@ -52,7 +52,7 @@ bool text_editing_undo(SimApp& app, Presentation& p);
 // font, colour or alignment put) while the user edits that text: as in the
 // host, it is an undo entry of its own, not part of the run of typing
 // before it, and the typing after it starts the next run. Ctrl+Z in the
-// text takes it back alone (the text's runs as they were before it). No
+// text takes it back alone (the text's runs and alignment as they were before it). No
 // effect while the shape's text is not edited.
 void note_text_format_change(SimApp& app, const Shape& shape);
 

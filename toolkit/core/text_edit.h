@@ -140,10 +140,10 @@ bool text_edit_has_focus(const Context& ctx, std::initializer_list<Id> except = 
 std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
                                                 std::optional<double> width = std::nullopt, const std::string& name = {});
 
-// Character index of a word jump from `index` to the left or right: past
-// spaces, punctuation and symbols, then to the far end of the word (words
-// by the Unicode rules: "1,234.5" and "don't" are one, a CJK text is cut
-// into its words, a change from Latin to CJK ends one).
+// Character index of a word jump from `index`, as Windows edit controls
+// take it (`word_jump`, platform/text/text_boundaries.h): right to the
+// start of the next word or punctuation run, past the spaces after this
+// one; left to the start of the one before.
 std::size_t word_jump(const std::u32string& text, std::size_t index, bool right);
 // The word around a character index (for a double click).
 CharRange word_at(const std::u32string& text, std::size_t index);

@@ -66,7 +66,9 @@ TEST(CoreTextEdit, KeysEditTheText) {
         {"backspace at the start does nothing", "abc", {k(Key::Backspace)}, "abc", {0, 0}},
         {"delete", "abc", {k(Key::Delete)}, "bc", {0, 0}},
         {"ctrl+backspace deletes a word", "hello world", {k(Key::End), k(Key::Backspace, kCtrl)}, "hello ", {6, 6}},
-        {"ctrl+delete deletes a word", "hello world", {k(Key::Delete, kCtrl)}, " world", {0, 0}},
+        {"ctrl+delete deletes a word and its space", "hello world", {k(Key::Delete, kCtrl)}, "world", {0, 0}},
+        {"ctrl+delete from inside a word", "hello world", {k(Key::ArrowRight), k(Key::Delete, kCtrl)}, "hworld", {1, 1}},
+        {"ctrl+delete takes a run of punctuation", "a?! b", {k(Key::ArrowRight), k(Key::Delete, kCtrl)}, "ab", {1, 1}},
         {"shift+arrows select, typing replaces", "abcd",
          {k(Key::End), k(Key::ArrowLeft, kShift), k(Key::ArrowLeft, kShift), typed("X")}, "abX", {3, 3}},
         {"an arrow without shift collapses the selection", "abcd",
@@ -74,9 +76,13 @@ TEST(CoreTextEdit, KeysEditTheText) {
         {"backspace deletes the selection", "abcd", {k(Key::ArrowRight), k(Key::End, kShift), k(Key::Backspace)},
          "a", {1, 1}},
         {"word jumps right", "one two three", {k(Key::ArrowRight, kCtrl), k(Key::ArrowRight, kCtrl)},
-         "one two three", {7, 7}},
+         "one two three", {8, 8}},
+        {"word jumps stop at punctuation", "one, two", {k(Key::ArrowRight, kCtrl), k(Key::ArrowRight, kCtrl)},
+         "one, two", {5, 5}},
+        {"word jumps left stop at punctuation", "one, two", {k(Key::End), k(Key::ArrowLeft, kCtrl),
+         k(Key::ArrowLeft, kCtrl)}, "one, two", {3, 3}},
         {"word jumps left", "one two three", {k(Key::End), k(Key::ArrowLeft, kCtrl)}, "one two three", {8, 8}},
-        {"word jump selects with shift", "one two", {k(Key::ArrowRight, kCtrlShift)}, "one two", {3, 0}},
+        {"word jump selects with shift", "one two", {k(Key::ArrowRight, kCtrlShift)}, "one two", {4, 0}},
         {"select all", "abc", {k(Key::A, kCtrl)}, "abc", {3, 0}},
         {"select all and type", "abc", {k(Key::A, kCtrl), typed("z")}, "z", {1, 1}},
         {"home and end", "abc", {k(Key::End), k(Key::Home), typed("Q")}, "Qabc", {1, 1}},
@@ -84,7 +90,7 @@ TEST(CoreTextEdit, KeysEditTheText) {
         {"a character above U+FFFF is one position", "",
          {typed("a\xF0\x9F\x98\x80" "b"), k(Key::ArrowLeft), k(Key::Backspace)}, "ab", {1, 1}},
         {"a word jump passes a character above U+FFFF", "x \xF0\x90\x8D\x88y z", {k(Key::ArrowRight, kCtrl),
-         k(Key::ArrowRight, kCtrl)}, "x \xF0\x90\x8D\x88y z", {4, 4}},
+         k(Key::ArrowRight, kCtrl)}, "x \xF0\x90\x8D\x88y z", {5, 5}},
         {"enter inserts nothing in one line", "ab", {k(Key::End), k(Key::Enter)}, "ab", {99, 99}},
     };
     for (const Case& c : cases) {
@@ -227,12 +233,12 @@ TEST(CoreTextEdit, UndoStepsGroupTypedWords) {
 TEST(CoreTextEdit, ClipboardGoesThroughTheHost) {
     Field f("hello world");
     f.frame({k(Key::ArrowRight, kCtrlShift), k(Key::C, kCtrl)});
-    EXPECT_EQ(f.clipboard, "hello");
+    EXPECT_EQ(f.clipboard, "hello ");
     f.frame({k(Key::X, kCtrl)});
-    EXPECT_EQ(f.clipboard, "hello");
-    EXPECT_EQ(f.text, " world");
+    EXPECT_EQ(f.clipboard, "hello ");
+    EXPECT_EQ(f.text, "world");
     f.frame({k(Key::End), k(Key::V, kCtrl)});
-    EXPECT_EQ(f.text, " worldhello");
+    EXPECT_EQ(f.text, "worldhello ");
     // Pasted line breaks become spaces in one line, stay in several.
     f.clipboard = "a\r\nb\tc";
     f.frame({k(Key::A, kCtrl), k(Key::Paste)});
@@ -430,7 +436,8 @@ TEST(CoreTextEdit, CommittedFieldReportsOnceWhenEditingEnds) {
 TEST(CoreTextEdit, WordHelpers) {
     const std::u32string t = U"ab, cd_e  f";
     EXPECT_EQ(word_jump(t, 0, true), 2u);
-    EXPECT_EQ(word_jump(t, 2, true), 8u);
+    EXPECT_EQ(word_jump(t, 2, true), 4u);
+    EXPECT_EQ(word_jump(t, 4, true), 10u);
     EXPECT_EQ(word_jump(t, 11, false), 10u);
     EXPECT_EQ(word_jump(t, 10, false), 4u);
     EXPECT_EQ(word_at(t, 5), (CharRange{8, 4}));
@@ -560,7 +567,7 @@ TEST(CoreTextEdit, LongPastesStopAtTheBoundOnAWholeCluster) {
 
 // Words by the Unicode rules: numbers with separators and contractions are
 // one word, a CJK text is cut into its words, a change of script from Latin
-// to Han ends a word, punctuation is passed over.
+// to Han ends a word; a jump right goes on past the spaces after a word.
 TEST(CoreTextEdit, WordsFollowTheUnicodeRules) {
     struct Case {
         const char* name;
@@ -571,13 +578,13 @@ TEST(CoreTextEdit, WordsFollowTheUnicodeRules) {
         CharRange word;     // word_at(`from`)
     };
     const std::vector<Case> cases = {
-        {"a number with separators", U"x 1,234.5 kg", 2, 9, 0, {9, 2}},
-        {"a contraction", U"don't stop", 0, 5, 0, {5, 0}},
-        {"punctuation between words", U"foo... bar", 3, 10, 0, {3, 0}},
+        {"a number with separators", U"x 1,234.5 kg", 2, 10, 0, {9, 2}},
+        {"a contraction", U"don't stop", 0, 6, 0, {5, 0}},
+        {"a run of punctuation is one stop", U"foo... bar", 3, 7, 0, {3, 0}},
         {"Japanese words", U"日本語のテキスト", 4, 8, 3, {8, 4}},
         {"Latin then Han", U"abc日本", 0, 3, 0, {3, 0}},
-        {"Cyrillic", U"Привет, мир", 7, 11, 0, CharRange::at(7)},
-        {"Greek after Latin in one word", U"abcαβγ d", 0, 6, 0, {6, 0}},
+        {"Cyrillic", U"Привет, мир", 7, 8, 6, CharRange::at(7)},
+        {"Greek after Latin in one word", U"abcαβγ d", 0, 7, 0, {6, 0}},
         {"the end of a text", U"abcαβγ d", 8, 8, 7, {8, 7}},
     };
     for (const Case& c : cases) {

@@ -78,7 +78,7 @@ cases=(
     "J1|${jamo}b|ArrowLeft =\\u007c|${jamo}|b"
     "K1|${jamo}|Backspace|\\u1112\\u1161"
     "L1|${jamo}b|Home Delete|b"
-    "M1|x 1,234.5 kg|ArrowLeft:ctrl ArrowLeft:ctrl ArrowRight:ctrl,shift =Z|x Z kg"
+    "M1|x 1,234.5 kg|ArrowLeft:ctrl ArrowLeft:ctrl ArrowRight:ctrl,shift =Z|x Zkg"
     "N1|\\u65e5\\u672c\\u8a9e\\u306e\\u30c6\\u30ad\\u30b9\\u30c8|Backspace:ctrl|\\u65e5\\u672c\\u8a9e\\u306e"
     "O1|a${flag}|ArrowLeft:shift =X|aX"
     "P1|${e3}|ArrowLeft:shift =o|o"

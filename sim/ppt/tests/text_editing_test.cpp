@@ -251,7 +251,8 @@ TEST_F(SimTextEditing, ARunOfTypingIsOneUndoEntryAndCtrlZInThePaneTakesItBack) {
 // The caret's steps are the user's characters: a letter with its mark, a
 // flag, a Hangul syllable written as its jamo are one step of Left, Right
 // and Delete; Backspace takes back a mark or a jamo alone (as typed) and a
-// flag whole; Ctrl goes by words; Shift extends over whole clusters.
+// flag whole; Ctrl goes by words as Windows does (Right to the next word's
+// start, a run of punctuation a stop); Shift extends over whole clusters.
 TEST_F(SimTextEditing, TheCaretStepsOverCharactersAsTheUserSeesThem) {
     struct Step {
         std::uint32_t vk;
@@ -280,10 +281,26 @@ TEST_F(SimTextEditing, TheCaretStepsOverCharactersAsTheUserSeesThem) {
         {"Shift+Left selects the whole letter", "ae\xCC\x81", 3, {{0x25, false, true}}, "ae\xCC\x81", 3, 1},
         {"Ctrl+Left to the word's start", "Old title", 9, {{0x25, true}}, "Old title", 4, 4},
         {"Ctrl+Left twice", "Old title", 9, {{0x25, true}, {0x25, true}}, "Old title", 0, 0},
-        {"Ctrl+Right to the word's end", "Old title", 0, {{0x27, true}}, "Old title", 3, 3},
-        {"Ctrl+Shift+Right selects a word", "Old title", 3, {{0x27, true, true}}, "Old title", 3, 9},
+        {"Ctrl+Right to the next word's start", "Old title", 0, {{0x27, true}}, "Old title", 4, 4},
+        {"Ctrl+Right from inside a word", "Old title", 1, {{0x27, true}}, "Old title", 4, 4},
+        {"Ctrl+Right from the last word to the end", "Old title", 5, {{0x27, true}}, "Old title", 9, 9},
+        {"Ctrl+Shift+Right selects a word and its space", "Old title", 0, {{0x27, true, true}}, "Old title", 0, 4},
+        {"Ctrl+Right stops at punctuation", "Hi, you", 0, {{0x27, true}}, "Hi, you", 2, 2},
+        {"Ctrl+Right past punctuation and its space", "Hi, you", 2, {{0x27, true}}, "Hi, you", 4, 4},
+        {"Ctrl+Left stops at punctuation", "Hi, you", 4, {{0x25, true}}, "Hi, you", 2, 2},
+        {"Ctrl+Right to the line break", "Old \vtitle", 0, {{0x27, true}}, "Old \vtitle", 4, 4},
         {"Ctrl+Backspace takes a word", "Old title", 9, {{0x08, true}}, "Old ", 4, 4},
-        {"Ctrl+Delete takes a word", "Old title", 0, {{0x2E, true}}, " title", 0, 0},
+        {"Ctrl+Delete takes a word and its space", "Old title", 0, {{0x2E, true}}, "title", 0, 0},
+        {"Ctrl+Delete from inside a word", "Old title", 1, {{0x2E, true}}, "Otitle", 1, 1},
+        // A caret put inside a cluster (by a press, the object model, Up or
+        // Down keeping a column) stands at the cluster's start.
+        {"a caret put inside a letter and its mark", "ae\xCC\x81", 2, {}, "ae\xCC\x81", 1, 1},
+        {"a caret put inside a flag", "a\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 3, {},
+         "a\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 1, 1},
+        {"Up into a letter and its mark", "ae\xCC\x81\rxyz", 6, {{0x26}}, "ae\xCC\x81\rxyz", 1, 1},
+        {"Down into a letter and its mark", "xyz\rae\xCC\x81", 2, {{0x28}}, "xyz\rae\xCC\x81", 5, 5},
+        {"Down into a flag", "xyz\ra\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 3, {{0x28}},
+         "xyz\ra\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,6 +360,14 @@ TEST_F(SimTextEditing, AFormatChangeWhileTypingIsAnUndoEntryOfItsOwn) {
     EXPECT_EQ(title->text->text(), "Old title");
     ASSERT_TRUE(live_text_editing(*pres)) << "the edit goes on";
     EXPECT_EQ(pres->text_editing->caret, 3u);
+
+    // An alignment put goes back the same way.
+    const com::Variant paragraph =
+        call(obj(call(obj(call(obj(shape), "TextFrame")), "TextRange")), "ParagraphFormat");
+    const std::int32_t aligned = title->text->alignment;
+    ASSERT_TRUE(put(obj(paragraph), "Alignment", com::make_i4(aligned == 2 ? 3 : 2)));
+    ctrl_z();
+    EXPECT_EQ(title->text->alignment, aligned);
 
     // Out of an edit a put opens no entry of its own.
     end_text_editing(*app, *pres);

@@ -671,6 +671,24 @@ std::optional<TextLook> read_shape_look(IDispatch* range) {
     return look;
 }
 
+// The toolbar commands the user took back with the host's Undo: the text
+// shows again what it showed before them, so they leave the edit's style
+// changes (the stored chart shows what the user sees).
+void drop_taken_back_styles(OverlayTextEdit& e, const TextLook& now) {
+    if (!e.start_look) return;
+    for (const TextStyleChange& c : drop_taken_back_changes(e.style_changes, *e.start_look, now))
+        write_log("INFO", "text edit: toolbar change taken back (" + c.property + " = " + c.value.dump() + ")");
+}
+
+// The same from the look the shape shows now (read afresh: an Undo may
+// have come since the last tick).
+void drop_taken_back_styles(OverlayTextEdit& e, IDispatch* shape) {
+    if (e.style_changes.empty() || !shape) return;
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    if (!range) return;
+    if (const std::optional<TextLook> look = read_shape_look(range->get())) drop_taken_back_styles(e, *look);
+}
+
 // The live look at the shape: its box as the slide shows it (a shape
 // turned by a quarter keeps its centre with width and height swapped), the
 // size of a blank text and the text's look. True when the overlay should
@@ -708,6 +726,7 @@ bool follow_live_look(OverlayTextEdit& e) {
     if (look) {
         e.look = *look;
         if (!e.start_look) e.start_look = *look;
+        drop_taken_back_styles(e, *look);
     }
     return changed;
 }
@@ -1026,6 +1045,7 @@ void end_overlay_text_edit() {
         write_log("INFO", "text edit: " + key + " of " + ref + " cancelled: " + reason);
         outcome = "cancelled";
     } else {
+        drop_taken_back_styles(e, shape ? shape->get() : nullptr);
         const std::optional<std::string> typed = app ? read_element_text(app, ref, key, deck) : std::nullopt;
         EditedTextClass cls = classify_edited_text(typed, e.start_text, e.stored_before_close, e.store_anyway);
         if (cls == EditedTextClass::unchanged && !e.style_changes.empty()) cls = EditedTextClass::changed;
@@ -1225,6 +1245,7 @@ TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispa
     // The chart is the one in the edit's deck: a copy in another deck may
     // share its id.
     IDispatch* deck = edit->presentation.get();
+    drop_taken_back_styles(*edit, edit->shape.get());
     const auto typed = read_element_text(application, ref, key, deck);
     std::optional<EditCommand> command;
     if (typed)

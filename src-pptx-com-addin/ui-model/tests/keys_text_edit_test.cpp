@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,43 @@ TEST(TextToolbar, DecodeNamesAndStyleChanges) {
     look.bold = true;
     EXPECT_EQ(text_style_edit({ToolbarCommandKind::bold, 0}, look).value, Json("normal"));
     EXPECT_FALSE(apply_style_change(look, {ToolbarCommandKind::bold, 0}).bold);
+}
+
+// The host's Undo takes toolbar commands back last first: each change whose
+// property shows its value from before again leaves the list; one the text
+// still shows, and all before it, stay.
+TEST(TextToolbar, ChangesTakenBackLeaveTheList) {
+    TextLook start;
+    start.size = 18;
+    const ToolbarCommand bold{ToolbarCommandKind::bold, 0}, larger{ToolbarCommandKind::larger, 0};
+    const ToolbarCommand centre{ToolbarCommandKind::align, 2};
+    struct Case {
+        const char* what;
+        std::vector<ToolbarCommand> commands;
+        std::size_t undone;  // commands taken back, last first
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"nothing taken back", {centre, bold}, 0, {"textAlign", "fontWeight"}},
+        {"the last taken back", {centre, bold}, 1, {"textAlign"}},
+        {"both taken back", {centre, bold}, 2, {}},
+        {"one of two steps of the size", {larger, larger}, 1, {"fontSize"}},
+        {"a Bold turned off again by the bar stays", {bold, bold}, 0, {"fontWeight", "fontWeight"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<TextStyleChange> changes;
+        std::vector<TextLook> looks{start};
+        for (const ToolbarCommand& command : c.commands) {
+            changes.push_back(text_style_edit(command, looks.back()));
+            looks.push_back(apply_style_change(looks.back(), command));
+        }
+        const TextLook now = looks[looks.size() - 1 - c.undone];
+        const std::vector<TextStyleChange> dropped = drop_taken_back_changes(changes, start, now);
+        EXPECT_EQ(dropped.size(), c.undone) << c.what;
+        std::vector<std::string> kept;
+        for (const TextStyleChange& change : changes) kept.push_back(change.property);
+        EXPECT_EQ(kept, c.kept) << c.what;
+    }
 }
 
 TEST(EditedText, ClassifyEditedText) {

@@ -82,4 +82,37 @@ TextLook apply_style_change(TextLook look, const ToolbarCommand& c) {
     return look;
 }
 
+Json look_style_value(const TextLook& look, std::string_view property) {
+    if (property == "fontWeight") return look.bold ? "bold" : "normal";
+    if (property == "fontStyle") return look.italic ? "italic" : "normal";
+    if (property == "fontSize") return look.size;
+    if (property == "fontColor") {
+        if (!look.colour) return nullptr;
+        char text[8];
+        std::snprintf(text, sizeof text, "#%06X", unsigned(*look.colour & 0xFFFFFF));
+        return std::string(text);
+    }
+    if (property == "textAlign") return look.alignment == 2 ? "center" : look.alignment == 3 ? "right" : "left";
+    return nullptr;
+}
+
+std::vector<TextStyleChange> drop_taken_back_changes(std::vector<TextStyleChange>& changes, const TextLook& start,
+                                                     const TextLook& now) {
+    std::vector<TextStyleChange> dropped;
+    while (!changes.empty()) {
+        const TextStyleChange& last = changes.back();
+        Json before = look_style_value(start, last.property);
+        for (auto c = changes.rbegin() + 1; c != changes.rend(); ++c)
+            if (c->property == last.property) {
+                before = c->value;
+                break;
+            }
+        const Json shown = look_style_value(now, last.property);
+        if (shown == last.value || shown != before) break;
+        dropped.push_back(last);
+        changes.pop_back();
+    }
+    return dropped;
+}
+
 }  // namespace kg::addin

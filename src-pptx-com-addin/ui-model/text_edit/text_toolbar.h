@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/json.h"
 
@@ -50,5 +52,18 @@ TextStyleChange text_style_edit(const ToolbarCommand& command, const TextLook& l
 
 // The look after the change, as the shape shows it once applied.
 TextLook apply_style_change(TextLook look, const ToolbarCommand& command);
+
+// The value a look shows for a style property, in the form the style
+// changes write it (fontWeight "bold", fontSize 18, fontColor "#FF0000" or
+// null, textAlign "center"); null for a property the look does not hold.
+Json look_style_value(const TextLook& look, std::string_view property);
+
+// The style changes the text has taken back since (the host's Undo of a
+// toolbar command): while the last change's property shows, in `now`, the
+// value it had before that change (the change before it of that property,
+// else the look the edit began with, `start`) and not the change's own,
+// that change goes from `changes`. The changes dropped, last first.
+std::vector<TextStyleChange> drop_taken_back_changes(std::vector<TextStyleChange>& changes, const TextLook& start,
+                                                     const TextLook& now);
 
 }  // namespace kg::addin

@@ -118,3 +118,42 @@ if(NOT _bold EQUAL -2 OR NOT _bold_after EQUAL 0
    OR NOT _ended MATCHES "drawn after the edit \\([0-9]+ writes; its formatting changed\\)")
   message(FATAL_ERROR "the title formatted in part was not given one format (bold ${_bold}, then ${_bold_after}):\n${_ended}")
 endif()
+
+# A format bar command the user takes back with Ctrl+Z in the text leaves
+# the edit's style changes: the centring stays, the Bold taken back is not
+# stored, so the stored title shows what PowerPoint shows.
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _weight_before ERROR_VARIABLE _none GET "${_charts}" charts 0 document title fontWeight)
+if(_weight_before STREQUAL "bold")
+  message(FATAL_ERROR "the deck's title is bold already: ${_charts}")
+endif()
+file(WRITE undo.jsonl "${_edit_title}" [=[
+{"action": "format_bar", "button": "Align(2)"}
+{"action": "format_bar", "button": "Bold"}
+{"action": "key", "key": "Z", "ctrl": true}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "call", "method": "ObjectModel", "request": {"path": "ActivePresentation.Slides(1).Shapes(\"Korvagraph chart\").GroupItems(\"title\").TextFrame.TextRange.Font.Bold"}}
+{"action": "key", "key": "Escape"}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx undo.jsonl --out undone.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "format bar undo script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 10 _waited)
+list(GET _replies 11 _shown)
+string(JSON _bold GET "${_shown}" reply value)
+string(JSON _changes LENGTH "${_waited}" state text_edit session style_changes)
+string(JSON _kept GET "${_waited}" state text_edit session style_changes 0 property)
+if(NOT _bold EQUAL 0 OR NOT _changes EQUAL 1 OR NOT _kept STREQUAL "textAlign"
+   OR NOT _waited MATCHES "toolbar change taken back \\(fontWeight = ")
+  message(FATAL_ERROR "Ctrl+Z did not take the Bold out of the edit's style changes (bold ${_bold}):\n${_waited}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts undone.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _align GET "${_charts}" charts 0 document title textAlign)
+string(JSON _weight ERROR_VARIABLE _none GET "${_charts}" charts 0 document title fontWeight)
+if(NOT _align STREQUAL "center" OR NOT _weight STREQUAL _weight_before)
+  message(FATAL_ERROR "the stored title is ${_weight} (before: ${_weight_before}), aligned ${_align}")
+endif()
