@@ -36,6 +36,23 @@ private:
     Engine& engine_;
 };
 
+// Whether the command only moves the selection within the active sheet: it
+// neither reads values nor changes the workbook, so it need not wait for an
+// open's recalculation (a hostile book's can run for minutes, and waiting
+// would stop the window at the first arrow key). A command naming a sheet
+// changes the workbook's active sheet, which the recalculated copy would
+// not hold: it waits, as every other command does.
+bool moves_selection_only(std::string_view id, const kg::Json& args) {
+    if (id == "selection.move") return true;
+    if (id != "selection.set" || !args.is_object() || args.contains("sheet")) return false;
+    for (const char* key : {"range", "cell", "active"}) {
+        const auto it = args.find(key);
+        if (it != args.end() && (!it->is_string() || it->get<std::string>().find('!') != std::string::npos))
+            return false;
+    }
+    return true;
+}
+
 OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
     for (OpenWorkbook& doc : engine.workbooks) {
         if (doc.doc_id == doc_id) return &doc;
@@ -119,7 +136,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     const OpenWorkbook* shown = engine.active_document();
     const std::optional<std::uint64_t> reading =
         shown != nullptr && shown->reading_whole() ? std::optional<std::uint64_t>(shown->doc_id) : std::nullopt;
-    engine.settle_open_recalcs(true);
+    if (!moves_selection_only(spec->id, args) || reading) engine.settle_open_recalcs(true);
     if (reading && spec->undoable && document_by_id(engine, *reading) == nullptr)
         return CmdError::msg("the workbook it was typed into could not be read whole, and was closed");
     // Run as a part of a command that folds its inner commands into itself:

@@ -75,21 +75,16 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
     std::vector<std::string> shown;
     // A text of the bar, named for inspection and accessibility.
     std::uint64_t texts = 0;
-    const auto put_text = [&](double x, const std::string& text, toolkit::Color color) {
-        const double w = text_width(ctx, text, kStatusFont);
-        painter.text({x, cy}, toolkit::Align2::left_center(), text, kStatusFont, color);
+    // With `max_width` above 0 a longer text is cut there with an ellipsis.
+    const auto put_text = [&](double x, const std::string& text, toolkit::Color color, double max_width = 0) {
+        double w = text_width(ctx, text, kStatusFont);
+        if (max_width > 0) w = std::min(w, max_width);
+        painter.text({x, cy}, toolkit::Align2::left_center(), text, kStatusFont, color, max_width);
         row.interact({x, cy - 8, w, 16}, row.id().with("status_text").with(texts++), toolkit::Sense::hover())
             .widget_info({toolkit::WidgetType::Label, text});
         shown.push_back(text);
         return w;
     };
-    // Left: the mode word and the workbook's notices, 12 points apart.
-    static const char* kModeNames[] = {"Ready", "Enter", "Edit", "Point"};
-    double x = room.left();
-    x += put_text(x, std::string(translate(ui.ui_state.language, kModeNames[static_cast<int>(ui.engine.edit_mode) & 3])),
-                  p.text_secondary);
-    for (const StatusNotice& n : status_notices(ui)) x += 12 + put_text(x + 12, n.text, n.warning ? p.error : p.text_secondary);
-    const std::size_t left_count = shown.size();
 
     // Right, laid out from the right edge leftwards.
     const OpenWorkbook* doc = ui.engine.active_document();
@@ -167,12 +162,29 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         if (resp.clicked()) run_ui_command(ui, b.command, Json::object());
         r -= 26;
     }
+    // Left: the mode word and the workbook's notices, 12 points apart, laid
+    // out once the controls on the right have their room: a notice that
+    // would run under them is cut with an ellipsis, one with no room left
+    // out.
+    static const char* kModeNames[] = {"Ready", "Enter", "Edit", "Point"};
+    double x = room.left();
+    x += put_text(x, std::string(translate(ui.ui_state.language, kModeNames[static_cast<int>(ui.engine.edit_mode) & 3])),
+                  p.text_secondary);
+    for (const StatusNotice& n : status_notices(ui)) {
+        const double fits = r - 16 - (x + 12);
+        if (fits < 24) break;
+        x += 12 + put_text(x + 12, n.text, n.warning ? p.error : p.text_secondary, fits);
+    }
+    const std::size_t left_count = shown.size();
     r -= 16;
-    // The selection's statistics, right to left: Sum, Count, Average.
+    // The selection's statistics, right to left: Sum, Count, Average. In a
+    // narrow window those that would run into the mode word and the notices
+    // on the left are left out, from the left, as the bar runs out of room.
     if (doc && doc->workbook && sheet) {
         const std::vector<std::string>& stats = kept_status_statistics_texts(ui, *doc);
         for (auto it = stats.rbegin(); it != stats.rend(); ++it) {
             const double w = text_width(ctx, *it, kStatusFont);
+            if (r - w < x + 12) break;
             (void)put_text(r - w, *it, p.text_secondary);
             right.push_back(*it);
             shown.pop_back();

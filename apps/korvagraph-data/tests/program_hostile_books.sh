@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Our hostile workbooks (scripts/gen-hostile-books.py, made small with
+# --scale) in the real window under SDL's dummy video driver, driven as a
+# user would: to the last cell and on by pages, all selected and copied, a
+# cell typed far out, a column sorted and filtered, Find, the zooms' ends,
+# a tiny and a huge window, the sheets switched, undo and redo, and the
+# close with the changes unsaved.
+set -euo pipefail
+program=$1 client=$2 source=$3
+. "$(dirname "$0")/control_session.sh"
+
+books=$work/books
+make_book() { /usr/bin/python3 "$source/scripts/gen-hostile-books.py" "$books/$2" --scale "$2" --only "$1" >/dev/null; }
+key() { ask "{\"method\":\"ui.key\",\"params\":{$1}}" >/dev/null || fail "the key $1"; }
+# The active document's field (`recalculating`, `dirty`...) and the active
+# cell of the first sheet (its selection, one cell), as the window has them now.
+doc_field() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+r = json.load(sys.stdin)["result"]
+print(json.dumps(r["documents"][r["activeDocument"]][sys.argv[1]]))' "$1"; }
+active_cell() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+r = json.load(sys.stdin)["result"]
+print(r["sheetSelections"][0]["selection"])'; }
+is_active() { [ "$(active_cell)" = "$1" ]; }
+settled() { [ "$(doc_field recalculating)" = false ]; }
+
+# 1. A book whose recalculation on opening runs for minutes (thousands of
+# cells each summing nine million numbers): moving about the first screen
+# does not wait for it, and the close stops it.
+make_book big-arrays.xlsx 5
+start_program "$books/5/big-arrays.xlsx"
+[ "$(doc_field recalculating)" = true ] || fail "the recalculation ended at once: the book is too small to show the wait"
+key '"key":"End","ctrl":true'
+eventually is_active B4000 || fail "Ctrl+End waited for the recalculation: $(active_cell)"
+key '"key":"Home","ctrl":true'
+eventually is_active A1 || fail "Ctrl+Home: $(active_cell)"
+[ "$(doc_field recalculating)" = true ] || fail "the moves outlasted the recalculation: they show nothing"
+quit_program
+
+# 2. Each book driven the same way, in one window: BOOK | SCALE | the cell
+# Ctrl+End reaches (the merges' book holds one value, in A1, merged with
+# B2; the wide line is cut at the sheet's last column).
+drive() {
+    local book=$1 last=$2
+    ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$book\"}}" >"$work/reply.txt" || fail "open $book: $(cat "$work/reply.txt")"
+    eventually settled || fail "$book: the recalculation did not end"
+    key '"key":"End","ctrl":true'
+    eventually is_active "$last" || fail "$book: Ctrl+End reached $(active_cell), not $last"
+    key '"key":"Home","ctrl":true'
+    key '"key":"Down","ctrl":true'
+    for _ in 1 2 3; do key '"key":"PageDown"'; done
+    key '"key":"A","ctrl":true'
+    key '"key":"C","ctrl":true'
+    run cell.set '{"cell":"XFD1048576","input":"far out"}'
+    run selection.set '{"range":"A:A"}'
+    ask '{"method":"command","params":{"command":"data.sortAscending","params":{}}}' >/dev/null || true
+    ask '{"method":"command","params":{"command":"data.filter","params":{}}}' >/dev/null || true
+    run edit.find '{"what":"far out"}'
+    holds '"XFD1048576"' "$work/reply.txt" || fail "$book: Find: $(cat "$work/reply.txt")"
+    run view.zoom '{"percent":10}'
+    settle
+    run view.zoom '{"percent":400}'
+    ask '{"method":"ui.resize","params":{"width":200,"height":150}}' >/dev/null || fail "$book: the tiny window"
+    settle
+    ask '{"method":"ui.resize","params":{"width":3840,"height":2160}}' >/dev/null || fail "$book: the huge window"
+    settle
+    ask '{"method":"ui.resize","params":{"width":1440,"height":900}}' >/dev/null || fail "$book: back to 1440 x 900"
+    for _ in 1 2; do
+        ask '{"method":"command","params":{"command":"sheet.next","params":{}}}' >/dev/null || true
+        ask '{"method":"command","params":{"command":"sheet.previous","params":{}}}' >/dev/null || true
+    done
+    while ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null; do :; done
+    ask '{"method":"cell.get","params":{"cell":"XFD1048576"}}' | holds '"input":"far out"' && fail "$book: undone, the far cell stays"
+    while ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null; do :; done
+    ask '{"method":"cell.get","params":{"cell":"XFD1048576"}}' | holds '"input":"far out"' || fail "$book: redone, the far cell is gone"
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/shown.png\"}}" | holds '"width":1440' || fail "$book: no frame"
+    kill -0 "$pid" 2>/dev/null || fail "$book: the program ended"
+}
+start_program
+while IFS='|' read -r name scale last; do
+    make_book "$name" "$scale"
+    drive "$books/$scale/$name" "$last"
+done <<'BOOKS'
+chain.xlsx|100|A2001
+deep-nesting.xlsx|100|A200
+merges.xlsx|100|A1:B2
+huge-spans.xlsx|100|XFD1000
+rept-texts.xlsx|100|B2000
+name-cycles.xlsx|100|B200
+lambda-recursion.xlsx|100|B200
+sheets-3d.xlsx|100|B1048576
+styles.xlsx|100|A655
+wide.csv|100|XFD1
+tall.csv|100|A20000
+list-200k.xlsx|100|G2000
+BOOKS
+
+# An OpenDocument sheet whose repeats cover the whole sheet is refused,
+# saying why, and the book open stays.
+make_book ods-repeats.ods 100
+reply=$(ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$books/100/ods-repeats.ods\"}}") && fail "the whole-sheet repeats opened: $reply"
+case $reply in *'expands beyond the import limit'*) ;; *) fail "the whole-sheet repeats: $reply" ;; esac
+[ "$(doc_field title)" = '"list-200k.xlsx"' ] || fail "the refused open replaced the book: $(doc_field title)"
+
+# In the smallest window the status bar's texts (the copy's notice, the
+# selection's figures) neither run into each other nor under the view
+# buttons.
+ask '{"method":"ui.resize","params":{"width":200,"height":150}}' >/dev/null || fail "the tiny window"
+run selection.set '{"range":"A1:B3"}'
+key '"key":"C","ctrl":true'
+until_reply '{"method":"ui.inspect"}' '"Select destination and press Enter' "no copy notice"
+settle
+ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+r = json.load(sys.stdin)["result"]
+texts = set(r["statusBar"])
+boxes = [(w["name"], w["rect"]) for w in r["widgets"] if w.get("name") in texts or w.get("name") == "Normal"]
+for i, (a, p) in enumerate(boxes):
+    for b, q in boxes[i + 1:]:
+        if p[0] < q[2] and q[0] < p[2] and p[1] < q[3] and q[1] < p[3]:
+            sys.exit("%r runs into %r" % (a, b))' || fail "the tiny window's status bar"
+
+# The close with changes unsaved asks for each changed book, and Don't
+# Save to each ends the program.
+ask '{"method":"app.quit"}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Don.t Save"' "no save-changes prompt"
+dont_save() {
+    gone "$pid" && return 0
+    reply_holds '{"method":"ui.inspect"}' '"Don.t Save"' &&
+        ask '{"method":"ui.dialog.click","params":{"name":"Don'"'"'t Save"}}' >/dev/null
+    return 1
+}
+eventually dont_save || fail "the program did not end after Don't Save to each prompt"
+program_ends "Don't Save"
+echo "hostile books: ok"
