@@ -107,6 +107,70 @@ TEST(BuildChart, ErrorTexts) {
     }
 }
 
+// Every chart type at the data grid's bounds and one past them, through the
+// whole build: the largest grid draws, a larger one is refused by name.
+TEST(BuildChart, EveryTypeDrawsAtTheDataBoundsAndRefusesPastThem) {
+    const auto grid = [](std::size_t categories, std::size_t series) {
+        Json header = Json::array({""});
+        for (std::size_t c = 0; c < categories; ++c) header.push_back("C" + std::to_string(c));
+        Json rows = Json::array({header});
+        for (std::size_t s = 0; s < series; ++s) {
+            Json row = Json::array({"S" + std::to_string(s)});
+            for (std::size_t c = 0; c < categories; ++c) row.push_back(1 + static_cast<double>((s + c) % 7));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    // Scatter rows are points: the default's header, then points of its width.
+    const auto points = [](const Json& defaults, std::size_t count) {
+        Json rows = Json::array({defaults["seriesData"][0]});
+        const std::size_t width = defaults["seriesData"][1].size();
+        for (std::size_t p = 0; p < count; ++p) {
+            Json row = Json::array({"P" + std::to_string(p)});
+            for (std::size_t c = 1; c < width; ++c) row.push_back(1 + static_cast<double>((p * c) % 11));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        bool scatter;
+        std::size_t categories;  // points for a scatter chart
+        std::size_t series;
+        const char* refusal;  // empty: the chart draws
+    };
+    const std::vector<Case> cases{
+        {"most categories", false, kMaxChartCategories, 2, ""},
+        {"most series", false, 2, kMaxChartSeries, ""},
+        {"one category too many", false, kMaxChartCategories + 1, 1,
+         "seriesData holds 1001 categories; a chart takes at most 1000"},
+        {"one series too many", false, 1, kMaxChartSeries + 1, "seriesData holds 1001 series; a chart takes at most 1000"},
+        {"too many value cells", false, kMaxChartCategories, 3,
+         "seriesData holds 3000 value cells; a chart takes at most 2000"},
+        {"most points", true, kMaxChartSeries, 0, ""},
+        {"one point too many", true, kMaxChartSeries + 1, 0, "seriesData holds 1001 series; a chart takes at most 1000"},
+    };
+    for (std::string_view type : default_document_type_names()) {
+        const Json defaults = build_default_of(type);
+        const bool scatter = defaults["chartType"] == "scatter";
+        for (const Case& c : cases) {
+            if (c.scatter != scatter) continue;
+            Json document = defaults;
+            document["seriesData"] = scatter ? points(defaults, c.categories) : grid(c.categories, c.series);
+            const Result<ChartDrawing> result = build_plain(document);
+            const std::string label = std::string(type) + ": " + c.name;
+            if (*c.refusal == '\0') {
+                ASSERT_TRUE(result.ok()) << label << ": " << result.error().message;
+                EXPECT_GT(result->elements.size(), 1u) << label << " draws more than its frame";
+            } else {
+                ASSERT_FALSE(result.ok()) << label;
+                EXPECT_EQ(result.error().code, "data_too_large") << label;
+                EXPECT_EQ(result.error().message, c.refusal) << label;
+            }
+        }
+    }
+}
+
 TEST(BuildChart, AGridOfItsHeaderRowAloneHasNoValuesToDraw) {
     // The names of the categories (or of a scatter chart's columns) and no
     // row under them: no chart type draws axes around an empty plot. A row
