@@ -325,8 +325,22 @@ void unlink_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref) 
     if (!document) return report_excel_link_error(document.error().text);
     const auto link = read_excel_link(*document);
     if (!link) return;
-    if (auto holder = find_workbook_holding_link(list_running_workbooks(), *link))
-        (void)delete_link_name(holder->workbook.get(), link->linkId);
+    // A busy application answers no call, so its workbook would keep the
+    // link's name unseen while the chart went local. The chart stays linked
+    // and the user is told: unlinking again once Excel is free removes both.
+    if (auto busy = check_excel_not_busy()) return report_excel_link_error(busy->text);
+    const OpenWorkbooks open = list_open_workbooks();
+    if (open.unread) return report_excel_link_error(open.unread->text);
+    for (std::size_t i = 0; i < open.info.size(); ++i) {
+        const auto& ids = open.info[i].link_ids;
+        if (std::find(ids.begin(), ids.end(), link->linkId) == ids.end()) continue;
+        // Other failures of the deletion leave no name to remove (gone, or
+        // deleted meanwhile): the chart goes local regardless.
+        if (auto deleted = delete_link_name(open.objects[i].get(), link->linkId);
+            !deleted && deleted.error().kind == ExcelFailure::Kind::Busy)
+            return report_excel_link_error(deleted.error().text);
+        break;
+    }
     reset_origin_to_local(*document);
     if (auto written = write_linked_chart_document(powerpoint, chart_ref, std::move(*document)); !written)
         report_excel_link_error(written.error().text);

@@ -118,8 +118,15 @@ ExcelResult<RangeGrid> read_range_cells(IDispatch* range) {
     auto values = read_range_values(range);
     if (!values) return values.error();
     RangeGrid grid = square_grid(grid_from_values(std::move(*values)));
+    // An application that quit or turned busy after the values answers no
+    // format or fill: a grid without them is no read of the range (its
+    // chart would be written with the values alone), so the read fails as
+    // the values' read would. A cell without a format or fill is none.
+    auto cut_short = [](const ComError& error) { return excel_busy(error) || excel_gone(error); };
     std::optional<std::string> shared;
-    if (auto format = get(range, "NumberFormat"); format && format->get()->vt == com::VT_BSTR)
+    if (auto format = get(range, "NumberFormat"); !format && cut_short(format.error()))
+        return excel_failure(format.error());
+    else if (format && format->get()->vt == com::VT_BSTR)
         if (auto text = variant_to_string(*format->get())) shared = *text;
     const std::size_t rows = grid.values.size(), width = grid_width(grid);
     const bool large = rows * width > kAllCellsLimit;
@@ -127,14 +134,23 @@ ExcelResult<RangeGrid> read_range_cells(IDispatch* range) {
         for (std::size_t j = 0; j < width; ++j) {
             if (large && i >= 2 && j >= 2) continue;
             auto cell = dispatch_call_object(range, "Cells", {com::make_i4(std::int32_t(i + 1)), com::make_i4(std::int32_t(j + 1))});
+            if (!cell && cut_short(cell.error())) return excel_failure(cell.error());
             if (!cell) continue;
-            if (shared) grid.number_formats[i][j] = *shared;
-            else grid.number_formats[i][j] = dispatch_get_string(cell->get(), "NumberFormat").value_or("General");
+            if (shared) {
+                grid.number_formats[i][j] = *shared;
+            } else {
+                auto format = dispatch_get_string(cell->get(), "NumberFormat");
+                if (!format && cut_short(format.error())) return excel_failure(format.error());
+                grid.number_formats[i][j] = format ? *format : "General";
+            }
             auto interior = dispatch_get_object(cell->get(), "Interior");
+            if (!interior && cut_short(interior.error())) return excel_failure(interior.error());
             if (!interior) continue;
             auto pattern = dispatch_get_f64(interior->get(), "Pattern");
+            if (!pattern && cut_short(pattern.error())) return excel_failure(pattern.error());
             if (!pattern || *pattern == xlNone) continue;
             auto colour = dispatch_get_f64(interior->get(), "Color");
+            if (!colour && cut_short(colour.error())) return excel_failure(colour.error());
             if (!colour || std::isnan(*colour)) continue;
             grid.colours[i][j] = excel_color_text(static_cast<std::uint32_t>(std::clamp(*colour, 0.0, 4294967295.0)));
         }

@@ -48,16 +48,20 @@ ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCac
         return LinkSourceError{deleted ? LinkSourceError::Kind::RangeDeleted : LinkSourceError::Kind::LinkMissing, {}};
     }
     const LinkOrientation orientation = read_link_orientation_name(workbook, item.link.linkId).value_or(item.link.orientation);
-    // A range of whole columns would cost millions of values every round.
-    if (auto reference = range_reference_of(range->get()); reference && check_range_extent(*reference))
-        return std::monostate{};
+    // A range of whole columns would cost millions of values every round:
+    // refused by its address alone, as a refresh refuses it.
+    if (auto reference = range_reference_of(range->get()); reference)
+        if (auto size = check_range_extent(*reference)) return LinkSourceError{LinkSourceError::Kind::Refused, *size};
     auto values = read_range_values(range->get());
     if (!values) return std::monostate{};
     const std::string key = watch_values_key(*values, orientation, *item.document);
     if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.first == key)
         return hit->second.second;
     auto grid = read_range_cells(range->get());
-    if (!grid || check_range_shape(*grid)) return std::monostate{};
+    if (!grid) return std::monostate{};
+    // A range the refresh would refuse (shrunk below two rows or columns)
+    // is marked with the refusal now, and the mark's relink is its remedy.
+    if (auto shape = check_range_shape(*grid)) return LinkSourceError{LinkSourceError::Kind::Refused, *shape};
     std::string fingerprint = range_fingerprint(*item.document, *grid, orientation);
     caches.open[item.link.linkId] = {key, fingerprint};
     return fingerprint;
@@ -75,7 +79,7 @@ ReadAnswer read_file_source(const WatchItem& item, const LinkSource& source, Wat
     const LinkOrientation orientation = file_link_orientation(file->names, item.link.linkId).value_or(item.link.orientation);
     auto found = read_link_from_file(*file, item.link.linkId);
     if (!found) return found.error();
-    if (check_range_shape(found->second)) return std::monostate{};
+    if (auto shape = check_range_shape(found->second)) return LinkSourceError{LinkSourceError::Kind::Refused, *shape};
     std::string fingerprint = range_fingerprint(*item.document, found->second, orientation);
     caches.files[cache_key] = {written, fingerprint};
     return fingerprint;

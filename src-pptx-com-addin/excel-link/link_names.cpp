@@ -71,6 +71,7 @@ std::string link_source_error_text(const LinkSourceError& error, std::string_vie
         return name + " no longer holds this chart's link (it was removed in Excel, or this is another file).";
     case LinkSourceError::Kind::RangeDeleted: return "The linked range in " + name + " was deleted.";
     case LinkSourceError::Kind::NotARange: return "The link in " + name + " no longer points at a range.";
+    case LinkSourceError::Kind::Refused: return error.text;
     }
     return name;
 }

@@ -19,9 +19,11 @@ namespace kg::addin::excel {
 inline constexpr std::string_view kWorkbookIdName = "_kgWorkbookId";
 
 struct LinkSourceError {
-    enum class Kind { NotFound, ReadFailed, LinkMissing, RangeDeleted, NotARange };
+    // Refused: the range is there but no chart can take it (too small or too
+    // large), as a refresh would refuse it.
+    enum class Kind { NotFound, ReadFailed, LinkMissing, RangeDeleted, NotARange, Refused };
     Kind kind = Kind::NotFound;
-    std::string text;  // ReadFailed: the reader's or the system's text
+    std::string text;  // ReadFailed: the reader's or the system's text; Refused: the refusal
 };
 
 // (name, refers-to text) in the file's order.

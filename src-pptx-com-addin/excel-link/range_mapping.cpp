@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/excel-link/range_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/number_text.h"
@@ -138,8 +139,20 @@ RangeMapping apply_range_to_document(Json& document, const RangeGrid& grid, Exce
                                      const std::optional<std::string>& time) {
     if (!document.is_object()) document = Json::object();
     RangeMapping result;
-    const RangeGrid g = orient(grid, link.orientation);
     const Json series = series_data_for_grid(document, grid, link.orientation);
+    // The chart's data leaves out the empty lines after the first: their
+    // fills and formats go with them, so that the colours stay beside the
+    // data they belong to and an empty line inserted in the range changes
+    // neither what the chart shows nor its fingerprint.
+    RangeGrid g = orient(grid, link.orientation);
+    for (std::size_t r = g.values.size(); r-- > 1;) {
+        const auto& row = g.values[r];
+        if (!std::all_of(row.begin(), row.end(), [](const GridCell& c) { return normalise_cell(c).kind == DataCell::Kind::Empty; }))
+            continue;
+        g.values.erase(g.values.begin() + std::ptrdiff_t(r));
+        if (r < g.number_formats.size()) g.number_formats.erase(g.number_formats.begin() + std::ptrdiff_t(r));
+        if (r < g.colours.size()) g.colours.erase(g.colours.begin() + std::ptrdiff_t(r));
+    }
 
     // Colours with the series in rows.
     const RangeGrid t = transpose_grid(g);

@@ -424,7 +424,7 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
          },
          "$A$3:$D$6", "", LinkStatus::Kind::UpToDate,
          [](const Json& before, const Json& after) { EXPECT_EQ(after, before); }},
-        {"a row inserted inside", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, true, 2, 1)); }, "$A$1:$D$5", "", LinkStatus::Kind::Changed,
+        {"a row inserted inside", [&](Book& b) { EXPECT_TRUE(xl->insert_lines(b, 0, true, 2, 1)); }, "$A$1:$D$5", "", LinkStatus::Kind::UpToDate,
          [](const Json& before, const Json& after) {
              // The empty line in the range is no category of the chart.
              EXPECT_EQ(after, before);
@@ -442,7 +442,7 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
              ASSERT_EQ(after.size(), 2u);
              EXPECT_EQ(after[1], before[3]);
          }},
-        {"all but one column deleted", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, false, 1, 3)); }, "", too_small, LinkStatus::Kind::NoStatus, {}},
+        {"all but one column deleted", [&](Book& b) { EXPECT_TRUE(xl->delete_lines(b, 0, false, 1, 3)); }, "", too_small, LinkStatus::Kind::Problem, {}},
         {"the sheet deleted",
          [&](Book& b) {
              sheet::Sheet other;
@@ -504,6 +504,11 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
         const auto marks = check_watch_round({item}, std::nullopt, {}, caches);
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_EQ(marks[0].second.kind, c.watch);
+        // A range the refresh refuses is marked with the refusal.
+        if (c.error == too_small) {
+            EXPECT_EQ(link_status_label(marks[0].second),
+                      "Select at least two rows and two columns: names along one edge and numbers next to them \u00b7 Relink\u2026");
+        }
         const auto r = refresh_chart_from_excel(app_obj.get(), ref);
         // Then saved and closed: the file says the same.
         const Json after_open = document();
@@ -605,23 +610,29 @@ TEST_F(ExcelCommands, UpdateAllWhileExcelQuits) {
     EXPECT_EQ(stored_cell(ref), 7);
     EXPECT_EQ(stored_cell(second->chart_ref), 7);
 
-    // A single update cut short the same way reads the file too.
-    xl = sim::excel::SimExcel::create(clock_);
-    xl->publish();
-    book = *xl->open_workbook(path_);
-    xl->type_number(*book, 0, 1, 1, 44);
-    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
-    EXPECT_EQ(stored_cell(ref), 44);
-    quit = false;
-    xl->before_call = [&](const std::string& call) {
-        if (call == "Range.Value2" && !quit) {
-            quit = true;
-            xl->quit();
-        }
-    };
-    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
-    EXPECT_TRUE(quit);
-    EXPECT_EQ(stored_cell(ref), 7);
+    // A single update cut short the same way reads the file too, whether
+    // Excel quits as the values are read or after them, as the formats are:
+    // the chart never takes the values without Excel's formats.
+    for (const char* cut_at : {"Range.Value2", "Range.NumberFormat"}) {
+        SCOPED_TRACE(cut_at);
+        xl = sim::excel::SimExcel::create(clock_);
+        xl->publish();
+        book = *xl->open_workbook(path_);
+        xl->type_number(*book, 0, 1, 1, 44);
+        ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+        EXPECT_EQ(stored_cell(ref), 44);
+        xl->type_number(*book, 0, 1, 1, 45);  // typed, not saved
+        quit = false;
+        xl->before_call = [&](const std::string& call) {
+            if (call == cut_at && !quit) {
+                quit = true;
+                xl->quit();
+            }
+        };
+        ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+        EXPECT_TRUE(quit);
+        EXPECT_EQ(stored_cell(ref), 7);
+    }
 }
 
 // One workbook name from two folders: one application refuses the second,
@@ -692,6 +703,40 @@ TEST_F(ExcelCommands, ABusyApplicationHidesNoLinkedRange) {
     xl->busy = false;
     ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
     EXPECT_EQ(stored_cell(ref), 42);
+
+    // Busy as the formats are read, after the values: no chart of values
+    // without their formats, the busy text instead.
+    const Json refreshed = document();
+    xl->type_number(*book, 0, 1, 1, 43);
+    xl->before_call = [&](const std::string& call) {
+        if (call == "Range.NumberFormat") xl->busy = true;
+    };
+    const auto cut = refresh_chart_from_excel(app_obj.get(), ref);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error().text, kExcelBusyText);
+    EXPECT_EQ(document(), refreshed);
+
+    // Unlinking meets the same: refused the names' listing or the name's
+    // deletion, the chart stays linked and the user is told, never a name
+    // left in the workbook unseen; free again, both lose the link.
+    (void)box_texts();
+    for (const char* refusing : {"Names.Count", "Name.Delete"}) {
+        SCOPED_TRACE(refusing);
+        xl->busy = false;
+        xl->before_call = [&, refusing](const std::string& call) {
+            if (call == refusing) xl->busy = true;
+        };
+        run_excel_action(app_obj.get(), "unlink", ref);
+        xl->before_call = {};
+        xl->busy = false;
+        EXPECT_EQ(box_texts(), std::vector<std::string>{std::string(kExcelBusyText)});
+        EXPECT_TRUE(origin_is_excel(document()));
+        EXPECT_EQ(collect_workbook_link_ids(workbook().get()), std::vector<std::string>{id});
+    }
+    run_excel_action(app_obj.get(), "unlink", ref);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_FALSE(origin_is_excel(document()));
+    EXPECT_TRUE(collect_workbook_link_ids(workbook().get()).empty());
 }
 
 TEST_F(ExcelCommands, TheExcelLinkCommandAndItsErrors) {
