@@ -47,7 +47,7 @@ std::vector<std::string> portal_patterns(const FileFilter& filter);
 
 // The local path a file URI the portal answers with names ("file:///a%20b"
 // and "file://localhost/a%20b" are "/a b"); none for another scheme or host,
-// a relative path, a broken escape or an escaped NUL.
+// a relative path, a broken escape or a NUL (escaped or not).
 std::optional<std::string> local_path_of_uri(std::string_view uri);
 
 }  // namespace kg::platform

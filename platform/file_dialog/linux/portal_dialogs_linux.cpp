@@ -377,6 +377,7 @@ std::optional<std::string> local_path_of_uri(std::string_view uri) {
     if (uri.empty() || uri[0] != '/') return std::nullopt;
     std::string path;
     for (std::size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '\0') return std::nullopt;  // no path holds one, escaped or not
         if (uri[i] != '%') {
             path += uri[i];
             continue;
