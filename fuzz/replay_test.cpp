@@ -82,7 +82,8 @@ constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_mark
                                      "control_lines",
                                      "pptx_host_line", "pptx_host_cond_format", "typed_formula", "addin_settings",
                                      "colour_dialog_answer", "printer_listing", "desktop_record", "xml_content", "control_requests",
-                                     "saved_registry", "tc_deck", "workbook_edits", "sheet_cells"};
+                                     "saved_registry", "tc_deck", "workbook_edits", "sheet_cells", "desktop_answers",
+                                     "package_identity"};
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed),
                          [](const testing::TestParamInfo<const char*>& target) { return std::string(target.param); });

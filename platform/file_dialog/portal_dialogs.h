@@ -6,7 +6,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/env_lookup.h"
 #include "platform/file_dialog/file_dialog.h"
@@ -41,5 +44,10 @@ std::unique_ptr<FileDialogs> portal_file_dialogs(PortalSettings settings = {});
 // The portal's glob patterns of a type: "*.xlsx" and "*.XLSX" for xlsx
 // (each case, as the desktops match patterns case by case).
 std::vector<std::string> portal_patterns(const FileFilter& filter);
+
+// The local path a file URI the portal answers with names ("file:///a%20b"
+// and "file://localhost/a%20b" are "/a b"); none for another scheme or host,
+// a relative path, a broken escape or a NUL (escaped or not).
+std::optional<std::string> local_path_of_uri(std::string_view uri);
 
 }  // namespace kg::platform

@@ -184,31 +184,6 @@ DBusMessage* chooser_call(const std::string& parent, const Ask& ask) {
 // --- The answer -----------------------------------------------------------
 
 
-// The local path a file URI names ("file:///a%20b" and
-// "file://localhost/a%20b" are "/a b"); none for any other URI.
-std::optional<std::string> path_of_uri(std::string_view uri) {
-    constexpr std::string_view kScheme = "file://";
-    if (uri.size() < kScheme.size() || !ascii_iequals(uri.substr(0, kScheme.size()), kScheme)) return std::nullopt;
-    uri.remove_prefix(kScheme.size());
-    if (ascii_iequals(uri.substr(0, 9), "localhost")) uri.remove_prefix(9);
-    if (uri.empty() || uri[0] != '/') return std::nullopt;
-    std::string path;
-    for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] != '%') {
-            path += uri[i];
-            continue;
-        }
-        if (i + 2 >= uri.size()) return std::nullopt;
-        const std::optional<int> hi = hex_digit_value(uri[i + 1]), lo = hex_digit_value(uri[i + 2]);
-        if (!hi || !lo) return std::nullopt;
-        const char c = static_cast<char>(*hi * 16 + *lo);
-        if (c == '\0') return std::nullopt;
-        path += c;
-        i += 2;
-    }
-    return path;
-}
-
 struct Answer {
     std::uint32_t response = 2;
     std::vector<std::string> uris;
@@ -355,7 +330,7 @@ private:
                 if (answer.response != 0)
                     return FilePick::not_shown("the desktop portal's dialog ended without a choice");
                 if (answer.uris.empty()) return FilePick{};
-                const auto local = path_of_uri(answer.uris.front());
+                const auto local = local_path_of_uri(answer.uris.front());
                 if (!local) {
                     FilePick none;
                     none.problem = "the desktop portal chose " + answer.uris.front() + ", which is no local file";
@@ -392,6 +367,30 @@ std::string session_bus_address(const EnvLookup& env) {
     struct stat st {};
     if (stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
     return "unix:path=" + socket;
+}
+
+std::optional<std::string> local_path_of_uri(std::string_view uri) {
+    constexpr std::string_view kScheme = "file://";
+    if (uri.size() < kScheme.size() || !ascii_iequals(uri.substr(0, kScheme.size()), kScheme)) return std::nullopt;
+    uri.remove_prefix(kScheme.size());
+    if (ascii_iequals(uri.substr(0, 9), "localhost")) uri.remove_prefix(9);
+    if (uri.empty() || uri[0] != '/') return std::nullopt;
+    std::string path;
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '\0') return std::nullopt;  // no path holds one, escaped or not
+        if (uri[i] != '%') {
+            path += uri[i];
+            continue;
+        }
+        if (i + 2 >= uri.size()) return std::nullopt;
+        const std::optional<int> hi = hex_digit_value(uri[i + 1]), lo = hex_digit_value(uri[i + 2]);
+        if (!hi || !lo) return std::nullopt;
+        const char c = static_cast<char>(*hi * 16 + *lo);
+        if (c == '\0') return std::nullopt;
+        path += c;
+        i += 2;
+    }
+    return path;
 }
 
 std::vector<std::string> portal_patterns(const FileFilter& filter) {

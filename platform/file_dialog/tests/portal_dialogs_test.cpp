@@ -126,6 +126,27 @@ TEST(PortalDialogs, CancelledOrNotShown) {
     EXPECT_NE(got.problem.find("cannot reach"), std::string::npos) << got.problem;
 }
 
+// The URIs an answer may carry: only a local file's, its escapes decoded;
+// a NUL, escaped or not, would cut the path where the file is opened.
+TEST(PortalDialogs, TheLocalPathOfAnAnswersUri) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view uri;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"file:///tmp/a%20b%2fc", "/tmp/a b/c"},
+        {"FILE://LocalHost/w/x", "/w/x"},
+        {"file://host/w/x", std::nullopt},
+        {"file://relative", std::nullopt},
+        {"file:///a%4", std::nullopt},
+        {"file:///a%zz", std::nullopt},
+        {"file:///a%00b", std::nullopt},
+        {"file:///a\0b"sv, std::nullopt},
+        {"https://example.com/book.xlsx", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(local_path_of_uri(c.uri), c.path) << c.uri;
+}
+
 // A portal that leaves the bus while its dialog is open ends the wait (not
 // shown); one that never answers is given up past the time limit.
 TEST(PortalDialogs, APortalThatGoesOrNeverAnswersEndsTheWait) {
