@@ -2,8 +2,8 @@
 # chart's and its shapes' (other programs write pasted copies so): on
 # opening, the host gives the later copy's shapes ids of their own, so a
 # click on the copy (on top) selects it alone, and an edit from its toolbar
-# changes the copy, which gets a chart id of its own; the original keeps its
-# type and id.
+# changes the copy, which the add-in gave a chart id of its own as it
+# opened the deck; the original keeps its type and id.
 expect_run(ARGS new deck.pptx --slides 1 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,400,225 EXIT 0)
 deck_charts(_charts deck.pptx)
@@ -65,10 +65,12 @@ seen = [(c["tags"]["KGNATIVEID"], json.loads(c["tags"]["KGNATIVEDOC"])["chartTyp
 original = (sys.argv[1], "stackedBar")
 if seen[0] != original or seen[1][0] == sys.argv[1] or seen[1][1] != "line":
     sys.exit(f"not the copy edited under a chart id of its own (original, then copy): {seen}")
-]=] "${_id}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+print(seen[1][0], end="")
+]=] "${_id}" RESULT_VARIABLE rc OUTPUT_VARIABLE _copy_id ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "after the edit of the copy: ${err}")
 endif()
-if(NOT out MATCHES "chart ${_ref} is a copy; the selected one gets the new id")
-  message(FATAL_ERROR "the copy's new chart id is not logged:\n${out}")
+# The copy is adopted as the add-in opens the deck, under the id it keeps.
+if(NOT out MATCHES "shape [0-9]+ is a copy of ${_ref}; it gets its own ref pptcom:${_copy_id} \\(0120\\)")
+  message(FATAL_ERROR "the copy's adoption as ${_copy_id} is not logged:\n${out}")
 endif()
