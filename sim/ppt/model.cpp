@@ -24,6 +24,31 @@ std::int64_t new_shape_id(Slide& s) {
     return id;
 }
 
+void give_repeated_shape_ids_fresh_ones(Slide& s) {
+    std::set<std::int64_t> used = {1};  // the shape tree's own
+    std::int64_t top = 1;
+    std::function<void(const Shape&)> collect = [&](const Shape& x) {
+        used.insert(x.id);
+        top = std::max(top, x.id);
+        for (const auto& m : x.items) collect(*m);
+    };
+    for (const auto& sh : s.shapes) collect(*sh);
+    std::set<std::int64_t> met;
+    std::int64_t free_from = 2;  // ids given only fill gaps, so the search goes forward
+    std::function<void(Shape&)> renumber = [&](Shape& x) {
+        if (!met.insert(x.id).second) {
+            while (used.count(free_from)) ++free_from;
+            x.id = free_from;
+            used.insert(x.id);
+            met.insert(x.id);
+            top = std::max(top, x.id);
+        }
+        for (const auto& m : x.items) renumber(*m);
+    };
+    for (const auto& sh : s.shapes) renumber(*sh);
+    s.next_shape_id = top + 1;
+}
+
 std::string TagList::key_of(std::string s) {
     ascii_upper_in_place(s);
     return s;

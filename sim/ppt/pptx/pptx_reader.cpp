@@ -203,13 +203,7 @@ public:
         if (!shapes) return bad_file(part.name + ": " + shapes.error().message);
         s->shapes = std::move(*shapes);
         for (std::string& w : pictures_without_image) warnings_.push_back(part.name + ": " + std::move(w));
-        std::int64_t top = 1;
-        std::function<void(const Shape&)> walk = [&](const Shape& x) {
-            top = std::max(top, x.id);
-            for (const auto& c : x.items) walk(*c);
-        };
-        for (const auto& sh : s->shapes) walk(*sh);
-        s->next_shape_id = top + 1;
+        give_repeated_shape_ids_fresh_ones(*s);
         // Show settings and notes, kept as read so that saving rewrites only what changed.
         s->transition = src->transition = read_transition(*tree);
         if (auto bg = read_background(*csld, p.theme)) {

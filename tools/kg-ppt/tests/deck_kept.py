@@ -10,7 +10,8 @@ usage: deck_kept.py BEFORE.pptx AFTER.pptx [--touched PART]... [--gone PART]...
   order (entries may be added between them), but for overrides of parts
   AFTER no longer has;
 - in a touched slide, every element of BEFORE's shape tree is still there,
-  unchanged and in the same order (shapes may be added between them);
+  unchanged and in the same order (shapes may be added between them), but
+  for the id of a shape whose id repeats one met before it on the slide;
 - each --show custom show lists exactly those slide parts, in order.
 Prints what differs and exits 1 on any difference."""
 import sys
@@ -43,8 +44,29 @@ def is_touched(name, touched):
 
 
 def tree_elements(data):
-    tree = ET.fromstring(data).find(P + "cSld/" + P + "spTree")
-    return [ET.tostring(e) for e in tree]
+    """The shape tree's elements, each as bytes with the positions (in
+    iter() order) of its shapes whose id repeats one met before it on the
+    slide. Opening the deck gives those a fresh id (the host does so), so
+    their ids are left out of the bytes and of the shapes compared with
+    them (`masked`)."""
+    seen, elements = set(), []
+    for e in ET.fromstring(data).find(P + "cSld/" + P + "spTree"):
+        fresh = []
+        for i, c in enumerate(e.iter()):
+            if c.tag == P + "cNvPr":
+                if c.get("id") in seen:
+                    fresh.append(i)
+                seen.add(c.get("id"))
+        elements.append((masked(e, fresh), fresh))
+    return elements
+
+
+def masked(element, at):
+    copy = ET.fromstring(ET.tostring(element))
+    for i, c in enumerate(copy.iter()):
+        if i in at:
+            c.set("id", "")
+    return ET.tostring(copy)
 
 
 def type_entries(deck):
@@ -78,10 +100,10 @@ def main():
             faults.append(name + " was lost")
             continue
         if is_touched(name, touched) and name.startswith("ppt/slides/slide"):
-            old, new = tree_elements(before.read(name)), tree_elements(after.read(name))
+            old, new = tree_elements(before.read(name)), list(ET.fromstring(after.read(name)).find(P + "cSld/" + P + "spTree"))
             at = 0
-            for element in old:
-                while at < len(new) and new[at] != element:
+            for element, fresh in old:
+                while at < len(new) and masked(new[at], fresh) != element:
                     at += 1
                 if at == len(new):
                     faults.append(name + ": a shape changed, lost or moved: " + element[:160].decode())
