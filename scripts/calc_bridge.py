@@ -396,17 +396,27 @@ def dump_document_json(read, extra_load_props=()):
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         for path, out_path in pairs:
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                               (prop("Hidden", True),) + tuple(extra_load_props))
-            try:
-                result = read(doc)
-            finally:
-                doc.close(True)
-            with open(out_path, "w", encoding="utf-8") as f:
-                json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
-                f.write("\n")
+            report_book(desktop, path, read, out_path, extra_load_props)
     finally:
         end_office(office)
+
+
+def report_book(desktop, path, read, out_path=None, extra_load_props=()):
+    """Opens the file hidden, gives back `read(doc)` and writes it to
+    `out_path` (FILE.report.json when absent; sorted keys, one-space
+    indent), closing the document whatever `read` does."""
+    import json
+    import os
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
+                                       (prop("Hidden", True),) + tuple(extra_load_props))
+    try:
+        result = read(doc)
+    finally:
+        doc.close(True)
+    with open(out_path or path + ".report.json", "w", encoding="utf-8") as f:
+        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write("\n")
+    return result
 
 
 def make_or_report(make, read):

@@ -509,13 +509,7 @@ def main():
             pairs += [(calc, ours, False), (calc, saved, False), (calc, via_json, False), (calc_ods, from_ods, True)]
         reports = {}
         for path in sorted({p for pair in pairs for p in pair[:2]}):
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
-            try:
-                reports[path] = whole.report(doc)
-            finally:
-                doc.close(True)
-            with open(path + ".report.json", "w", encoding="utf-8") as f:
-                json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
+            reports[path] = bridge.report_book(desktop, path, whole.report)
     finally:
         bridge.end_office(office)
     found = 0

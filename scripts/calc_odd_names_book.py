@@ -311,14 +311,7 @@ def main():
             run([kg_sheet, "convert", book_json, via_json], "kg-sheet convert %s's JSON" % name)
             saves.append((calc, ours, saved, via_json, "%s!%s" % (sheet, cell)))
             for path in (calc, ours, saved, via_json):
-                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
-                                                   (prop("Hidden", True),))
-                try:
-                    reports[path] = user_book.features(doc)
-                finally:
-                    doc.close(True)
-                with open(path + ".report.json", "w", encoding="utf-8") as f:
-                    json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
+                reports[path] = bridge.report_book(desktop, path, user_book.features)
     finally:
         bridge.end_office(office)
     found = 0

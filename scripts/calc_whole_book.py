@@ -712,13 +712,7 @@ def main():
         convert(kg_sheet, calc_ods, from_ods)
         reports = {}
         for path in (calc, ours, edited, via_json, calc_ods, from_ods):
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
-            try:
-                reports[path] = report(doc)
-            finally:
-                doc.close(True)
-            with open(path + ".report.json", "w", encoding="utf-8") as f:
-                json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
+            reports[path] = bridge.report_book(desktop, path, report)
     finally:
         bridge.end_office(office)
     found = report_differences(reports[calc], reports[ours], "ours.xlsx", lambda path, a, b: False)

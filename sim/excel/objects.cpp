@@ -581,23 +581,11 @@ void SimExcel::select(std::size_t sheet, std::uint32_t first_row, std::uint32_t 
 }
 
 void SimExcel::type_number(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, double value) {
-    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
-    if (!s) return;
-    sheet::Cell cell = s->cells.get(row, column) ? *s->cells.get(row, column) : sheet::Cell{};
-    cell.value = sheet::Value::number(value);
-    cell.formula.reset();
-    s->cells.set(row, column, cell);
-    events.push_back("edit " + workbook.name() + "!" + s->name + "!" + column_letters(column) + std::to_string(row + 1));
+    put_value(workbook, sheet, row, column, sheet::Value::number(value));
 }
 
 void SimExcel::type_text(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, std::string text) {
-    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
-    if (!s) return;
-    sheet::Cell cell = s->cells.get(row, column) ? *s->cells.get(row, column) : sheet::Cell{};
-    cell.value = sheet::Value::text(std::move(text));
-    cell.formula.reset();
-    s->cells.set(row, column, cell);
-    events.push_back("edit " + workbook.name() + "!" + s->name + "!" + column_letters(column) + std::to_string(row + 1));
+    put_value(workbook, sheet, row, column, sheet::Value::text(std::move(text)));
 }
 
 void SimExcel::rename_sheet(SimWorkbook& workbook, std::size_t sheet, std::string name) {
