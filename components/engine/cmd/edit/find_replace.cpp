@@ -237,12 +237,14 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
                                             return true;
                                         });
             } else {
-                // Only the active cell, when it holds something.
+                // Only the active cell, when it holds something: one text,
+                // matched by the plain rule (nothing to prepare for a walk).
                 const std::uint32_t s = ctx.workbook.active_sheet;
-                const Cell* cell = ctx.workbook.sheet(s).cells.get(active.row, active.col);
-                std::string text;
-                if (cell != nullptr && search.matches(s, active.row, active.col, *cell, text))
-                    hits.push_back(Hit{s, active, std::move(text)});
+                const Sheet& sheet = ctx.workbook.sheet(s);
+                if (sheet.cells.get(active.row, active.col) != nullptr) {
+                    std::string text = cell_input_text_at(sheet, active.row, active.col);
+                    if (find_text_match(text, what, match_case, whole_cell)) hits.push_back(Hit{s, active, std::move(text)});
+                }
             }
         }
         std::uint64_t replaced = 0;
