@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
@@ -55,6 +57,16 @@ double tick_decimal(double value, double step) {
         if (!(std::fabs(scaled) < 9007199254740992.0)) break;
         const double rounded = std::round(scaled) / scale;
         if (std::fabs(rounded - value) <= tolerance) return rounded == 0 ? 0.0 : rounded;
+    }
+    // Past those decimals (values of 2^53 and more, or far below 1e-22):
+    // the fewest significant digits within the tolerance; a decimal text
+    // read back is the nearest double, so 2.3999999999999997e100 gives
+    // 2.4e100. The loop above has shown 0 is not within it.
+    for (int digits = 1; digits <= 17; ++digits) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+        const double rounded = std::strtod(text, nullptr);
+        if (std::isfinite(rounded) && std::fabs(rounded - value) <= tolerance) return rounded;
     }
     return value;
 }

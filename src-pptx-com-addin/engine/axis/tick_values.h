@@ -50,8 +50,9 @@ std::string gridline_value_key(double value);
 // The decimal a tick stands for. Ticks are min + i x step in binary floating
 // point, which lands beside the decimal the label shows (3 x 0.2 gives
 // 0.6000000000000001, -0.3 + 3 x 0.1 a zero of 5.6e-17): the shortest decimal
-// within a billionth of a step of the value; the value itself when there is
-// none (a step that is not positive, a value too large for its decimals).
+// within a billionth of a step of the value, at any magnitude (2.4e100 for
+// 24 x 1e99, 3e-301 for 3 x 1e-301); the value itself when there is none (a
+// step that is not positive or not finite). Keys and value labels both ask it.
 double tick_decimal(double value, double step);
 
 // The key a tick's entry in a by-value override table (a value axis'

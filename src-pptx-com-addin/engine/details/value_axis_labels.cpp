@@ -54,7 +54,9 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         // Only the labels beside the plot are looked up by value.
         const std::string key = by_value ? tick_override_key(tick.value, run.step, axis.labels.value_keys) : "";
         if (axis.labels.tick_hidden(by_value, i, key)) continue;
-        std::string text = format_number(tick.value, *run.number_format);
+        // The text shows the decimal the tick stands for, not its binary
+        // neighbour (2.4e100, not 23,999,999,999,999,997,…).
+        std::string text = format_number(tick_decimal(tick.value, run.step), *run.number_format);
         double w = text_width(build, text, px, family);
         if (w > max_width) {
             text = ellipsize_text(build.metrics, text, max_width, px, family);
@@ -165,7 +167,7 @@ void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set) {
 void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks) {
     const Json format = number_format_for_value(build.model().axes.sides[Side::Bottom].labels.number_format,
                                                 build.layout.value_scale.step);
-    add_value_labels(build, ticks, {Side::Bottom, ValueLabelFamily::Below, &format});
+    add_value_labels(build, ticks, {Side::Bottom, ValueLabelFamily::Below, &format, build.layout.value_scale.step});
 }
 
 void add_top_secondary_labels(DetailsBuild& build) {
@@ -173,7 +175,7 @@ void add_top_secondary_labels(DetailsBuild& build) {
         top_secondary_axis_label_set(
             {&build.context, build.layout.value_scale, build.plot, build.layout.secondary_axis()});
     if (!set) return;
-    add_value_labels(build, set->ticks, {Side::Top, ValueLabelFamily::Above, &set->number_format});
+    add_value_labels(build, set->ticks, {Side::Top, ValueLabelFamily::Above, &set->number_format, set->step});
 }
 
 }  // namespace kg::chart

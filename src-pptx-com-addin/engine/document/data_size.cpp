@@ -13,6 +13,44 @@ Error too_large(std::size_t count, const char* what, std::size_t bound) {
                                        "; a chart takes at most " + std::to_string(bound)};
 }
 
+// Each kind of annotation a chart may hold, under `annotations`, with the
+// words its refusal names it by.
+struct AnnotationKind {
+    const char* key;
+    const char* name;
+};
+constexpr AnnotationKind kAnnotationKinds[] = {
+    {"levelLines", "level lines"},         {"cagrs", "CAGR arrows"},
+    {"differenceArrows", "difference arrows"}, {"levelArrows", "level arrows"},
+    {"shadedRegions", "shaded regions"},
+};
+
+// The entries the readers take: the object members (or array elements) that
+// are objects; a list's settings such as `fontFamily` are no entry.
+std::size_t annotation_entries(const Json& entries) {
+    if (!entries.is_object() && !entries.is_array()) return 0;
+    std::size_t count = 0;
+    for (const Json& entry : entries)
+        if (entry.is_object()) ++count;
+    return count;
+}
+
+Result<void> check_annotation_count(const Json& document) {
+    auto annotations = document.find("annotations");
+    if (annotations == document.end() || !annotations->is_object()) return {};
+    for (const AnnotationKind& kind : kAnnotationKinds) {
+        auto entries = annotations->find(kind.key);
+        if (entries == annotations->end()) continue;
+        const std::size_t count = annotation_entries(*entries);
+        if (count > kMaxChartAnnotationsPerKind)
+            return Error{"data_too_large", std::string("annotations.") + kind.key + " holds " +
+                                               std::to_string(count) + " " + kind.name +
+                                               "; a chart takes at most " +
+                                               std::to_string(kMaxChartAnnotationsPerKind)};
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<void> check_chart_data_form(const Json& document) {
@@ -31,6 +69,7 @@ Result<void> check_chart_data_form(const Json& document) {
 
 Result<void> check_chart_data_size(const Json& document) {
     if (!document.is_object()) return {};
+    if (Result<void> annotations = check_annotation_count(document); !annotations.ok()) return annotations;
     auto data = document.find("seriesData");
     if (data == document.end() || !data->is_array() || data->empty()) return {};
     const Json& header = (*data)[0];

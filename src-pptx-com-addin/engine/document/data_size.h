@@ -25,10 +25,19 @@ inline constexpr std::size_t kMaxChartDataCells = 2'000;
 // size, group): its value cells are bounded by its points instead.
 inline constexpr std::size_t kMaxChartPointCells = 4 * kMaxChartSeries;
 
+// The most entries of one kind of annotation (level lines, CAGR arrows,
+// difference arrows, level arrows, shaded regions) a chart holds: each is laid
+// out and drawn with its labels and handles, and 6,000 CAGR arrows took 27 s
+// and 1.5 GB before the drawing's element bound stopped them.
+inline constexpr std::size_t kMaxChartAnnotationsPerKind = 1'000;
+
 // A "data_too_large" error naming the first bound the document's
 // `seriesData` goes beyond; categories are the header row's cells after the
 // first, series the rows after the header, value cells the cells of those
 // rows after their first (the series name).
+// The annotations are checked first, against kMaxChartAnnotationsPerKind
+// entries of each kind under `annotations` ("annotations.cagrs holds 1001 CAGR
+// arrows; a chart takes at most 1000").
 // Anything that is no data grid passes (the readers treat it as no data).
 Result<void> check_chart_data_size(const Json& document);
 

@@ -373,6 +373,33 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
     }
 }
 
+// The value axis labels show the decimals their ticks stand for, not the
+// binary neighbours min + i x step lands on (2.3999999999999997e100 read
+// out as 23,999,999,999,999,997,000,...); cut to the room beside the plot.
+TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
+    // A leading digit, groups of zeros and where the cut falls.
+    const auto zeros = [](std::string lead, int groups, const char* cut) {
+        for (int g = 0; g < groups; ++g) lead += ",000";
+        return lead + cut;
+    };
+    const struct {
+        const char* name;
+        double factor;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"1e100", 1e99, {"0", zeros("2", 12, "..."), zeros("4", 12, "..."), zeros("6", 12, "..."),
+                         zeros("8", 12, "..."), zeros("10", 11, ",00...")}},
+        {"-1e100", -1e99, {zeros("-10", 11, ",0..."), zeros("-8", 11, ",00..."), zeros("-6", 11, ",00..."),
+                           zeros("-4", 11, ",00..."), zeros("-2", 11, ",00..."), "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(scaled_values(*default_document_for_type("clusteredBar"), c.factor));
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(texts_of(*drawing, "axisLabel-left-"), c.texts);
+    }
+}
+
 // Every default chart, upright and on its side, keeps everything it shows on
 // the canvas: a horizontal chart whose axes still carry the upright ids
 // ("domain" on the bottom) reserves the room of the category names it draws

@@ -169,6 +169,40 @@ TEST(BuildChart, EveryTypeDrawsAtTheDataBoundsAndRefusesPastThem) {
             }
         }
     }
+    // Each kind of annotation at its bound draws; one more is refused by
+    // name before any drawing, on every chart type.
+    struct AnnotationCase {
+        const char* key;
+        Json entry;
+        const char* refusal;  // for one entry past the bound
+    };
+    const std::vector<AnnotationCase> annotation_cases{
+        {"levelLines", Json{{"value", 2}}, "annotations.levelLines holds 1001 level lines; a chart takes at most 1000"},
+        {"cagrs", Json{{"start", 0}, {"end", 1}}, "annotations.cagrs holds 1001 CAGR arrows; a chart takes at most 1000"},
+        {"differenceArrows", Json{{"start", 0}, {"end", 1}},
+         "annotations.differenceArrows holds 1001 difference arrows; a chart takes at most 1000"},
+        {"levelArrows", Json::object(), "annotations.levelArrows holds 1001 level arrows; a chart takes at most 1000"},
+        {"shadedRegions", Json::object(),
+         "annotations.shadedRegions holds 1001 shaded regions; a chart takes at most 1000"},
+    };
+    const auto annotated = [](std::string_view type, const AnnotationCase& c, std::size_t count) {
+        Json document = build_default_of(type);
+        Json entries = Json::object();
+        for (std::size_t i = 0; i < count; ++i) entries["a" + std::to_string(i)] = c.entry;
+        document["annotations"][c.key] = entries;
+        return document;
+    };
+    for (const AnnotationCase& c : annotation_cases) {
+        const Result<ChartDrawing> at_bound = build_plain(annotated("clusteredBar", c, kMaxChartAnnotationsPerKind));
+        ASSERT_TRUE(at_bound.ok()) << c.key << ": " << at_bound.error().message;
+        for (std::string_view type : default_document_type_names()) {
+            const Result<ChartDrawing> past = build_plain(annotated(type, c, kMaxChartAnnotationsPerKind + 1));
+            const std::string label = std::string(type) + ": " + c.key;
+            ASSERT_FALSE(past.ok()) << label;
+            EXPECT_EQ(past.error().code, "data_too_large") << label;
+            EXPECT_EQ(past.error().message, c.refusal) << label;
+        }
+    }
 }
 
 TEST(BuildChart, AGridOfItsHeaderRowAloneHasNoValuesToDraw) {

@@ -135,15 +135,26 @@ TEST(KeptDrawings, CrowdedDrawingsAreKeptWithinTheirBytes) {
     MeasuringReset reset;
     chart::text::FakeTextMeasurer fake;
     set_drawing_measuring([&] { return DrawingMeasuring{.measurements = nullptr, .measurer = &fake, .take_font_substitutions = {}}; });
-    // 4,800 level lines of three elements each: over 10 MB a drawing.
+    // Over 10 MB a drawing, within what a chart may hold: 1,000 categories
+    // of two labelled bars, 1,000 level lines, CAGR and difference arrows.
     const auto crowded = [](int k) {
         Json lines = Json::object();
-        for (int i = 0; i < 4800; ++i) lines["l" + std::to_string(i)] = Json{{"value", (i % 90) + 0.5}};
-        Json data = Json::array({Json::array({"", "A", "B"})});
-        for (int c = 0; c < 10; ++c) data.push_back(Json::array({"C" + std::to_string(c), c + 1, 10 - c + k}));
+        for (int i = 0; i < 1000; ++i) lines["l" + std::to_string(i)] = Json{{"value", (i % 90) + 0.5}};
+        Json arrows = Json::object();
+        for (int i = 0; i < 1000; ++i) arrows["g" + std::to_string(i)] = Json{{"start", i % 9}, {"end", i % 9 + 1}};
+        Json header = Json::array({""}), a = Json::array({"A"}), b = Json::array({"B"});
+        for (int c = 0; c < 1000; ++c) {
+            header.push_back("C" + std::to_string(c));
+            a.push_back(c % 10 + 1);
+            b.push_back(10 - c % 10 + k);
+        }
         return Json{{"chartType", "clusteredBar"},
-                    {"seriesData", data},
-                    {"annotations", {{"levelLines", lines}}},
+                    {"seriesData", Json::array({header, a, b})},
+                    {"annotations",
+                     {{"levelLines", lines},
+                      {"cagrs", arrows},
+                      {"differenceArrows", arrows},
+                      {"dataLabels", {{"visible", true}}}}},
                     {"canvas", {{"width", 960}, {"height", 540}}}};
     };
     const auto measured = [&](const Json& d) {
