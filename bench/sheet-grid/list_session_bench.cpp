@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/engine/cmd/assembly/all_commands.h"
@@ -312,6 +313,20 @@ void BM_ListSession(benchmark::State& state) {
 }
 BENCHMARK(BM_ListSession)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The list opened and recalculated, and "needle" typed in column I nine
+// rows above its end: the list's row count and the needle's cell.
+std::pair<std::uint32_t, std::string> open_list_with_needle(Engine& engine, const std::filesystem::path& path) {
+    check(execute_command(engine, "file.open", Json{{"path", path.string()}}).ok(), "the list opens");
+    engine.settle_open_recalcs(true);
+    const auto used = sheet_used_range(engine.active_document()->workbook->sheet(0));
+    check(used.has_value(), "the list is read");
+    const std::uint32_t rows = used->end.row + 1;
+    std::string needle_cell = "I" + std::to_string(rows - 9);
+    check(execute_command(engine, "cell.set", Json{{"cell", needle_cell}, {"input", "needle"}}).ok(),
+          "the needle is set");
+    return {rows, std::move(needle_cell)};
+}
+
 // Find on the same list through the engine alone, each counter the
 // slowest time of one command in ms. The first Find Next of a search counts
 // every match of its scope (its answer holds the count); pressed again on
@@ -324,19 +339,11 @@ BENCHMARK(BM_ListSession)->Unit(benchmark::kMillisecond)->Iterations(1);
 // and `_again`: the same by columns; `find_all_dense`: every "item 5".
 // Every answer is checked.
 void BM_ListFind(benchmark::State& state) {
-    const std::filesystem::path path = list_path();
     Engine engine(all_commands());
-    {
-        const CmdResult opened = execute_command(engine, "file.open", Json{{"path", path.string()}});
-        check(opened.ok(), "the list opens");
-        engine.settle_open_recalcs(true);
-    }
-    const auto used = sheet_used_range(engine.active_document()->workbook->sheet(0));
-    check(used.has_value(), "the list is read");
-    const std::uint32_t rows = used->end.row + 1;
+    const auto opened = open_list_with_needle(engine, list_path());
+    const std::uint32_t rows = opened.first;
+    const std::string& needle_cell = opened.second;
     state.counters["rows"] = rows;
-    const std::string needle_cell = "I" + std::to_string(rows - 9);
-    check(execute_command(engine, "cell.set", Json{{"cell", needle_cell}, {"input", "needle"}}).ok(), "the needle is set");
     const auto timed = [&](const char* name, const Json& args, const std::string& cell) {
         const auto t0 = std::chrono::steady_clock::now();
         const CmdResult r = execute_command(engine, "edit.find", args);
@@ -384,15 +391,10 @@ void BM_ListReplace(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Engine engine(all_commands());
-        check(execute_command(engine, "file.open", Json{{"path", path.string()}}).ok(), "the list opens");
-        engine.settle_open_recalcs(true);
-        const auto used = sheet_used_range(engine.active_document()->workbook->sheet(0));
-        check(used.has_value(), "the list is read");
-        const std::uint32_t rows = used->end.row + 1;
+        const auto opened = open_list_with_needle(engine, path);
+        const std::uint32_t rows = opened.first;
+        const std::string& needle_cell = opened.second;
         state.counters["rows"] = rows;
-        const std::string needle_cell = "I" + std::to_string(rows - 9);
-        check(execute_command(engine, "cell.set", Json{{"cell", needle_cell}, {"input", "needle"}}).ok(),
-              "the needle is set");
         state.ResumeTiming();
         const auto timed = [&](const char* name, const Json& args) {
             const auto t0 = std::chrono::steady_clock::now();

@@ -127,7 +127,6 @@ struct OverlayTextEditCell {
     const StoringTextEdit* storing = nullptr;  // while an end stores its text
     // The format bar as last painted (screen pixels); presses hit it.
     std::optional<FormatBarLayout> bar;
-    Json last_commit;  // {outcome, chart_ref, key}
 };
 
 OverlayTextEditCell& text_edit_cell() {
@@ -512,7 +511,6 @@ bool event_concerns_presentation(IDispatch* presentation, IDispatch* edited) {
 
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
     record_edit_outcome(outcome, e.chart_ref, e.key);
-    text_edit_cell().last_commit = edit_journal_snapshot()["last"];
 }
 
 
@@ -1279,7 +1277,7 @@ Json text_edit_report() {
                 {"journal", edit_journal_snapshot()}};
     const auto& edit = text_edit_cell().edit;
     // A notice for the chart of the edit running, else of the last one ended.
-    const Json& last = text_edit_cell().last_commit;
+    const Json& last = report["journal"]["last"];
     const std::string notice_chart = edit                  ? edit->chart_ref
                                      : last.is_object()    ? last.value("chart_ref", std::string())
                                                            : std::string();
@@ -1334,7 +1332,6 @@ Json text_edit_report() {
     return report;
 }
 
-Json last_text_edit_commit() { return text_edit_cell().last_commit; }
 
 namespace {
 // Whether a slide point lies on the edited text's box (until the first look

@@ -145,10 +145,9 @@ enum class TextEditCheckpointOutcome { done, back_to_edit };
 TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispatch* presentation = nullptr,
                                                bool can_refuse = false);
 
-// The snapshot's `text_edit` object and the `last_commit` record (null
-// before the first edit ended).
+// The snapshot's `text_edit` object; its journal's `last` is the last
+// ended edit's record {outcome, chart_ref, key} (null before the first).
 Json text_edit_report();
-Json last_text_edit_commit();
 
 // The running edit over the shown chart as the paint list's text-edit
 // layer needs it (none without one), and the format bar as the list laid

@@ -34,6 +34,7 @@
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 #include "src-pptx-com-addin/ui-model/text_edit/format_bar.h"
 #include "toolkit/image/image_files.h"
 
@@ -128,7 +129,7 @@ protected:
         }
     }
     std::string outcome() {
-        const Json last = last_text_edit_commit();
+        const Json last = edit_journal_snapshot()["last"];
         return last.is_object() ? last.value("outcome", std::string()) : std::string();
     }
     bool logged(std::string_view part) {
