@@ -33,7 +33,8 @@ void give_repeated_shape_ids_fresh_ones(Slide& s) {
         for (const auto& m : x.items) collect(*m);
     };
     for (const auto& sh : s.shapes) collect(*sh);
-    std::set<std::int64_t> met;
+    // The tree holds id 1 before any shape: a shape carrying it is renumbered.
+    std::set<std::int64_t> met = {1};
     std::int64_t free_from = 2;  // ids given only fill gaps, so the search goes forward
     std::function<void(Shape&)> renumber = [&](Shape& x) {
         if (!met.insert(x.id).second) {

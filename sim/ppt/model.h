@@ -237,8 +237,9 @@ inline constexpr std::int64_t kMaxShapeId = 2147483647;
 // range, the lowest id no shape of the slide has.
 std::int64_t new_shape_id(Slide& s);
 // What the host does to a slide it opens: a shape whose id one met before
-// it on the slide (in document order, members after their group) already
-// has gets the lowest id from 2 that no shape of the slide has, so every
+// it on the slide (in document order, members after their group; the shape
+// tree itself first, with id 1) already has gets the lowest id from 2 that
+// no shape of the slide has, so every
 // shape of a slide has its own id; then the slide's next id is set above
 // them all.
 void give_repeated_shape_ids_fresh_ones(Slide& s);

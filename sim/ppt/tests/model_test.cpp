@@ -388,5 +388,27 @@ TEST_F(SimModel, ThemeColoursFollowObjectThemeColor) {
     EXPECT_EQ(model_call(colour.obj(), "RGB", {make_i4(0x1000000)}, 4).hr, E_INVALIDARG);
 }
 
+// Ids as other programs write them: the tree's own 1 on a shape, a 0 twice,
+// a group member repeating a top-level id. Each repeat after the first
+// holder (the tree holds 1) gets the lowest free id from 2, and new shapes
+// come after them all.
+TEST(SimSlideIds, RepeatedIdsGetTheLowestFreeOnes) {
+    Slide s;
+    const auto shape = [](std::int64_t id) {
+        auto x = std::make_shared<Shape>();
+        x->id = id;
+        return x;
+    };
+    auto group = shape(4);
+    group->items = {shape(3), shape(7)};
+    s.shapes = {shape(1), shape(0), shape(0), shape(3), group, shape(4)};
+    give_repeated_shape_ids_fresh_ones(s);
+    std::vector<std::int64_t> ids;
+    for (const auto& x : s.shapes) ids.push_back(x->id);
+    ids.insert(ids.end(), {group->items[0]->id, group->items[1]->id});
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 0, 5, 3, 4, 8, 6, 7}));
+    EXPECT_EQ(new_shape_id(s), 9);
+}
+
 }  // namespace
 }  // namespace kg::sim::ppt
