@@ -115,14 +115,14 @@ TEST(RangeMapping, FingerprintTellsWhatChanged) {
     const RangeGrid grid = regions();
     EXPECT_TRUE(apply_range_to_document(doc, grid, link, std::nullopt).changed);
     EXPECT_FALSE(apply_range_to_document(doc, grid, link, std::nullopt).changed);
-    EXPECT_EQ(range_fingerprint(doc, grid, LinkOrientation::Rows), link.fingerprint);
+    EXPECT_EQ(range_fingerprint(doc, grid, LinkOrientation::Rows).current, link.fingerprint);
 
     RangeGrid edited = grid;
     edited.values[1][1] = N(99);
-    EXPECT_NE(range_fingerprint(doc, edited, LinkOrientation::Rows), link.fingerprint);
+    EXPECT_FALSE(range_fingerprint(doc, edited, LinkOrientation::Rows).matches(link.fingerprint));
     RangeGrid percent = grid;
     percent.number_formats[1][1] = "0%";
-    EXPECT_NE(range_fingerprint(doc, percent, LinkOrientation::Rows), link.fingerprint);
+    EXPECT_FALSE(range_fingerprint(doc, percent, LinkOrientation::Rows).matches(link.fingerprint));
 
     doc["seriesData"] = Json::parse("[[1]]");  // changed by hand, range the same
     EXPECT_TRUE(apply_range_to_document(doc, grid, link, std::nullopt).changed);
