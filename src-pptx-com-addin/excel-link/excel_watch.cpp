@@ -64,15 +64,18 @@ ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCac
     auto values = read_range_values(range->get());
     if (!values) return std::monostate{};
     const std::string key = watch_values_key(*values, orientation, *item.document);
-    if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.first == key)
-        return hit->second.second;
+    if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.values_key == key) {
+        const WatchCaches::OpenEntry& entry = hit->second;
+        if (entry.fingerprint.matches(item.link.fingerprint) || entry.read_for == item.link.fingerprint)
+            return entry.fingerprint;
+    }
     auto grid = read_range_cells(range->get());
     if (!grid) return std::monostate{};
     // A range the refresh would refuse (shrunk below two rows or columns)
     // is marked with the refusal now, and the mark's relink is its remedy.
     if (auto shape = check_range_shape(*grid)) return LinkSourceError{LinkSourceError::Kind::Refused, *shape};
     RangeFingerprint fingerprint = range_fingerprint(*item.document, *grid, orientation);
-    caches.open[item.link.linkId] = {key, fingerprint};
+    caches.open[item.link.linkId] = {key, fingerprint, item.link.fingerprint};
     return fingerprint;
 }
 
