@@ -134,20 +134,28 @@ ChartGrid grid_with_cells(const Json& document, std::vector<std::vector<DataCell
     return grid;
 }
 
+KeptLines kept_grid_lines(const std::vector<std::vector<DataCell>>& rows) {
+    KeptLines kept;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        bool any = false;
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c].kind != DataCell::Kind::Empty) {
+                any = true;
+                kept.columns = std::max(kept.columns, c + 1);
+            }
+        if (any || r == 0) kept.rows.push_back(r);
+    }
+    return kept;
+}
+
 Json series_data_from_grid(const ChartGrid& grid) {
-    std::optional<std::size_t> last_column;
-    for (const auto& row : grid.rows)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            if (row[c].kind != DataCell::Kind::Empty && (!last_column || c > *last_column)) last_column = c;
-    if (!last_column) return Json::array({Json::array()});
+    const KeptLines lines = kept_grid_lines(grid.rows);
+    if (lines.columns == 0) return Json::array({Json::array()});
     std::vector<Json> kept;
-    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+    for (const std::size_t r : lines.rows) {
         const auto& row = grid.rows[r];
-        bool any = r == 0;
-        for (const auto& cell : row) any = any || cell.kind != DataCell::Kind::Empty;
-        if (!any) continue;
         Json out = Json::array();
-        for (std::size_t c = 0; c <= *last_column; ++c) {
+        for (std::size_t c = 0; c < lines.columns; ++c) {
             const DataCell cell = c < row.size() ? row[c] : DataCell{};
             out.push_back(cell_json(cell, is_label_place(grid.kind, r, c)));
         }
@@ -158,7 +166,7 @@ Json series_data_from_grid(const ChartGrid& grid) {
         for (auto& row : kept) result.push_back(std::move(row));
         return result;
     }
-    for (std::size_t j = 0; j <= *last_column; ++j) {
+    for (std::size_t j = 0; j < lines.columns; ++j) {
         Json out = Json::array();
         for (const auto& row : kept) out.push_back(row[j]);
         result.push_back(std::move(out));

@@ -64,6 +64,16 @@ inline constexpr std::size_t kMaxSheetGridCells = 250'000;
 // The document's orientation and kind with the given rows, padded to the
 // longest one (and at least one cell); no rows stay no rows.
 ChartGrid grid_with_cells(const Json& document, std::vector<std::vector<DataCell>> rows);
+// The lines of a grid that its seriesData keeps: row 0 and every other row
+// holding a cell, and the columns up to the last one holding a cell (none
+// when no cell holds anything; the data is then [[]]). Whatever travels
+// beside the data cell by cell (a linked range's fills) is trimmed by the
+// same lines, so that it stays beside the cells it belongs to.
+struct KeptLines {
+    std::vector<std::size_t> rows;  // ascending
+    std::size_t columns = 0;
+};
+KeptLines kept_grid_lines(const std::vector<std::vector<DataCell>>& rows);
 Json series_data_from_grid(const ChartGrid& grid);
 Json series_data_from_cells(const Json& document, std::vector<std::vector<DataCell>> rows);
 

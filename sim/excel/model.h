@@ -104,6 +104,9 @@ public:
     // a cell's number format code ("yyyy-mm-dd" for a date).
     void put_value(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, sheet::Value value);
     void format_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column, std::string_view code);
+    // Home > Fill Color: a cell filled solid in 0xRRGGBB, or "No Fill".
+    void fill_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column,
+                   std::optional<std::uint32_t> rgb);
     // Whole rows or columns inserted before the 0-based line `at`, or
     // deleted from it, as the host makes them: the cells move, and every
     // reference of the workbook into the sheet follows, defined names

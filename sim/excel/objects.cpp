@@ -631,6 +631,17 @@ void SimExcel::format_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32
     s->cells.set(row, column, cell);
 }
 
+void SimExcel::fill_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column,
+                         std::optional<std::uint32_t> rgb) {
+    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
+    if (!s) return;
+    sheet::Cell cell = s->cells.get(row, column) ? *s->cells.get(row, column) : sheet::Cell{};
+    cell.style = workbook.book.styles.derive_style(cell.style, [&](sheet::Style& style) {
+        style.fill = rgb ? sheet::Fill{sheet::FillPattern::Solid, sheet::Color::from_rgb(*rgb), {}} : sheet::Fill{};
+    });
+    s->cells.set(row, column, cell);
+}
+
 namespace {
 
 // A protected sheet takes no inserted or deleted lines unless its

@@ -12,15 +12,24 @@
 namespace kg::addin::excel {
 namespace {
 
-using ReadAnswer = std::variant<std::string, std::monostate, LinkSourceError>;
+using ReadAnswer = std::variant<RangeFingerprint, std::monostate, LinkSourceError>;
+
+// What of the chart's document the mapping of a range reads: its type and
+// whether its data is laid out turned.
+std::string mapping_document_key(const Json& document) {
+    std::string out;
+    for (const char* key : {"chartType", "isDataTransposed"})
+        out += "|" + (document.is_object() && document.contains(key) ? document[key].dump() : std::string());
+    return out;
+}
 
 // The range's raw values and the way its series run, as one text the
-// open-workbook cache compares (with the chart's type, which decides how the
-// values map).
+// open-workbook cache compares (with what of the chart's document decides
+// how the values map).
 std::string watch_values_key(const std::vector<std::vector<GridCell>>& values, LinkOrientation orientation,
                              const Json& document) {
     std::string out(orientation_word(orientation));
-    if (document.is_object() && document.contains("chartType")) out += "|" + document["chartType"].dump();
+    out += mapping_document_key(document);
     char number[32];
     for (const auto& row : values) {
         out += '\n';
@@ -55,15 +64,18 @@ ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCac
     auto values = read_range_values(range->get());
     if (!values) return std::monostate{};
     const std::string key = watch_values_key(*values, orientation, *item.document);
-    if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.first == key)
-        return hit->second.second;
+    if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.values_key == key) {
+        const WatchCaches::OpenEntry& entry = hit->second;
+        if (entry.fingerprint.matches(item.link.fingerprint) || entry.read_for == item.link.fingerprint)
+            return entry.fingerprint;
+    }
     auto grid = read_range_cells(range->get());
     if (!grid) return std::monostate{};
     // A range the refresh would refuse (shrunk below two rows or columns)
     // is marked with the refusal now, and the mark's relink is its remedy.
     if (auto shape = check_range_shape(*grid)) return LinkSourceError{LinkSourceError::Kind::Refused, *shape};
-    std::string fingerprint = range_fingerprint(*item.document, *grid, orientation);
-    caches.open[item.link.linkId] = {key, fingerprint};
+    RangeFingerprint fingerprint = range_fingerprint(*item.document, *grid, orientation);
+    caches.open[item.link.linkId] = {key, fingerprint, item.link.fingerprint};
     return fingerprint;
 }
 
@@ -72,16 +84,18 @@ ReadAnswer read_file_source(const WatchItem& item, const LinkSource& source, Wat
     const auto written = std::filesystem::last_write_time(source.name, ec);
     if (ec) return LinkSourceError{LinkSourceError::Kind::NotFound, {}};
     const auto cache_key = std::tuple{source.name, int(source.found), item.link.linkId};
-    if (auto hit = caches.files.find(cache_key); hit != caches.files.end() && hit->second.first == written)
-        return hit->second.second;
+    const std::string document_key = mapping_document_key(*item.document);
+    if (auto hit = caches.files.find(cache_key);
+        hit != caches.files.end() && hit->second.written == written && hit->second.document_key == document_key)
+        return hit->second.fingerprint;
     auto file = open_link_workbook_file(source.name);
     if (!file) return file.error();
     const LinkOrientation orientation = file_link_orientation(file->names, item.link.linkId).value_or(item.link.orientation);
     auto found = read_link_from_file(*file, item.link.linkId);
     if (!found) return found.error();
     if (auto shape = check_range_shape(found->second)) return LinkSourceError{LinkSourceError::Kind::Refused, *shape};
-    std::string fingerprint = range_fingerprint(*item.document, found->second, orientation);
-    caches.files[cache_key] = {written, fingerprint};
+    RangeFingerprint fingerprint = range_fingerprint(*item.document, found->second, orientation);
+    caches.files[cache_key] = {written, document_key, fingerprint};
     return fingerprint;
 }
 

@@ -40,10 +40,27 @@ struct WatchItem {
 
 // The watch's reader caches, kept for the life of the watch: by link id the
 // open range's values key and its fingerprint; by (file, how it was found,
-// link id) the file's last-write time and its fingerprint.
+// link id) the file's last-write time and its fingerprint. Both keys hold
+// what of the chart's document the mapping reads (its type, which way its
+// data is laid out): charts that share a link may differ in them.
+//
+// An open range's formats and fills are not in its key (reading them costs
+// a call per cell), so its fingerprint may be older than the link's: a chart
+// updated since it was read (a fill changed, the values the same) is read
+// once more, and the entry remembers the link fingerprint it was read for.
 struct WatchCaches {
-    std::map<std::string, std::pair<std::string, std::string>> open;
-    std::map<std::tuple<std::string, int, std::string>, std::pair<std::filesystem::file_time_type, std::string>> files;
+    struct OpenEntry {
+        std::string values_key;
+        RangeFingerprint fingerprint;
+        std::string read_for;  // the link's fingerprint when the cells were read
+    };
+    struct FileEntry {
+        std::filesystem::file_time_type written;
+        std::string document_key;
+        RangeFingerprint fingerprint;
+    };
+    std::map<std::string, OpenEntry> open;
+    std::map<std::tuple<std::string, int, std::string>, FileEntry> files;
 };
 
 // One round's statuses, one per item in order: each item's link checked

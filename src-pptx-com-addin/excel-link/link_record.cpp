@@ -3,6 +3,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -255,6 +256,11 @@ std::string fnv64_fingerprint(std::string_view bytes) {
         hash *= 0x100000001b3ULL;
     }
     return "fnv64:" + hex_digits(hash, 16);
+}
+
+bool RangeFingerprint::matches(std::string_view stored) const {
+    if (stored.empty()) return false;
+    return stored == current || std::find(earlier.begin(), earlier.end(), stored) != earlier.end();
 }
 
 std::string update_time_text(std::chrono::system_clock::time_point time) {

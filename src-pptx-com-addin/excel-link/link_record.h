@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
 
@@ -55,6 +56,18 @@ std::string new_workbook_id();
 
 // "fnv64:" and the 64-bit FNV-1a hash of the bytes as 16 lowercase hex digits.
 std::string fnv64_fingerprint(std::string_view bytes);
+// A range's fingerprint as a refresh writes it now, with the ones earlier
+// versions wrote for the same range (their colour matrix kept the lines the
+// chart's data leaves out: an empty row or column, the trailing empty
+// columns). A link stored with any of them is up to date with the range;
+// `earlier` is empty when the range has no such line.
+struct RangeFingerprint {
+    std::string current;
+    std::vector<std::string> earlier;
+    // Whether a stored fingerprint is one of them (an empty one never is).
+    bool matches(std::string_view stored) const;
+};
+
 // 2025-03-07T09:05:00Z; a time before 1970 gives 1970-01-01T00:00:00Z.
 std::string update_time_text(std::chrono::system_clock::time_point time);
 

@@ -100,8 +100,8 @@ LinkStatus check_link_status(const ExcelLink& link, const std::optional<std::str
         return {LinkStatus::Kind::Problem, link_source_error_text(*error, display)};
     }
     if (std::holds_alternative<std::monostate>(answer)) return {LinkStatus::Kind::NoStatus, {}};
-    const auto& fingerprint = std::get<std::string>(answer);
-    return {fingerprint == link.fingerprint && !link.fingerprint.empty() ? LinkStatus::Kind::UpToDate : LinkStatus::Kind::Changed, {}};
+    const bool same = std::get<RangeFingerprint>(answer).matches(link.fingerprint);
+    return {same ? LinkStatus::Kind::UpToDate : LinkStatus::Kind::Changed, {}};
 }
 
 std::string link_status_label(const LinkStatus& status) {

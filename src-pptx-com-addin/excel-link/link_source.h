@@ -50,9 +50,10 @@ struct LinkStatus {
     friend bool operator==(const LinkStatus&, const LinkStatus&) = default;
 };
 
-// The read operation of a status check: the source's fingerprint, nothing
-// (no data), or why the range could not be taken.
-using SourceRead = std::function<std::variant<std::string, std::monostate, LinkSourceError>(const LinkSource& source)>;
+// The read operation of a status check: the source's fingerprint (with the
+// forms earlier versions stored for the same range), nothing (no data), or
+// why the range could not be taken.
+using SourceRead = std::function<std::variant<RangeFingerprint, std::monostate, LinkSourceError>(const LinkSource& source)>;
 
 bool workbook_holds_link(const ExcelLink& link, const OpenWorkbookInfo& workbook);
 LinkSource resolve_link_source(const ExcelLink& link, const std::optional<std::string>& presentation_folder,

@@ -135,29 +135,28 @@ std::optional<std::string> series_cell_colour(const std::optional<std::string>& 
     return colour;
 }
 
-RangeMapping apply_range_to_document(Json& document, const RangeGrid& grid, ExcelLink& link,
-                                     const std::optional<std::string>& time) {
-    if (!document.is_object()) document = Json::object();
-    RangeMapping result;
-    const Json series = series_data_for_grid(document, grid, link.orientation);
-    // The chart's data leaves out the empty lines after the first: their
-    // fills and formats go with them, so that the colours stay beside the
-    // data they belong to and an empty line inserted in the range changes
-    // neither what the chart shows nor its fingerprint.
-    RangeGrid g = orient(grid, link.orientation);
-    for (std::size_t r = g.values.size(); r-- > 1;) {
-        const auto& row = g.values[r];
-        if (!std::all_of(row.begin(), row.end(), [](const GridCell& c) { return normalise_cell(c).kind == DataCell::Kind::Empty; }))
-            continue;
-        g.values.erase(g.values.begin() + std::ptrdiff_t(r));
-        if (r < g.number_formats.size()) g.number_formats.erase(g.number_formats.begin() + std::ptrdiff_t(r));
-        if (r < g.colours.size()) g.colours.erase(g.colours.begin() + std::ptrdiff_t(r));
-    }
+namespace {
 
-    // Colours with the series in rows.
+// The lines of the oriented grid that the chart's data keeps (the rows
+// listed, the columns before `columns`), with their formats and fills.
+RangeGrid kept_lines_of(const RangeGrid& g, const std::vector<std::size_t>& rows, std::size_t columns) {
+    auto first = [columns](const auto& line) {
+        return std::decay_t<decltype(line)>(line.begin(), line.begin() + std::ptrdiff_t(std::min(columns, line.size())));
+    };
+    RangeGrid out;
+    for (const std::size_t r : rows) {
+        out.values.push_back(first(g.values[r]));
+        if (r < g.number_formats.size()) out.number_formats.push_back(first(g.number_formats[r]));
+        if (r < g.colours.size()) out.colours.push_back(first(g.colours[r]));
+    }
+    return out;
+}
+
+// The colour matrix of an oriented grid: its transpose (the series in
+// rows), white and no fill as null.
+Json colour_matrix(const RangeGrid& g, bool& any_colour) {
     const RangeGrid t = transpose_grid(g);
     Json colours = Json::array();
-    bool any_colour = false;
     for (const auto& row : t.colours) {
         Json out = Json::array();
         for (const auto& c : row) {
@@ -167,6 +166,48 @@ RangeMapping apply_range_to_document(Json& document, const RangeGrid& grid, Exce
         }
         colours.push_back(std::move(out));
     }
+    return colours;
+}
+
+// The format code of the first value cell holding a number, row by row
+// below the names and right of the categories.
+std::optional<std::string> first_number_format(const RangeGrid& g) {
+    for (std::size_t r = 1; r < g.values.size(); ++r)
+        for (std::size_t c = 1; c < g.values[r].size(); ++c)
+            if (g.values[r][c].kind == GridCell::Kind::Number)
+                return r < g.number_formats.size() && c < g.number_formats[r].size() ? g.number_formats[r][c] : "General";
+    return std::nullopt;
+}
+
+std::string fingerprint_of(const Json& colours, const Json& series, const std::optional<std::string>& code) {
+    const Json object = {{"colours", colours}, {"data", series}, {"format", code ? Json(*code) : Json(nullptr)}};
+    return fnv64_fingerprint(dump_compact(object));
+}
+
+}  // namespace
+
+RangeMapping apply_range_to_document(Json& document, const RangeGrid& grid, ExcelLink& link,
+                                     const std::optional<std::string>& time) {
+    if (!document.is_object()) document = Json::object();
+    RangeMapping result;
+    const Json series = series_data_for_grid(document, grid, link.orientation);
+    // The chart's data leaves out the empty lines after the first row and
+    // the empty columns at the end: their fills and formats go with them,
+    // by the very lines the data keeps, so that the colours stay beside the
+    // data they belong to and an empty line in the range changes neither
+    // what the chart shows nor its fingerprint.
+    const RangeGrid whole = orient(grid, link.orientation);
+    std::vector<std::vector<DataCell>> cells;
+    for (const auto& row : whole.values) {
+        std::vector<DataCell> out;
+        for (const auto& cell : row) out.push_back(normalise_cell(cell));
+        cells.push_back(std::move(out));
+    }
+    const kg::sheet::link::KeptLines kept = kg::sheet::link::kept_grid_lines(cells);
+    const RangeGrid g = kept_lines_of(whole, kept.rows, kept.columns);
+
+    bool any_colour = false;
+    const Json colours = colour_matrix(g, any_colour);
 
     Json legend_colours = Json::array();
     if (document.contains("legend") && document["legend"].is_object() && document["legend"].contains("colors") &&
@@ -184,17 +225,25 @@ RangeMapping apply_range_to_document(Json& document, const RangeGrid& grid, Exce
         ++result.coloured_series;
     }
 
-    std::optional<std::string> code;
-    for (std::size_t r = 1; r < g.values.size() && !code; ++r)
-        for (std::size_t c = 1; c < g.values[r].size(); ++c)
-            if (g.values[r][c].kind == GridCell::Kind::Number) {
-                code = r < g.number_formats.size() && c < g.number_formats[r].size() ? g.number_formats[r][c] : "General";
-                break;
-            }
+    const std::optional<std::string> code = first_number_format(g);
     const std::optional<Json> chart_format = code ? chart_number_format_from_excel(*code) : std::nullopt;
 
-    const Json fingerprint_object = {{"colours", colours}, {"data", series}, {"format", code ? Json(*code) : Json(nullptr)}};
-    result.fingerprint = fnv64_fingerprint(dump_compact(fingerprint_object));
+    result.fingerprint = fingerprint_of(colours, series, code);
+    // What earlier versions stored for the same range: the colour matrix
+    // and format of every line of the range, and then of every column with
+    // the empty rows left out. Only a range with lines left out has them.
+    if (kept.rows.size() < whole.values.size() || kept.columns < grid_width(whole)) {
+        std::vector<std::size_t> every_row(whole.values.size());
+        for (std::size_t r = 0; r < every_row.size(); ++r) every_row[r] = r;
+        for (const auto& rows : {every_row, kept.rows}) {
+            const RangeGrid earlier = kept_lines_of(whole, rows, grid_width(whole));
+            bool unused = false;
+            std::string text = fingerprint_of(colour_matrix(earlier, unused), series, first_number_format(earlier));
+            auto& list = result.earlier_fingerprints;
+            if (text != result.fingerprint && std::find(list.begin(), list.end(), text) == list.end())
+                list.push_back(std::move(text));
+        }
+    }
 
     const Json current = document.contains("seriesData") ? document["seriesData"] : Json(nullptr);
     result.changed = link.fingerprint.empty() || link.fingerprint != result.fingerprint || !strict_equal(current, series);
@@ -224,10 +273,11 @@ RangeMapping apply_range_to_document(Json& document, const RangeGrid& grid, Exce
     return result;
 }
 
-std::string range_fingerprint(const Json& document, const RangeGrid& grid, LinkOrientation orientation) {
+RangeFingerprint range_fingerprint(const Json& document, const RangeGrid& grid, LinkOrientation orientation) {
     Json copy = document;
     ExcelLink probe = new_excel_link("probe", "", "", "", "", orientation);
-    return apply_range_to_document(copy, grid, probe, std::nullopt).fingerprint;
+    RangeMapping mapping = apply_range_to_document(copy, grid, probe, std::nullopt);
+    return {std::move(mapping.fingerprint), std::move(mapping.earlier_fingerprints)};
 }
 
 }  // namespace kg::addin::excel

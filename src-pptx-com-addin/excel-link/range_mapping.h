@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "components/sheet-link/chart_grid.h"
@@ -20,6 +21,9 @@ inline constexpr std::size_t kMaxLinkedRangeSide = 200;
 
 struct RangeMapping {
     std::string fingerprint;
+    // The fingerprints earlier versions stored for this range (see
+    // RangeFingerprint); a refresh writes `fingerprint` alone.
+    std::vector<std::string> earlier_fingerprints;
     std::optional<std::string> applied_format;
     int coloured_series = 0;
     bool changed = true;
@@ -42,7 +46,8 @@ std::optional<std::string> series_cell_colour(const std::optional<std::string>& 
 // the document; `time` becomes the link's lastUpdated when given.
 RangeMapping apply_range_to_document(Json& document, const RangeGrid& grid, ExcelLink& link,
                                      const std::optional<std::string>& time);
-// The fingerprint a refresh would store, the document unchanged.
-std::string range_fingerprint(const Json& document, const RangeGrid& grid, LinkOrientation orientation);
+// The fingerprint a refresh would store, with those earlier versions stored
+// for the same range; the document unchanged.
+RangeFingerprint range_fingerprint(const Json& document, const RangeGrid& grid, LinkOrientation orientation);
 
 }  // namespace kg::addin::excel

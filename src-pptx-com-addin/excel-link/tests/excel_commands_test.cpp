@@ -536,6 +536,116 @@ TEST_F(ExcelCommands, TheWorkbookEditedUnderALinkedRange) {
     book = *xl->open_workbook(path_);
 }
 
+// The lines the chart's data leaves out (an empty row inside the range,
+// empty columns at its end) take their fills out of the fingerprint too:
+// an empty column inserted at the range's edge or a fill there asks for no
+// update, a fill in the data does, and a link stored by an earlier version,
+// whose fingerprint held every line's fills, is up to date with the range
+// it was taken from.
+TEST_F(ExcelCommands, LinesTheDataLeavesOutAskForNoUpdate) {
+    const auto watch = [&](const Json& doc) {
+        WatchItem item{ref, *read_excel_link(doc), std::make_shared<const Json>(doc)};
+        WatchCaches caches;  // a round that has not seen the range yet
+        return check_watch_round({item}, std::nullopt, {}, caches).at(0).second.kind;
+    };
+    xl->select(0, 0, 0, 3, 4);  // A1:E4, column E empty
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    const Json linked = document();
+    EXPECT_EQ(linked["seriesDataColors"].size(), 4u);  // the name column and three series, not E
+    EXPECT_TRUE(xl->insert_lines(*book, 0, false, 4, 1));  // the range grows to A1:F4
+    EXPECT_EQ(watch(linked), LinkStatus::Kind::UpToDate);
+
+    const struct {
+        const char* what;
+        std::uint32_t row, column;
+        LinkStatus::Kind status;
+    } fills[] = {
+        {"a fill in an empty column at the end", 1, 5, LinkStatus::Kind::UpToDate},
+        {"a fill of a value", 2, 2, LinkStatus::Kind::Changed},
+    };
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.what);
+        xl->fill_cell(*book, 0, f.row, f.column, 0x70AD47);
+        EXPECT_EQ(watch(linked), f.status);
+    }
+    // Saved and closed, the file says the same.
+    ASSERT_TRUE(xl->save_workbook(*book));
+    xl->close_workbook(book);
+    EXPECT_EQ(watch(linked), LinkStatus::Kind::Changed);
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    EXPECT_EQ(document()["seriesDataColors"][2][2], "#70ad47");  // South's Q2, beside its value
+    EXPECT_EQ(watch(document()), LinkStatus::Kind::UpToDate);
+
+    // An empty row inside as well, the chart updated to A1:F5.
+    book = *xl->open_workbook(path_);
+    EXPECT_TRUE(xl->insert_lines(*book, 0, true, 2, 1));
+    ASSERT_EQ(refresh_chart_from_excel(app_obj.get(), ref).value(), true);
+    const Json now = document();
+    EXPECT_EQ(read_excel_link(now)->a1, "$A$1:$F$5");
+    const Json& colours = now["seriesDataColors"];
+    ASSERT_EQ(colours.size(), 4u);
+    const Json data = now["seriesData"];
+    auto fingerprint_of = [&](const Json& c) {  // with the format code of the workbook's values
+        return fnv64_fingerprint(dump_compact(Json{{"colours", c}, {"data", data}, {"format", "[$-409]#,##0.0"}}));
+    };
+    ASSERT_EQ(fingerprint_of(colours), read_excel_link(now)->fingerprint);
+    // The colour matrices earlier versions stored: every line of the range
+    // (a null for the empty row in each series, a row of nulls for E and
+    // for F but F2's fill), and every column with the empty row left out.
+    Json every_line = colours;
+    for (auto& row : every_line) row.insert(row.begin() + 2, nullptr);
+    every_line.push_back(Json::array({nullptr, nullptr, nullptr, nullptr, nullptr}));
+    every_line.push_back(Json::array({nullptr, "#70ad47", nullptr, nullptr, nullptr}));
+    Json every_column = colours;
+    every_column.push_back(Json::array({nullptr, nullptr, nullptr, nullptr}));
+    every_column.push_back(Json::array({nullptr, "#70ad47", nullptr, nullptr}));
+    for (const auto& [what, matrix] : {std::pair{"every line", every_line}, std::pair{"every column", every_column}}) {
+        SCOPED_TRACE(what);
+        Json stored = now;
+        stored["seriesDataColors"] = matrix;
+        ExcelLink old = *read_excel_link(now);
+        old.fingerprint = fingerprint_of(matrix);
+        stored["origin"] = write_excel_link_origin(old);
+        EXPECT_EQ(watch(stored), LinkStatus::Kind::UpToDate);
+        // A value changed since is still an update.
+        xl->type_number(*book, 0, 1, 1, 5);
+        EXPECT_EQ(watch(stored), LinkStatus::Kind::Changed);
+        xl->type_number(*book, 0, 1, 1, now["seriesData"][1][1].get<double>());
+    }
+}
+
+// A linked chart copied (its link shared) and its data then laid out the
+// other way and updated: one watch, whose caches are by link, checks each
+// chart with its own layout, the workbook open and then from its file.
+TEST_F(ExcelCommands, ChartsSharingALinkAreCheckedWithTheirOwnLayout) {
+    InsertOptions turned;
+    turned.document = *chart::default_document_for_type("stackedBar");
+    (*turned.document)["isDataTransposed"] = false;
+    auto copy = insert_native_chart(app_obj.get(), turned);
+    ASSERT_TRUE(copy.ok()) << copy.error().message;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), copy->chart_ref, OrientationRequest::Columns));
+    const Json first = document();
+    const Json second = (*read_native_chart_record(app_obj.get(), copy->chart_ref))["document"];
+    ExcelLink shared = *read_excel_link(first);
+    shared.fingerprint = read_excel_link(second)->fingerprint;
+    ASSERT_NE(shared.fingerprint, read_excel_link(first)->fingerprint);
+    const std::vector<WatchItem> items{{ref, *read_excel_link(first), std::make_shared<const Json>(first)},
+                                       {copy->chart_ref, shared, std::make_shared<const Json>(second)}};
+    WatchCaches caches;
+    const auto two_rounds = [&](const char* where) {
+        for (int round = 0; round < 2; ++round)
+            for (const auto& [chart, status] : check_watch_round(items, std::nullopt, {}, caches))
+                EXPECT_EQ(status.kind, LinkStatus::Kind::UpToDate) << where << ", " << chart;
+    };
+    two_rounds("open");
+    ASSERT_TRUE(xl->save_workbook(*book));
+    xl->close_workbook(book);
+    two_rounds("from its file");
+    book = *xl->open_workbook(path_);
+}
+
 TEST_F(ExcelCommands, OverlappingLinksAndAnUndoneUpdate) {
     InsertOptions on_slide2;
     on_slide2.document = *chart::default_document_for_type("stackedBar");

@@ -192,7 +192,7 @@ TEST_F(ExcelLinkOps, TheWatchReadsUnchangedRangesOnce) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
     ASSERT_TRUE(xl->save_workbook(*book));
-    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), std::make_shared<const Json>(document())}};
+    std::vector<WatchItem> items{{ref, *read_excel_link(document()), std::make_shared<const Json>(document())}};
     ExcelWatch watch(clock_);
     auto calls_of_round = [&] {
         const std::uint64_t before = dispatch_call_stats().count;
@@ -206,6 +206,18 @@ TEST_F(ExcelLinkOps, TheWatchReadsUnchangedRangesOnce) {
     xl->type_number(*book, 0, 1, 1, 3);
     EXPECT_GT(calls_of_round(), cached + 16 * 3);
     EXPECT_EQ(watch.excel_watch_lookup(ref), (std::pair<std::string, bool>{"Update", false}));
+
+    // A fill changed as well and the chart updated: the values the round
+    // keeps are the same, but the fingerprint it keeps is older than the
+    // chart's. The range is read once more, up to date, and then reused.
+    xl->fill_cell(*book, 0, 2, 2, 0x70AD47);
+    auto updated = refresh_chart_from_open_workbook(app_obj.get(), workbook_object().get(), ref, "t2", std::nullopt);
+    ASSERT_TRUE(updated && updated->written);
+    items = {{ref, *read_excel_link(document()), std::make_shared<const Json>(document())}};
+    EXPECT_GT(calls_of_round(), cached + 16 * 3);
+    EXPECT_FALSE(watch.get_excel_mark(ref));
+    EXPECT_LT(calls_of_round(), first);
+    EXPECT_FALSE(watch.get_excel_mark(ref));
 }
 
 TEST_F(ExcelLinkOps, AnOpenCopyOfTheSourceIsOffered) {

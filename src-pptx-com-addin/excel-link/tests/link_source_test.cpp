@@ -66,8 +66,11 @@ TEST(LinkSource, StatusAndLabels) {
     FakeFiles emptied{{{"C:\\Data\\Sales.xlsx", {}}}};
     FakeFiles none;
     const OpenWorkbookInfo copy{"D:\\Copy\\Sales.xlsx", {"kgx_1"}, std::nullopt};
-    auto fingerprint = [](std::string f) { return [f](const LinkSource&) { return std::variant<std::string, std::monostate, LinkSourceError>(f); }; };
-    auto failing = [](LinkSourceError e) { return [e](const LinkSource&) { return std::variant<std::string, std::monostate, LinkSourceError>(e); }; };
+    using Answer = std::variant<RangeFingerprint, std::monostate, LinkSourceError>;
+    auto fingerprint = [](std::string f, std::vector<std::string> earlier = {}) {
+        return [f, earlier](const LinkSource&) { return Answer(RangeFingerprint{f, earlier}); };
+    };
+    auto failing = [](LinkSourceError e) { return [e](const LinkSource&) { return Answer(e); }; };
     const std::optional<std::string> deck;
 
     EXPECT_EQ(check_link_status(link, deck, {copy}, stored.probe(), {}, fingerprint(link.fingerprint)),
@@ -75,6 +78,12 @@ TEST(LinkSource, StatusAndLabels) {
     EXPECT_EQ(check_link_status(link, deck, {copy}, stored.probe(), {"D:\\Copy\\Sales.xlsx"}, fingerprint(link.fingerprint)).kind,
               LinkStatus::Kind::UpToDate);
     EXPECT_EQ(check_link_status(link, deck, {}, stored.probe(), {}, fingerprint("fnv64:2")).kind, LinkStatus::Kind::Changed);
+    // A link stored by an earlier version, in the form it wrote for the same range.
+    EXPECT_EQ(check_link_status(link, deck, {}, stored.probe(), {}, fingerprint("fnv64:2", {"fnv64:3", link.fingerprint})).kind,
+              LinkStatus::Kind::UpToDate);
+    ExcelLink never_taken = link;
+    never_taken.fingerprint.clear();
+    EXPECT_EQ(check_link_status(never_taken, deck, {}, stored.probe(), {}, fingerprint("fnv64:2", {""})).kind, LinkStatus::Kind::Changed);
     EXPECT_EQ(check_link_status(link, deck, {}, none.probe(), {}, fingerprint("x")), (LinkStatus{LinkStatus::Kind::Missing, "Sales.xlsx"}));
     const LinkStatus lost = check_link_status(link, deck, {}, emptied.probe(), {}, fingerprint("x"));
     EXPECT_EQ(link_status_label(lost),

@@ -115,14 +115,14 @@ TEST(RangeMapping, FingerprintTellsWhatChanged) {
     const RangeGrid grid = regions();
     EXPECT_TRUE(apply_range_to_document(doc, grid, link, std::nullopt).changed);
     EXPECT_FALSE(apply_range_to_document(doc, grid, link, std::nullopt).changed);
-    EXPECT_EQ(range_fingerprint(doc, grid, LinkOrientation::Rows), link.fingerprint);
+    EXPECT_EQ(range_fingerprint(doc, grid, LinkOrientation::Rows).current, link.fingerprint);
 
     RangeGrid edited = grid;
     edited.values[1][1] = N(99);
-    EXPECT_NE(range_fingerprint(doc, edited, LinkOrientation::Rows), link.fingerprint);
+    EXPECT_FALSE(range_fingerprint(doc, edited, LinkOrientation::Rows).matches(link.fingerprint));
     RangeGrid percent = grid;
     percent.number_formats[1][1] = "0%";
-    EXPECT_NE(range_fingerprint(doc, percent, LinkOrientation::Rows), link.fingerprint);
+    EXPECT_FALSE(range_fingerprint(doc, percent, LinkOrientation::Rows).matches(link.fingerprint));
 
     doc["seriesData"] = Json::parse("[[1]]");  // changed by hand, range the same
     EXPECT_TRUE(apply_range_to_document(doc, grid, link, std::nullopt).changed);
@@ -131,6 +131,38 @@ TEST(RangeMapping, FingerprintTellsWhatChanged) {
     ExcelLink l2 = new_excel_link("k", "", "", "", "", LinkOrientation::Rows);
     EXPECT_FALSE(apply_range_to_document(texts, grid_from_values({{T("a"), T("b")}, {T("c"), T("d")}}), l2, std::nullopt)
                      .applied_format);
+}
+
+// The colours follow the data cell by cell, whichever way the series run:
+// an empty row inside the range and an empty column at its end, which the
+// data leaves out in columns (in rows the empty row is an empty series, the
+// column is left out), take their fills with them.
+TEST(RangeMapping, ColoursSitBesideTheirValues) {
+    RangeGrid grid = grid_from_values({{GridCell{}, T("A"), T("B"), GridCell{}},
+                                       {T("X"), N(1), N(2), GridCell{}},
+                                       {GridCell{}, GridCell{}, GridCell{}, GridCell{}},
+                                       {T("Y"), N(3), N(4), GridCell{}}});
+    grid.colours[3][2] = "#0000ff";  // the 4
+    grid.colours[2][1] = "#ff0000";  // in the empty row
+    grid.colours[1][3] = "#00ff00";  // in the empty column
+    for (const auto orientation : {LinkOrientation::Columns, LinkOrientation::Rows}) {
+        SCOPED_TRACE(std::string(orientation_word(orientation)));
+        Json doc = Json::object();
+        ExcelLink link = new_excel_link("k", "", "", "", "", orientation);
+        apply_range_to_document(doc, grid, link, std::nullopt);
+        const Json& data = doc["seriesData"];
+        const Json& colours = doc["seriesDataColors"];
+        ASSERT_EQ(colours.size(), data.size());
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            ASSERT_EQ(colours[i].size(), data[i].size()) << i;
+            for (std::size_t j = 0; j < data[i].size(); ++j) {
+                // In rows the empty series keeps its fill, at its value of A.
+                const bool red = orientation == LinkOrientation::Rows && i == 2 && j == 1;
+                const Json expected = data[i][j] == 4 ? Json("#0000ff") : red ? Json("#ff0000") : Json(nullptr);
+                EXPECT_EQ(colours[i][j], expected) << i << "," << j;
+            }
+        }
+    }
 }
 
 TEST(RangeMapping, SquaresAndColourTexts) {
