@@ -6,7 +6,8 @@ start of the office:
     /usr/bin/python3 scripts/calc_odd_names_book.py KG_SHEET OUT_DIR
 
 calc.xlsx: the sheets are named with an apostrophe inside, a space and digits, a name
-that is a cell's address, a name of digits alone, letters beyond ASCII
+that is a cell's address, one that is a cell's address in the R1C1 notation,
+a name of digits alone, letters beyond ASCII
 (Latin, Chinese and a character outside the Basic Multilingual Plane) and
 a name of exactly 31 characters; one is hidden. Everything that names a
 sheet names them: formulas (a reference to one cell, a range, a range
@@ -23,8 +24,8 @@ and errors, number formats of many kinds (currencies and dates of a
 locale, the system's long date and time, accounting, native numerals,
 fractions, engineering), errors, truth values, formulas
 of common kinds, named constants, custom, decimal and literal list
-validations (an item of one holds a comma), formatted runs and a long
-text.
+validations (an item of one holds a comma, which Calc writes in alternate
+content), formatted runs and a long text.
 
 Calc saves each as OUT_DIR/<book>.xlsx; kg-sheet converts it to
 <book>.ours.xlsx, saves it after typing a value into one unread cell
@@ -32,8 +33,8 @@ Calc saves each as OUT_DIR/<book>.xlsx; kg-sheet converts it to
 <book>.json and from there to <book>.json.xlsx. Calc reports what it finds
 in each (scripts/calc_user_book_features.py) into <file>.report.json; the
 script prints kg-sheet's messages and every difference between Calc's own
-package and each of ours but those named (SPANS, PRINT_RANGES,
-SPLIT_LIST), and exits 1
+package and each of ours but those named (SPANS, PRINT_RANGES), and
+exits 1
 when kg-sheet fails or one is found."""
 import json
 import os
@@ -52,6 +53,9 @@ import uno  # noqa: E402  (python3-uno)
 APOSTROPHE = "It's"
 SPACED = "Q1 2024"
 ADDRESS = "A1"
+# Calc writes it bare before "!" (R1C1!B3), a reader of that notation's
+# references would take it for a cell; kg-sheet quotes it.
+R1C1 = "R1C1"
 DIGITS = "2024"
 LATIN = "Ünïcødé données"
 CHINESE = "数据表"
@@ -59,7 +63,7 @@ ASTRAL = "Sales \U0001F4C8"
 # 31 characters, the longest name a package allows.
 LONGEST = "A name of thirty-one characters"
 HIDDEN = "Hidden #1"
-SHEETS = ["Data", APOSTROPHE, SPACED, ADDRESS, DIGITS, LATIN, CHINESE, ASTRAL, LONGEST, HIDDEN]
+SHEETS = ["Data", APOSTROPHE, SPACED, ADDRESS, DIGITS, LATIN, CHINESE, ASTRAL, LONGEST, HIDDEN, R1C1]
 
 
 # The component context of the office the books are made in.
@@ -104,6 +108,7 @@ def build(desktop, out_dir):
         "A14": "sheet name", "B14": "=COUNTIF(%s.B2:B4;\">20\")" % q(SPACED),
         "A15": "by text", "B15": "=INDIRECT(\"'It''s'.B3\")",
         "A16": "choice", "D1": "array",
+        "A18": R1C1, "B18": "=%s.B3*3" % q(R1C1),
     })
     # A multi-cell array over the sheet with the apostrophe.
     data.getCellRangeByName("D2:F2").setArrayFormula("TRANSPOSE(%s.B2:B4)" % q(APOSTROPHE))
@@ -187,12 +192,18 @@ SPANS = {"/sheets/0/cells/B11/formula": ("xl/worksheets/sheet1.xml", "<f>SUM('It
          "/names/Across": ("xl/workbook.xml", "name=\"Across\">SUM('Q1 2024:Sales \U0001F4C8'!$B$3:$B$3)<")}
 
 
+# The reference to the sheet named like an R1C1 cell, quoted in our
+# packages (Calc reads it either way).
+QUOTED = (("xl/worksheets/sheet1.xml", "<f>'R1C1'!B3*3</f>"),)
+
+
 def kept_span(path):
-    """The number of spans our package does not write as SPANS has them."""
+    """The number of spans our package does not write as SPANS has them,
+    and of QUOTED's texts it lacks."""
     import zipfile
     missing = 0
     with zipfile.ZipFile(path) as book:
-        for part, text in SPANS.values():
+        for part, text in tuple(SPANS.values()) + QUOTED:
             found = book.read(part).decode()
             if text not in found and text.replace("'", "&apos;") not in found:
                 print("%s: %s lacks %s" % (os.path.basename(path), part, text))
@@ -283,9 +294,6 @@ def run(args, label):
 
 # The sheet of two print ranges: the read says it keeps the first.
 PRINT_RANGES = ("/sheets/1/names/_xlnm.Print_Area", "/sheets/1/print_areas")
-# The list whose first item holds a comma: the read says it splits it.
-SPLIT_LIST = ("/sheets/0/validations/D2/formula1",)
-
 # Each book: its maker, and the empty cell no formula reads that the
 # program's save types a value into.
 BOOKS = ((build, "Data", "A20"), (build_kinds, "Kinds", "F20"))
@@ -329,7 +337,7 @@ def main():
                 lines = user_book.compare_edited(reports[calc], reports[path], edited + "=typed")
             else:
                 lines = user_book.compare(reports[calc], reports[path])
-            named = tuple(SPANS) + PRINT_RANGES if odd_names else SPLIT_LIST
+            named = tuple(SPANS) + PRINT_RANGES if odd_names else ()
             lines = [line for line in lines if line.split(":")[0] not in named]
             if path == saved:
                 # Calc lists columns and rows a little past the used area,

@@ -218,6 +218,19 @@ void write_ranges(JsonWriter& w, const std::vector<RangeRef>& ranges) {
     w.end_array();
 }
 
+// A list validation's items as a package keeps them beside its formula: two
+// texts the package writer escapes as element text.
+bool read_quoted_list(JsonReader& r, std::optional<QuotedValidationList>& out) {
+    static constexpr FieldSpec k[] = {{"items"}, {"f1"}};
+    QuotedValidationList list;
+    if (!r.read_record("QuotedValidationList", k, [&](std::size_t i) -> bool {
+            return i == 0 ? r.read_string(list.items) : r.read_string(list.f1);
+        }))
+        return false;
+    out = std::move(list);
+    return true;
+}
+
 }  // namespace
 
 bool read_cond_format(JsonReader& r, CondFormat& c) {
@@ -236,7 +249,7 @@ bool read_validation(JsonReader& r, Validation& v) {
     static constexpr FieldSpec k[] = {
         {"ranges"},      {"kind"},          {"op"},          {"f1"},          {"f2", FieldKind::Optional},
         {"allow_blank"}, {"in_cell_dropdown"}, {"input_title"}, {"input_message"}, {"show_input"},
-        {"error_title"}, {"error_message"}, {"error_style"}, {"show_error"}};
+        {"error_title"}, {"error_message"}, {"error_style"}, {"show_error"}, {"quoted_list", FieldKind::Defaulted}};
     return r.read_record("Validation", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return read_ranges(r, v.ranges);
@@ -252,7 +265,8 @@ bool read_validation(JsonReader& r, Validation& v) {
         case 10: return r.read_string(v.error_title);
         case 11: return r.read_string(v.error_message);
         case 12: return read_enum(r, kValidationErrorStyleNames, v.error_style);
-        default: return r.read_bool(v.show_error);
+        case 13: return r.read_bool(v.show_error);
+        default: return read_quoted_list(r, v.quoted_list);
         }
     });
 }
@@ -300,6 +314,15 @@ void write_validation(JsonWriter& w, const Validation& v) {
     w.string(enum_name(kValidationErrorStyleNames, v.error_style));
     w.key("show_error");
     w.boolean(v.show_error);
+    if (v.quoted_list) {
+        w.key("quoted_list");
+        w.begin_object();
+        w.key("items");
+        w.string(v.quoted_list->items);
+        w.key("f1");
+        w.string(v.quoted_list->f1);
+        w.end_object();
+    }
     w.end_object();
 }
 

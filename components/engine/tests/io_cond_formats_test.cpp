@@ -114,7 +114,7 @@ TEST(IoCondFormats, Validations) {
     struct Case { std::string value; std::string want; };
     const Case cases[] = {
         {R"([[[], "Any", "Equal", "", null, false, false, "", "", false, "", "", "Stop"]])",
-         "invalid length 13, expected struct Validation with 14 elements at line 1 column 76"},
+         "invalid length 13, expected struct Validation with 15 elements at line 1 column 76"},
         {"[" + validation_object("", R"("list")") + "]",
          "unknown variant `list`, expected one of `Any`, `Whole`, `Decimal`, `List`, `Date`, `Time`, `TextLength`, `Custom`"},
         {"[" + validation_object("", R"("List")", R"(, "show_error": false)") + "]", "duplicate field `show_error`"},

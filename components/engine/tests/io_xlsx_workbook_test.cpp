@@ -42,8 +42,12 @@ TEST(XlsxFormulas, ConvertsToAndFromTheFileSyntax) {
         {"=T[@Qty]*2", "T[[#This Row],[Qty]]*2"},
         {"=ROWS(T[@])", "ROWS(T[#This Row])"},
         {"=SUM(", "SUM("},
+        // A sheet named like a cell of the R1C1 notation is quoted.
+        {"=R1C1!A1*2", "'R1C1'!A1*2"},
     };
     for (const auto& c : cases) EXPECT_EQ(formula_text_for_file(c.model), c.file) << c.model;
+    // Files that write it bare read the same.
+    for (const char* file : {"R1C1!A1*2", "'R1C1'!A1*2"}) EXPECT_EQ(formula_text_from_file(file), "'R1C1'!A1*2");
     EXPECT_EQ(formula_text_from_file("=SUM(A1:A3)"), "SUM(A1:A3)");
     EXPECT_EQ(formula_text_from_file("Member_Data[[#This Row],[Gender ]]"), "Member_Data[@[Gender ]]");
     EXPECT_EQ(formula_text_from_file("_xlfn.XLOOKUP(1,A:A,B:B)"), "XLOOKUP(1,A:A,B:B)");
@@ -425,40 +429,74 @@ TEST(XlsxFormulas, ReadsSpansOfSheetsNamedEndByEnd) {
 
 // A list whose items hold commas comes in alternate content: the newer
 // form in its choice, the form every program reads in its fallback. The
-// fallback's list is read, and the read says its items were split; a list
-// without such items, or with its own formula, reads without a word.
-TEST(XlsxWorkbook, ReadsAListValidationFromItsAlternateContent) {
-    const std::string alternate =
-        "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
-        "<mc:Choice Requires=\"x12ac\"><x12ac:list>&quot;x, y&quot;,z</x12ac:list></mc:Choice>"
-        "<mc:Fallback><formula1>&quot;x, y,z&quot;</formula1></mc:Fallback></mc:AlternateContent>";
+// fallback's list is the first formula and the choice's list is kept beside
+// it, so that the read loses nothing and says nothing; a save writes the
+// validation back as it came (also by way of the JSON workbook), until its
+// list is edited. A choice without a fallback is given one.
+TEST(XlsxWorkbook, KeepsAListValidationWhoseItemsHoldCommas) {
+    const std::string open = "<dataValidation type=\"list\" allowBlank=\"1\" showErrorMessage=\"1\" sqref=\"D2 F4:F6\">";
+    const std::string choice =
+        "<mc:AlternateContent xmlns:x12ac=\"http://schemas.microsoft.com/office/spreadsheetml/2011/1/ac\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Choice Requires=\"x12ac\">"
+        "<x12ac:list>\"x, y\",z,\"say \"\"hi\"\", now\"</x12ac:list></mc:Choice>";
+    const std::string fallback = "<mc:Fallback><formula1>\"x, y,z,say \"hi\", now\"</formula1></mc:Fallback>";
+    const std::string kept = open + choice + fallback + "</mc:AlternateContent></dataValidation>";
     const struct {
-        std::string inside;
+        std::string element;
         std::string f1;
-        bool warned;
+        bool quoted;
+        std::string written;  // the element the save writes
     } cases[] = {
-        {alternate, "\"x, y,z\"", true},
-        {"<formula1>\"a,b\"</formula1>", "\"a,b\"", false},
-        {"<formula1>$A$1:$A$3</formula1>", "=$A$1:$A$3", false},
+        {kept, "\"x, y,z,say \"hi\", now\"", true, kept},
+        {open + choice + "</mc:AlternateContent></dataValidation>", "\"x, y,z,say \"hi\", now\"", true, kept},
+        {open + "<formula1>\"a,b\"</formula1></dataValidation>", "\"a,b\"", false,
+         open + "<formula1>\"a,b\"</formula1></dataValidation>"},
+        {open + "<formula1>$A$1:$A$3</formula1></dataValidation>", "=$A$1:$A$3", false,
+         open + "<formula1>$A$1:$A$3</formula1></dataValidation>"},
+    };
+    const auto sheet_part = [](const std::string& validations) {
+        return "<worksheet><sheetData/><dataValidations count=\"1\">" + validations + "</dataValidations></worksheet>";
+    };
+    const auto book = [](const std::string& part) {
+        return package({{"_rels/.rels", kRootRels},
+                        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                                                       "Target=\"worksheets/s.xml\"/></Relationships>"},
+                        {"xl/worksheets/s.xml", part}});
     };
     for (const auto& c : cases) {
-        auto read = read_xlsx_workbook(package(
-            {{"_rels/.rels", kRootRels},
-             {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-             {"xl/_rels/workbook.xml.rels",
-              "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-             {"xl/worksheets/s.xml", "<worksheet><sheetData/><dataValidations count=\"1\"><dataValidation type=\"list\" "
-                                     "sqref=\"D2\">" + c.inside + "</dataValidation></dataValidations></worksheet>"}}));
+        SCOPED_TRACE(c.element);
+        auto read = read_xlsx_workbook(book(sheet_part(c.element)));
         ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->warnings.texts, std::vector<std::string>{});
         const auto& validations = read->workbook.sheet(0).validations;
-        ASSERT_EQ(validations.size(), 1u) << c.inside;
+        ASSERT_EQ(validations.size(), 1u);
         EXPECT_EQ(validations[0].f1, c.f1);
-        EXPECT_EQ(read->warnings.texts,
-                  c.warned ? std::vector<std::string>{"list validations whose items hold commas were read with the items "
-                                                      "split at each comma"}
-                           : std::vector<std::string>{})
-            << c.inside;
+        EXPECT_EQ(validations[0].quoted_list.has_value(), c.quoted);
+        auto bytes = write_xlsx_workbook(read->workbook);
+        ASSERT_TRUE(bytes) << bytes.error().cause;
+        EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet1.xml").find(c.written), std::string::npos);
+        auto json = write_workbook_json(read->workbook);
+        ASSERT_TRUE(json);
+        auto again = read_workbook_json(*json);
+        ASSERT_TRUE(again) << again.error().message;
+        auto via_json = write_xlsx_workbook(*again);
+        ASSERT_TRUE(via_json) << via_json.error().cause;
+        EXPECT_NE(zip_entry(*via_json, "xl/worksheets/sheet1.xml").find(c.written), std::string::npos);
     }
+
+    // An edited list is written as the model has it, and reads back so.
+    auto read = read_xlsx_workbook(book(sheet_part(kept)));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    read->workbook.sheet_mut(0)->validations[0].f1 = "\"x,y\"";
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(open + "<formula1>\"x,y\"</formula1></dataValidation>"), std::string::npos) << part;
+    EXPECT_EQ(part.find("AlternateContent"), std::string::npos);
+    auto back = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(back) << x::fmt_open_error(back.error());
+    EXPECT_FALSE(back->workbook.sheet(0).validations[0].quoted_list);
 }
 
 // A text longer than a cell holds is cut to 32,767 characters; a shared

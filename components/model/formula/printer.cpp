@@ -1036,6 +1036,27 @@ void append_reference_text(std::string& out, const Reference& ref, std::string_v
     std::visit(V{out, sep}, ref.area);
 }
 
+namespace {
+
+// Whether a name reads as a reference of the R1C1 notation: R and C each
+// with an optional number, in that order, one of them at least ("R1C1",
+// "RC", "R2", "C5", "r"; ASCII case ignored). A reader of that notation
+// would take such a bare name before "!" for a cell, a row or a column.
+bool reads_as_r1c1_reference(std::string_view name) {
+    std::size_t i = 0;
+    const auto letter = [&](char upper) {
+        if (i >= name.size() || ascii_upper(name[i]) != upper) return false;
+        ++i;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+        return true;
+    };
+    const bool row = letter('R');
+    const bool col = letter('C');
+    return (row || col) && i == name.size();
+}
+
+}  // namespace
+
 bool sheet_name_needs_quotes(std::string_view name) {
     if (name.empty()) return true;
     if (name.front() >= '0' && name.front() <= '9') return true;
@@ -1055,6 +1076,7 @@ bool sheet_name_needs_quotes(std::string_view name) {
         if (!u_hasBinaryProperty(c, UCHAR_ALPHABETIC) && !numeric) return true;
     }
     if (auto a1 = parse_cell_ref_a1(name); a1 && a1->rest.empty()) return true;
+    if (reads_as_r1c1_reference(name)) return true;
     if (ascii_iequals(name, "TRUE") || ascii_iequals(name, "FALSE")) return true;
     // A name the localized language reads bare (".0.x") but formula text
     // would not read as one word.

@@ -157,11 +157,17 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
     EXPECT_EQ(job.debug_text.find("Binary(Add, 1, 1), Binary(Mul, 3, 2))"), 2729u * 12u);
 }
 
+// A name is quoted where a reader could take it bare for something else: a
+// number, a cell of either notation (A1: "A1", "xfd1"; R1C1: "R1C1", "RC",
+// "C5", "R"), a truth value, or a text of other characters.
 TEST(Printer, SheetNameQuoting) {
-    for (const char* q : {"2024", "A1", "true", "Sales-EU", "My Sheet", "", "XFD1048576", "$B$2", "O'Brien", "a!b"})
+    for (const char* q : {"2024", "A1", "a1", "xfd1", "true", "Sales-EU", "My Sheet", "", "XFD1048576", "$B$2",
+                          "O'Brien", "a!b", "R1C1", "R2C3", "RC", "C5", "R7", "R1C", "RC12", "r1c1", "R", "C"})
         EXPECT_TRUE(sheet_name_needs_quotes(q)) << q;
-    for (const char* n : {"Sales_EU", "Q1.2024", "Umsätze", "Sheet1", "XFE1", "ABCD1", "数量"})
+    for (const char* n : {"Sales_EU", "Q1.2024", "Umsätze", "Sheet1", "XFE1", "ABCD1", "数量", "R1C1x", "RC1A",
+                          "R2D2", "Rows", "CR", "R.1", "R_C"})
         EXPECT_FALSE(sheet_name_needs_quotes(n)) << n;
+    EXPECT_EQ(quote_sheet_name("R1C1"), "'R1C1'");
     EXPECT_EQ(quote_sheet_name("O'Brien"), "'O''Brien'");
     EXPECT_EQ(quote_sheet_name("Sheet1"), "Sheet1");
 }

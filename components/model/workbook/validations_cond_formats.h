@@ -110,6 +110,18 @@ struct CondFormat {
 enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time, TextLength, Custom };
 enum class ValidationErrorStyle : std::uint8_t { Stop, Warning, Information };
 
+// A literal list whose items hold commas, as a package keeps it beside a
+// validation's first formula: the items between commas, one that holds a
+// comma of its own between double quotes (`"x, y",z`). The first formula
+// splits at every comma and cannot say that, so the package writer writes
+// this list back beside it while the formula is still `f1`, the one it was
+// read with; an edited formula drops it.
+struct QuotedValidationList {
+    std::string items;
+    std::string f1;
+    friend bool operator==(const QuotedValidationList&, const QuotedValidationList&) = default;
+};
+
 struct Validation {
     std::vector<RangeRef> ranges;
     ValidationKind kind = ValidationKind::Any;
@@ -123,6 +135,7 @@ struct Validation {
     std::string error_title, error_message;
     ValidationErrorStyle error_style = ValidationErrorStyle::Stop;
     bool show_error = true;
+    std::optional<QuotedValidationList> quoted_list;
 };
 
 }  // namespace kg::sheet

@@ -1,6 +1,7 @@
 # Sheets with awkward names through kg-sheet and back into LibreOffice
 # Calc (scripts/calc_odd_names_book.py): Calc makes a book of sheets named
-# with an apostrophe, a space, a cell's address, digits alone, letters
+# with an apostrophe, a space, a cell's address (in either notation: A1 and
+# R1C1, which Calc writes bare and kg-sheet quotes), digits alone, letters
 # beyond ASCII (one outside the Basic Multilingual Plane), 31 characters and
 # a hidden one, and names them in formulas (a cell, a range, a whole
 # column, a multi-cell array, a lookup, a sum across sheets), names of the
@@ -18,23 +19,18 @@
 # numbers, formulas or errors, number formats of many kinds (currencies,
 # dates of a locale, accounting, fractions and more), errors, truth values,
 # common formulas, named constants, custom, decimal and literal list
-# validations, formatted runs and a long text, and comes back the same but
-# for a list whose item holds a comma: Calc writes it in alternate content,
-# and kg-sheet reads the older form's list, split at each comma, and says so
-# for each read of that book. One start of the office makes and reads every
-# book.
+# validations (an item of one holds a comma: Calc writes it in alternate
+# content, which kg-sheet keeps), formatted runs and a long text, and comes
+# back the same, without a word from kg-sheet. One start of the office makes
+# and reads every book.
 require_calc_bridge("the Calc check of awkward sheet names")
 
 file(REMOVE_RECURSE made)
 calc_script(calc_odd_names_book.py ARGS "${KG_TOOL}" made FAILURE "Calc finds other things in kg-sheet's saves"
             OUTPUT_VARIABLE out)
-set(_split "kg-sheet: warning: list validations whose items hold commas were read with the items split at each comma\n")
 set(_said "")
 foreach(_run "convert calc.xlsx" "exec calc.xlsx" "convert calc.xlsx to JSON")
   string(APPEND _said "kg-sheet ${_run}: kg-sheet: warning: sheet \"It's\": print ranges after the first were skipped\n")
-endforeach()
-foreach(_run "convert kinds.xlsx" "exec kinds.xlsx" "convert kinds.xlsx to JSON")
-  string(APPEND _said "kg-sheet ${_run}: ${_split}")
 endforeach()
 if(NOT out STREQUAL _said)
   message(FATAL_ERROR "kg-sheet said other things of the books:\n${out}")

@@ -74,15 +74,38 @@ const XmlNode* validation_formula1(const XmlNode& element) {
     return fallback != nullptr ? x::xml_child(*fallback, "formula1") : nullptr;
 }
 
-}  // namespace
-
-bool validation_list_items_split(const XmlNode& element) {
-    if (x::xml_child(element, "formula1") != nullptr) return false;
+// The list of a validation's alternate content (its items between commas,
+// one that holds a comma of its own quoted), or none: a validation with its
+// own `formula1`, alternate content without a list in its choice.
+std::optional<std::string> validation_choice_list(const XmlNode& element) {
+    if (x::xml_child(element, "formula1") != nullptr) return std::nullopt;
     const XmlNode* choice = alternate_branch(element, "Choice");
     const XmlNode* list = choice != nullptr ? x::xml_child(*choice, "list") : nullptr;
-    // Only a quoted item holds a comma of its own.
-    return list != nullptr && x::xml_text(*list).find('"') != std::string_view::npos;
+    if (list == nullptr) return std::nullopt;
+    return std::string(trim_unicode_space(x::xml_text(*list)));
 }
+
+// The older form of a choice's list, for a file that gives none: its items
+// unquoted (a doubled quote inside one made single) and joined by commas,
+// the whole between double quotes ("x, y",z gives "x, y,z").
+std::string quoted_list_fallback(std::string_view items) {
+    std::string out = "\"";
+    bool quoted = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const char c = items[i];
+        if (c != '"') {
+            out += c;
+        } else if (quoted && i + 1 < items.size() && items[i + 1] == '"') {
+            out += '"';
+            ++i;
+        } else {
+            quoted = !quoted;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
 
 std::string protection_attr_name(std::string_view prefix, std::string_view name) {
     if (prefix.empty()) return std::string(name);
@@ -319,6 +342,12 @@ std::optional<Validation> read_data_validation(const XmlNode& element) {
     if (!f1.empty()) {
         if (f1.front() == '"') v.f1 = f1;
         else v.f1 = (v.kind == ValidationKind::List ? "=" : "") + formula_text_from_file(f1);
+    }
+    if (auto items = v.kind == ValidationKind::List ? validation_choice_list(element) : std::nullopt) {
+        if (v.f1.empty() && !items->empty()) v.f1 = quoted_list_fallback(*items);
+        // Only a quoted item holds a comma of its own: a list without one
+        // says no more than the first formula.
+        if (items->find('"') != std::string::npos) v.quoted_list = QuotedValidationList{std::move(*items), v.f1};
     }
     v.op = parse_cf_operator(x::xml_attr(element, "operator"));
     const std::string f2 = validation_formula_text(x::xml_child(element, "formula2"));

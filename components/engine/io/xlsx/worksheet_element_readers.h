@@ -40,11 +40,11 @@ std::optional<PasswordHash> read_protection_hash_attrs(const formats::opc::XmlNo
 // An auto-filter element: its range and the criteria of its columns (a
 // column without a known criterion or past the range left out).
 std::optional<AutoFilter> read_auto_filter(const FilterReadContext& context, const formats::opc::XmlNode& element);
+// A list whose items hold commas of their own comes in alternate content:
+// its first formula is the fallback's (the form every program reads, the
+// items split at each comma) and the choice's list is kept beside it
+// (`Validation::quoted_list`).
 std::optional<Validation> read_data_validation(const formats::opc::XmlNode& element);
-// Whether the validation is a list whose items hold commas of their own,
-// which the file gives in alternate content: the read takes the form
-// every program reads, the items split at each comma.
-bool validation_list_items_split(const formats::opc::XmlNode& element);
 
 // A data bar's Excel 2010 settings kept as markup (`CfRule::x14_attributes`,
 // `CfRule::x14_colors`) from a text handed over from outside a package (the

@@ -162,9 +162,6 @@ void SheetRulesReader::data_validations(const XmlNode& element, Sheet& sheet) {
     for (const XmlNode* v : x::xml_children(element, "dataValidation")) {
         auto validation = read_data_validation(*v);
         if (!validation) continue;
-        if (validation_list_items_split(*v) && context.warnings != nullptr)
-            x::push_import_warning(*context.warnings,
-                                   "list validations whose items hold commas were read with the items split at each comma");
         sheet.validations.push_back(std::move(*validation));
     }
 }

@@ -336,7 +336,17 @@ std::string write_validation(const Validation& v) {
     text("promptTitle", v.input_title);
     text("prompt", v.input_message);
     out += " sqref=\"" + range_list_text(v.ranges) + "\">";
-    if (!v.f1.empty()) out += "<formula1>" + validation_formula(v.f1) + "</formula1>";
+    if (v.kind == ValidationKind::List && !v.f1.empty() && v.quoted_list && v.quoted_list->f1 == v.f1) {
+        // A list whose items hold commas: in the choice the newer programs
+        // read, its first formula (split at every comma) as the fallback.
+        out += "<mc:AlternateContent xmlns:x12ac=\"http://schemas.microsoft.com/office/spreadsheetml/2011/1/ac\" "
+               "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Choice Requires=\"x12ac\">"
+               "<x12ac:list>" +
+               x::escape_xml_text(v.quoted_list->items) + "</x12ac:list></mc:Choice><mc:Fallback><formula1>" +
+               validation_formula(v.f1) + "</formula1></mc:Fallback></mc:AlternateContent>";
+    } else if (!v.f1.empty()) {
+        out += "<formula1>" + validation_formula(v.f1) + "</formula1>";
+    }
     if (v.f2 && !v.f2->empty()) out += "<formula2>" + validation_formula(*v.f2) + "</formula2>";
     return out + "</dataValidation>";
 }

@@ -83,7 +83,8 @@ bool same_settings(const Validation& x, const Validation& y) {
     return x.kind == y.kind && x.op == y.op && x.allow_blank == y.allow_blank &&
            x.in_cell_dropdown == y.in_cell_dropdown && x.input_title == y.input_title &&
            x.input_message == y.input_message && x.show_input == y.show_input && x.error_title == y.error_title &&
-           x.error_message == y.error_message && x.error_style == y.error_style && x.show_error == y.show_error;
+           x.error_message == y.error_message && x.error_style == y.error_style && x.show_error == y.show_error &&
+           x.quoted_list == y.quoted_list;
 }
 bool same_settings(const CondFormat& x, const CondFormat& y) {
     if (x.stop_if_true != y.stop_if_true) return false;
