@@ -12,7 +12,7 @@
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/layout/edge_label_request.h"
 #include "src-pptx-com-addin/engine/layout/plot_edges.h"
-#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter_details/edge_label_claims.h"
 #include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 #include "src-pptx-com-addin/engine/tests/scatter_test_support.h"
