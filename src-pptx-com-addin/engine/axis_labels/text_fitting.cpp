@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
 
 namespace kg::chart {
 namespace {
@@ -284,6 +287,22 @@ std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::
     std::vector<std::string> lines = wrap_lines(metrics, text, width, px, family, limit, range);
     if (range.usable) metrics.wrapped_lines->store(key, range.least, range.beyond, lines);
     return lines;
+}
+
+FittedText fit_text_to_width(const text::TextMetrics& metrics, std::string text, double max_width, double px,
+                             std::string_view family) {
+    FittedText fitted{std::move(text), 0};
+    fitted.width = metrics.measure_width(fitted.text, px, family);
+    if (fitted.width > max_width) {
+        fitted.text = ellipsize_text(metrics, fitted.text, max_width, px, family);
+        fitted.width = metrics.measure_width(fitted.text, px, family);
+    }
+    return fitted;
+}
+
+FittedText fitted_value_label(const text::TextMetrics& metrics, double value, double step, const Json& format,
+                              double max_width, double px, std::string_view family) {
+    return fit_text_to_width(metrics, format_number(tick_decimal(value, step), format), max_width, px, family);
 }
 
 }  // namespace kg::chart

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
@@ -49,13 +50,12 @@ MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, do
                            const PreparedNumberFormat& format,
                            bool oracle_height = false) {
     MeasuredText m;
-    m.text = format_number(value, format);
-    m.width = text_width(build, m.text, font.px, font.family);
-    // A total runs to no more than a value axis label: longer numbers are cut.
-    if (const double max_width = value_label_max_width(build.model()); m.width > max_width) {
-        m.text = ellipsize_text(build.metrics, m.text, max_width, font.px, font.family);
-        m.width = text_width(build, m.text, font.px, font.family);
-    }
+    // A total runs to no more than a value axis label: longer numbers are
+    // cut, as the room the layout keeps for them measures them.
+    FittedText fitted = fit_text_to_width(build.metrics, format_number(value, format), value_label_max_width(build.model()),
+                                          font.px, font.family);
+    m.text = std::move(fitted.text);
+    m.width = fitted.width;
     if (oracle_height && build.metrics.oracle) {
         const auto it = build.metrics.oracle->find(text::make_measurement_key(m.text, font.family, font.px));
         if (it != build.metrics.oracle->end() && it->second.height > 0) {

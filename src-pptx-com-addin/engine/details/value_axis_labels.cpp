@@ -54,14 +54,8 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         // Only the labels beside the plot are looked up by value.
         const std::string key = by_value ? tick_override_key(tick.value, run.step, axis.labels.value_keys) : "";
         if (axis.labels.tick_hidden(by_value, i, key)) continue;
-        // The text shows the decimal the tick stands for, not its binary
-        // neighbour (2.4e100, not 23,999,999,999,999,997,…).
-        std::string text = format_number(tick_decimal(tick.value, run.step), *run.number_format);
-        double w = text_width(build, text, px, family);
-        if (w > max_width) {
-            text = ellipsize_text(build.metrics, text, max_width, px, family);
-            w = text_width(build, text, px, family);
-        }
+        const auto [text, w] =
+            fitted_value_label(build.metrics, tick.value, run.step, *run.number_format, max_width, px, family);
         // Beside the plot, a label whose ellipsis does not fit its room
         // goes out unshown.
         const bool fits = !by_value || !(w > max_width);

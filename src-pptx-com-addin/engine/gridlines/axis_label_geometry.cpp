@@ -39,7 +39,7 @@ bool bottom_labels_on_top(const ChartContext& context) {
 HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels) {
     const std::optional<double>& size = labels.font_size;
     const double px = size ? std::fmax(*size, 1.0) * 4 / 3 : 16;
-    return {axis_label_gap(labels), std::floor(1.1 * px + 0.5)};
+    return {axis_label_gap(labels), std::floor(1.1 * px + 0.5), px};
 }
 
 BesideLabelRun beside_value_label_run(double px, std::string_view family, double height) {

@@ -21,10 +21,11 @@ bool bottom_labels_on_top(const ChartContext& context);
 
 // How far a scatter chart's bottom value labels reach below the plot when
 // they hang under it: the label gap, then one line of floor(1.1 x px + 0.5)
-// with px = max(fontSize, 1) x 4/3 (16 without a size).
+// with px = max(fontSize, 1) x 4/3 (16 without a size), the labels' font.
 struct HangingLabelRun {
     double gap = 0;
     double line_height = 0;
+    double px = 16;
     double depth() const { return gap + line_height; }
 };
 HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels);

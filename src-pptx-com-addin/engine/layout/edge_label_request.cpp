@@ -5,11 +5,12 @@
 #include <string>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
-#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter_details/edge_label_claims.h"
 #include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
@@ -63,10 +64,11 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
         const EdgeLabelValues ends = edge_label_values(scale.min, scale.max, scale.step, labels.preferred_tick_interval);
         const double px = labels.drawn_px();
         const std::string family = labels.family();
-        // Labels are cut to the widest a value label is drawn.
+        // The end labels' texts as the axis writes its ticks (the decimals
+        // they stand for), cut to the widest a value label is drawn.
         const double cap = value_label_max_width(model);
-        const double w1 = std::fmin(input.metrics.measure_width(format_number(ends.first, format), px, family), cap);
-        const double w2 = std::fmin(input.metrics.measure_width(format_number(ends.last, format), px, family), cap);
+        const double w1 = fitted_value_label(input.metrics, ends.first, scale.step, format, cap, px, family).width;
+        const double w2 = fitted_value_label(input.metrics, ends.last, scale.step, format, cap, px, family).width;
 
         auto position = [&](double v) {
             if (on_secondary) {

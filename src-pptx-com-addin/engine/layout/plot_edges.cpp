@@ -19,7 +19,7 @@
 #include "src-pptx-com-addin/engine/level_lines/level_arrow_edges.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_edge_space.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
-#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter_details/edge_label_claims.h"
 #include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_block.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"

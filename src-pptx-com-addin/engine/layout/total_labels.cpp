@@ -6,6 +6,7 @@
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -39,10 +40,10 @@ std::string totals_font_family(const ChartContext& context) {
 
 double totals_label_width(const text::TextMetrics& metrics, double value) {
     const ChartContext& context = *metrics.context;
-    const std::string label = format_number(value, context.model.totals.number_format);
-    // Drawn totals are cut to the widest a value label may be.
-    return std::fmin(metrics.measure_width(label, totals_font_px(context), totals_font_family(context)),
-                     value_label_max_width(context.model));
+    // The total as drawn: cut to the widest a value label may be.
+    return fit_text_to_width(metrics, format_number(value, context.model.totals.number_format),
+                             value_label_max_width(context.model), totals_font_px(context), totals_font_family(context))
+        .width;
 }
 
 double category_total_value(const TotalsMeasure& m, std::size_t category) {

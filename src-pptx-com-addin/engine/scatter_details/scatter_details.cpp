@@ -8,6 +8,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/label_overrides.h"
@@ -50,14 +51,19 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
     const ScatterLabelOverride& own = model.scatter_points.label(point.index);
     if (own.hidden) return std::nullopt;
     if (!labels.shown_for(point.category_index)) return std::nullopt;
-    const std::string text = scatter_label_text(model.scatter_points, labels.number_format, point);
+    std::string text = scatter_label_text(model.scatter_points, labels.number_format, point);
     if (text.empty()) return std::nullopt;
 
     const double pt = own.font_size ? *own.font_size : labels.font_size.value_or(11);
     const std::string family = own.font_family ? *own.font_family : labels.font_family.value_or("Arial");
     const double px = pt * 1.333;
 
-    const double w = metrics.measure_width(text, px, family);
+    // The placement keeps a label within the plot, and one wider than the
+    // plot would run past its end (and off the canvas, as huge numbers
+    // written out in full do): such a label is cut with "..." to the plot.
+    FittedText fitted = fit_text_to_width(metrics, std::move(text), plot.width - 4, px, family);
+    text = std::move(fitted.text);
+    const double w = fitted.width;
     const double h = recorded_label_height(layout.context.text_boxes, text, px).value_or(std::round(px * 1.07));
     const double width = w + 4, height = h + 4;
     const double px0 = footprint.cx, py0 = footprint.cy, r2 = footprint.label_radius;

@@ -16,6 +16,16 @@
 
 namespace kg::chart {
 
+Json scatter_tick_label_format(const AxisLabelOptions& labels, double step) {
+    return number_format_for_value(labels.number_format, step);
+}
+
+FittedText scatter_tick_label(const text::TextMetrics& metrics, double value, double step, const Json& format) {
+    const AxisLabelOptions& labels = metrics.context->model.axes.sides[Side::Bottom].labels;
+    return fitted_value_label(metrics, value, step, format, value_label_max_width(metrics.context->model),
+                              scatter_bottom_label_run(labels).px, labels.family());
+}
+
 void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetrics& metrics,
                                std::vector<DrawElement>& elements) {
     if (!layout.paddings.scatter_scale) return;
@@ -31,10 +41,9 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     if (!bottom.labels_shown()) return;
 
     const Json& labels = axis_label_style(layout.context, Side::Bottom);
-    const std::optional<double>& size = bottom.labels.font_size;
-    const double px = size ? std::fmax(*size, 1.0) * 4 / 3 : 16;
     const std::string family = bottom.labels.family();
     const HangingLabelRun run = scatter_bottom_label_run(bottom.labels);
+    const double px = run.px;
     const double line_height = run.line_height;
 
     double top = plot.y + plot.height + run.gap;
@@ -42,19 +51,13 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
     }
-    const Json format = number_format_for_value(bottom.labels.number_format, scale.step);
-    const double max_width = value_label_max_width(layout.context.model);
+    const Json format = scatter_tick_label_format(bottom.labels, scale.step);
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
-        const std::string key = gridline_value_key(tick.value);
+        const std::string key = tick_override_key(tick.value, scale.step, bottom.labels.value_keys);
         if (bottom.labels.tick_hidden(true, i, key)) continue;
-        std::string text = format_number(tick.value, format);
-        double w = metrics.measure_width(text, px, family);
-        if (w > max_width) {
-            text = ellipsize_text(metrics, text, max_width, px, family);
-            w = metrics.measure_width(text, px, family);
-        }
+        const auto [text, w] = scatter_tick_label(metrics, tick.value, scale.step, format);
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);

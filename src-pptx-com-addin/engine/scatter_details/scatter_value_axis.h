@@ -12,16 +12,26 @@
 //   top       plot bottom + the label gap; on top of the plot (labels.position
 //             "chart-top" or "top") the baseline of a one-line block above the
 //             plot's top ("chart-top") or bottom edge
+//   text      the decimal the tick stands for under the labels' number format
+//             adjusted to the step, cut with "..." to a value label's widest
 //   box       centred on the tick, as wide as the measured text
 #pragma once
 
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
+
+// The number format of the tick labels over a scale of this step.
+Json scatter_tick_label_format(const AxisLabelOptions& labels, double step);
+
+// One tick label as the axis draws it, in the labels' font: what the drawing
+// shows and the room claimed for the end labels past the plot both measure.
+FittedText scatter_tick_label(const text::TextMetrics& metrics, double value, double step, const Json& format);
 
 // Nothing for a layout without a horizontal scatter scale.
 void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetrics& metrics,

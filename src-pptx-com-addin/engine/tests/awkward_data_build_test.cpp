@@ -328,9 +328,9 @@ Json scaled_values(Json doc, double factor, bool alternate = false) {
 // Values near +-1e100 are written out digit by digit (130 characters and
 // more), and values beyond are read as +-1e100, so that every value of a
 // chart may be one and the same: every chart type builds from them, with
-// either sign or both; value axis labels, totals and pie labels are cut or
-// hidden so that everything drawn stays on the canvas, and the plot keeps
-// its room beside them.
+// either sign or both; value axis labels, totals, scatter point labels and
+// pie labels are cut or hidden so that everything drawn stays on the canvas,
+// and the plot keeps its room beside them.
 TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
     const std::vector<std::string> types{"barMekko", "bubble", "clusteredBar", "combo", "donut",
                                          "line", "mekko", "pie", "scatter", "stackedArea",
@@ -354,6 +354,8 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
                 if (horizontal) doc["orientation"] = "horizontal";
                 Json& labels = doc["annotations"]["dataLabels"]["visible"];
                 labels = labels.is_array() ? Json(std::vector<bool>(labels.size(), true)) : Json(true);
+                // Point labels that write the huge numbers out are cut to the plot.
+                if (scatter) doc["scatter"]["labelContent"] = {"name", "x", "y"};
                 const Result<ChartDrawing> drawing = build(doc);
                 if (pie && d.factor < 0 && !d.alternate) {
                     // A pie draws values above 0 only: all below, it has none.
@@ -375,7 +377,8 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
 
 // The value axis labels show the decimals their ticks stand for, not the
 // binary neighbours min + i x step lands on (2.3999999999999997e100 read
-// out as 23,999,999,999,999,997,000,...); cut to the room beside the plot.
+// out as 23,999,999,999,999,997,000,...); cut to the room beside the plot,
+// or under it to a fifth of the canvas (a scatter chart's x axis).
 TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
     // A leading digit, groups of zeros and where the cut falls.
     const auto zeros = [](std::string lead, int groups, const char* cut) {
@@ -384,19 +387,37 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
     };
     const struct {
         const char* name;
+        const char* type;
         double factor;
+        Json options;  // merged over the scaled default document
+        const char* labels;
         std::vector<std::string> texts;
     } cases[] = {
-        {"1e100", 1e99, {"0", zeros("2", 12, "..."), zeros("4", 12, "..."), zeros("6", 12, "..."),
-                         zeros("8", 12, "..."), zeros("10", 11, ",00...")}},
-        {"-1e100", -1e99, {zeros("-10", 11, ",0..."), zeros("-8", 11, ",00..."), zeros("-6", 11, ",00..."),
-                           zeros("-4", 11, ",00..."), zeros("-2", 11, ",00..."), "0"}},
+        {"1e100", "clusteredBar", 1e99, Json::object(), "axisLabel-left-",
+         {"0", zeros("2", 12, "..."), zeros("4", 12, "..."), zeros("6", 12, "..."), zeros("8", 12, "..."),
+          zeros("10", 11, ",00...")}},
+        {"-1e100", "clusteredBar", -1e99, Json::object(), "axisLabel-left-",
+         {zeros("-10", 11, ",0..."), zeros("-8", 11, ",00..."), zeros("-6", 11, ",00..."),
+          zeros("-4", 11, ",00..."), zeros("-2", 11, ",00..."), "0"}},
+        // x from 1e99 to 2.8e99 in steps of 1e99 (the last tick 2.9999999999999997e99).
+        {"scatter x to 2.8e99", "scatter", 1e98, Json::object(), "axisLabel-bottom-",
+         {"0", zeros("1", 4, ",..."), zeros("2", 4, ",..."), zeros("3", 4, ",...")}},
+        {"scatter x to -2.8e99", "scatter", -1e98, Json::object(), "axisLabel-bottom-",
+         {zeros("-3", 4, ",..."), zeros("-2", 4, ",..."), zeros("-1", 4, ",..."), "0"}},
+        // A range below the tick steps' resolution takes the axis of no range.
+        {"scatter x to 2.8e-300", "scatter", 1e-301, Json::object(), "axisLabel-bottom-",
+         {"0", "2", "4", "6", "8", "10"}},
+        // x from 0.2 to 0.56 in tenths: 3 x 0.1 is 0.30000000000000004.
+        {"scatter x in tenths", "scatter", 0.02, Json::object(), "axisLabel-bottom-",
+         {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result<ChartDrawing> drawing = build(scaled_values(*default_document_for_type("clusteredBar"), c.factor));
+        Json doc = scaled_values(*default_document_for_type(c.type), c.factor);
+        doc.merge_patch(c.options);
+        const Result<ChartDrawing> drawing = build(doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
-        EXPECT_EQ(texts_of(*drawing, "axisLabel-left-"), c.texts);
+        EXPECT_EQ(texts_of(*drawing, c.labels), c.texts);
     }
 }
 

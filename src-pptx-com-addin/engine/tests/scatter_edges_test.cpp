@@ -12,7 +12,7 @@
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/layout/edge_label_request.h"
 #include "src-pptx-com-addin/engine/layout/plot_edges.h"
-#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter_details/edge_label_claims.h"
 #include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 #include "src-pptx-com-addin/engine/tests/scatter_test_support.h"
@@ -91,6 +91,42 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     continuous_edge_label_claims(sm, scale_of(0, 75, 50), PlotEdgeState{}, left, right, between);
     EXPECT_EQ(claim_on(between, Side::Left, "continuous-edge-label-left"), 6);
     EXPECT_EQ(claim_on(between, Side::Right, "continuous-edge-label-right"), 2);
+}
+
+TEST(ScatterEdgeLabelClaims, EndLabelsClaimTheTextsTheAxisDraws) {
+    // Half an em a character, 7.923 px at the 16 px the axis draws in, with
+    // 12 points or without a size. A claim is half the drawn end label past
+    // the room beside its tick, plus 2.
+    struct Case {
+        const char* name;
+        Json rows;
+        Json labels;
+        double canvas_width;
+        AxisScale scale;
+        double left, right;
+    };
+    const std::vector<Case> cases = {
+        // The last tick, 2.9999999999999997e99 at the plot's end, is drawn as
+        // 3e99 cut to a fifth of 810 px: "30000000000000000..." (20
+        // characters, 158.5 px), not the 162 px of the cut alone.
+        {"huge", Json::parse(R"([["p", 1e99, 1], ["q", 3e99, 2]])"),
+         {{"fontSize", 12}, {"customTickInterval", 1e99}}, 810, scale_of(0, 3e99, 1e99), 6, 81},
+        // Without a size the axis draws "0" at 16 px, at the plot's start
+        // (the last label, "32", stands 68 px inside the plot's end).
+        {"no font size", kRows, {{"customTickInterval", 5}}, 800, scale_of(0, 35, 5), 6, 2},
+    };
+    text::FakeTextMeasurer measurer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChartContext context = scatter_context(c.rows, x_labels(c.labels), c.canvas_width);
+        text::TextMetrics m = metrics_of(context);
+        m.measurer = &measurer;
+        ClaimsMap claims;
+        continuous_edge_label_claims(m, c.scale, PlotEdgeState{}, padding_with("leftChartPadding", 0, 0),
+                                     padding_with("rightChartPadding", 0, 0), claims);
+        EXPECT_EQ(claim_on(claims, Side::Left, "continuous-edge-label-left"), c.left);
+        EXPECT_EQ(claim_on(claims, Side::Right, "continuous-edge-label-right"), c.right);
+    }
 }
 
 TEST(ScatterEdgeLabelClaims, HugeXValuesKeepNoEmptyBandOnTheRight) {

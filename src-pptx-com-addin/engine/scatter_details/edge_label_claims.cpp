@@ -1,24 +1,19 @@
-#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter_details/edge_label_claims.h"
 
 #include <algorithm>
-#include <cmath>
-#include <string>
 #include <vector>
 
 #include "base/rounding.h"
-#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
-#include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/scatter/nice_scale.h"
 #include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
-#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_value_axis.h"
 
 namespace kg::chart {
 namespace {
 
-// Points to pixels for the label font, and the space kept beside a label.
-constexpr double kClaimFontScale = 1.333;
-constexpr double kLabelMargin = 2;
+// The space kept beside a label.
+constexpr double kEdgeLabelMargin = 2;
 }  // namespace
 
 void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisScale& scale,
@@ -38,23 +33,21 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
     const std::vector<TickPixel> ticks = scatter_axis_ticks(drawn, Rect{0, 0, plot_width, 0});
     if (ticks.empty()) return;
 
-    const Json format = number_format_for_value(labels.number_format, drawn.step);
-    const double px = std::max(labels.font_size.value_or(1.0), 1.0) * kClaimFontScale;
-    const std::string family = labels.family();
-    // The labels are drawn no wider than a value label may be.
-    const double cap = value_label_max_width(metrics.context->model);
-    const double low_width = std::fmin(metrics.measure_width(format_number(ticks.front().value, format), px, family), cap);
-    const double high_width = std::fmin(metrics.measure_width(format_number(ticks.back().value, format), px, family), cap);
+    // The end labels as the axis draws them: their texts, cut where the
+    // drawing cuts them, in its font.
+    const Json format = scatter_tick_label_format(labels, drawn.step);
+    const double low_width = scatter_tick_label(metrics, ticks.front().value, drawn.step, format).width;
+    const double high_width = scatter_tick_label(metrics, ticks.back().value, drawn.step, format).width;
 
     const double left_room = std::max(0.0, ticks.front().pixel);
     const double right_room = std::max(0.0, plot_width - ticks.back().pixel);
     const double left_start = padding_entry(left, "leftChartPadding").start;
     const double right_start = padding_entry(right, "rightChartPadding").start;
     push_space_claim(claims, Side::Left,
-                     round_half_up(std::max(0.0, std::max(0.0, low_width / 2 - left_room) + kLabelMargin - left_start)),
+                     round_half_up(std::max(0.0, std::max(0.0, low_width / 2 - left_room) + kEdgeLabelMargin - left_start)),
                      "continuous-edge-label-left");
     push_space_claim(claims, Side::Right,
-                     round_half_up(std::max(0.0, std::max(0.0, high_width / 2 - right_room) + kLabelMargin - right_start)),
+                     round_half_up(std::max(0.0, std::max(0.0, high_width / 2 - right_room) + kEdgeLabelMargin - right_start)),
                      "continuous-edge-label-right");
 }
 

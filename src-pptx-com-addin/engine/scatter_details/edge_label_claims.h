@@ -7,7 +7,8 @@
 //
 // The labels are those the drawing puts on the axis: the ticks of the pass's
 // scale with its step chosen again for the given bands, at their pixels over
-// the plot those bands leave. A domain end between two ticks carries no
+// the plot those bands leave, and each label's width that of the text the
+// axis draws there, in its font (scatter_tick_label). A domain end between two ticks carries no
 // label and so claims nothing. Claims "continuous-edge-label-left" and
 // "continuous-edge-label-right"; nothing when `axes.bottom.visible` or its
 // labels' `visible` is false, the axis has no labels, or no tick is drawn.
