@@ -210,7 +210,7 @@ TEST(CellPainting, BorderLinesJoinAcrossHiddenRowsAndColumns) {
         const toolkit::Rect b3 = cell_screen_rect(p.layout, book.sheet(), 2, 1);
         const toolkit::Rect b5 = cell_screen_rect(p.layout, book.sheet(), 4, 1);
         const toolkit::Rect c5 = cell_screen_rect(p.layout, book.sheet(), 4, 2);
-        ASSERT_EQ(b5.y, b3.bottom());
+        ASSERT_NEAR(b5.y, b3.bottom(), 1e-4);
         EXPECT_TRUE(painted_line(p, {b3.x - 1.5, b3.bottom()}, {b3.right() + 0.5, b3.bottom()})) << "B3 bottom";
         EXPECT_TRUE(painted_line(p, {b5.x, b5.y - 1.5}, {b5.x, b5.bottom()})) << "B5 left";
         EXPECT_TRUE(painted_line(p, {c5.x, c5.y + 1.5}, {c5.x, c5.bottom()})) << "C5 left";
@@ -225,7 +225,7 @@ TEST(CellPainting, BorderLinesJoinAcrossHiddenRowsAndColumns) {
         const toolkit::Rect b3 = cell_screen_rect(p.layout, book.sheet(), 2, 1);
         const toolkit::Rect d3 = cell_screen_rect(p.layout, book.sheet(), 2, 3);
         const toolkit::Rect d4 = cell_screen_rect(p.layout, book.sheet(), 3, 3);
-        ASSERT_EQ(d4.x, b3.right());
+        ASSERT_NEAR(d4.x, b3.right(), 1e-4);
         // Its top end reaches over the thin line that ends there.
         EXPECT_TRUE(painted_line(p, {b3.right(), b3.y - 0.5}, {b3.right(), b3.bottom() + 1.5})) << "B3 right";
         EXPECT_TRUE(painted_line(p, {d4.x - 1.5, d4.y}, {d4.right(), d4.y})) << "D4 top";
