@@ -410,10 +410,10 @@ DrawnLines lines_of(const std::vector<kg::formats::pdf::PdfDrawCall>& calls, kg:
 
 // Borders drawn at one place join at their corner however the sheet
 // numbers it: either side of a hidden row or column (no height), and where
-// the title rows meet the body, which the page lays edge to edge. A thick
-// red line and a thick blue one turning a corner each reach half their
-// width past it, so the outer corner has no notch; a thin line ending
-// there stops at the thick one's near side.
+// the title rows or columns meet the body, which the page lays edge to
+// edge. A thick red line and a thick blue one turning a corner each reach
+// half their width past it, so the outer corner has no notch; a thin line
+// ending there stops at the thick one's near side.
 TEST(PageRender, BordersJoinWhereTheyAreDrawnAcrossHiddenLinesAndTitles) {
     namespace pdf = kg::formats::pdf;
     const pdf::PdfColor red = pdf::pdf_rgb(255, 0, 0), blue = pdf::pdf_rgb(0, 0, 255), green = pdf::pdf_rgb(0, 128, 0);
@@ -448,6 +448,13 @@ TEST(PageRender, BordersJoinWhereTheyAreDrawnAcrossHiddenLinesAndTitles) {
           {"cell.set", R"({"cell":"D60","input":"end"})"},
           {"pageLayout.printTitles", R"({"rows":"1:1"})"},
           {"pageLayout.pageSetup", R"({"rowBreaks":[40]})"}},
+         2},
+        {"the title column beside the body",
+         {{"home.borders", R"({"range":"A5","preset":"right","style":"thick","color":"#FF0000"})"},
+          {"home.borders", R"({"range":"K6:L6","preset":"top","style":"thick","color":"#0000FF"})"},
+          {"home.borders", R"({"range":"K5","preset":"top","style":"thin","color":"#008000"})"},
+          {"pageLayout.printTitles", R"({"cols":"A:A"})"},
+          {"pageLayout.pageSetup", R"({"colBreaks":["K"]})"}},
          2},
     };
     const float half = 0.5f * 3 * 0.75f;  // half a thick line at 100 %
