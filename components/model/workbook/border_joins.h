@@ -5,10 +5,13 @@
 // box's corner, an L, a T or a cross) their ends are moved so that the joint
 // is filled and the heavier line takes it: a line at least as wide as the
 // lines across it reaches over them (half their width past the corner), a
-// thinner one stops at the heavier line's near side. A box's corners then
-// show no notch, and the printed page and the grid join lines alike. Two
-// double lines turning a corner join stroke by stroke: the outer strokes
-// meet at the outer corner, the inner ones at the inner corner.
+// thinner one stops at the heavier line's near side. Of lines as wide, one
+// running on across the corner takes it from one that ends there (a T), so
+// its dashes stay dashes; where both run on or both end, both reach over. A
+// box's corners then show no notch, and the printed page and the grid join
+// lines alike. Two double lines turning a corner join stroke by stroke: the
+// outer strokes meet at the outer corner, the inner ones at the inner
+// corner.
 //
 // Corners are named by the grid's boundaries: vertex (r, c) is where row
 // boundary r (the top of row r) meets column boundary c (the left of column
@@ -97,7 +100,13 @@ private:
     // `beyond`: the arm that would continue the line past the vertex; `lower`
     // and `upper`: the arms across it on its before and after sides.
     static EndShift join(float own, Arm beyond, Arm lower, Arm upper, const TwinStrokes* twin) {
-        const float shift = end_shift(own, std::max(lower.width, upper.width));
+        const float across = std::max(lower.width, upper.width);
+        // A line ending where a line as wide runs on across it (a T) leaves
+        // the joint to that line: reaching over, it would show through its
+        // dashes, dots or the space of a double line.
+        if (beyond.width <= 0 && lower.width > 0 && upper.width > 0 && own <= across)
+            return {-0.5f * across, -0.5f * across};
+        const float shift = end_shift(own, across);
         // Two double lines turning a corner (the line ends here, one double
         // line of its width leaves across): the stroke on the far side from
         // that line reaches its outer stroke's outer side, the near one stops

@@ -1128,6 +1128,24 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
     // it). Shared edges keep the painting order, the later cell's on top.
     BorderJoins joins;
     const CellBlock& blk = b;
+    // Boundaries drawn at one place are one corner: those either side of
+    // hidden rows or columns (no height) take the number of the first of
+    // them. Boundaries past the block (a merge's far sides) keep their own.
+    const auto drawn_lines = [](std::uint32_t first, std::uint32_t last, const auto& size) {
+        std::vector<std::uint32_t> lines{first};
+        lines.reserve(std::size_t{last - first} + 2);
+        for (std::uint32_t line = first; line <= last; ++line) lines.push_back(size(line) == 0 ? lines.back() : line + 1);
+        return lines;
+    };
+    const std::vector<std::uint32_t> row_lines =
+        drawn_lines(r0, r1, [&blk](std::uint32_t r) { return row_height(blk.s, r); });
+    const std::vector<std::uint32_t> col_lines =
+        drawn_lines(c0, c1, [&blk](std::uint32_t c) { return column_width(blk.s, c); });
+    const auto drawn = [](const std::vector<std::uint32_t>& lines, std::uint32_t first, std::uint32_t boundary) {
+        return boundary >= first && boundary - first < lines.size() ? lines[boundary - first] : boundary;
+    };
+    const auto row_at = [&](std::uint32_t boundary) { return drawn(row_lines, blk.r0, boundary); };
+    const auto col_at = [&](std::uint32_t boundary) { return drawn(col_lines, blk.c0, boundary); };
     const auto each_edge = [&blk](const Record& rec, const auto& edge) {
         const Rect& r = rec.rect;
         if (!rec.merge) {
@@ -1160,8 +1178,8 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
         each_edge(rec, [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from, std::uint32_t to,
                            Point, Point) {
             const bool twin = line.style == BorderStyle::Double;
-            if (horizontal) joins.add_horizontal(at, from, to, border_extent(line.style), twin);
-            else joins.add_vertical(at, from, to, border_extent(line.style), twin);
+            if (horizontal) joins.add_horizontal(row_at(at), col_at(from), col_at(to), border_extent(line.style), twin);
+            else joins.add_vertical(col_at(at), row_at(from), row_at(to), border_extent(line.style), twin);
         });
     }
     const TwinStrokes twin = kGridDoubleStrokes;
@@ -1172,10 +1190,10 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
             if (line.style == BorderStyle::None) return;
             const float w = border_extent(line.style);
             const TwinStrokes* strokes = line.style == BorderStyle::Double ? &twin : nullptr;
-            const EndShift start = horizontal ? joins.horizontal_end(at, from, w, true, strokes)
-                                              : joins.vertical_end(from, at, w, true, strokes);
-            const EndShift end = horizontal ? joins.horizontal_end(at, to, w, false, strokes)
-                                            : joins.vertical_end(to, at, w, false, strokes);
+            const EndShift start = horizontal ? joins.horizontal_end(row_at(at), col_at(from), w, true, strokes)
+                                              : joins.vertical_end(row_at(from), col_at(at), w, true, strokes);
+            const EndShift end = horizontal ? joins.horizontal_end(row_at(at), col_at(to), w, false, strokes)
+                                            : joins.vertical_end(row_at(to), col_at(at), w, false, strokes);
             paint_border_line(blk.painter, p1, p2, line.style, border_color(line), start, end);
         });
         const Borders& b = rec.paint.style.borders;

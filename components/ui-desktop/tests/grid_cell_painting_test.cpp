@@ -188,6 +188,74 @@ TEST(CellPainting, BorderLinesMeetAtTheCornersTheHeavierOnTop) {
     for (const Case& c : cases) EXPECT_TRUE(painted(c.from, c.to)) << c.what;
 }
 
+// Lines either side of hidden rows or columns are drawn at one place and
+// join there as at any corner: the thick lines reach over each other, the
+// thin one stops at the thick one's side.
+TEST(CellPainting, BorderLinesJoinAcrossHiddenRowsAndColumns) {
+    const auto painted_line = [](const Painted& p, toolkit::Point from, toolkit::Point to) {
+        for (const auto& s : p.shapes)
+            if (const auto* l = std::get_if<toolkit::LineShape>(&s);
+                l && std::abs(l->from.x - from.x) < 1e-9 && std::abs(l->from.y - from.y) < 1e-9 &&
+                std::abs(l->to.x - to.x) < 1e-9 && std::abs(l->to.y - to.y) < 1e-9)
+                return true;
+        return false;
+    };
+    {
+        Book book;
+        book.run("home.borders", R"({"range":"B3","preset":"bottom","style":"thick"})");
+        book.run("home.borders", R"({"range":"B5:B6","preset":"left","style":"thick"})");
+        book.run("home.borders", R"({"range":"C5:C6","preset":"left","style":"thin"})");
+        book.run("home.hideRows", R"({"rows":"4:4"})");
+        const Painted p = paint(book);
+        const toolkit::Rect b3 = cell_screen_rect(p.layout, book.sheet(), 2, 1);
+        const toolkit::Rect b5 = cell_screen_rect(p.layout, book.sheet(), 4, 1);
+        const toolkit::Rect c5 = cell_screen_rect(p.layout, book.sheet(), 4, 2);
+        ASSERT_NEAR(b5.y, b3.bottom(), 1e-4);
+        EXPECT_TRUE(painted_line(p, {b3.x - 1.5, b3.bottom()}, {b3.right() + 0.5, b3.bottom()})) << "B3 bottom";
+        EXPECT_TRUE(painted_line(p, {b5.x, b5.y - 1.5}, {b5.x, b5.bottom()})) << "B5 left";
+        EXPECT_TRUE(painted_line(p, {c5.x, c5.y + 1.5}, {c5.x, c5.bottom()})) << "C5 left";
+    }
+    {
+        Book book;
+        book.run("home.borders", R"({"range":"B2:B3","preset":"right","style":"thick"})");
+        book.run("home.borders", R"({"range":"D4","preset":"top","style":"thick"})");
+        book.run("home.borders", R"({"range":"D3","preset":"top","style":"thin"})");
+        book.run("home.hideColumns", R"({"cols":"C:C"})");
+        const Painted p = paint(book);
+        const toolkit::Rect b3 = cell_screen_rect(p.layout, book.sheet(), 2, 1);
+        const toolkit::Rect d3 = cell_screen_rect(p.layout, book.sheet(), 2, 3);
+        const toolkit::Rect d4 = cell_screen_rect(p.layout, book.sheet(), 3, 3);
+        ASSERT_NEAR(d4.x, b3.right(), 1e-4);
+        // Its top end reaches over the thin line that ends there.
+        EXPECT_TRUE(painted_line(p, {b3.right(), b3.y - 0.5}, {b3.right(), b3.bottom() + 1.5})) << "B3 right";
+        EXPECT_TRUE(painted_line(p, {d4.x - 1.5, d4.y}, {d4.right(), d4.y})) << "D4 top";
+        EXPECT_TRUE(painted_line(p, {d3.x + 1.5, d3.y}, {d3.right(), d3.y})) << "D3 top";
+    }
+}
+
+// A line ending where one as wide runs on across it stops at that one's
+// side, so the dashes of the line running on stay dashes; crossing it, the
+// line reaches over from both sides.
+TEST(CellPainting, ALineEndingAtADashedLineAsWideStopsAtItsSide) {
+    Book book;
+    book.run("home.borders", R"({"range":"B3:D3","preset":"bottom","style":"dashed"})");
+    book.run("home.borders", R"({"range":"C4:C5","preset":"left","style":"thin"})");
+    book.run("home.borders", R"({"range":"B7:D7","preset":"bottom","style":"dashed"})");
+    book.run("home.borders", R"({"range":"C7:C8","preset":"left","style":"thin"})");
+    const Painted p = paint(book);
+    const auto starts_at = [&](toolkit::Point from) {
+        for (const auto& s : p.shapes)
+            if (const auto* l = std::get_if<toolkit::LineShape>(&s);
+                l && std::abs(l->from.x - from.x) < 1e-9 && std::abs(l->from.y - from.y) < 1e-9)
+                return true;
+        return false;
+    };
+    const toolkit::Rect c4 = cell_screen_rect(p.layout, book.sheet(), 3, 2);
+    const toolkit::Rect c8 = cell_screen_rect(p.layout, book.sheet(), 7, 2);
+    EXPECT_TRUE(starts_at({c4.x, c4.y + 0.5})) << "C4 left, below the dashed line";
+    EXPECT_TRUE(starts_at({c8.x, c8.y - 0.5})) << "C8 left, crossing it";
+}
+
 TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
     Book dashes;
     dashes.set("A1", "5").run("home.numberFormat", R"({"code":"*-0"})");

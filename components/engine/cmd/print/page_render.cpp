@@ -1177,36 +1177,110 @@ CellCorners cell_corners(const VisitedCell& v) {
     return {m.start.row, m.start.col, m.end.row + 1, m.end.col + 1};
 }
 
-// Where the area's borders meet: every visited cell's four edges, a merged
-// range's along its whole sides (within the area, so a long merge costs the
-// area's size at most).
-BorderJoins area_border_joins(const PrintedPage& area, const AreaCells& laid, const Workbook& workbook,
-                              const Sheet& sheet) {
-    const float s = pt_per_px(area);
+// Where an area's row and column boundaries lie among the page's drawn
+// lines. A page's areas are laid edge to edge, row span by row span (title
+// rows, then the body) and within each column span by column span (title
+// columns, then the body), so the page is one grid: boundaries drawn at one
+// place share one number, whether a hidden row or column (no height) lies
+// between them or one ends a title span and the other begins the body, and
+// borders join at their corners as they are drawn. A boundary outside the
+// area (a merged range's far side) has a number of the area's own, before
+// or after it, that no other area's lines share.
+struct AreaGridLines {
+    std::uint32_t first_row = 0, first_col = 0;
+    std::vector<std::uint32_t> rows, cols;  // the numbers of boundaries first_row.., first_col..
+    std::uint32_t outside = 0;              // before the area: outside, after it: outside + 1
+
+    static std::uint32_t line(const std::vector<std::uint32_t>& lines, std::uint32_t first, std::uint32_t outside,
+                              std::uint32_t boundary) {
+        if (boundary < first) return outside;
+        if (boundary - first >= lines.size()) return outside + 1;
+        return lines[boundary - first];
+    }
+    std::uint32_t row(std::uint32_t boundary) const { return line(rows, first_row, outside, boundary); }
+    std::uint32_t col(std::uint32_t boundary) const { return line(cols, first_col, outside, boundary); }
+};
+
+// The numbers of every area's boundaries on the page (see AreaGridLines).
+std::vector<AreaGridLines> page_grid_lines(const std::vector<PageArea>& areas) {
+    // One span of rows or columns across the page: its boundaries' places
+    // and their numbers.
+    struct Span {
+        std::uint32_t first;
+        float start;
+        std::size_t count;
+        std::vector<std::uint32_t> lines;
+    };
+    // The numbers of a span's boundaries: its first boundary is the last one
+    // of the span before it; a boundary drawn where the one before it is
+    // (past a hidden line) shares its number.
+    const auto span_of = [](std::vector<Span>& spans, std::uint32_t first, const std::vector<float>& edges)
+        -> const std::vector<std::uint32_t>& {
+        const float start = edges.empty() ? 0.0f : edges.front();
+        for (const Span& span : spans)
+            if (span.first == first && span.start == start && span.count == edges.size()) return span.lines;
+        std::vector<std::uint32_t> lines;
+        lines.reserve(edges.size());
+        std::uint32_t at = spans.empty() || spans.back().lines.empty() ? 0 : spans.back().lines.back();
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            if (i > 0 && edges[i] != edges[i - 1]) ++at;
+            lines.push_back(at);
+        }
+        spans.push_back({first, start, edges.size(), std::move(lines)});
+        return spans.back().lines;
+    };
+    std::vector<Span> row_spans, col_spans;
+    std::vector<AreaGridLines> out;
+    out.reserve(areas.size());
+    // Each area's own numbers for boundaries outside it lie past every
+    // page number (at most the rows of two spans).
+    constexpr std::uint32_t kOutside = 0x8000'0000u;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const PrintedPage& area = areas[i].layout;
+        AreaGridLines lines;
+        lines.first_row = area.first_row;
+        lines.first_col = area.first_col;
+        lines.rows = span_of(row_spans, area.first_row, area.row_y);
+        lines.cols = span_of(col_spans, area.first_col, area.col_x);
+        lines.outside = kOutside + 2 * static_cast<std::uint32_t>(i);
+        out.push_back(std::move(lines));
+    }
+    return out;
+}
+
+// Where the page's borders meet: every visited cell's four edges in every
+// area, a merged range's along its whole sides (within its area, so a long
+// merge costs the area's size at most), at the page's grid lines.
+BorderJoins page_border_joins(const std::vector<PageArea>& areas, const std::vector<AreaCells>& laid,
+                              const std::vector<AreaGridLines>& grid, const Workbook& workbook, const Sheet& sheet) {
     BorderJoins joins;
-    const auto clamp_to = [](std::uint32_t v, std::uint32_t lo, std::uint32_t hi) { return std::clamp(v, lo, hi); };
-    const auto width = [s](const BorderLine& line) { return border_extent(line.style, s); };
     const auto twin = [](const BorderLine& line) { return line.style == BorderStyle::Double; };
-    for (const VisitedCell& v : laid.cells) {
-        const Borders b = printed_borders(v, workbook, sheet);
-        const CellCorners k = cell_corners(v);
-        const std::uint32_t c1 = clamp_to(k.left, area.first_col, area.last_col + 1);
-        const std::uint32_t c2 = clamp_to(k.right, area.first_col, area.last_col + 1);
-        const std::uint32_t r1 = clamp_to(k.top, area.first_row, area.last_row + 1);
-        const std::uint32_t r2 = clamp_to(k.bottom, area.first_row, area.last_row + 1);
-        joins.add_horizontal(k.top, c1, c2, width(b.top), twin(b.top));
-        joins.add_horizontal(k.bottom, c1, c2, width(b.bottom), twin(b.bottom));
-        joins.add_vertical(k.left, r1, r2, width(b.left), twin(b.left));
-        joins.add_vertical(k.right, r1, r2, width(b.right), twin(b.right));
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const PrintedPage& area = areas[i].layout;
+        const AreaGridLines& g = grid[i];
+        const float s = pt_per_px(area);
+        const auto width = [s](const BorderLine& line) { return border_extent(line.style, s); };
+        const auto clamp_to = [](std::uint32_t v, std::uint32_t lo, std::uint32_t hi) { return std::clamp(v, lo, hi); };
+        for (const VisitedCell& v : laid[i].cells) {
+            const Borders b = printed_borders(v, workbook, sheet);
+            const CellCorners k = cell_corners(v);
+            const std::uint32_t c1 = g.col(clamp_to(k.left, area.first_col, area.last_col + 1));
+            const std::uint32_t c2 = g.col(clamp_to(k.right, area.first_col, area.last_col + 1));
+            const std::uint32_t r1 = g.row(clamp_to(k.top, area.first_row, area.last_row + 1));
+            const std::uint32_t r2 = g.row(clamp_to(k.bottom, area.first_row, area.last_row + 1));
+            joins.add_horizontal(g.row(k.top), c1, c2, width(b.top), twin(b.top));
+            joins.add_horizontal(g.row(k.bottom), c1, c2, width(b.bottom), twin(b.bottom));
+            joins.add_vertical(g.col(k.left), r1, r2, width(b.left), twin(b.left));
+            joins.add_vertical(g.col(k.right), r1, r2, width(b.right), twin(b.right));
+        }
     }
     return joins;
 }
 
-void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, const Workbook& workbook,
-                       const Sheet& sheet) {
+void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, const AreaGridLines& grid,
+                       const BorderJoins& joins, const Workbook& workbook, const Sheet& sheet) {
     const float s = pt_per_px(area);
     const Theme& theme = workbook.theme;
-    const BorderJoins joins = area_border_joins(area, laid, workbook, sheet);
     const TwinStrokes twin = double_strokes(s);
     for (const VisitedCell& v : laid.cells) {
         const PageRect& r = v.rect;
@@ -1217,14 +1291,15 @@ void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCe
         float x1 = r.x, x2 = r.x + r.width;
         if (area.mirrored) std::swap(x1, x2);
         const float y1 = r.y, y2 = r.y + r.height;
-        // Each edge's ends join the lines across them at the cell's corners;
-        // shared edges keep the drawing order (the later cell's line on top).
+        // Each edge's ends join the lines across them at the cell's corners
+        // as the page's grid numbers them; shared edges keep the drawing
+        // order (the later cell's line on top).
         const auto level = [&](const BorderLine& line, std::uint32_t row, std::uint32_t col, bool at_start) {
-            return joins.horizontal_end(row, col, border_extent(line.style, s), at_start,
+            return joins.horizontal_end(grid.row(row), grid.col(col), border_extent(line.style, s), at_start,
                                         line.style == BorderStyle::Double ? &twin : nullptr);
         };
         const auto upright = [&](const BorderLine& line, std::uint32_t row, std::uint32_t col, bool at_start) {
-            EndShift e = joins.vertical_end(row, col, border_extent(line.style, s), at_start,
+            EndShift e = joins.vertical_end(grid.row(row), grid.col(col), border_extent(line.style, s), at_start,
                                             line.style == BorderStyle::Double ? &twin : nullptr);
             // The stroke towards column A lies right of the edge on a
             // mirrored page.
@@ -1274,7 +1349,7 @@ void draw_area_cells(pdf::PdfPage& page, const std::vector<PageArea>& areas, flo
             const PrintedPage& area = areas[i].layout;
             page.save_state();
             clip_to_area(page, area, areas[i].room, grow(area));
-            draw(area, laid[i]);
+            draw(area, laid[i], i);
             page.restore_state();
         }
     };
@@ -1284,17 +1359,23 @@ void draw_area_cells(pdf::PdfPage& page, const std::vector<PageArea>& areas, flo
         [&](const VisitedCell& v) {
             return v.record.fill_color || (gridlines && v.merge) || v.record.data_bar || v.record.icon;
         },
-        [&](const PrintedPage& area, const AreaCells& cells) { draw_cell_fills(page, area, cells, print_scale, gridlines); });
+        [&](const PrintedPage& area, const AreaCells& cells, std::size_t) {
+            draw_cell_fills(page, area, cells, print_scale, gridlines);
+        });
     // A border on the area's edge prints whole: its outer half too, over
     // the margin, the headings or the area beside it. No cell outside the
-    // area is drawn.
+    // area is drawn. The borders join as one grid across the page's areas.
+    const std::vector<AreaGridLines> grid = page_grid_lines(areas);
+    const BorderJoins joins = page_border_joins(areas, laid, grid, workbook, sheet);
     each_area([](const PrintedPage& area) { return border_reach(pt_per_px(area)); },
               [&](const VisitedCell& v) { return any_border(printed_borders(v, workbook, sheet)); },
-              [&](const PrintedPage& area, const AreaCells& cells) { draw_cell_borders(page, area, cells, workbook, sheet); });
+              [&](const PrintedPage& area, const AreaCells& cells, std::size_t i) {
+                  draw_cell_borders(page, area, cells, grid[i], joins, workbook, sheet);
+              });
     each_area(
         no_grow,
         [&](const VisitedCell& v) { return !v.record.text.empty() || sheet.cell_pictures.contains(v.record.at); },
-        [&](const PrintedPage& area, const AreaCells& cells) {
+        [&](const PrintedPage& area, const AreaCells& cells, std::size_t) {
             const CellJob job{workbook, sheet, sheet_index, area, cells.merges, pt_per_px(area), print_scale};
             draw_cell_texts(page, job, cells);
         });

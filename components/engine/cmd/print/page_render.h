@@ -56,7 +56,8 @@ struct PageArea {
 // bars, borders, then texts and in-cell pictures, so that no area's fill
 // covers a border of the area beside it. Each area is clipped to itself;
 // its borders to the area grown by their reach, so a border on the area's
-// edge prints whole. `gridlines` outlines merged ranges so no gridline
+// edge prints whole; the borders of all the areas, laid edge to edge, join
+// at their corners as one grid. `gridlines` outlines merged ranges so no gridline
 // shows inside them. `rules`: the sheet's conditional formats worked out
 // for the whole print job (cf_sheet_rules), else null and gathered for each
 // area. `print_scale` is the page's scale (1 at 100 %), an area's own

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -25,6 +27,7 @@
 #include "cmake/kg_test_data_dir.h"
 #include "components/engine/cmd/print/page_render.h"
 #include "components/engine/cmd/print/print_charts.h"
+#include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -381,6 +384,176 @@ TEST(PageRender, DoubleBordersMeetStrokeByStroke) {
     EXPECT_EQ(at(0, s), std::nullopt);  // between the upright ones
     EXPECT_EQ(at(0, 0), std::nullopt);
     EXPECT_EQ(at(-2 * s, -s), std::nullopt);  // nothing past the outer strokes
+}
+
+// The level and the upright lines of one colour a recorded page draws: the
+// place across each and how far along it each reaches.
+struct DrawnLines {
+    struct Line {
+        float at, from, to;
+    };
+    std::vector<Line> level, upright;
+};
+
+DrawnLines lines_of(const std::vector<kg::formats::pdf::PdfDrawCall>& calls, kg::formats::pdf::PdfColor color) {
+    namespace pdf = kg::formats::pdf;
+    DrawnLines out;
+    for (const auto& call : calls)
+        if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call);
+            path && path->points.size() == 2 && path->stroke.color == color) {
+            const pdf::PdfPoint a = path->points[0], b = path->points[1];
+            if (a.y == b.y) out.level.push_back({a.y, std::min(a.x, b.x), std::max(a.x, b.x)});
+            else if (a.x == b.x) out.upright.push_back({a.x, std::min(a.y, b.y), std::max(a.y, b.y)});
+        }
+    return out;
+}
+
+// Borders drawn at one place join at their corner however the sheet
+// numbers it: either side of a hidden row or column (no height), and where
+// the title rows or columns meet the body, which the page lays edge to
+// edge. A thick red line and a thick blue one turning a corner each reach
+// half their width past it, so the outer corner has no notch; a thin line
+// ending there stops at the thick one's near side.
+TEST(PageRender, BordersJoinWhereTheyAreDrawnAcrossHiddenLinesAndTitles) {
+    namespace pdf = kg::formats::pdf;
+    const pdf::PdfColor red = pdf::pdf_rgb(255, 0, 0), blue = pdf::pdf_rgb(0, 0, 255), green = pdf::pdf_rgb(0, 128, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> commands;
+        std::uint64_t page;
+    };
+    const Case cases[] = {
+        {"a hidden row",
+         {{"home.borders", R"({"range":"B3","preset":"bottom","style":"thick","color":"#FF0000"})"},
+          {"home.borders", R"({"range":"B5:B6","preset":"left","style":"thick","color":"#0000FF"})"},
+          {"home.borders", R"({"range":"C5:C6","preset":"left","style":"thin","color":"#008000"})"},
+          {"home.hideRows", R"({"rows":"4:4"})"}},
+         1},
+        {"two hidden rows",
+         {{"home.borders", R"({"range":"B3","preset":"bottom","style":"thick","color":"#FF0000"})"},
+          {"home.borders", R"({"range":"B6:B7","preset":"left","style":"thick","color":"#0000FF"})"},
+          {"home.borders", R"({"range":"C6:C7","preset":"left","style":"thin","color":"#008000"})"},
+          {"home.hideRows", R"({"rows":"4:5"})"}},
+         1},
+        {"a hidden column",
+         {{"home.borders", R"({"range":"B5:B6","preset":"right","style":"thick","color":"#0000FF"})"},
+          {"home.borders", R"({"range":"D7:E7","preset":"top","style":"thick","color":"#FF0000"})"},
+          {"home.borders", R"({"range":"D6","preset":"top","style":"thin","color":"#008000"})"},
+          {"home.hideColumns", R"({"cols":"C:C"})"}},
+         1},
+        {"the title row over the body",
+         {{"home.borders", R"({"range":"B1:C1","preset":"bottom","style":"thick","color":"#FF0000"})"},
+          {"home.borders", R"({"range":"B40:B41","preset":"left","style":"thick","color":"#0000FF"})"},
+          {"home.borders", R"({"range":"C40:C41","preset":"left","style":"thin","color":"#008000"})"},
+          {"cell.set", R"({"cell":"D60","input":"end"})"},
+          {"pageLayout.printTitles", R"({"rows":"1:1"})"},
+          {"pageLayout.pageSetup", R"({"rowBreaks":[40]})"}},
+         2},
+        {"the title column beside the body",
+         {{"home.borders", R"({"range":"A5","preset":"right","style":"thick","color":"#FF0000"})"},
+          {"home.borders", R"({"range":"K6:L6","preset":"top","style":"thick","color":"#0000FF"})"},
+          {"home.borders", R"({"range":"K5","preset":"top","style":"thin","color":"#008000"})"},
+          {"pageLayout.printTitles", R"({"cols":"A:A"})"},
+          {"pageLayout.pageSetup", R"({"colBreaks":["K"]})"}},
+         2},
+    };
+    const float half = 0.5f * 3 * 0.75f;  // half a thick line at 100 %
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine = cmdtest::engine_with_new_book();
+        ASSERT_TRUE(cmdtest::run(engine, "cell.set", R"({"cell":"A1","input":"x"})").ok());
+        for (const auto& [id, args] : c.commands) ASSERT_TRUE(cmdtest::run(engine, id, args).ok()) << id << " " << args;
+        const Workbook& wb = *engine.active_document()->workbook;
+        pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), c.page, "", "", recorder));
+        // The thick lines turn the corner: one level, one upright, of either
+        // colour; the thin one ends at one of them from below or the right.
+        const DrawnLines r = lines_of(recorder.calls(), red), b = lines_of(recorder.calls(), blue);
+        const DrawnLines g = lines_of(recorder.calls(), green);
+        const bool red_level = !r.level.empty();
+        const auto& level = red_level ? r.level : b.level;
+        const auto& upright = red_level ? b.upright : r.upright;
+        ASSERT_FALSE(level.empty());
+        ASSERT_FALSE(upright.empty());
+        // The corner: the upright line's place and the level one's.
+        const float x = upright.front().at, y = level.front().at;
+        // Each line's end nearest the corner lies half a thick line past it.
+        const auto nearest = [](const std::vector<DrawnLines::Line>& lines, float at) {
+            float best = std::numeric_limits<float>::max(), end = 0;
+            for (const auto& line : lines)
+                for (const float e : {line.from, line.to})
+                    if (std::fabs(e - at) < best) best = std::fabs(e - at), end = e;
+            return end;
+        };
+        const float level_end = nearest(level, x), upright_end = nearest(upright, y);
+        EXPECT_NEAR(std::fabs(level_end - x), half, 1e-3f);
+        EXPECT_NEAR(std::fabs(upright_end - y), half, 1e-3f);
+        // Past the corner, away from the line it meets: the level line
+        // reaches over the upright one, not short of it.
+        for (const auto& line : level) EXPECT_TRUE(line.from <= x - half + 1e-3f || line.to >= x + half - 1e-3f);
+        for (const auto& line : upright) EXPECT_TRUE(line.from <= y - half + 1e-3f || line.to >= y + half - 1e-3f);
+        // The thin line meets the thick one across it at that one's near side.
+        const bool thin_upright = !g.upright.empty();
+        const auto& thin = thin_upright ? g.upright : g.level;
+        ASSERT_FALSE(thin.empty());
+        const float across = thin_upright ? y : x;
+        EXPECT_NEAR(nearest(thin, across) - across, half, 1e-3f);
+        for (const auto& line : thin) EXPECT_GE(line.from, across + half - 1e-3f);
+    }
+}
+
+// A line ending where a line as wide runs on across it (a T) stops at that
+// line's near side: reaching over, it showed through the dashes. A heavier
+// one reaches over, and a line running on across keeps reaching over from
+// both sides, so the crossing shows no gap.
+TEST(PageRender, ALineEndingAtALineAsWideRunningOnStopsAtItsNearSide) {
+    namespace pdf = kg::formats::pdf;
+    const float thin = 0.75f, medium = 1.5f;
+    struct Case {
+        const char* through;  // the level line under B9:D9
+        const char* stem;     // the upright one left of C10:C11 (and of C9 when it crosses)
+        bool crosses;
+        float start;  // where the stem below starts, from the level line (down positive)
+    };
+    const Case cases[] = {
+        {"dashed", "thin", false, 0.5f * thin},
+        {"mediumDashed", "thin", false, 0.5f * medium},
+        {"mediumDashDot", "medium", false, 0.5f * medium},
+        {"thin", "thin", false, 0.5f * thin},
+        {"dashed", "medium", false, -0.5f * thin},
+        {"dashed", "thin", true, -0.5f * thin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stem << " at " << c.through << (c.crosses ? ", crossing" : ""));
+        Engine engine = cmdtest::engine_with_new_book();
+        ASSERT_TRUE(cmdtest::run(engine, "cell.set", R"({"cell":"A1","input":"x"})").ok());
+        ASSERT_TRUE(cmdtest::run(engine, "home.borders",
+                                 std::string(R"({"range":"B9:D9","preset":"bottom","style":")") + c.through + "\"}")
+                        .ok());
+        ASSERT_TRUE(cmdtest::run(engine, "home.borders",
+                                 std::string(R"({"range":")") + (c.crosses ? "C9:C11" : "C10:C11") +
+                                     R"(","preset":"left","color":"#FF0000","style":")" + c.stem + "\"}")
+                        .ok());
+        const Workbook& wb = *engine.active_document()->workbook;
+        pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+        const DrawnLines level = lines_of(recorder.calls(), pdf::pdf_rgb(0, 0, 0));
+        const DrawnLines stem = lines_of(recorder.calls(), pdf::pdf_rgb(255, 0, 0));
+        ASSERT_EQ(level.level.size(), 3u);
+        const float y = level.level.front().at;
+        std::optional<float> below, above;  // the stem's ends nearest the level line
+        for (const auto& line : stem.upright) {
+            if (line.from > y - 2 && line.from < y + 2) below = line.from;
+            if (line.to > y - 2 && line.to < y + 2) above = line.to;
+        }
+        ASSERT_TRUE(below);
+        EXPECT_NEAR(*below - y, c.start, 1e-3f);
+        // Crossing, the stem above reaches over as far from its side.
+        EXPECT_EQ(above.has_value(), c.crosses);
+        if (above) {
+            EXPECT_NEAR(y - *above, c.start, 1e-3f);
+        }
+    }
 }
 
 TEST(PageRender, HeadersAndFooters) {
