@@ -78,6 +78,12 @@ def cell_f(ref, f, extra=""):
     return '<c r="%s"><f%s>%s</f></c>' % (ref, extra, esc(f))
 
 
+def cell_spill(ref, f):
+    """A dynamic-array formula (the cell's cm mark): without it a reader
+    takes the formula for one from before spilling, as =@f."""
+    return '<c r="%s" cm="1"><f t="array" ref="%s">%s</f></c>' % (ref, ref, esc(f))
+
+
 def rows_xml(rows):
     """rows: dict row number -> list of cell xml, written in order."""
     return "".join('<row r="%d">%s</row>' % (r, "".join(rows[r])) for r in sorted(rows))
@@ -254,7 +260,7 @@ def books(scale):
     grid = {}
     for k in range(n(2000)):
         r, c = 1 + (k // 16) * 1000, (k % 16) * 1000
-        grid.setdefault(r, []).append(cell_f("%s%d" % (col_name(c), r), "SEQUENCE(1000,1000)"))
+        grid.setdefault(r, []).append(cell_spill("%s%d" % (col_name(c), r), "SEQUENCE(1000,1000)"))
     out["spilled-arrays.xlsx"] = lambda p: xlsx(p, [("S", sheet(grid))])
     # A book whose calculation on opening runs long (heavy sums in column D
     # while F1 is 1) beside a few light formulas, none with a cached value:
@@ -265,7 +271,7 @@ def books(scale):
     light = {r + 1: [cell_v("A%d" % (r + 1), v), cell_f("B%d" % (r + 1), "A%d*10" % (r + 1))]
              for r, v in enumerate([5, 3, 1, 4, 2])}
     light[1] += [cell_f("C1", "SUM(A:A)*10"), cell_f("E1", "6*7"), cell_v("F1", 1)]
-    light[heavy - 2] = [cell_f("Z%d" % (heavy - 2), "SEQUENCE(5,2)")]
+    light[heavy - 2] = [cell_spill("Z%d" % (heavy - 2), "SEQUENCE(5,2)")]
     out["slow-open.xlsx"] = lambda p: xlsx(p, [("S", sheet(merge_rows(
         light, column_formulas(3, 1, heavy, "IF($F$1=1,SUM(SEQUENCE(3000,3000)),0)"))))])
     # A long list as a user keeps one: numbers, texts, dates, a product,

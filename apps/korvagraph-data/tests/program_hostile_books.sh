@@ -40,15 +40,16 @@ quit_program
 
 # 1b. Copy, typing and a sort answer while the open's calculation runs (the
 # first one held at its start through the FIFO, so it has surely not ended;
-# the ones started anew after each change are heavy enough to run on), and
-# each change calculates what it touches at once. Setting F1 to 0 makes the
-# heavy sums cheap: the calculation started anew on that book ends, and
-# every value is the calculated one, the spilled array's far corner the
-# last cell.
+# the one started anew after the typing is heavy enough to run on): typing
+# calculates what it touches at once, the sort leaves its whole calculation
+# to the worker. Setting F1 to 0 makes the heavy sums cheap: the
+# calculation started anew on that book ends, and every value is the
+# calculated one, the spilled array's far corner the last cell.
 make_book slow-open.xlsx 100
 value_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | /usr/bin/python3 -c '
 import json, sys
-print(json.dumps(json.load(sys.stdin)["result"].get("value")))'; }
+v = json.load(sys.stdin)["result"].get("value")
+print(json.dumps(int(v) if isinstance(v, float) and v.is_integer() else v))'; }
 expect_values() {
     local cell want got
     for pair in "$@"; do
@@ -57,23 +58,26 @@ expect_values() {
         [ "$got" = "$want" ] || fail "$cell holds $got, not $want"
     done
 }
+# The held worker let go (the program's close waits for its workers).
+release_hold() { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold" || true; }
 mkfifo "$work/hold"
 KORVAGRAPH_DATA_HOLD_OPEN=$work/hold start_program "$books/100/slow-open.xlsx"
-run selection.set '{"range":"A1:B5"}'
-key '"key":"C","ctrl":true'
-until_reply '{"method":"ui.inspect"}' '"Select destination and press Enter' "no copy notice while the calculation runs"
-[ "$(doc_field recalculating)" = true ] || fail "the copy waited for the held calculation"
-ask '{"method":"ui.cell.click","params":{"cell":"A6"}}' >/dev/null || fail "the click on A6"
-ask '{"method":"ui.text","params":{"text":"6"}}' >/dev/null || fail "typing 6"
-key '"key":"Enter"'
-eventually is_active A7 || fail "the typing's Enter: $(active_cell)"
-[ "$(doc_field recalculating)" = true ] || fail "the typing left no calculation to run"
-expect_values A6=6 C1=210
-printf 'go\n' >"$work/hold"  # the held worker, given up, ends
+(
+    run selection.set '{"range":"A1:B5"}'
+    key '"key":"C","ctrl":true'
+    until_reply '{"method":"ui.inspect"}' '"Select destination and press Enter' "no copy notice while the calculation runs"
+    [ "$(doc_field recalculating)" = true ] || fail "the copy waited for the held calculation"
+    ask '{"method":"ui.cell.click","params":{"cell":"A6"}}' >/dev/null || fail "the click on A6"
+    ask '{"method":"ui.text","params":{"text":"6"}}' >/dev/null || fail "typing 6"
+    key '"key":"Enter"'
+    eventually is_active A7 || fail "the typing's Enter: $(active_cell)"
+    [ "$(doc_field recalculating)" = true ] || fail "the typing left no calculation to run"
+    expect_values A6=6 C1=210
+) || { release_hold; fail "while the first calculation was held"; }
+release_hold
 run selection.set '{"range":"A1:B5"}'
 run data.sortAscending '{}'
-[ "$(doc_field recalculating)" = true ] || fail "the sort left no calculation to run"
-expect_values A1=1 A5=5 B1=10 B5=50
+expect_values A1=1 A5=5
 run cell.set '{"cell":"F1","input":"0"}'
 eventually settled || fail "the calculation did not end once the sums were cheap"
 expect_values A1=1 B1=10 B3=30 B5=50 C1=210 D1=0 D200=0 E1=42 Z198=1 AA202=10
