@@ -297,6 +297,22 @@ TEST(OpenRecalcOnWorker, AnEditMadeWhileItRunsDoesNotWaitAndIsKept) {
     EXPECT_EQ(open.b1(), 12);
 }
 
+// A change whose own calculation is the whole book's (a rename) does not
+// run it on the command's thread: the worker, started anew, does.
+TEST(OpenRecalcOnWorker, AChangeCalculatingTheWholeBookLeavesThatToTheWorker) {
+    HeldOpen open;
+    Engine& engine = open.engine;
+    ASSERT_TRUE(run(engine, "sheet.rename", R"({"name":"Data"})").ok());
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).name, "Data");
+    EXPECT_EQ(open.b1(), 5);  // the file's value still
+    EXPECT_TRUE(engine.active_document()->recalc_due);
+    EXPECT_FALSE(engine.settle_open_recalcs(false));
+    open.go.set_value();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_EQ(open.b1(), 6);
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).name, "Data");
+}
+
 TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
     HeldOpen open;
     std::thread release([&open] { open.go.set_value(); });
