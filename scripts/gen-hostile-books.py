@@ -78,6 +78,12 @@ def cell_f(ref, f, extra=""):
     return '<c r="%s"><f%s>%s</f></c>' % (ref, extra, esc(f))
 
 
+def cell_spill(ref, f):
+    """A dynamic-array formula (the cell's cm mark): without it a reader
+    takes the formula for one from before spilling, as =@f."""
+    return '<c r="%s" cm="1"><f t="array" ref="%s">%s</f></c>' % (ref, ref, esc(f))
+
+
 def rows_xml(rows):
     """rows: dict row number -> list of cell xml, written in order."""
     return "".join('<row r="%d">%s</row>' % (r, "".join(rows[r])) for r in sorted(rows))
@@ -188,6 +194,15 @@ def books(scale):
         {1: [cell_v("A1", 1)]},
         after='<mergeCells count="%d">' % merges + "".join(
             '<mergeCell ref="A%d:B%d"/>' % (2 * i + 1, 2 * i + 2) for i in range(merges)) + "</mergeCells>"))])
+    # The last cell: one value, a cell holding only a format below and right
+    # of it, and merged areas past both.
+    fmt = ('<styleSheet %s><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+           '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
+           '<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>'
+           '<cellXfs count="2"><xf/><xf numFmtId="10" applyNumberFormat="1"/></cellXfs></styleSheet>' % NS)
+    out["last-cell.xlsx"] = lambda p: xlsx(p, [("S", sheet(
+        {1: [cell_v("A1", 1)], 5: ['<c r="C5" s="1"/>']},
+        after='<mergeCells count="2"><mergeCell ref="A10:D12"/><mergeCell ref="F2:H3"/></mergeCells>'))], styles=fmt)
     # 65,536 cell formats, each used once.
     nstyles = n(65536) if scale > 1 else 65536
     st = ('<styleSheet %s><numFmts count="%d">' % (NS, nstyles) + "".join(
@@ -245,8 +260,20 @@ def books(scale):
     grid = {}
     for k in range(n(2000)):
         r, c = 1 + (k // 16) * 1000, (k % 16) * 1000
-        grid.setdefault(r, []).append(cell_f("%s%d" % (col_name(c), r), "SEQUENCE(1000,1000)"))
+        grid.setdefault(r, []).append(cell_spill("%s%d" % (col_name(c), r), "SEQUENCE(1000,1000)"))
     out["spilled-arrays.xlsx"] = lambda p: xlsx(p, [("S", sheet(grid))])
+    # A book whose calculation on opening runs long (heavy sums in column D
+    # while F1 is 1) beside a few light formulas, none with a cached value:
+    # a short unsorted list in A with its tenfold in B, its sum in C1, a
+    # product in E1 that only the full calculation sets, and a small array
+    # spilled past the last stored row and column.
+    heavy = n(20000)
+    light = {r + 1: [cell_v("A%d" % (r + 1), v), cell_f("B%d" % (r + 1), "A%d*10" % (r + 1))]
+             for r, v in enumerate([5, 3, 1, 4, 2])}
+    light[1] += [cell_f("C1", "SUM(A:A)*10"), cell_f("E1", "6*7"), cell_v("F1", 1)]
+    light[heavy - 2] = [cell_spill("Z%d" % (heavy - 2), "SEQUENCE(5,2)")]
+    out["slow-open.xlsx"] = lambda p: xlsx(p, [("S", sheet(merge_rows(
+        light, column_formulas(3, 1, heavy, "IF($F$1=1,SUM(SEQUENCE(3000,3000)),0)"))))])
     # A long list as a user keeps one: numbers, texts, dates, a product,
     # a lookup of each row's key in a second sheet, and a column of SUMIFS
     # over whole columns, one call per key row.

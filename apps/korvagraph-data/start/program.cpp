@@ -244,7 +244,8 @@ sheet::OpenWorkbook::RecalcOnWorker open_worker_hooks(std::optional<std::string>
 
 // The window's engine: a file opened here is painted with the values its
 // file holds while its full recalculation (and for a large one its whole
-// read) runs on a worker; commands wait for it.
+// read) runs on a worker; commands do not wait for it (a change makes it
+// give way and start anew on the changed book).
 sheet::Engine window_engine(const EnvLookup& env) {
     sheet::Engine engine(sheet::all_commands());
     engine.recalc_opens_on_worker = true;

@@ -38,6 +38,54 @@ eventually is_active A1 || fail "Ctrl+Home: $(active_cell)"
 [ "$(doc_field recalculating)" = true ] || fail "the moves outlasted the recalculation: they show nothing"
 quit_program
 
+# 1b. Copy, typing and a sort answer while the open's calculation runs (the
+# first one held at its start through the FIFO, so it has surely not ended;
+# the one started anew after the typing is heavy enough to run on): typing
+# calculates what it touches at once, the sort leaves its whole calculation
+# to the worker. Setting F1 to 0 makes the heavy sums cheap: the
+# calculation started anew on that book ends, and every value is the
+# calculated one, the spilled array's far corner the last cell.
+make_book slow-open.xlsx 100
+value_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | /usr/bin/python3 -c '
+import json, sys
+v = json.load(sys.stdin)["result"].get("value")
+print(json.dumps(int(v) if isinstance(v, float) and v.is_integer() else v))'; }
+expect_values() {
+    local cell want got
+    for pair in "$@"; do
+        cell=${pair%%=*} want=${pair#*=}
+        got=$(value_of "$cell")
+        [ "$got" = "$want" ] || fail "$cell holds $got, not $want"
+    done
+}
+# The held worker let go (the program's close waits for its workers).
+release_hold() { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold" || true; }
+mkfifo "$work/hold"
+KORVAGRAPH_DATA_HOLD_OPEN=$work/hold start_program "$books/100/slow-open.xlsx"
+(
+    run selection.set '{"range":"A1:B5"}'
+    key '"key":"C","ctrl":true'
+    until_reply '{"method":"ui.inspect"}' '"Select destination and press Enter' "no copy notice while the calculation runs"
+    [ "$(doc_field recalculating)" = true ] || fail "the copy waited for the held calculation"
+    ask '{"method":"ui.cell.click","params":{"cell":"A6"}}' >/dev/null || fail "the click on A6"
+    ask '{"method":"ui.text","params":{"text":"6"}}' >/dev/null || fail "typing 6"
+    key '"key":"Enter"'
+    eventually is_active A7 || fail "the typing's Enter: $(active_cell)"
+    [ "$(doc_field recalculating)" = true ] || fail "the typing left no calculation to run"
+    expect_values A6=6 C1=210
+) || { release_hold; fail "while the first calculation was held"; }
+release_hold
+run selection.set '{"range":"A1:B5"}'
+run data.sortAscending '{}'
+expect_values A1=1 A5=5
+run cell.set '{"cell":"F1","input":"0"}'
+eventually settled || fail "the calculation did not end once the sums were cheap"
+expect_values A1=1 B1=10 B3=30 B5=50 C1=210 D1=0 D200=0 E1=42 Z198=1 AA202=10
+key '"key":"End","ctrl":true'
+eventually is_active AA202 || fail "Ctrl+End with the array spilled: $(active_cell)"
+[ "$(doc_field dirty)" = true ] || fail "the edits left the book unchanged"
+quit_program
+
 # 2. Each book driven the same way, in one window: BOOK | SCALE | the cell
 # Ctrl+End reaches (the merges' book holds one value, in A1, merged with
 # B2; the wide line is cut at the sheet's last column).
@@ -102,6 +150,14 @@ make_book ods-repeats.ods 100
 reply=$(ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$books/100/ods-repeats.ods\"}}") && fail "the whole-sheet repeats opened: $reply"
 case $reply in *'expands beyond the import limit'*) ;; *) fail "the whole-sheet repeats: $reply" ;; esac
 [ "$(doc_field title)" = '"list-200k.xlsx"' ] || fail "the refused open replaced the book: $(doc_field title)"
+
+# The last cell is the used range's corner: a cell holding only a format
+# counts, merged areas past it do not.
+make_book last-cell.xlsx 100
+ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$books/100/last-cell.xlsx\"}}" >"$work/reply.txt" || fail "open last-cell.xlsx: $(cat "$work/reply.txt")"
+eventually settled || fail "last-cell.xlsx: the recalculation did not end"
+key '"key":"End","ctrl":true'
+eventually is_active C5 || fail "last-cell.xlsx: Ctrl+End reached $(active_cell), not C5"
 
 # In the smallest window the status bar's texts (the copy's notice, the
 # selection's figures) neither run into each other nor under the view

@@ -146,7 +146,12 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
                                       ? ctx.only_rows_shown && recalc_after_rows_shown(doc->calc, ctx.workbook, changed)
                                       : !ctx.only_rows_shown &&
                                             recalc_after_line_moves(doc->calc, ctx.workbook, ctx.line_moves, changed);
-            if (!followed) recalc_full(doc->calc, ctx.workbook);
+            // A document whose open calculation gave way to this command
+            // is calculated in full on its worker once the command is done:
+            // here only the graph follows, so that the command does not
+            // wait for what the worker would have taken minutes over.
+            if (!followed && doc->recalc_due) rebuild_dependency_graph(doc->calc.graph, ctx.workbook);
+            else if (!followed) recalc_full(doc->calc, ctx.workbook);
         } else if (!changed.empty()) {
             recalc_cells(doc->calc, ctx.workbook, changed);
         }

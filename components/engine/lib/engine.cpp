@@ -54,6 +54,10 @@ struct OpenRecalc {
     // it is read (none: refused), and what finishes the open once it is.
     std::future<std::optional<Workbook>> whole;
     OpenWorkbook::WholeReadOnWorker whole_read;
+    // The document's workbook the calculation began from (for a first
+    // screen, the whole one once it is put in): a document showing another
+    // has changed since, and the result is not its.
+    SharedWorkbook base;
     bool read_ended = false, refused = false, finished = false;
     // Set as the document goes: the worker's recalculation then ends soon.
     std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
@@ -99,14 +103,13 @@ void tell_finished(const OpenWorkbook::RecalcOnWorker& hooks) {
 
 }  // namespace
 
-OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in, RecalcOnWorker hooks)
-    : title(std::move(title_in)), path(std::move(path_in)), printed_path(printed_path_of(path)) {
+void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker hooks) {
     // The worker's copy shares every sheet with the shown one; the first
     // result it writes copies that sheet (and band) for itself, so what the
     // window reads never changes under it.
-    Workbook copy = wb;
-    publish(std::move(wb));
+    Workbook copy = *document.workbook;
     auto recalc = std::make_shared<OpenRecalc>();
+    recalc->base = document.workbook;
     std::promise<OpenRecalc::Recalculated> promise;
     recalc->result = promise.get_future();
     recalc->worker = std::thread([promise = std::move(promise), copy = std::move(copy), hooks = std::move(hooks),
@@ -119,7 +122,14 @@ OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std:
         }
         tell_finished(hooks);
     });
-    open_recalc = std::move(recalc);
+    document.open_recalc = std::move(recalc);
+    document.recalc_due = false;
+}
+
+OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in, RecalcOnWorker hooks)
+    : title(std::move(title_in)), path(std::move(path_in)), printed_path(printed_path_of(path)) {
+    publish(std::move(wb));
+    restart_open_recalc(*this, std::move(hooks));
 }
 
 OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> path_in, std::string title_in,
@@ -159,14 +169,74 @@ OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> pat
 
 bool OpenWorkbook::reading_whole() const { return open_recalc && open_recalc->whole.valid(); }
 
+namespace {
+
+// The document keeps its workbook, with the graph built from it, and its
+// full calculation is due: an edit then calculates what it changes.
+void give_up_open_recalc(OpenWorkbook& document) {
+    if (std::shared_ptr<OpenRecalc> pending = std::move(document.open_recalc)) {
+        // Stopped, the passes spend no more steps: the worker ends soon, on
+        // its own copy; nobody takes its result.
+        pending->stop->store(true);
+        document.given_up.push_back(std::move(pending));
+    }
+    document.calc = CalcEngine{};
+    try {
+        rebuild_dependency_graph(document.calc.graph, *document.workbook);
+    } catch (...) {
+        document.calc = CalcEngine{};
+    }
+    document.recalc_due = true;
+}
+
+// The full calculation of the document's current workbook, here.
+std::optional<OpenRecalc::Recalculated> recalculate_here(const OpenWorkbook& document) {
+    try {
+        std::optional<OpenRecalc::Recalculated> done = OpenRecalc::Recalculated{*document.workbook, CalcEngine{}};
+        recalc_full(done->calc, done->workbook);
+        return done;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// The recalculated workbook as the document's current version, and as its
+// saved one when the workbook it was calculated from was.
+void put_in(OpenWorkbook& document, OpenRecalc::Recalculated done, const SharedWorkbook& base) {
+    auto recalculated = std::make_shared<const Workbook>(std::move(done.workbook));
+    document.calc = std::move(done.calc);
+    if (document.saved == base) document.saved = recalculated;
+    document.workbook = std::move(recalculated);
+    document.recalc_due = false;
+}
+
+}  // namespace
+
 bool settle_open_recalc(OpenWorkbook& document, bool wait) {
-    if (!document.open_recalc) return false;
+    return settle_open_recalc(document, wait ? OpenSettle::Wait : OpenSettle::Ended);
+}
+
+bool settle_open_recalc(OpenWorkbook& document, OpenSettle how) {
+    std::erase_if(document.given_up, [](const std::shared_ptr<OpenRecalc>& r) {
+        return r->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (!document.open_recalc) {
+        if (how != OpenSettle::Wait || !document.recalc_due) return false;
+        const SharedWorkbook base = document.workbook;
+        if (std::optional<OpenRecalc::Recalculated> done = recalculate_here(document)) {
+            put_in(document, std::move(*done), base);
+        } else {
+            document.recalc_due = false;  // it fails here as well: edits calculate from the graph kept
+        }
+        return true;
+    }
     OpenRecalc& pending = *document.open_recalc;
     std::future<OpenRecalc::Recalculated>& result = pending.result;
     if (pending.refused) return false;
     bool read_put_in = false;
     if (pending.whole.valid()) {
-        if (!wait && pending.whole.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        if (how == OpenSettle::Ended && pending.whole.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
         std::optional<Workbook> read = pending.whole.get();
         if (!read) {
             pending.refused = true;
@@ -176,42 +246,43 @@ bool settle_open_recalc(OpenWorkbook& document, bool wait) {
         // this): the whole workbook is the current and saved version.
         auto whole = std::make_shared<const Workbook>(std::move(*read));
         document.workbook = whole;
-        document.saved = std::move(whole);
+        document.saved = whole;
+        pending.base = std::move(whole);
         pending.read_ended = true;
         read_put_in = true;
     }
-    if (!wait && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return read_put_in;
+    // A workbook changed since the calculation began (by a command that
+    // does not make it give way first) is not the one it calculates.
+    const bool stale = document.workbook != pending.base;
+    const bool ended = result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (stale || (!ended && how == OpenSettle::Yield)) {
+        give_up_open_recalc(document);
+        return true;
+    }
+    if (!ended && how != OpenSettle::Wait) return read_put_in;
     std::optional<OpenRecalc::Recalculated> done;
     try {
         done = result.get();
     } catch (...) {
         done.reset();
     }
+    const SharedWorkbook base = std::move(pending.base);
     document.open_recalc.reset();
+    // Whatever stopped the worker (memory, most likely) is tried once more
+    // here; should that fail too, the document keeps the values its file
+    // holds, with its graph, and edits recalculate from there.
+    if (!done) done = recalculate_here(document);
     if (!done) {
-        // Whatever stopped the worker (memory, most likely) is tried once
-        // more here; should that fail too, the document keeps the values
-        // its file holds, with its graph, and edits recalculate from there.
+        document.calc = CalcEngine{};
         try {
-            done = OpenRecalc::Recalculated{*document.workbook, CalcEngine{}};
-            recalc_full(done->calc, done->workbook);
+            rebuild_dependency_graph(document.calc.graph, *document.workbook);
         } catch (...) {
-            done.reset();
-            try {
-                rebuild_dependency_graph(document.calc.graph, *document.workbook);
-            } catch (...) {
-                document.calc = CalcEngine{};
-            }
-            return true;
+            document.calc = CalcEngine{};
         }
+        document.recalc_due = false;
+        return true;
     }
-    // Nothing changes the document's workbook while the recalculation runs
-    // (commands and view records settle it first), so the shown workbook is
-    // still the saved one.
-    auto recalculated = std::make_shared<const Workbook>(std::move(done->workbook));
-    document.calc = std::move(done->calc);
-    document.workbook = recalculated;
-    document.saved = std::move(recalculated);
+    put_in(document, std::move(*done), base);
     return true;
 }
 
@@ -281,7 +352,9 @@ void write_view_positions(Workbook& workbook, std::span<const ViewPosition> posi
 }
 
 void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions) {
-    settle_open_recalc(document, true);
+    // A calculation still running goes on: should the record change the
+    // workbook, the next settle starts it anew on the changed one.
+    settle_open_recalc(document, OpenSettle::WholeRead);
     const Workbook& current = *document.workbook;
     const auto top_left_differs = [&](const ViewPosition& p) {
         if (p.sheet >= current.sheet_count()) return false;
@@ -329,12 +402,12 @@ std::size_t Engine::new_untitled_workbook() {
     return push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book" + std::to_string(n)));
 }
 
-bool Engine::settle_open_recalcs(bool wait) {
+bool Engine::settle_open_recalcs(OpenSettle how) {
     bool any = false;
     for (std::size_t i = 0; i < workbooks.size();) {
         // Held here: settling may let go of the document's record.
         const std::shared_ptr<OpenRecalc> pending = workbooks[i].open_recalc;
-        any = settle_open_recalc(workbooks[i], wait) || any;
+        any = settle_open_recalc(workbooks[i], how) || any;
         // (A read ended by an earlier settle, record_view_state's, is
         // finished here too.)
         if (!pending || !pending->whole_read.finish || pending->finished || !(pending->read_ended || pending->refused)) {
@@ -353,11 +426,18 @@ bool Engine::settle_open_recalcs(bool wait) {
         finished_opens.push_back(FinishedOpen{id, pending->whole_read.finish(*this, i)});
         ++i;
     }
+    // A calculation that gave way to a command runs again once the command
+    // is done (a burst of commands in one frame gives way once).
+    if (how == OpenSettle::Ended && recalc_opens_on_worker) {
+        for (OpenWorkbook& doc : workbooks) {
+            if (doc.recalc_due && !doc.open_recalc) restart_open_recalc(doc, open_recalc_worker);
+        }
+    }
     return any;
 }
 
 bool Engine::open_recalc_pending() const {
-    return std::any_of(workbooks.begin(), workbooks.end(), [](const OpenWorkbook& d) { return d.open_recalc != nullptr; });
+    return std::any_of(workbooks.begin(), workbooks.end(), [](const OpenWorkbook& d) { return d.values_unsettled(); });
 }
 
 void Engine::close_workbook(std::size_t index) {

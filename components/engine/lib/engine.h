@@ -95,6 +95,10 @@ struct UndoEntry {
     // the entry is made): what dropping it frees once no older entry holds
     // it. The history's memory bound adds these up.
     std::size_t held_bytes = 0;
+    // The entry's workbook was current before the open's full calculation
+    // of its document had ended (it holds the file's values, and the edits'
+    // own results): putting it back calculates the document again.
+    bool values_due = false;
 };
 
 struct CommandLogEntry {
@@ -144,6 +148,25 @@ struct PickedFormat {
 // workbook as read, with the cached values of its file, until
 // `settle_open_recalc` puts the recalculated one in.
 struct OpenRecalc;
+
+// How settle_open_recalc treats a document's open that has not ended.
+enum class OpenSettle {
+    // Takes only what has ended: a whole read, a finished calculation. A
+    // calculation whose workbook has changed since it began is given up
+    // and marked due.
+    Ended,
+    // Waits for the whole read of a first screen (bounded by the file),
+    // then as Ended.
+    WholeRead,
+    // Waits for the whole read; a calculation still running gives way: it
+    // is stopped (it ends soon) and given up, the document keeps the values
+    // known so far with its dependency graph built, so an edit calculates
+    // what it changes, and the full calculation is due again (started anew
+    // by Engine::settle_open_recalcs once the command is done).
+    Yield,
+    // Waits for everything, and calculates a due document here.
+    Wait,
+};
 
 class OpenWorkbook {
 public:
@@ -236,6 +259,15 @@ public:
     // The open's full recalculation while it runs on a worker; null once
     // settled, and for a document calculated when it was made.
     std::shared_ptr<OpenRecalc> open_recalc;
+    // The open's full calculation gave way to a command before it ended and
+    // has not been run again to its end: the workbook holds the file's
+    // values and what edits calculated since.
+    bool recalc_due = false;
+    // The open's full calculation has not ended: running, or due again.
+    bool values_unsettled() const { return open_recalc != nullptr || recalc_due; }
+    // Calculations that gave way, stopped, until their workers have ended:
+    // nothing waits for one (its worker may be held at its start).
+    std::vector<std::shared_ptr<OpenRecalc>> given_up;
 
 private:
     // The selection from the active sheet's active cell; the workbook as the
@@ -283,11 +315,17 @@ void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> pos
 void write_view_positions(Workbook& workbook, std::span<const ViewPosition> positions);
 
 // Puts the result of the document's open recalculation in: the recalculated
-// workbook becomes the current and saved version and its calculation state
-// the document's. Waits for the worker when `wait`, else only takes a
-// finished one. True when it put one in. A recalculation that failed on the
-// worker is run again here.
+// workbook becomes the current version (and the saved one when the workbook
+// it began from was saved) and its calculation state the document's. What
+// it waits for, and what it does with one still running, is `how`'s. True
+// when it put something in or gave a calculation up. A recalculation that
+// failed on the worker is run again here.
+bool settle_open_recalc(OpenWorkbook& document, OpenSettle how);
+// Wait (`wait`) or Ended.
 bool settle_open_recalc(OpenWorkbook& document, bool wait);
+// Starts the document's full calculation anew on a worker, on its current
+// workbook (a due one, or one given up: see OpenSettle::Yield).
+void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker worker);
 
 // An open that showed its first screen, ended: its document's number and
 // the open's answer (the reply file.open gives when the file is read whole,
@@ -341,8 +379,11 @@ public:
     // settle_open_recalc on every document; true when one was put in. An
     // open whose whole read has ended is finished here: its answer goes to
     // `finished_opens`, and a refused file's document is closed (a fresh
-    // untitled one made when it was the last).
-    bool settle_open_recalcs(bool wait);
+    // untitled one made when it was the last). With Ended, a document whose
+    // calculation is due has it started anew on a worker.
+    bool settle_open_recalcs(OpenSettle how);
+    bool settle_open_recalcs(bool wait) { return settle_open_recalcs(wait ? OpenSettle::Wait : OpenSettle::Ended); }
+    // Some document's open calculation has not ended (values_unsettled).
     bool open_recalc_pending() const;
     // Removes the document; the active index moves to the last document
     // when it falls off the end (0 when none remain).
@@ -397,10 +438,11 @@ public:
     bool show_all_notes = false;
     EditMode edit_mode = EditMode::Ready;
     // The window's opens (file.open): the file's full recalculation runs on
-    // a worker, so the window paints the workbook as read meanwhile, and
-    // every command first waits for it (an edit made meanwhile is applied
-    // to the recalculated workbook, never lost under it). Off: an open
-    // recalculates before it returns.
+    // a worker, so the window paints the workbook as read meanwhile. No
+    // command waits for it: one that reads runs on the values known so far,
+    // one that changes a workbook makes its calculation give way (stopped,
+    // then started anew on the changed workbook once the command is done,
+    // OpenSettle::Yield). Off: an open recalculates before it returns.
     bool recalc_opens_on_worker = false;
     OpenWorkbook::RecalcOnWorker open_recalc_worker;
     // Set by the window before a file.open of its own (taken by that

@@ -19,6 +19,8 @@ struct Snapshot {
     Selection selection;
     std::vector<Selection> sheet_selections;
     std::vector<CellKey> circular_cells;
+    // The workbook holds values the open's full calculation had not settled.
+    bool values_due = false;
 };
 
 // The running command's place in Engine::running_commands while its handler
@@ -37,11 +39,9 @@ private:
 };
 
 // Whether the command only moves the selection within the active sheet: it
-// neither reads values nor changes the workbook, so it need not wait for an
-// open's recalculation (a hostile book's can run for minutes, and waiting
-// would stop the window at the first arrow key). A command naming a sheet
-// changes the workbook's active sheet, which the recalculated copy would
-// not hold: it waits, as every other command does.
+// neither reads values nor changes the workbook, so it need not wait even
+// for the whole read of a first screen. A command naming a sheet changes
+// the workbook's active sheet, which the open's calculation would not hold.
 bool moves_selection_only(std::string_view id, const kg::Json& args) {
     if (id == "selection.move") return true;
     if (id != "selection.set" || !args.is_object() || args.contains("sheet")) return false;
@@ -51,6 +51,12 @@ bool moves_selection_only(std::string_view id, const kg::Json& args) {
             return false;
     }
     return true;
+}
+
+// Whether the command is one that changes a workbook: the undoable ones,
+// and undo and redo, which put another back.
+bool changes_workbook(const CommandSpec& spec) {
+    return spec.undoable || spec.id == "edit.undo" || spec.id == "edit.redo";
 }
 
 OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
@@ -129,14 +135,20 @@ kg::Json command_log_params_copy(const kg::Json& args) { return strip_passwords(
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     const CommandSpec* spec = find_command_spec(engine.commands, id);
     if (spec == nullptr) return CmdError::unknown_command(id);
-    // A command sees the documents' recalculated workbooks: one typed while
-    // an open's recalculation runs waits for it, then changes its result.
-    // An edit typed into the first screen of a file the whole read then
-    // refused goes with that document: it never lands in another one.
+    // No command waits for an open's recalculation, which a book of many
+    // heavy formulas can keep running for minutes. One that only reads runs
+    // on the values known so far (the file's, until the calculation ends);
+    // one that changes a workbook makes it give way first (stopped, the
+    // graph built for the edit's own calculation, started anew on the
+    // changed book once the command is done). Each waits only for the
+    // whole read of a first screen. An edit typed into the first screen of
+    // a file the whole read then refused goes with that document: it never
+    // lands in another one.
     const OpenWorkbook* shown = engine.active_document();
     const std::optional<std::uint64_t> reading =
         shown != nullptr && shown->reading_whole() ? std::optional<std::uint64_t>(shown->doc_id) : std::nullopt;
-    if (!moves_selection_only(spec->id, args) || reading) engine.settle_open_recalcs(true);
+    if (!moves_selection_only(spec->id, args) || reading)
+        engine.settle_open_recalcs(changes_workbook(*spec) ? OpenSettle::Yield : OpenSettle::WholeRead);
     if (reading && spec->undoable && document_by_id(engine, *reading) == nullptr)
         return CmdError::msg("the workbook it was typed into could not be read whole, and was closed");
     // Run as a part of a command that folds its inner commands into itself:
@@ -151,7 +163,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     std::optional<Snapshot> snapshot;
     if (const OpenWorkbook* doc = engine.active_document())
         snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection, doc->sheet_selections,
-                            doc->calc.circular_cells};
+                            doc->calc.circular_cells, doc->values_unsettled()};
     if (args.is_null()) args = kg::Json::object();
 
     std::string action =
@@ -284,6 +296,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
                                           std::move(snapshot->workbook), std::move(action),
                                           std::move(snapshot->sheet_selections),
                                           std::move(snapshot->circular_cells), doc->shown_sheet_selections(), held});
+            doc->undo.back().values_due = snapshot->values_due;
             bound_undo_history(*doc, engine.undo_memory_budget);
             doc->redo.clear();
             ++doc->edit_count;

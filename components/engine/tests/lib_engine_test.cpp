@@ -252,22 +252,65 @@ TEST(OpenRecalcOnWorker, ShowsTheFileUntilItEndsThenTheRecalculatedBookAsSaved) 
     EXPECT_EQ(open.b1(), 30);
 }
 
-TEST(OpenRecalcOnWorker, AnEditMadeWhileItRunsWaitsForItAndIsKept) {
+// The worker stays held throughout: nothing below may wait for it.
+TEST(OpenRecalcOnWorker, AReadingCommandRunsOnTheFilesValuesAndLeavesItRunning) {
     HeldOpen open;
     Engine& engine = open.engine;
-    // Let the worker go from another thread while the edit is under way
-    // (before or after it starts waiting: either way it must be kept).
-    std::thread release([&open] { open.go.set_value(); });
+    const CmdResult copied = run(engine, "edit.copy", R"({"range":"B1"})");
+    ASSERT_TRUE(copied.ok()) << error_text(copied);
+    ASSERT_TRUE(engine.clipboard);
+    EXPECT_EQ(engine.clipboard->workbook->sheet(0).cells.get(0, 1)->value.as_number(), 5);  // the file's value
+    EXPECT_TRUE(engine.active_document()->open_recalc);
+    EXPECT_FALSE(engine.active_document()->recalc_due);
+    open.go.set_value();
+}
+
+TEST(OpenRecalcOnWorker, AnEditMadeWhileItRunsDoesNotWaitAndIsKept) {
+    HeldOpen open;
+    Engine& engine = open.engine;
+    // The held calculation gives way: the edit calculates its readers at
+    // once, from the graph built for it.
     const CmdResult set = run(engine, "cell.set", R"({"cell":"A1","input":"4"})");
-    release.join();
     ASSERT_TRUE(set.ok()) << error_text(set);
+    EXPECT_EQ(open.b1(), 12);
+    EXPECT_TRUE(engine.open_recalc_pending());
+    EXPECT_TRUE(engine.active_document()->recalc_due);
+    // Started anew on the edited book once the command is done.
+    EXPECT_FALSE(engine.settle_open_recalcs(false));
+    EXPECT_TRUE(engine.active_document()->open_recalc);
+    EXPECT_FALSE(engine.active_document()->recalc_due);
+    open.go.set_value();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
     EXPECT_FALSE(engine.open_recalc_pending());
     EXPECT_EQ(open.b1(), 12);
     EXPECT_TRUE(engine.active_document()->modified());
-    // Its undo goes back to the recalculated book, which is the saved one.
+    // Its undo puts back the book from before the calculation ended (the
+    // file's stale 5), which is calculated again, and is the saved one.
     ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_TRUE(engine.active_document()->recalc_due);
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
     EXPECT_EQ(open.b1(), 6);
     EXPECT_FALSE(engine.active_document()->modified());
+    // Redone, the edit's book (calculated in full since) needs nothing more.
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(open.b1(), 12);
+}
+
+// A change whose own calculation is the whole book's (a rename) does not
+// run it on the command's thread: the worker, started anew, does.
+TEST(OpenRecalcOnWorker, AChangeCalculatingTheWholeBookLeavesThatToTheWorker) {
+    HeldOpen open;
+    Engine& engine = open.engine;
+    ASSERT_TRUE(run(engine, "sheet.rename", R"({"name":"Data"})").ok());
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).name, "Data");
+    EXPECT_EQ(open.b1(), 5);  // the file's value still
+    EXPECT_TRUE(engine.active_document()->recalc_due);
+    EXPECT_FALSE(engine.settle_open_recalcs(false));
+    open.go.set_value();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_EQ(open.b1(), 6);
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).name, "Data");
 }
 
 TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {

@@ -143,8 +143,8 @@ constexpr std::size_t kParkedScrollsKept = 32;
 // touched before the command: a run the command takes up, as a Solver's,
 // holds on to it). Undo and redo put back a whole earlier workbook, with
 // its records, and take no position (`follow_restored_panes` scrolls the
-// sheets whose edit they put back). Not while an open's recalculation runs (the command
-// waits for it and then sees the file's own record).
+// sheets whose edit they put back). Not while an open's recalculation runs (the
+// command's records are then the file's own).
 std::optional<PanesBefore> record_window_panes(SpreadsheetUi& ui, std::string_view id) {
     if (id == "edit.undo" || id == "edit.redo") return std::nullopt;
     const OpenWorkbook* doc = ui.engine.active_document();

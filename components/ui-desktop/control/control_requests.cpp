@@ -554,7 +554,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         documents.push_back(Json{{"cells", cells},
                                  {"dirty", doc.modified()},
                                  {"reading", doc.reading_whole()},
-                                 {"recalculating", doc.open_recalc != nullptr},
+                                 {"recalculating", doc.values_unsettled()},
                                  {"title", document_title(doc)}});
     }
     Json grid = nullptr;

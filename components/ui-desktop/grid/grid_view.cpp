@@ -1267,13 +1267,13 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     // A workbook still being read shows only its first screen: scrolling
     // past it would show rows not read yet as empty. The wheel, or a press
     // on the cells or the scroll bar, waits for the whole read first, as a
-    // command does.
+    // command does (not for the calculation after it).
     if (doc && doc->reading_whole()) {
         const toolkit::InputState& in = ctx.input();
         const Point wheel = in.smooth_scroll_delta();
         const bool over = in.hover_pos() && room.contains(*in.hover_pos());
         if (over && (wheel.x != 0 || wheel.y != 0 || in.any_pressed())) {
-            engine.settle_open_recalcs(true);
+            engine.settle_open_recalcs(OpenSettle::WholeRead);
             doc = engine.active_document();
             ctx.request_repaint();
         }

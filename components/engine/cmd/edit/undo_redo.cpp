@@ -76,6 +76,11 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         const std::size_t held = approx_bytes_not_in(now, restored);
         to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
                                doc->calc.circular_cells, std::move(arrived), held});
+        // A workbook from before the open's full calculation ended is
+        // calculated again once it is back (the calculation was made to give
+        // way before this step, so the one left is marked the same).
+        to.back().values_due = doc->values_unsettled();
+        doc->recalc_due = entry.values_due;
         doc->workbook = std::move(entry.workbook);
         doc->selection = std::move(entry.selection);
         doc->sheet_selections = std::move(remembered);
