@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 #include "base/ascii_text.h"
@@ -78,11 +79,18 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
     steps_left -= reading;
     ParseResult<Expr> parsed = parse_formula(text, false);
     if (!parsed.ok()) return Value::error(CellError::Name);
+    return evaluate_expr_at(workbook, sheet, row, col, parsed.value(), steps_left);
+}
+
+Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                       const Expr& expr, std::uint64_t& steps_left, std::uint64_t depth, bool* spent) {
     WorkbookEvalHost host(workbook, clock_now_serial());
     EvalContext context(host, sheet, row, col);
     context.step_budget = std::min(context.step_budget, steps_left);
-    Value value = eval_value_or_calc(context, parsed.value());
+    context.depth = depth;
+    Value value = eval_value_or_calc(context, expr);
     steps_left -= std::min(context.steps, steps_left);
+    if (spent != nullptr) *spent = budget_spent(context);
     return budget_spent(context) ? Value::error(CellError::Calc) : value;
 }
 
@@ -236,6 +244,80 @@ ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t s
     out.reads_position = collector.reads_position;
     out.spans_sheets = collector.spans_sheets;
     return out;
+}
+
+namespace {
+
+bool listed(std::span<const std::string_view> list, std::string_view name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// Whether a function called inside such a call gives one value wherever
+// the formula stands: known, and reading neither the formula's place, the
+// clock nor random numbers; a defined name spelled like it may take the
+// call with a formula of its own.
+bool fixed_function(const Workbook& workbook, std::string_view name) {
+    if (listed(kVolatileCalls, name) || listed(kPositionCalls, name)) return false;
+    if (find_function_descriptor(name) == nullptr && !is_special_form(name)) return false;
+    return std::none_of(workbook.names.begin(), workbook.names.end(),
+                        [&](const DefinedName& d) { return ascii_iequals(d.name, name); });
+}
+
+bool fixed_relative_free(const Reference& ref) {
+    struct Relative {
+        bool operator()(const CellAddr& c) const { return !c.row_abs || !c.col_abs; }
+        bool operator()(const AreaRange& r) const { return (*this)(r.start) || (*this)(r.end); }
+        bool operator()(const AreaRows& r) const { return !r.first_abs || !r.last_abs; }
+        bool operator()(const AreaCols& c) const { return !c.first_abs || !c.last_abs; }
+    };
+    return !std::visit(Relative{}, ref.area);
+}
+
+}  // namespace
+
+bool call_reads_no_position(const Workbook& workbook, const ExprFunc& call) {
+    // The result is a value: a registry function, none of the forms that
+    // may hand back a reference (IF, INDEX, CHOOSE, XLOOKUP, LET, ...).
+    if (is_special_form(call.name) || call.name == "XLOOKUP" || call.name == "GROUPBY" || call.name == "PIVOTBY")
+        return false;
+    if (find_function_descriptor(call.name) == nullptr || !fixed_function(workbook, call.name)) return false;
+    std::vector<const Expr*> stack;
+    for (const Expr& a : call.args) stack.push_back(&a);
+    while (!stack.empty()) {
+        const Expr* e = stack.back();
+        stack.pop_back();
+        switch (e->kind()) {
+        case ExprKind::Ref:
+            if (!fixed_relative_free(e->as<Reference>())) return false;
+            break;
+        case ExprKind::Name:
+        case ExprKind::StructRef:
+        case ExprKind::Call: return false;
+        case ExprKind::ArrayConst:
+            for (const auto& row : e->as<ExprArray>().rows)
+                for (const Expr& x : row) stack.push_back(&x);
+            break;
+        case ExprKind::Unary: {
+            const ExprUnary& u = e->as<ExprUnary>();
+            if (u.op == UnaryOp::ImplicitIntersection) return false;
+            stack.push_back(u.operand.get());
+            break;
+        }
+        case ExprKind::Paren: stack.push_back(e->as<ExprParen>().inner.get()); break;
+        case ExprKind::Binary:
+            stack.push_back(e->as<ExprBinary>().left.get());
+            stack.push_back(e->as<ExprBinary>().right.get());
+            break;
+        case ExprKind::Func: {
+            const ExprFunc& f = e->as<ExprFunc>();
+            if (!fixed_function(workbook, f.name)) return false;
+            for (const Expr& a : f.args) stack.push_back(&a);
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
 }
 
 // ---- stack ---------------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
@@ -317,7 +320,71 @@ std::mutex& formula_text_print_lock() {
     static std::mutex lock;
     return lock;
 }
+
+// The FormulaPrintHold objects alive on this thread: while there is one,
+// the thread holds the print lock already.
+thread_local std::uint32_t t_print_holds = 0;
+
+// What the followers of a shared formula print from: the first cell's text
+// with the places of its references, each reference then written with the
+// follower's area (print_with_reference_places), so that a column of
+// followers is not printed node by node. Kept for the last few first trees
+// met; used only under the print lock.
+class FollowerTexts {
+public:
+    // The follower's text into `out`; false where its first tree's
+    // references do not print apart (it is then printed whole).
+    bool text_of(const Formula& formula, std::string& out) {
+        const std::shared_ptr<const Expr>& first = formula.shared_first_tree();
+        Kept* kept = nullptr;
+        for (Kept& k : kept_)
+            if (k.first == first) kept = &k;
+        if (kept == nullptr) {
+            kept = &kept_[next_];
+            next_ = (next_ + 1) % kKept;
+            kept->first = first;
+            kept->printed = print_with_reference_places(*first);
+            kept->refs.clear();
+            if (kept->printed)
+                for (const PrintedReference& place : kept->printed->references) kept->refs.push_back(*place.ref);
+        }
+        if (!kept->printed) return false;
+        const std::string& text = kept->printed->text;
+        out.clear();
+        out.reserve(text.size() + 8);
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < kept->refs.size(); ++i) {
+            const PrintedReference& place = kept->printed->references[i];
+            Reference& ref = kept->refs[i];
+            ref.area = place.ref->area;
+            offset_area_wrapping(ref.area, formula.shared_row_offset(), formula.shared_col_offset());
+            out.append(text, from, place.begin - from);
+            append_reference_text(out, ref);
+            from = place.end;
+        }
+        out.append(text, from, std::string::npos);
+        return true;
+    }
+
+private:
+    struct Kept {
+        std::shared_ptr<const Expr> first;
+        std::optional<PrintedWithReferences> printed;
+        std::vector<Reference> refs;  // written with each follower's areas
+    };
+    static constexpr std::size_t kKept = 4;
+    Kept kept_[kKept];
+    std::size_t next_ = 0;
+};
 }  // namespace
+
+FormulaPrintHold::FormulaPrintHold() {
+    if (t_print_holds++ == 0) formula_text_print_lock().lock();
+}
+
+FormulaPrintHold::~FormulaPrintHold() {
+    if (--t_print_holds == 0) formula_text_print_lock().unlock();
+}
 
 Formula::Formula(std::string text, std::optional<RangeRef> array_range, std::shared_ptr<const Expr> tree)
     : array(std::move(array_range)), ast(std::move(tree)), text_(std::move(text)) {}
@@ -374,16 +441,20 @@ Formula& Formula::operator=(Formula&& other) noexcept {
 
 const std::string& Formula::text() const {
     if (!text_pending_.load(std::memory_order_acquire)) return text_;
-    const std::lock_guard<std::mutex> hold(formula_text_print_lock());
+    std::unique_lock<std::mutex> hold(formula_text_print_lock(), std::defer_lock);
+    if (t_print_holds == 0) hold.lock();
     if (text_pending_.load(std::memory_order_relaxed)) {
         if (ast) text_ = expr_to_formula_text(*ast);
         else if (shared_first_) {
-            // A follower prints a tree kept for its first tree, its references
-            // moved in place: a walk printing a filled column makes no tree a
-            // cell. Used only under the print lock; never destroyed, so a
-            // thread printing late in the process's exit finds it.
+            // A follower writes its first tree's text with its own areas, or,
+            // where that text's references do not print apart, prints a tree
+            // kept for its first tree, its references moved in place: a walk
+            // printing a filled column makes no tree a cell. Used only under
+            // the print lock; never destroyed, so a thread printing late in
+            // the process's exit finds them.
+            static FollowerTexts& texts = *new FollowerTexts;
             static FollowerTrees& trees = *new FollowerTrees;
-            text_ = expr_to_formula_text(*trees.tree_of(*this));
+            if (!texts.text_of(*this, text_)) text_ = expr_to_formula_text(*trees.tree_of(*this));
         }
         else text_.clear();
         text_pending_.store(false, std::memory_order_release);
