@@ -71,9 +71,10 @@ BENCHMARK(BM_FindAllMillionCells)->Unit(benchmark::kMillisecond);
 // F =VLOOKUP(C,Keys!A:B,2,FALSE) shared down the list, their texts unread
 // as a file leaves them, and "needle" nine rows from the end. The first
 // press counts every match, so it reads every formula's text; each round
-// on the list made afresh (untimed). Release, before the followers wrote
-// their first cell's text and the walk held the print lock once: about
-// 60 ms.
+// on the list made afresh (untimed). Release: 66 ms when each follower
+// printed its moved tree under a lock of its own; 33 ms with each writing
+// its first cell's text with its own areas, the walk holding the lock once
+// (a press over texts already read takes 17 ms).
 void BM_FindFirstPressOverSharedFormulas(benchmark::State& state) {
     constexpr std::uint32_t kRows = 200'000;
     for (auto _ : state) {

@@ -225,9 +225,10 @@ BENCHMARK(BM_ScreenUnderTopTenth)->Unit(benchmark::kMillisecond);
 // scale. A screen of it drawn as the grid draws a frame: each frame's own
 // values (a view's first frame, a printed page), and the values the view
 // keeps for the book it shows. The sum is 1: a cell holds the rule where
-// it shows 0 or nothing. Release: about 1,400 ms a frame when every cell
-// worked the sum out again (and the drawing's budget left all but the
-// first cells without the rule).
+// it shows 0 or nothing. Release: 286 ms a frame when every cell worked
+// the sum out again (and the drawing's budget then left all but one of the
+// screen's 1,260 cells without the rule); 36 ms with the sum worked out
+// once a frame, 5 ms with the view's kept value.
 const std::shared_ptr<const Workbook>& whole_sheet_rule_book() {
     static const std::shared_ptr<const Workbook> wb = [] {
         Workbook book = new_workbook();

@@ -98,7 +98,8 @@ TEST(FormulaCells, FollowerTextsAreTheirTreesPrinted) {
                   {"=LET(v,A1,v+B2)+{1,2;3,4}", true},
                   {"=A1:INDEX(B:B,2)+B7", false},
                   {"=SUM(A1.:.B7)", false}};
-    const std::pair<std::int32_t, std::int32_t> offsets[] = {{0, 0}, {1, 0}, {199'999, 0}, {3, 2}, {-1, -1}, {1'048'575, 16'383}};
+    const std::pair<std::int32_t, std::int32_t> offsets[] = {{0, 0},  {1, 0},   {199'999, 0},        {0, 5},
+                                                             {3, 2}, {-1, -1}, {1'048'575, 16'383}};
     const FormulaPrintHold hold;
     for (const auto& [text, apart] : firsts) {
         const SharedFirstTree first(parse_formula_input(text).ast);

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -339,39 +340,76 @@ public:
         Kept* kept = nullptr;
         for (Kept& k : kept_)
             if (k.first == first) kept = &k;
-        if (kept == nullptr) {
-            kept = &kept_[next_];
-            next_ = (next_ + 1) % kKept;
-            kept->first = first;
-            kept->printed = print_with_reference_places(*first);
-            kept->refs.clear();
-            if (kept->printed)
-                for (const PrintedReference& place : kept->printed->references) kept->refs.push_back(*place.ref);
-        }
+        if (kept == nullptr) kept = &keep(first);
         if (!kept->printed) return false;
         const std::string& text = kept->printed->text;
+        const std::int32_t dr = formula.shared_row_offset(), dc = formula.shared_col_offset();
         out.clear();
         out.reserve(text.size() + 8);
+        // The text between the references that move stands as it is (a
+        // sheet prefix too); each one that moves writes its moved area.
         std::size_t from = 0;
-        for (std::size_t i = 0; i < kept->refs.size(); ++i) {
-            const PrintedReference& place = kept->printed->references[i];
-            Reference& ref = kept->refs[i];
-            ref.area = place.ref->area;
-            offset_area_wrapping(ref.area, formula.shared_row_offset(), formula.shared_col_offset());
-            out.append(text, from, place.begin - from);
-            append_reference_text(out, ref);
-            from = place.end;
+        for (Moving& m : kept->moving) {
+            if (!((m.rows && dr != 0) || (m.cols && dc != 0))) continue;
+            m.ref.area = m.place->ref->area;
+            offset_area_wrapping(m.ref.area, dr, dc);
+            out.append(text, from, m.area_begin - from);
+            append_reference_text(out, m.ref);
+            from = m.place->end;
         }
         out.append(text, from, std::string::npos);
         return true;
     }
 
 private:
+    // A reference with a relative part: its area (on the formula's own
+    // sheet, so that only the area prints) and where that area's text
+    // starts in the first text, after any sheet prefix.
+    struct Moving {
+        const PrintedReference* place = nullptr;
+        std::size_t area_begin = 0;
+        bool rows = false, cols = false;  // its relative parts move with rows, with columns
+        Reference ref;
+    };
     struct Kept {
         std::shared_ptr<const Expr> first;
         std::optional<PrintedWithReferences> printed;
-        std::vector<Reference> refs;  // written with each follower's areas
+        std::vector<Moving> moving;
     };
+
+    Kept& keep(const std::shared_ptr<const Expr>& first) {
+        Kept& k = kept_[next_];
+        next_ = (next_ + 1) % kKept;
+        k.first = first;
+        k.printed = print_with_reference_places(*first);
+        k.moving.clear();
+        if (!k.printed) return k;
+        for (const PrintedReference& place : k.printed->references) {
+            Moving m;
+            std::visit(
+                [&](const auto& a) {
+                    using A = std::decay_t<decltype(a)>;
+                    if constexpr (std::is_same_v<A, CellAddr>) {
+                        m.rows = !a.row_abs, m.cols = !a.col_abs;
+                    } else if constexpr (std::is_same_v<A, AreaRange>) {
+                        m.rows = !a.start.row_abs || !a.end.row_abs, m.cols = !a.start.col_abs || !a.end.col_abs;
+                    } else if constexpr (std::is_same_v<A, AreaRows>) {
+                        m.rows = !a.first_abs || !a.last_abs;
+                    } else {
+                        m.cols = !a.first_abs || !a.last_abs;
+                    }
+                },
+                place.ref->area);
+            if (!m.rows && !m.cols) continue;
+            const std::string_view printed(k.printed->text.data() + place.begin, place.end - place.begin);
+            const std::size_t bang = printed.rfind('!');
+            m.place = &place;
+            m.area_begin = place.begin + (place.ref->sheet.is<SheetLocal>() || bang == std::string_view::npos ? 0 : bang + 1);
+            k.moving.push_back(std::move(m));
+        }
+        return k;
+    }
+
     static constexpr std::size_t kKept = 4;
     Kept kept_[kKept];
     std::size_t next_ = 0;
