@@ -28,47 +28,28 @@ std::optional<Expr> constant_of(const Value& v) {
     }
 }
 
-// Puts in place of each call of the tree that reads no position its value,
-// from `fixed` or worked out into it. A call whose evaluation spent its
+// Puts in place of each outermost call of the tree that reads no position
+// its value, from `fixed` or worked out into it (alone, it cannot reach the
+// nesting limit: the parser bounds a formula's nesting well below it, and
+// such a call holds no name or lambda). A call whose evaluation spent its
 // own budget (while the drawing's lasts) or gave an array is kept as
-// having no value, and stays to be evaluated with the rest as before; one
+// having no value, and stays to be evaluated with the rest, as before; one
 // the drawing's budget cut short keeps nothing, as the rest is cut short
-// too.
-void put_fixed_values(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col, Expr& e,
-                      std::uint64_t depth, CfFixedValues& fixed, std::uint64_t& steps_left) {
-    if (ExprFunc* call = e.get_if<ExprFunc>(); call != nullptr && call_reads_no_position(workbook, *call)) {
-        auto key = std::make_pair(sheet, expr_to_formula_text(e));
+// too. The calls inside one that stays stay with it.
+void put_fixed_values(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col, Expr& tree,
+                      CfFixedValues& fixed, std::uint64_t& steps_left) {
+    for (Expr* call : calls_reading_no_position(workbook, tree)) {
+        auto key = std::make_pair(sheet, expr_to_formula_text(*call));
         auto it = fixed.by_call.find(key);
         if (it == fixed.by_call.end()) {
             if (steps_left == 0) return;
             bool spent = false;
-            const Value v = evaluate_expr_at(workbook, sheet, row, col, e, steps_left, depth, &spent);
+            const Value v = evaluate_expr_at(workbook, sheet, row, col, *call, steps_left, &spent);
             if (spent && steps_left == 0) return;
             it = fixed.by_call.emplace(std::move(key), spent ? std::nullopt : std::optional<Value>(v)).first;
         }
-        if (it->second) {
-            if (std::optional<Expr> constant = constant_of(*it->second)) {
-                e = std::move(*constant);
-                return;
-            }
-        }
-    }
-    const auto below = [&](Expr& child) { put_fixed_values(workbook, sheet, row, col, child, depth + 1, fixed, steps_left); };
-    switch (e.kind()) {
-        case ExprKind::Unary: below(*e.as<ExprUnary>().operand); break;
-        case ExprKind::Paren: below(*e.as<ExprParen>().inner); break;
-        case ExprKind::Binary:
-            below(*e.as<ExprBinary>().left);
-            below(*e.as<ExprBinary>().right);
-            break;
-        case ExprKind::Func:
-            for (Expr& a : e.as<ExprFunc>().args) below(a);
-            break;
-        case ExprKind::Call:
-            below(*e.as<ExprCall>().callee);
-            for (Expr& a : e.as<ExprCall>().args) below(a);
-            break;
-        default: break;
+        if (!it->second) continue;
+        if (std::optional<Expr> constant = constant_of(*it->second)) *call = std::move(*constant);
     }
 }
 
@@ -87,7 +68,7 @@ Value cf_evaluate_rule_formula(const Workbook& workbook, std::uint32_t sheet, st
     ParseResult<Expr> parsed = parse_formula(text, false);
     if (!parsed.ok()) return Value::error(CellError::Name);
     Expr& tree = parsed.value();
-    put_fixed_values(workbook, sheet, row, col, tree, 0, *fixed, steps_left);
+    put_fixed_values(workbook, sheet, row, col, tree, *fixed, steps_left);
     return evaluate_expr_at(workbook, sheet, row, col, tree, steps_left);
 }
 

@@ -38,9 +38,9 @@ struct CfRuleInput {
 
 // A rule formula's value at (row, col), as evaluate_formula_text_at gives
 // it within `steps_left`, each call in it that reads no position
-// (call_reads_no_position) taken from `fixed` as a constant, worked out
-// there once (at the nesting it sits at, within the same budget) when it
-// is first met; without `fixed` the formula is evaluated whole.
+// (calls_reading_no_position) taken from `fixed` as a constant, worked
+// out there once (within the same budget) when it is first met; without
+// `fixed` the formula is evaluated whole.
 Value cf_evaluate_rule_formula(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                                std::string_view text, CfFixedValues* fixed, std::uint64_t& steps_left);
 

@@ -83,11 +83,10 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
 }
 
 Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
-                       const Expr& expr, std::uint64_t& steps_left, std::uint64_t depth, bool* spent) {
+                       const Expr& expr, std::uint64_t& steps_left, bool* spent) {
     WorkbookEvalHost host(workbook, clock_now_serial());
     EvalContext context(host, sheet, row, col);
     context.step_budget = std::min(context.step_budget, steps_left);
-    context.depth = depth;
     Value value = eval_value_or_calc(context, expr);
     steps_left -= std::min(context.steps, steps_left);
     if (spent != nullptr) *spent = budget_spent(context);
@@ -273,51 +272,97 @@ bool fixed_relative_free(const Reference& ref) {
     return !std::visit(Relative{}, ref.area);
 }
 
-}  // namespace
+// A call whose result is a value: a registry function, none of the forms
+// that may hand back a reference (IF, INDEX, CHOOSE, XLOOKUP, LET, ...).
+bool value_call(const Workbook& workbook, std::string_view name) {
+    if (is_special_form(name) || name == "XLOOKUP" || name == "GROUPBY" || name == "PIVOTBY") return false;
+    return find_function_descriptor(name) != nullptr && fixed_function(workbook, name);
+}
 
-bool call_reads_no_position(const Workbook& workbook, const ExprFunc& call) {
-    // The result is a value: a registry function, none of the forms that
-    // may hand back a reference (IF, INDEX, CHOOSE, XLOOKUP, LET, ...).
-    if (is_special_form(call.name) || call.name == "XLOOKUP" || call.name == "GROUPBY" || call.name == "PIVOTBY")
-        return false;
-    if (find_function_descriptor(call.name) == nullptr || !fixed_function(workbook, call.name)) return false;
-    std::vector<const Expr*> stack;
-    for (const Expr& a : call.args) stack.push_back(&a);
+// The i-th child of a node (array elements row by row), null past the last.
+template <class E>
+E* child_of(E& e, std::size_t i) {
+    switch (e.kind()) {
+    case ExprKind::ArrayConst:
+        for (auto& row : e.template as<ExprArray>().rows) {
+            if (i < row.size()) return &row[i];
+            i -= row.size();
+        }
+        return nullptr;
+    case ExprKind::Unary: return i == 0 ? &*e.template as<ExprUnary>().operand : nullptr;
+    case ExprKind::Paren: return i == 0 ? &*e.template as<ExprParen>().inner : nullptr;
+    case ExprKind::Binary:
+        return i == 0 ? &*e.template as<ExprBinary>().left : i == 1 ? &*e.template as<ExprBinary>().right : nullptr;
+    case ExprKind::Func: {
+        auto& args = e.template as<ExprFunc>().args;
+        return i < args.size() ? &args[i] : nullptr;
+    }
+    case ExprKind::Call: {
+        auto& c = e.template as<ExprCall>();
+        if (i == 0) return &*c.callee;
+        return i - 1 < c.args.size() ? &c.args[i - 1] : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+// Walks the tree once, children before their node (with an explicit stack:
+// an operator chain may be thousands long), telling of each node whether
+// it reads nothing of the formula's place, and collects the outermost
+// value calls made only of such nodes.
+template <class E>
+std::vector<E*> outermost_fixed_calls(const Workbook& workbook, E& tree) {
+    struct Frame {
+        E* node;
+        std::size_t next_child = 0;
+        std::size_t found_before = 0;  // the calls collected when it was entered
+        bool fixed = true;
+    };
+    std::vector<E*> found;
+    std::vector<Frame> stack{{&tree, 0, 0, true}};
+    bool last_fixed = true;  // the node just left
     while (!stack.empty()) {
-        const Expr* e = stack.back();
-        stack.pop_back();
-        switch (e->kind()) {
-        case ExprKind::Ref:
-            if (!fixed_relative_free(e->as<Reference>())) return false;
-            break;
+        Frame& f = stack.back();
+        if (f.next_child > 0) f.fixed = f.fixed && last_fixed;
+        if (E* child = child_of(*f.node, f.next_child++)) {
+            stack.push_back(Frame{child, 0, found.size(), true});
+            continue;
+        }
+        E& e = *f.node;
+        bool fixed = f.fixed;
+        switch (e.kind()) {
+        case ExprKind::Ref: fixed = fixed_relative_free(e.template as<Reference>()); break;
         case ExprKind::Name:
         case ExprKind::StructRef:
-        case ExprKind::Call: return false;
-        case ExprKind::ArrayConst:
-            for (const auto& row : e->as<ExprArray>().rows)
-                for (const Expr& x : row) stack.push_back(&x);
-            break;
-        case ExprKind::Unary: {
-            const ExprUnary& u = e->as<ExprUnary>();
-            if (u.op == UnaryOp::ImplicitIntersection) return false;
-            stack.push_back(u.operand.get());
-            break;
-        }
-        case ExprKind::Paren: stack.push_back(e->as<ExprParen>().inner.get()); break;
-        case ExprKind::Binary:
-            stack.push_back(e->as<ExprBinary>().left.get());
-            stack.push_back(e->as<ExprBinary>().right.get());
-            break;
+        case ExprKind::Call: fixed = false; break;
+        case ExprKind::Unary: fixed = fixed && e.template as<ExprUnary>().op != UnaryOp::ImplicitIntersection; break;
         case ExprKind::Func: {
-            const ExprFunc& f = e->as<ExprFunc>();
-            if (!fixed_function(workbook, f.name)) return false;
-            for (const Expr& a : f.args) stack.push_back(&a);
+            const std::string& name = e.template as<ExprFunc>().name;
+            fixed = fixed && fixed_function(workbook, name);
+            if (fixed && value_call(workbook, name)) {
+                found.resize(f.found_before);  // the calls inside it go with it
+                found.push_back(&e);
+            }
             break;
         }
         default: break;
         }
+        last_fixed = fixed;
+        stack.pop_back();
     }
-    return true;
+    return found;
+}
+
+}  // namespace
+
+bool call_reads_no_position(const Workbook& workbook, const ExprFunc& call) {
+    const Expr tree = Expr::func(call.name, call.args);
+    const std::vector<const Expr*> found = outermost_fixed_calls(workbook, tree);
+    return found.size() == 1 && found.front() == &tree;
+}
+
+std::vector<Expr*> calls_reading_no_position(const Workbook& workbook, Expr& tree) {
+    return outermost_fixed_calls(workbook, tree);
 }
 
 // ---- stack ---------------------------------------------------------------------------------

@@ -36,13 +36,11 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
 inline constexpr std::uint64_t kParseBytesPerStep = 8;
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                                std::uint32_t col, std::string_view text, std::uint64_t& steps_left);
-// The same for a tree already parsed (its reading charged by the caller),
-// evaluated as a part of a larger formula that sits `depth` nodes deep in
-// it (the nesting limit counts from there). `spent`, when given, tells
-// whether the evaluation ran out of its budget: its #CALC! is then the
-// budget's, not the tree's value.
+// The same for a tree already parsed (its reading charged by the caller).
+// `spent`, when given, tells whether the evaluation ran out of its budget:
+// its #CALC! is then the budget's, not the tree's value.
 Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
-                       const Expr& expr, std::uint64_t& steps_left, std::uint64_t depth = 0, bool* spent = nullptr);
+                       const Expr& expr, std::uint64_t& steps_left, bool* spent = nullptr);
 
 // ---- the steps every part of the evaluator uses
 EvalResult eval_expr(EvalContext& context, const Expr& expr);
@@ -136,6 +134,9 @@ ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t s
 // like a defined name. Such a call over a whole column is worked out once
 // for every cell a rule formula is moved to.
 bool call_reads_no_position(const Workbook& workbook, const ExprFunc& call);
+// The outermost such calls of a tree (none inside another), in the order
+// they stand, found in one walk.
+std::vector<Expr*> calls_reading_no_position(const Workbook& workbook, Expr& tree);
 
 // ---- clock and stack
 // The system time in milliseconds since 1970 (fractions kept); 0 before 1970.

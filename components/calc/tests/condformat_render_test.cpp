@@ -504,7 +504,12 @@ TEST(ConditionalFormat, RuleFormulasWithFixedCallsGiveTheirWholeValue) {
         put(wb, "A" + std::to_string(r), std::to_string(r * 3 % 7));
         put(wb, "B" + std::to_string(r), r % 2 ? "x" : "y");
     }
-    const char* formulas[] = {"SUMPRODUCT($A$1:$A$1048576*1)>A1",
+    // A chain of 1,000 operators around them is walked without a level of
+    // the stack for each.
+    std::string chain = "SUM($A:$A)";
+    for (int i = 0; i < 1000; ++i) chain += i % 2 ? "+MAX($A:$A)" : "-A1";
+    const std::string formulas[] = {chain,
+                              "SUMPRODUCT($A$1:$A$1048576*1)>A1",
                               "IFERROR(1/SUM($Z:$Z),\"none\")&A1",
                               "LEN(REPT(\"ab\",MAX($A:$A)))+A1",
                               "SUM(SEQUENCE(3))+INDEX(SEQUENCE(3),2)*A1",
@@ -512,14 +517,17 @@ TEST(ConditionalFormat, RuleFormulasWithFixedCallsGiveTheirWholeValue) {
                               "AND(COUNTIF($A:$A,\">\"&A1)>1,SUM($A$1:$A$6*ROW($A$1:$A$6))>0)",
                               "CONCAT($B$1:$B$3)&B1"};
     CfFixedValues fixed;
-    for (const char* formula : formulas) {
+    for (const std::string& formula : formulas) {
         for (const char* cell : {"A1", "B4", "C6"}) {
             const CellRef c = at(cell);
             const std::string moved = cf_formula_for_cell(formula, 0, 0, c.row, c.col);
             std::uint64_t whole_steps = kMaxCfDrawingSteps, steps = kMaxCfDrawingSteps;
             const Value whole = evaluate_formula_text_at(wb, 0, c.row, c.col, moved, whole_steps);
             const Value parts = cf_evaluate_rule_formula(wb, 0, c.row, c.col, moved, &fixed, steps);
-            EXPECT_TRUE(values_equal(parts, whole)) << formula << " at " << cell << ": " << test::show(parts)
+            if (formula == chain && std::string_view(cell) == "A1") {
+                EXPECT_TRUE(whole.is_number()) << test::show(whole);
+            }
+            EXPECT_TRUE(values_equal(parts, whole)) << formula.substr(0, 80) << " at " << cell << ": " << test::show(parts)
                                                     << " for " << test::show(whole);
         }
     }
