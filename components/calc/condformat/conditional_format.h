@@ -72,7 +72,7 @@ inline constexpr std::uint64_t kMaxCfPrintSteps = 200'000'000;
 inline constexpr std::uint64_t kMinCfPageSteps = 100'000;
 
 // The values of the calls in rule formulas that give one value wherever a
-// formula is moved to (call_reads_no_position: a SUMPRODUCT over a whole
+// formula is moved to (calls_reading_no_position: a SUMPRODUCT over a whole
 // column), by sheet and the call's text, worked out at the first cell that
 // meets one and taken by every other: only the rest of a formula (its
 // relative references) is evaluated cell by cell. A call with no kept

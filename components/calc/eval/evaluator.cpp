@@ -280,25 +280,24 @@ bool value_call(const Workbook& workbook, std::string_view name) {
 }
 
 // The i-th child of a node (array elements row by row), null past the last.
-template <class E>
-E* child_of(E& e, std::size_t i) {
+Expr* child_of(Expr& e, std::size_t i) {
     switch (e.kind()) {
     case ExprKind::ArrayConst:
-        for (auto& row : e.template as<ExprArray>().rows) {
+        for (auto& row : e.as<ExprArray>().rows) {
             if (i < row.size()) return &row[i];
             i -= row.size();
         }
         return nullptr;
-    case ExprKind::Unary: return i == 0 ? &*e.template as<ExprUnary>().operand : nullptr;
-    case ExprKind::Paren: return i == 0 ? &*e.template as<ExprParen>().inner : nullptr;
+    case ExprKind::Unary: return i == 0 ? &*e.as<ExprUnary>().operand : nullptr;
+    case ExprKind::Paren: return i == 0 ? &*e.as<ExprParen>().inner : nullptr;
     case ExprKind::Binary:
-        return i == 0 ? &*e.template as<ExprBinary>().left : i == 1 ? &*e.template as<ExprBinary>().right : nullptr;
+        return i == 0 ? &*e.as<ExprBinary>().left : i == 1 ? &*e.as<ExprBinary>().right : nullptr;
     case ExprKind::Func: {
-        auto& args = e.template as<ExprFunc>().args;
+        auto& args = e.as<ExprFunc>().args;
         return i < args.size() ? &args[i] : nullptr;
     }
     case ExprKind::Call: {
-        auto& c = e.template as<ExprCall>();
+        auto& c = e.as<ExprCall>();
         if (i == 0) return &*c.callee;
         return i - 1 < c.args.size() ? &c.args[i - 1] : nullptr;
     }
@@ -310,34 +309,33 @@ E* child_of(E& e, std::size_t i) {
 // an operator chain may be thousands long), telling of each node whether
 // it reads nothing of the formula's place, and collects the outermost
 // value calls made only of such nodes.
-template <class E>
-std::vector<E*> outermost_fixed_calls(const Workbook& workbook, E& tree) {
+std::vector<Expr*> outermost_fixed_calls(const Workbook& workbook, Expr& tree) {
     struct Frame {
-        E* node;
+        Expr* node;
         std::size_t next_child = 0;
         std::size_t found_before = 0;  // the calls collected when it was entered
         bool fixed = true;
     };
-    std::vector<E*> found;
+    std::vector<Expr*> found;
     std::vector<Frame> stack{{&tree, 0, 0, true}};
     bool last_fixed = true;  // the node just left
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next_child > 0) f.fixed = f.fixed && last_fixed;
-        if (E* child = child_of(*f.node, f.next_child++)) {
+        if (Expr* child = child_of(*f.node, f.next_child++)) {
             stack.push_back(Frame{child, 0, found.size(), true});
             continue;
         }
-        E& e = *f.node;
+        Expr& e = *f.node;
         bool fixed = f.fixed;
         switch (e.kind()) {
-        case ExprKind::Ref: fixed = fixed_relative_free(e.template as<Reference>()); break;
+        case ExprKind::Ref: fixed = fixed_relative_free(e.as<Reference>()); break;
         case ExprKind::Name:
         case ExprKind::StructRef:
         case ExprKind::Call: fixed = false; break;
-        case ExprKind::Unary: fixed = fixed && e.template as<ExprUnary>().op != UnaryOp::ImplicitIntersection; break;
+        case ExprKind::Unary: fixed = fixed && e.as<ExprUnary>().op != UnaryOp::ImplicitIntersection; break;
         case ExprKind::Func: {
-            const std::string& name = e.template as<ExprFunc>().name;
+            const std::string& name = e.as<ExprFunc>().name;
             fixed = fixed && fixed_function(workbook, name);
             if (fixed && value_call(workbook, name)) {
                 found.resize(f.found_before);  // the calls inside it go with it
@@ -354,12 +352,6 @@ std::vector<E*> outermost_fixed_calls(const Workbook& workbook, E& tree) {
 }
 
 }  // namespace
-
-bool call_reads_no_position(const Workbook& workbook, const ExprFunc& call) {
-    const Expr tree = Expr::func(call.name, call.args);
-    const std::vector<const Expr*> found = outermost_fixed_calls(workbook, tree);
-    return found.size() == 1 && found.front() == &tree;
-}
 
 std::vector<Expr*> calls_reading_no_position(const Workbook& workbook, Expr& tree) {
     return outermost_fixed_calls(workbook, tree);

@@ -125,17 +125,15 @@ struct ExprReferences {
 // (functions of positions and formula texts), and whether it reads through a
 // 3-D reference.
 ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t sheet, const Expr& expr);
-// Whether the call gives one value wherever on its sheet the formula that
-// holds it stands, a value and never a reference: a worksheet function of
-// the registry (none of the evaluator's own forms, which may give
+// The outermost calls of a tree (none inside another), in the order they
+// stand, found in one walk, that each give one value wherever on its sheet
+// the formula stands, a value and never a reference: worksheet functions
+// of the registry (none of the evaluator's own forms, which may give
 // references) whose arguments hold no relative reference, name, table
 // reference, "@", call of a lambda value, unknown function or function of
 // the formula's place, the clock or random numbers, and no call spelled
 // like a defined name. Such a call over a whole column is worked out once
 // for every cell a rule formula is moved to.
-bool call_reads_no_position(const Workbook& workbook, const ExprFunc& call);
-// The outermost such calls of a tree (none inside another), in the order
-// they stand, found in one walk.
 std::vector<Expr*> calls_reading_no_position(const Workbook& workbook, Expr& tree);
 
 // ---- clock and stack

@@ -3,6 +3,7 @@
 #include "components/calc/condformat/cf_rules.h"
 #include "components/calc/condformat/conditional_format.h"
 #include "components/core/cell_ref.h"
+#include "components/model/formula/printer.h"
 #include "components/calc/tests/eval_support.h"
 #include "components/calc/tests/recalc_support.h"
 
@@ -462,36 +463,35 @@ TEST(ConditionalFormat, KeptFiguresFollowSpilledValues) {
     EXPECT_EQ(drawn_scale(book.wb, kept, "E68"), kQuarterRed);
 }
 
-// Which calls give one value wherever a rule formula is moved to: a
-// registry function over fixed cells, not one reading a relative cell, the
-// formula's place, a name, "@", the clock or random numbers, nor an
-// evaluator form that may give a reference.
+// Which calls give one value wherever a rule formula is moved to: the
+// outermost registry functions over fixed cells, not one reading a
+// relative cell, the formula's place, a name, "@", the clock or random
+// numbers, nor an evaluator form that may give a reference (the calls
+// inside such a form still count).
 TEST(ConditionalFormat, FixedCallsAreTheOnesThatReadNoPosition) {
     Workbook wb = new_workbook();
     wb.names.push_back(DefinedName{"Rate", std::nullopt, "=0.5", "", false});
     const struct {
         const char* formula;
-        bool fixed;
-    } cases[] = {{"SUMPRODUCT($A$1:$A$1048576*1)", true},
-                 {"COUNTIF(Sheet1!$A:$A,\">\"&MAX($B$1:$B$9))", true},
-                 {"SUM($A$1:$A$9,{1,2})", true},
-                 {"SUM(A:A)", false},
-                 {"SUM($A1:$A9)", false},
-                 {"SUM($A$1:$A$9*ROW())", false},
-                 {"SUM(ROWS($A$1:$A$9))", false},
-                 {"SUM(INDIRECT(\"A1\"))", false},
-                 {"SUM(@$A:$A)", false},
-                 {"SUM($A:$A)*RAND()", true},  // the call itself is the sum
-                 {"SUM(RAND(),$A:$A)", false},
-                 {"SUM(Rate,$A:$A)", false},
-                 {"INDEX($A:$A,2)", false},
-                 {"IF($A$1,1,2)", false},
-                 {"NOSUCHFUNCTION($A:$A)", false}};
+        const char* fixed;  // the calls found, " | " between
+    } cases[] = {{"SUMPRODUCT($A$1:$A$1048576*1)>A1", "SUMPRODUCT($A$1:$A$1048576*1)"},
+                 {"COUNTIF(Sheet1!$A:$A,\">\"&MAX($B$1:$B$9))", "COUNTIF(Sheet1!$A:$A,\">\"&MAX($B$1:$B$9))"},
+                 {"SUM($A$1:$A$9,{1,2})+ABS(B1)*MAX($C:$C)", "SUM($A$1:$A$9,{1,2}) | MAX($C:$C)"},
+                 {"SUM(A:A)+SUM($A1:$A9)", ""},
+                 {"SUM($A$1:$A$9*ROW())+ROWS($A$1:$A$9)", ""},
+                 {"SUM(INDIRECT(\"A1\"))+SUM(@$A:$A)", ""},
+                 {"SUM($A:$A)*RAND()+SUM(RAND(),$B:$B)", "SUM($A:$A)"},
+                 {"SUM(Rate,$A:$A)+NOSUCHFUNCTION($A:$A)", ""},
+                 {"INDEX($A:$A,MAX($B:$B))+IF($A$1,1,2)", "MAX($B:$B)"},
+                 {"LET(x,SUM($A:$A),x+A1)", "SUM($A:$A)"}};
     for (const auto& c : cases) {
         const Formula f = parse_formula_input(c.formula);
         ASSERT_TRUE(f.ast) << c.formula;
-        const Expr& tree = f.ast->is<ExprFunc>() ? *f.ast : *f.ast->as<ExprBinary>().left;
-        EXPECT_EQ(call_reads_no_position(wb, tree.as<ExprFunc>()), c.fixed) << c.formula;
+        Expr tree = *f.ast;
+        std::string found;
+        for (const Expr* call : calls_reading_no_position(wb, tree))
+            found += (found.empty() ? "" : " | ") + expr_to_formula_text(*call);
+        EXPECT_EQ(found, c.fixed) << c.formula;
     }
 }
 
