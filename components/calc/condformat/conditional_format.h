@@ -62,10 +62,11 @@ std::size_t cf_top10_position(const CfRule& rule, std::size_t count);
 struct CfKeptFigures;
 
 // The evaluation steps the rule formulas of one drawing may spend together
-// (each cell a rule covers evaluates its formula again): past them a rule
-// whose formula is still to be evaluated does not hold, so a rule over the
-// whole sheet whose formula reads a million cells costs one drawing a
-// bounded moment. A print job spends kMaxCfPrintSteps over all its pages,
+// (each cell a rule covers evaluates its formula again, but for the calls
+// in it that read no position, worked out once: CfFixedValues): past them
+// a rule whose formula is still to be evaluated does not hold, so a rule
+// over the whole sheet whose formula reads a million cells for each cell
+// costs one drawing a bounded moment. A print job spends kMaxCfPrintSteps over all its pages,
 // each page at least kMinCfPageSteps.
 inline constexpr std::uint64_t kMaxCfDrawingSteps = 20'000'000;
 inline constexpr std::uint64_t kMaxCfPrintSteps = 200'000'000;
