@@ -2,13 +2,15 @@
 // numbers and texts) through execute_command, each paste one edit
 // transaction with its recalculation and undo entry; and find-all over a
 // 1,000,000-cell workbook (two sheets of 500,000 cells, within the workbook),
-// which visits every stored cell once. Each run checks its own answer.
+// which visits every stored cell once; and Find's first press over a list
+// of 200,000 rows of shared formulas. Each run checks its own answer.
 #include <benchmark/benchmark.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/cell.h"
 
 namespace kg::sheet {
 namespace {
@@ -63,6 +65,50 @@ void BM_FindAllMillionCells(benchmark::State& state) {
     state.counters["cells"] = 1'000'000;
 }
 BENCHMARK(BM_FindAllMillionCells)->Unit(benchmark::kMillisecond);
+
+// Find's first press on a list of 200,000 rows as list-200k.xlsx holds it
+// (scripts/gen-hostile-books.py): A a number, C a key text, E =A*B and
+// F =VLOOKUP(C,Keys!A:B,2,FALSE) shared down the list, their texts unread
+// as a file leaves them, and "needle" nine rows from the end. The first
+// press counts every match, so it reads every formula's text; each round
+// on the list made afresh (untimed). Release: 66 ms when each follower
+// printed its moved tree under a lock of its own; 33 ms with each writing
+// its first cell's text with its own areas, the walk holding the lock once
+// (a press over texts already read takes 17 ms).
+void BM_FindFirstPressOverSharedFormulas(benchmark::State& state) {
+    constexpr std::uint32_t kRows = 200'000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workbook wb = new_workbook();
+        Sheet& list = *wb.sheet_mut(0);
+        const SharedFirstTree product(parse_formula_input("=A1*B1").ast);
+        const SharedFirstTree lookup(parse_formula_input("=VLOOKUP(C1,Keys!A:B,2,FALSE)").ast);
+        SharedFormulaFollowers maker;
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            list.cells.set(r, 0, Cell{Value::number(r + 1.0), nullptr, 0});
+            list.cells.set(r, 1, Cell{Value::number(r % 7), nullptr, 0});
+            list.cells.set(r, 2, Cell{Value::text("Item " + std::to_string(r % 997)), nullptr, 0});
+            const auto row = static_cast<std::int32_t>(r);
+            list.cells.set(r, 4, Cell{Value::number(0), maker.make(product, row, 0), 0});
+            list.cells.set(r, 5, Cell{Value::number(0), maker.make(lookup, row, 0), 0});
+        }
+        list.cells.set(kRows - 10, 8, Cell{Value::text("needle"), nullptr, 0});
+        wb.push_sheet(new_sheet("Keys"));
+        Engine engine(all_commands());
+        engine.push_workbook(OpenWorkbook(std::move(wb), CalcEngine{}, std::nullopt, "List"));
+        state.ResumeTiming();
+        const CmdResult r = execute_command(engine, "edit.find", kg::Json{{"what", "needle"}});
+        if (!r.ok() || (*r)["cell"] != "I" + std::to_string(kRows - 9) || (*r)["count"] != 1) {
+            state.SkipWithError("the first press did not find the one needle");
+            break;
+        }
+        state.PauseTiming();
+        engine.workbooks.clear();  // the list goes untimed
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_FindFirstPressOverSharedFormulas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace kg::sheet

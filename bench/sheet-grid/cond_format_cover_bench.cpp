@@ -8,12 +8,14 @@
 // Then a colour scale, a scale through the median and a top-tenth rule
 // over a million cells under the same screen, and the screen under the same
 // cells each a rule of its own (100,000 rules, as a copied one-cell format
-// leaves them).
+// leaves them). Last, the screen under a rule over the whole sheet whose
+// formula sums a whole column.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -215,6 +217,67 @@ void BM_ScreenUnderTopTenth(benchmark::State& state) {
                 expected, "among the top tenth");
 }
 BENCHMARK(BM_ScreenUnderTopTenth)->Unit(benchmark::kMillisecond);
+
+// The hostile book cf-whole-sheet (scripts/gen-hostile-books.py): 10,000
+// rows of ten numbers (row times column, from column 0), a 1 in
+// A1048576, and over the whole sheet a rule whose formula sums column A
+// (SUMPRODUCT($A$1:$A$1048576*1)>A1, a million cells) beside a colour
+// scale. A screen of it drawn as the grid draws a frame: each frame's own
+// values (a view's first frame, a printed page), and the values the view
+// keeps for the book it shows. The sum is 1: a cell holds the rule where
+// it shows 0 or nothing. Release: 286 ms a frame when every cell worked
+// the sum out again (and the drawing's budget then left all but one of the
+// screen's 1,260 cells without the rule); 36 ms with the sum worked out
+// once a frame, 5 ms with the view's kept value.
+const std::shared_ptr<const Workbook>& whole_sheet_rule_book() {
+    static const std::shared_ptr<const Workbook> wb = [] {
+        Workbook book = new_workbook();
+        Sheet& s = *book.sheet_mut(0);
+        for (std::uint32_t r = 0; r < 10'000; ++r)
+            for (std::uint32_t c = 0; c < 10; ++c) s.cells.set(r, c, Cell{Value::number((r + 1.0) * c), nullptr, 0});
+        s.cells.set(kLastRow, 0, Cell{Value::number(1), nullptr, 0});
+        const RangeRef sheet{{0, 0}, {kLastRow, kLastCol}};
+        CondFormat sum;
+        sum.ranges = {sheet};
+        sum.priority = 1;
+        sum.rule.kind = CfRuleKind::Expression;
+        sum.rule.formula = "SUMPRODUCT($A$1:$A$1048576*1)>A1";
+        sum.rule.style.font.bold = true;
+        CondFormat scale;
+        scale.ranges = {sheet};
+        scale.priority = 2;
+        scale.rule.kind = CfRuleKind::ColorScale;
+        scale.rule.stops = {{threshold(CfValue::Kind::Min), Color::from_rgb(0xFF0000)},
+                            {threshold(CfValue::Kind::Max), Color::from_rgb(0x00FF00)}};
+        s.cond_formats = {std::move(sum), std::move(scale)};
+        return std::make_shared<const Workbook>(std::move(book));
+    }();
+    return wb;
+}
+
+void draw_whole_sheet_rule(benchmark::State& state, bool kept) {
+    const std::shared_ptr<const Workbook>& wb = whole_sheet_rule_book();
+    // Columns A and K onwards show 0 or nothing.
+    constexpr std::size_t kBold = std::size_t{kScreenRows} * (1 + kCols - 10);
+    CfCoverCache covers;
+    for (auto _ : state) {
+        if (kept) cf_keep_values_for(covers, wb);
+        CfStatsCache cache;
+        cache.kept = &covers;
+        std::size_t bold = 0;
+        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c) {
+                const auto o = render_conditional_formats(cache, *wb, 0, r, c, 0.0);
+                if (o && o->style && o->style->font.bold) ++bold;
+            }
+        check(bold, kBold, "under the whole-column sum");
+        benchmark::DoNotOptimize(bold);
+    }
+}
+void BM_ScreenUnderWholeColumnSum(benchmark::State& state) { draw_whole_sheet_rule(state, false); }
+BENCHMARK(BM_ScreenUnderWholeColumnSum)->Unit(benchmark::kMillisecond);
+void BM_ScreenUnderWholeColumnSumKept(benchmark::State& state) { draw_whole_sheet_rule(state, true); }
+BENCHMARK(BM_ScreenUnderWholeColumnSumKept)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -286,7 +286,7 @@ CfStatsCache cf_drawing_cache(const CfCoverCache& rules) {
 
 std::optional<double> cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                            std::uint32_t col, const CfRangeStats& stats, const CfValue& threshold,
-                                           std::uint64_t& steps_left) {
+                                           std::uint64_t& steps_left, CfFixedValues* fixed) {
     const double lo = stats.lo;
     const double hi = stats.hi;
     switch (threshold.kind) {
@@ -302,7 +302,7 @@ std::optional<double> cf_scale_point_value(const Workbook& workbook, std::uint32
             return a + place.fraction * (b - a);
         }
         case CfValue::Kind::Formula: {
-            const Value v = evaluate_formula_text_at(workbook, sheet, row, col, threshold.formula, steps_left);
+            const Value v = cf_evaluate_rule_formula(workbook, sheet, row, col, threshold.formula, fixed, steps_left);
             if (cf_formula_cut(v, steps_left)) return std::nullopt;
             const auto x = value_to_number(v, workbook.date_system);
             return x.ok() ? x.value() : 0;
@@ -348,11 +348,12 @@ std::vector<CfValue> thresholds_of(const CfRule& rule) {
 
 std::optional<std::vector<double>> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                                    std::uint32_t col, const CfRangeStats& stats,
-                                                   const CondFormat& format, std::uint64_t& steps_left) {
+                                                   const CondFormat& format, std::uint64_t& steps_left,
+                                                   CfFixedValues* fixed) {
     std::vector<double> out;
     if (sheet >= workbook.sheet_count()) return out;
     for (const CfValue& t : thresholds_of(format.rule)) {
-        const std::optional<double> value = cf_scale_point_value(workbook, sheet, row, col, stats, t, steps_left);
+        const std::optional<double> value = cf_scale_point_value(workbook, sheet, row, col, stats, t, steps_left, fixed);
         if (!value) return std::nullopt;
         out.push_back(*value);
     }
@@ -363,10 +364,12 @@ std::optional<std::vector<std::pair<double, Rgb8>>> color_scale_stops(const Work
                                                                       std::uint32_t row, std::uint32_t col,
                                                                       const CfRangeStats& stats,
                                                                       const CondFormat& format,
-                                                                      std::uint64_t& steps_left) {
+                                                                      std::uint64_t& steps_left,
+                                                                      CfFixedValues* fixed) {
     std::vector<std::pair<double, Rgb8>> out;
     if (format.rule.kind != CfRuleKind::ColorScale) return out;
-    const std::optional<std::vector<double>> values = cf_scale_points(workbook, sheet, row, col, stats, format, steps_left);
+    const std::optional<std::vector<double>> values =
+        cf_scale_points(workbook, sheet, row, col, stats, format, steps_left, fixed);
     if (!values) return std::nullopt;
     for (std::size_t i = 0; i < values->size() && i < format.rule.stops.size(); ++i) {
         const std::optional<Rgb8> rgb = resolve_color(format.rule.stops[i].second, workbook.theme);

@@ -233,10 +233,11 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
         static const CfRangeStats kNoStats;
         const CfRangeStats* stats = &kNoStats;
         if (cf_rule_reads_figures(format.rule.kind)) stats = &cf_rule_figures(cache, s, i);
-        const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now, cache.formula_steps_left};
+        CfFixedValues* const fixed = &cf_fixed_values(cache, workbook);
+        const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now, cache.formula_steps_left, fixed};
         const CfRule& rule = format.rule;
         const auto points = [&] {
-            return cf_scale_points(workbook, sheet, row, col, *stats, format, cache.formula_steps_left);
+            return cf_scale_points(workbook, sheet, row, col, *stats, format, cache.formula_steps_left, fixed);
         };
         // A data bar or an icon over a number: the first rule of its kind
         // draws it from the rule's bounds; each such rule may hide the value.
@@ -259,7 +260,8 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
                 if (value.is_number() && !overlay.color_scale) {
                     std::optional<std::vector<std::pair<double, Rgb8>>> scratch;
                     const auto* stops = rule_points(cache.scale_stops, scratch, i, in, [&] {
-                        return color_scale_stops(workbook, sheet, row, col, *stats, format, cache.formula_steps_left);
+                        return color_scale_stops(workbook, sheet, row, col, *stats, format, cache.formula_steps_left,
+                                                 fixed);
                     });
                     if (stops == nullptr) break;
                     overlay.color_scale = scale_color(*stops, value.as_number());

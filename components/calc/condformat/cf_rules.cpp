@@ -4,6 +4,8 @@
 #include "components/calc/condformat/cf_rules.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/core/date_serial.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 
 namespace kg::sheet {
 
@@ -14,7 +16,77 @@ bool text_of(const Value& v, std::string& out) {
     return true;
 }
 
+// A value a constant node of a tree gives as it stands (a number, text,
+// truth value or error); none for an array or an empty value.
+std::optional<Expr> constant_of(const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Number: return Expr::number(v.as_number());
+        case ValueKind::Text: return Expr{Expr::Node(std::in_place_type<SharedText>, v.shared_text())};
+        case ValueKind::Bool: return Expr::boolean(v.as_bool());
+        case ValueKind::Error: return Expr::error(v.as_error());
+        default: return std::nullopt;
+    }
+}
+
+// Puts in place of each outermost call of the tree that reads no position
+// its value, from `fixed` or worked out into it (alone, it cannot reach the
+// nesting limit: the parser bounds a formula's nesting well below it, and
+// such a call holds no name or lambda). A call whose evaluation spent its
+// own budget (while the drawing's lasts) or gave an array is kept as
+// having no value, and stays to be evaluated with the rest, as before; one
+// the drawing's budget cut short keeps nothing, as the rest is cut short
+// too. The calls inside one that stays stay with it.
+void put_fixed_values(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col, Expr& tree,
+                      CfFixedValues& fixed, std::uint64_t& steps_left) {
+    for (Expr* call : calls_reading_no_position(workbook, tree)) {
+        auto key = std::make_pair(sheet, expr_to_formula_text(*call));
+        auto it = fixed.by_call.find(key);
+        if (it == fixed.by_call.end()) {
+            if (steps_left == 0) return;
+            bool spent = false;
+            const Value v = evaluate_expr_at(workbook, sheet, row, col, *call, steps_left, &spent);
+            if (spent && steps_left == 0) return;
+            it = fixed.by_call.emplace(std::move(key), spent ? std::nullopt : std::optional<Value>(v)).first;
+        }
+        if (!it->second) continue;
+        if (std::optional<Expr> constant = constant_of(*it->second)) *call = std::move(*constant);
+    }
+}
+
 }  // namespace
+
+Value cf_evaluate_rule_formula(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                               std::string_view text, CfFixedValues* fixed, std::uint64_t& steps_left) {
+    if (fixed == nullptr) return evaluate_formula_text_at(workbook, sheet, row, col, text, steps_left);
+    // Read as evaluate_formula_text_at reads it, at the same charge.
+    const std::uint64_t reading = text.size() / kParseBytesPerStep;
+    if (steps_left <= reading) {
+        steps_left = 0;
+        return Value::error(CellError::Calc);
+    }
+    steps_left -= reading;
+    ParseResult<Expr> parsed = parse_formula(text, false);
+    if (!parsed.ok()) return Value::error(CellError::Name);
+    Expr& tree = parsed.value();
+    put_fixed_values(workbook, sheet, row, col, tree, *fixed, steps_left);
+    return evaluate_expr_at(workbook, sheet, row, col, tree, steps_left);
+}
+
+CfFixedValues& cf_fixed_values(CfStatsCache& cache, const Workbook& workbook) {
+    if (cache.fixed_from == 0) {
+        // Once a drawing: the view's values serve while it shows this book.
+        const bool kept = cache.kept != nullptr && cache.kept->values_book.lock().get() == &workbook;
+        cache.fixed_from = kept ? 2 : 1;
+    }
+    return cache.fixed_from == 2 ? cache.kept->fixed_values : cache.fixed_values;
+}
+
+void cf_keep_values_for(CfCoverCache& kept, const std::shared_ptr<const Workbook>& book) {
+    if (!kept.values_book.owner_before(book) && !book.owner_before(kept.values_book) && !kept.values_book.expired())
+        return;
+    kept.values_book = book;
+    kept.fixed_values.by_call.clear();
+}
 
 bool date_in_month_offset(std::int32_t today_year, std::int32_t today_month, const std::optional<DateParts>& cell,
                           std::int32_t offset) {
@@ -61,9 +133,9 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
             cut = true;
             return Value::error(CellError::Calc);
         }
-        const Value v = evaluate_formula_text_at(in.workbook, in.sheet, in.row, in.col,
+        const Value v = cf_evaluate_rule_formula(in.workbook, in.sheet, in.row, in.col,
                                                  cf_formula_for_cell(text, in.anchor.row, in.anchor.col, in.row, in.col),
-                                                 in.steps_left);
+                                                 in.fixed, in.steps_left);
         cut = cut || cf_formula_cut(v, in.steps_left);
         return v;
     };

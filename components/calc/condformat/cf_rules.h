@@ -32,7 +32,17 @@ struct CfRuleInput {
     double now;
     // The drawing's budget for rule formulas (CfStatsCache::formula_steps_left).
     std::uint64_t& steps_left;
+    // The values of the formulas' fixed calls (none: each evaluated in place).
+    CfFixedValues* fixed = nullptr;
 };
+
+// A rule formula's value at (row, col), as evaluate_formula_text_at gives
+// it within `steps_left`, each call in it that reads no position
+// (calls_reading_no_position) taken from `fixed` as a constant, worked
+// out there once (within the same budget) when it is first met; without
+// `fixed` the formula is evaluated whole.
+Value cf_evaluate_rule_formula(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                               std::string_view text, CfFixedValues* fixed, std::uint64_t& steps_left);
 
 // Whether a rule formula's value is the drawing's budget cutting it short
 // (#CALC! with nothing left) rather than what the formula gives.

@@ -62,14 +62,26 @@ std::size_t cf_top10_position(const CfRule& rule, std::size_t count);
 struct CfKeptFigures;
 
 // The evaluation steps the rule formulas of one drawing may spend together
-// (each cell a rule covers evaluates its formula again): past them a rule
-// whose formula is still to be evaluated does not hold, so a rule over the
-// whole sheet whose formula reads a million cells costs one drawing a
-// bounded moment. A print job spends kMaxCfPrintSteps over all its pages,
+// (each cell a rule covers evaluates its formula again, but for the calls
+// in it that read no position, worked out once: CfFixedValues): past them
+// a rule whose formula is still to be evaluated does not hold, so a rule
+// over the whole sheet whose formula reads a million cells for each cell
+// costs one drawing a bounded moment. A print job spends kMaxCfPrintSteps over all its pages,
 // each page at least kMinCfPageSteps.
 inline constexpr std::uint64_t kMaxCfDrawingSteps = 20'000'000;
 inline constexpr std::uint64_t kMaxCfPrintSteps = 200'000'000;
 inline constexpr std::uint64_t kMinCfPageSteps = 100'000;
+
+// The values of the calls in rule formulas that give one value wherever a
+// formula is moved to (calls_reading_no_position: a SUMPRODUCT over a whole
+// column), by sheet and the call's text, worked out at the first cell that
+// meets one and taken by every other: only the rest of a formula (its
+// relative references) is evaluated cell by cell. A call with no kept
+// value (its value an array, or its evaluation over its own budget) is
+// evaluated in place at each cell, as the rest is.
+struct CfFixedValues {
+    std::map<std::pair<std::uint32_t, std::string>, std::optional<Value>> by_call;
+};
 
 // What a view keeps of a sheet's rules from one drawing to the next (by
 // rule index): a cover is built again only when its rule's ranges are no
@@ -83,7 +95,16 @@ struct CfCoverCache {
     // (CfStatsCache::formula_steps_left); a print job shares its budget
     // among its pages.
     std::uint64_t formula_steps_per_drawing = kMaxCfDrawingSteps;
+    // The fixed calls' values kept while the view shows one book: an edit
+    // or a recalculation makes a new book record, which drops them
+    // (cf_keep_values_for). Without a book every drawing works them out.
+    std::weak_ptr<const Workbook> values_book;
+    CfFixedValues fixed_values;
 };
+
+// Makes the kept values of the rule formulas' fixed calls those of `book`
+// (the one the view draws next), dropping any kept for another book.
+void cf_keep_values_for(CfCoverCache& kept, const std::shared_ptr<const Workbook>& book);
 
 // What a drawing of one sheet keeps of its rules, each built the first time
 // a cell asks about it: by rule index in the sheet's list, its figures and
@@ -118,7 +139,14 @@ struct CfStatsCache {
     std::map<std::size_t, std::vector<std::pair<double, Rgb8>>> scale_stops;
     // The steps the drawing's rule formulas may still spend.
     std::uint64_t formula_steps_left = kMaxCfDrawingSteps;
+    // The drawing's own values of the fixed calls of rule formulas, used
+    // unless the view keeps them for the book drawn (chosen at the first
+    // formula: 0 not yet, 1 these, 2 the view's).
+    CfFixedValues fixed_values;
+    std::uint8_t fixed_from = 0;
 };
+// The fixed calls' values a drawing of `workbook` takes and fills.
+CfFixedValues& cf_fixed_values(CfStatsCache& cache, const Workbook& workbook);
 
 struct CfDataBar {
     float length = 0;  // 0..1 of the cell width
@@ -185,11 +213,12 @@ void layer_rule_style(Style& style, const Style& rule);
 // Percent of the span, Percentile interpolated, a Formula evaluated at the
 // cell (0 when it gives no number) within what is left of the drawing's
 // budget for rule formulas (`steps_left`, lowered by what it spends, as
-// the style rules' formulas spend it): nothing when the budget cut the
-// formula short, so the rule draws nothing there.
+// the style rules' formulas spend it), its fixed calls' values taken from
+// `fixed` when given: nothing when the budget cut the formula short, so the
+// rule draws nothing there.
 std::optional<double> cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                            std::uint32_t col, const CfRangeStats& stats, const CfValue& threshold,
-                                           std::uint64_t& steps_left);
+                                           std::uint64_t& steps_left, CfFixedValues* fixed = nullptr);
 // The value of each threshold of the rule over its figures, in stop order: a
 // colour scale's stops, a data bar's minimum and maximum, the thresholds an
 // icon set of n icons compares with (n - 1 of them: the given ones without
@@ -198,7 +227,8 @@ std::optional<double> cf_scale_point_value(const Workbook& workbook, std::uint32
 // `steps_left`; nothing when one was cut short.
 std::optional<std::vector<double>> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                                    std::uint32_t col, const CfRangeStats& stats,
-                                                   const CondFormat& format, std::uint64_t& steps_left);
+                                                   const CondFormat& format, std::uint64_t& steps_left,
+                                                   CfFixedValues* fixed = nullptr);
 // A colour scale's stops: each threshold's value (as cf_scale_points) and
 // its colour under the workbook theme, an automatic colour white; none for
 // another kind of rule; nothing when a formula threshold was cut short.
@@ -206,7 +236,8 @@ std::optional<std::vector<std::pair<double, Rgb8>>> color_scale_stops(const Work
                                                                       std::uint32_t row, std::uint32_t col,
                                                                       const CfRangeStats& stats,
                                                                       const CondFormat& format,
-                                                                      std::uint64_t& steps_left);
+                                                                      std::uint64_t& steps_left,
+                                                                      CfFixedValues* fixed = nullptr);
 // Channel-wise, t cut to 0..1, rounded.
 Rgb8 interpolate_color(Rgb8 from, Rgb8 to, double t);
 // A rule formula written for the anchor, as if copied to (row, col).

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 #include "base/ascii_text.h"
@@ -78,11 +79,17 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
     steps_left -= reading;
     ParseResult<Expr> parsed = parse_formula(text, false);
     if (!parsed.ok()) return Value::error(CellError::Name);
+    return evaluate_expr_at(workbook, sheet, row, col, parsed.value(), steps_left);
+}
+
+Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                       const Expr& expr, std::uint64_t& steps_left, bool* spent) {
     WorkbookEvalHost host(workbook, clock_now_serial());
     EvalContext context(host, sheet, row, col);
     context.step_budget = std::min(context.step_budget, steps_left);
-    Value value = eval_value_or_calc(context, parsed.value());
+    Value value = eval_value_or_calc(context, expr);
     steps_left -= std::min(context.steps, steps_left);
+    if (spent != nullptr) *spent = budget_spent(context);
     return budget_spent(context) ? Value::error(CellError::Calc) : value;
 }
 
@@ -236,6 +243,118 @@ ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t s
     out.reads_position = collector.reads_position;
     out.spans_sheets = collector.spans_sheets;
     return out;
+}
+
+namespace {
+
+bool listed(std::span<const std::string_view> list, std::string_view name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// Whether a function called inside such a call gives one value wherever
+// the formula stands: known, and reading neither the formula's place, the
+// clock nor random numbers; a defined name spelled like it may take the
+// call with a formula of its own.
+bool fixed_function(const Workbook& workbook, std::string_view name) {
+    if (listed(kVolatileCalls, name) || listed(kPositionCalls, name)) return false;
+    if (find_function_descriptor(name) == nullptr && !is_special_form(name)) return false;
+    return std::none_of(workbook.names.begin(), workbook.names.end(),
+                        [&](const DefinedName& d) { return ascii_iequals(d.name, name); });
+}
+
+bool fixed_relative_free(const Reference& ref) {
+    struct Relative {
+        bool operator()(const CellAddr& c) const { return !c.row_abs || !c.col_abs; }
+        bool operator()(const AreaRange& r) const { return (*this)(r.start) || (*this)(r.end); }
+        bool operator()(const AreaRows& r) const { return !r.first_abs || !r.last_abs; }
+        bool operator()(const AreaCols& c) const { return !c.first_abs || !c.last_abs; }
+    };
+    return !std::visit(Relative{}, ref.area);
+}
+
+// A call whose result is a value: a registry function, none of the forms
+// that may hand back a reference (IF, INDEX, CHOOSE, XLOOKUP, LET, ...).
+bool value_call(const Workbook& workbook, std::string_view name) {
+    if (is_special_form(name) || name == "XLOOKUP" || name == "GROUPBY" || name == "PIVOTBY") return false;
+    return find_function_descriptor(name) != nullptr && fixed_function(workbook, name);
+}
+
+// The i-th child of a node (array elements row by row), null past the last.
+Expr* child_of(Expr& e, std::size_t i) {
+    switch (e.kind()) {
+    case ExprKind::ArrayConst:
+        for (auto& row : e.as<ExprArray>().rows) {
+            if (i < row.size()) return &row[i];
+            i -= row.size();
+        }
+        return nullptr;
+    case ExprKind::Unary: return i == 0 ? &*e.as<ExprUnary>().operand : nullptr;
+    case ExprKind::Paren: return i == 0 ? &*e.as<ExprParen>().inner : nullptr;
+    case ExprKind::Binary:
+        return i == 0 ? &*e.as<ExprBinary>().left : i == 1 ? &*e.as<ExprBinary>().right : nullptr;
+    case ExprKind::Func: {
+        auto& args = e.as<ExprFunc>().args;
+        return i < args.size() ? &args[i] : nullptr;
+    }
+    case ExprKind::Call: {
+        auto& c = e.as<ExprCall>();
+        if (i == 0) return &*c.callee;
+        return i - 1 < c.args.size() ? &c.args[i - 1] : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+// Walks the tree once, children before their node (with an explicit stack:
+// an operator chain may be thousands long), telling of each node whether
+// it reads nothing of the formula's place, and collects the outermost
+// value calls made only of such nodes.
+std::vector<Expr*> outermost_fixed_calls(const Workbook& workbook, Expr& tree) {
+    struct Frame {
+        Expr* node;
+        std::size_t next_child = 0;
+        std::size_t found_before = 0;  // the calls collected when it was entered
+        bool fixed = true;
+    };
+    std::vector<Expr*> found;
+    std::vector<Frame> stack{{&tree, 0, 0, true}};
+    bool last_fixed = true;  // the node just left
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next_child > 0) f.fixed = f.fixed && last_fixed;
+        if (Expr* child = child_of(*f.node, f.next_child++)) {
+            stack.push_back(Frame{child, 0, found.size(), true});
+            continue;
+        }
+        Expr& e = *f.node;
+        bool fixed = f.fixed;
+        switch (e.kind()) {
+        case ExprKind::Ref: fixed = fixed_relative_free(e.as<Reference>()); break;
+        case ExprKind::Name:
+        case ExprKind::StructRef:
+        case ExprKind::Call: fixed = false; break;
+        case ExprKind::Unary: fixed = fixed && e.as<ExprUnary>().op != UnaryOp::ImplicitIntersection; break;
+        case ExprKind::Func: {
+            const std::string& name = e.as<ExprFunc>().name;
+            fixed = fixed && fixed_function(workbook, name);
+            if (fixed && value_call(workbook, name)) {
+                found.resize(f.found_before);  // the calls inside it go with it
+                found.push_back(&e);
+            }
+            break;
+        }
+        default: break;
+        }
+        last_fixed = fixed;
+        stack.pop_back();
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<Expr*> calls_reading_no_position(const Workbook& workbook, Expr& tree) {
+    return outermost_fixed_calls(workbook, tree);
 }
 
 // ---- stack ---------------------------------------------------------------------------------

@@ -36,6 +36,11 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
 inline constexpr std::uint64_t kParseBytesPerStep = 8;
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                                std::uint32_t col, std::string_view text, std::uint64_t& steps_left);
+// The same for a tree already parsed (its reading charged by the caller).
+// `spent`, when given, tells whether the evaluation ran out of its budget:
+// its #CALC! is then the budget's, not the tree's value.
+Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                       const Expr& expr, std::uint64_t& steps_left, bool* spent = nullptr);
 
 // ---- the steps every part of the evaluator uses
 EvalResult eval_expr(EvalContext& context, const Expr& expr);
@@ -120,6 +125,16 @@ struct ExprReferences {
 // (functions of positions and formula texts), and whether it reads through a
 // 3-D reference.
 ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t sheet, const Expr& expr);
+// The outermost calls of a tree (none inside another), in the order they
+// stand, found in one walk, that each give one value wherever on its sheet
+// the formula stands, a value and never a reference: worksheet functions
+// of the registry (none of the evaluator's own forms, which may give
+// references) whose arguments hold no relative reference, name, table
+// reference, "@", call of a lambda value, unknown function or function of
+// the formula's place, the clock or random numbers, and no call spelled
+// like a defined name. Such a call over a whole column is worked out once
+// for every cell a rule formula is moved to.
+std::vector<Expr*> calls_reading_no_position(const Workbook& workbook, Expr& tree);
 
 // ---- clock and stack
 // The system time in milliseconds since 1970 (fractions kept); 0 before 1970.

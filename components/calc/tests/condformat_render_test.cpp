@@ -3,6 +3,7 @@
 #include "components/calc/condformat/cf_rules.h"
 #include "components/calc/condformat/conditional_format.h"
 #include "components/core/cell_ref.h"
+#include "components/model/formula/printer.h"
 #include "components/calc/tests/eval_support.h"
 #include "components/calc/tests/recalc_support.h"
 
@@ -47,9 +48,10 @@ Value column_of(Workbook& wb, std::initializer_list<const char*> inputs) {
 
 TEST(ConditionalFormat, RuleFormulasOfADrawingSpendABoundedBudget) {
     // Each cell of A1:A40 evaluates the rule's formula again: a sum over
-    // 1,000 stored cells, or few nodes but a 4,000-byte text, which pays for
-    // reading it each time; a scale's, a bar's and an icon set's threshold
-    // spend the same budget. A drawing with room for a few of them leaves
+    // 1,000 stored cells and the cell's own value (a sum of fixed cells
+    // alone is worked out once a drawing), or few nodes but a 4,000-byte
+    // text, which pays for reading it each time; a scale's, a bar's and an
+    // icon set's threshold spend the same budget. A drawing with room for a few of them leaves
     // the rest without the rule (nor hides their value for it) rather than
     // spending without end.
     Workbook wb = new_workbook();
@@ -64,7 +66,7 @@ TEST(ConditionalFormat, RuleFormulasOfADrawingSpendABoundedBudget) {
         f.rule.style.font.bold = true;
         return f;
     };
-    const CfValue heavy{CfValue::Kind::Formula, 0, "SUM($B$1:$C$500)"};
+    const CfValue heavy{CfValue::Kind::Formula, 0, "SUM($B$1:$C$500,A1)"};
     const CfValue zero{CfValue::Kind::Number, 0, {}};
     CondFormat scale = rule_on(range("A1", "A40"), CfRuleKind::ColorScale);
     scale.rule.stops = {{zero, Color::from_rgb(0xFFFFFF)}, {heavy, Color::from_rgb(0xFF0000)}};
@@ -80,7 +82,7 @@ TEST(ConditionalFormat, RuleFormulasOfADrawingSpendABoundedBudget) {
         const char* name;
         CondFormat format;
         int fewest, most;  // shown within a budget of 10,000
-    } cases[] = {{"sum", expression("SUM($B$1:$C$500)>0"), 2, 5},
+    } cases[] = {{"sum", expression("SUM($B$1:$C$500,A1)>0"), 2, 5},
                  {"long text", expression("LEN(\"" + std::string(4000, 'x') + "\")>0"), 15, 25},
                  {"scale", scale, 2, 5},
                  {"bar", bar, 2, 5},
@@ -459,6 +461,140 @@ TEST(ConditionalFormat, KeptFiguresFollowSpilledValues) {
     book.edit("B1", "74");
     ASSERT_EQ(book.show("E70"), "74");
     EXPECT_EQ(drawn_scale(book.wb, kept, "E68"), kQuarterRed);
+}
+
+// Which calls give one value wherever a rule formula is moved to: the
+// outermost registry functions over fixed cells, not one reading a
+// relative cell, the formula's place, a name, "@", the clock or random
+// numbers, nor an evaluator form that may give a reference (the calls
+// inside such a form still count).
+TEST(ConditionalFormat, FixedCallsAreTheOnesThatReadNoPosition) {
+    Workbook wb = new_workbook();
+    wb.names.push_back(DefinedName{"Rate", std::nullopt, "=0.5", "", false});
+    const struct {
+        const char* formula;
+        const char* fixed;  // the calls found, " | " between
+    } cases[] = {{"SUMPRODUCT($A$1:$A$1048576*1)>A1", "SUMPRODUCT($A$1:$A$1048576*1)"},
+                 {"COUNTIF(Sheet1!$A:$A,\">\"&MAX($B$1:$B$9))", "COUNTIF(Sheet1!$A:$A,\">\"&MAX($B$1:$B$9))"},
+                 {"SUM($A$1:$A$9,{1,2})+ABS(B1)*MAX($C:$C)", "SUM($A$1:$A$9,{1,2}) | MAX($C:$C)"},
+                 {"SUM(A:A)+SUM($A1:$A9)", ""},
+                 {"SUM($A$1:$A$9*ROW())+ROWS($A$1:$A$9)", ""},
+                 {"SUM(INDIRECT(\"A1\"))+SUM(@$A:$A)", ""},
+                 {"SUM($A:$A)*RAND()+SUM(RAND(),$B:$B)", "SUM($A:$A)"},
+                 {"SUM(Rate,$A:$A)+NOSUCHFUNCTION($A:$A)", ""},
+                 {"INDEX($A:$A,MAX($B:$B))+IF($A$1,1,2)", "MAX($B:$B)"},
+                 {"LET(x,SUM($A:$A),x+A1)", "SUM($A:$A)"}};
+    for (const auto& c : cases) {
+        const Formula f = parse_formula_input(c.formula);
+        ASSERT_TRUE(f.ast) << c.formula;
+        Expr tree = *f.ast;
+        std::string found;
+        for (const Expr* call : calls_reading_no_position(wb, tree))
+            found += (found.empty() ? "" : " | ") + expr_to_formula_text(*call);
+        EXPECT_EQ(found, c.fixed) << c.formula;
+    }
+}
+
+// A rule formula's fixed calls taken as constants give the value the whole
+// formula gives, moved to each cell: numbers, texts, errors, arrays inside
+// them and calls that stay because they read the cell.
+TEST(ConditionalFormat, RuleFormulasWithFixedCallsGiveTheirWholeValue) {
+    Workbook wb = new_workbook();
+    for (int r = 1; r <= 6; ++r) {
+        put(wb, "A" + std::to_string(r), std::to_string(r * 3 % 7));
+        put(wb, "B" + std::to_string(r), r % 2 ? "x" : "y");
+    }
+    // A chain of 1,000 operators around them is walked without a level of
+    // the stack for each.
+    std::string chain = "SUM($A:$A)";
+    for (int i = 0; i < 1000; ++i) chain += i % 2 ? "+MAX($A:$A)" : "-A1";
+    const std::string formulas[] = {chain,
+                              "SUMPRODUCT($A$1:$A$1048576*1)>A1",
+                              "IFERROR(1/SUM($Z:$Z),\"none\")&A1",
+                              "LEN(REPT(\"ab\",MAX($A:$A)))+A1",
+                              "SUM(SEQUENCE(3))+INDEX(SEQUENCE(3),2)*A1",
+                              "COUNTIF($B:$B,B1)+MATCH(MAX($A:$A),$A:$A,0)",
+                              "AND(COUNTIF($A:$A,\">\"&A1)>1,SUM($A$1:$A$6*ROW($A$1:$A$6))>0)",
+                              "CONCAT($B$1:$B$3)&B1"};
+    CfFixedValues fixed;
+    for (const std::string& formula : formulas) {
+        for (const char* cell : {"A1", "B4", "C6"}) {
+            const CellRef c = at(cell);
+            const std::string moved = cf_formula_for_cell(formula, 0, 0, c.row, c.col);
+            std::uint64_t whole_steps = kMaxCfDrawingSteps, steps = kMaxCfDrawingSteps;
+            const Value whole = evaluate_formula_text_at(wb, 0, c.row, c.col, moved, whole_steps);
+            const Value parts = cf_evaluate_rule_formula(wb, 0, c.row, c.col, moved, &fixed, steps);
+            if (formula == chain && std::string_view(cell) == "A1") {
+                EXPECT_TRUE(whole.is_number()) << test::show(whole);
+            }
+            EXPECT_TRUE(values_equal(parts, whole)) << formula.substr(0, 80) << " at " << cell << ": " << test::show(parts)
+                                                    << " for " << test::show(whole);
+        }
+    }
+    EXPECT_FALSE(fixed.by_call.empty());
+}
+
+// A rule over a whole-column sum beside a relative reference: the sum is
+// worked out once for a drawing, so a budget that would hold a few sums
+// covers every cell, and a view keeps it while it shows one book. An edit
+// makes a new book and the kept sum goes with the old one: the cells show
+// what the rule gives without any kept value.
+TEST(ConditionalFormat, FixedCallsAreWorkedOutOncePerBookShown) {
+    test::Book book;
+    for (int r = 1; r <= 40; ++r) {
+        book.type("A" + std::to_string(r), std::to_string(r));
+        book.type("B" + std::to_string(r), std::to_string(r * 200));
+    }
+    for (int r = 1; r <= 5000; ++r) book.type("C" + std::to_string(r), "1");
+    CondFormat rule = rule_on(range("A1", "B40"), CfRuleKind::Expression);
+    rule.rule.formula = "SUMPRODUCT($C$1:$C$1048576*1)>A1";
+    rule.rule.style.font.bold = true;
+    book.wb.sheet_mut(0)->cond_formats = {rule};
+    book.full();
+    // What the rule gives without kept values: its formula moved to the
+    // cell and evaluated whole.
+    const auto holds_whole = [](const Workbook& wb, std::uint32_t row, std::uint32_t col) {
+        const std::string moved = cf_formula_for_cell(wb.sheet(0).cond_formats[0].rule.formula, 0, 0, row, col);
+        std::uint64_t steps = kMaxCfDrawingSteps;
+        const ValueOr<bool> b = value_to_bool(evaluate_formula_text_at(wb, 0, row, col, moved, steps));
+        return b.ok() && b.value();
+    };
+    CfCoverCache kept;
+    const auto drawing = [&](const std::shared_ptr<const Workbook>& shown, std::uint64_t budget) {
+        cf_keep_values_for(kept, shown);
+        CfStatsCache cache;
+        cache.kept = &kept;
+        cache.formula_steps_left = budget;
+        int bold = 0, right = 0;
+        for (std::uint32_t r = 0; r < 40; ++r)
+            for (std::uint32_t c = 0; c < 2; ++c) {
+                const auto o = render_conditional_formats(cache, *shown, 0, r, c, 45658.5);
+                const bool held = o && o->style && o->style->font.bold;
+                bold += held;
+                right += held == holds_whole(*shown, r, c);
+            }
+        return std::pair(bold, right);
+    };
+    const auto first = std::make_shared<const Workbook>(book.wb);
+    // The sum reads 5,000 cells, some 10,000 steps: a budget of 30,000 holds
+    // it once and the 80 cells' moved formulas besides, not 80 sums.
+    EXPECT_EQ(drawing(first, 30'000), std::pair(40 + 24, 80)) << "A1:A40 and B1:B24 below 5,000";
+    ASSERT_EQ(kept.fixed_values.by_call.size(), 1u);
+    EXPECT_EQ(drawing(first, 5'000), std::pair(40 + 24, 80)) << "a later frame takes the kept sum";
+
+    book.edit("C7", "-4980");
+    const auto edited = std::make_shared<const Workbook>(book.wb);
+    EXPECT_EQ(drawing(edited, kMaxCfDrawingSteps), std::pair(18, 80)) << "the sum is 19: A1:A18";
+    ASSERT_EQ(kept.fixed_values.by_call.size(), 1u);
+    const auto& [key, value] = *kept.fixed_values.by_call.begin();
+    ASSERT_TRUE(value && value->is_number()) << key.second;
+    EXPECT_EQ(value->as_number(), 19);
+    // A drawing of another book than the one the view keeps values for
+    // works its own out.
+    CfStatsCache other;
+    other.kept = &kept;
+    const auto o = render_conditional_formats(other, *first, 0, 20, 1, 45658.5);
+    EXPECT_TRUE(o && o->style) << "B21 (4,200) is below the first book's sum of 5,000";
 }
 
 }  // namespace

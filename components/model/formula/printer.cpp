@@ -635,6 +635,8 @@ public:
     std::string out;
     // "[@Col]" for this row of a table; files take "[[#This Row],[Col]]".
     bool this_row_shorthand = true;
+    // Where each reference node printed through the plain path lies.
+    std::vector<PrintedReference>* places = nullptr;
 
     void print(const Expr& e) {
         switch (e.kind()) {
@@ -670,7 +672,15 @@ public:
             out += '}';
             break;
         }
-        case ExprKind::Ref: append_reference_text(out, e.as<Reference>()); break;
+        case ExprKind::Ref:
+            if (places != nullptr) {
+                const std::size_t at = out.size();
+                append_reference_text(out, e.as<Reference>());
+                places->push_back(PrintedReference{&e.as<Reference>(), at, out.size()});
+            } else {
+                append_reference_text(out, e.as<Reference>());
+            }
+            break;
         case ExprKind::Name: {
             const std::string& n = e.as<ExprName>().name;
             auto bang = n.rfind('!');
@@ -1170,6 +1180,31 @@ std::string expr_to_formula_text(const Expr& expr) {
     Printer p;
     p.print(expr);
     return std::move(p.out);
+}
+
+namespace {
+
+// A range operator or a trim anywhere in the tree: the printer weighs the
+// words either side of them, so a reference's text can change another's.
+bool references_print_apart(const Expr& expr) {
+    bool apart = true;
+    visit_expr(expr, [&](const Expr& e) {
+        if (const ExprBinary* b = e.get_if<ExprBinary>(); b != nullptr && b->op == BinaryOp::Range) apart = false;
+        if (const ExprUnary* u = e.get_if<ExprUnary>(); u != nullptr && is_trim(u->op)) apart = false;
+    });
+    return apart;
+}
+
+}  // namespace
+
+std::optional<PrintedWithReferences> print_with_reference_places(const Expr& expr) {
+    if (!references_print_apart(expr)) return std::nullopt;
+    PrintedWithReferences printed;
+    Printer p;
+    p.places = &printed.references;
+    p.print(expr);
+    printed.text = std::move(p.out);
+    return printed;
 }
 
 std::string expr_to_file_formula_text(const Expr& expr) {

@@ -7,12 +7,30 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "components/model/formula/expr.h"
 
 namespace kg::sheet {
 
 std::string expr_to_formula_text(const Expr& expr);
+// The printed text with where each reference node's text lies in it, in
+// the order printed, for a tree whose references print apart from what
+// stands around them: the text of the same tree with other areas in its
+// references is then this one with each reference's text put in its place
+// (a shared formula's cells print from their first cell's this way). None
+// for a tree holding a range operator between operands or a trim, where
+// the words either side weigh on the text.
+struct PrintedReference {
+    const Reference* ref = nullptr;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+struct PrintedWithReferences {
+    std::string text;
+    std::vector<PrintedReference> references;
+};
+std::optional<PrintedWithReferences> print_with_reference_places(const Expr& expr);
 // The same text as spreadsheet files hold it: this row of a table in its
 // long form ("Table[[#This Row],[Col]]"), which files require.
 std::string expr_to_file_formula_text(const Expr& expr);

@@ -124,6 +124,10 @@ Expr offset_relative_refs_wrapping(Expr expr, std::int32_t row_offset, std::int3
     return expr;
 }
 
+void offset_area_wrapping(RefArea& area, std::int32_t row_offset, std::int32_t col_offset) {
+    move_parts(area, row_offset, col_offset, wrap);
+}
+
 bool reoffset_relative_refs_wrapping(const Expr& first, Expr& moved, std::int32_t row_offset, std::int32_t col_offset) {
     auto set = [&](const RefArea& from, RefArea& to) {
         to = from;

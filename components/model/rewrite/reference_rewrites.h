@@ -106,6 +106,8 @@ Expr retarget_deleted_sheet_refs(Expr expr, std::string_view deleted_name,
 Expr offset_relative_refs(Expr expr, std::int64_t row_offset, std::int64_t col_offset);
 // The same movement wrapping around the sheet edges; never #REF!.
 Expr offset_relative_refs_wrapping(Expr expr, std::int32_t row_offset, std::int32_t col_offset);
+// One reference's area moved as offset_relative_refs_wrapping moves it.
+void offset_area_wrapping(RefArea& area, std::int32_t row_offset, std::int32_t col_offset);
 // Makes `moved`, a tree offset_relative_refs_wrapping made of `first` (at
 // any offsets), the one it makes at these offsets: each reference's area
 // is set to first's moved, and nothing else is touched (no node is made or

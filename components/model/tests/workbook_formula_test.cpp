@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "components/model/formula/expr.h"
+#include "components/model/formula/printer.h"
+#include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/cell.h"
 #include "components/model/workbook/workbook.h"
 
@@ -75,6 +77,41 @@ TEST(FormulaCells, FollowersMadeInBlocksAreThoseMadeAlone) {
     }
     EXPECT_EQ(kept->text(), "A259*2+$C$1+SUM(B$1:B259)");
     EXPECT_EQ(*kept->ast_copy(), *parse_formula_input("=A259*2+$C$1+SUM(B$1:B259)").ast);
+}
+
+// A follower of a shared formula writes its first cell's text with its own
+// areas in the places of the references: the text of its tree printed
+// whole, whatever the references (sheets, "$", whole rows and columns,
+// areas wrapping round the sheet's edges) and whatever stands around them
+// (a text holding "A1", spills, percents, intersections, "@"); a tree whose
+// words weigh on each other across ":" or a trim is printed whole. Read
+// under a print hold, as a search reads them, nested holds included.
+TEST(FormulaCells, FollowerTextsAreTheirTreesPrinted) {
+    const struct {
+        const char* text;
+        bool apart;  // its references print apart from what stands around them
+    } firsts[] = {{"=A1*B1", true},
+                  {"=VLOOKUP(C1,Keys!A:B,2,FALSE)", true},
+                  {"=SUM($A$1:A1)+'My Sheet'!B$2-Sheet1:Sheet3!C3%", true},
+                  {"=IF(A1=\"A1\",A1#,@B1:C2)&D1 E1:F9", true},
+                  {"=SUM(1:1,$2:3,A:A,$B:C)+XFD1048576", true},
+                  {"=LET(v,A1,v+B2)+{1,2;3,4}", true},
+                  {"=A1:INDEX(B:B,2)+B7", false},
+                  {"=SUM(A1.:.B7)", false}};
+    const std::pair<std::int32_t, std::int32_t> offsets[] = {{0, 0},  {1, 0},   {199'999, 0},        {0, 5},
+                                                             {3, 2}, {-1, -1}, {1'048'575, 16'383}};
+    const FormulaPrintHold hold;
+    for (const auto& [text, apart] : firsts) {
+        const SharedFirstTree first(parse_formula_input(text).ast);
+        ASSERT_TRUE(first) << text;
+        EXPECT_EQ(print_with_reference_places(*first.tree()).has_value(), apart) << text;
+        for (const auto& [dr, dc] : offsets) {
+            const FormulaPrintHold nested;
+            const SharedFormula follower = shared_formula_follower(first, dr, dc);
+            EXPECT_EQ(follower->text(), expr_to_formula_text(offset_relative_refs_wrapping(*first.tree(), dr, dc)))
+                << text << " moved " << dr << "," << dc;
+        }
+    }
 }
 
 // The trees lent for formulas met one after another are each formula's own:

@@ -329,6 +329,19 @@ private:
 // A tree is lent until its handle goes; a follower met while the tree kept
 // for its first tree is lent (an evaluation reaching the next cell of a
 // chain down its column) gets a tree of its own. One pass, one thread.
+// Holds the one lock of first prints of formula texts (Formula::text) for
+// a walk that reads the texts of many formulas (a search through every
+// cell): the texts read on this thread while it lives take no lock each.
+// Another thread's first print waits until it ends; nothing that waits on
+// another thread's print may run while it lives. Holds nest.
+class FormulaPrintHold {
+public:
+    FormulaPrintHold();
+    ~FormulaPrintHold();
+    FormulaPrintHold(const FormulaPrintHold&) = delete;
+    FormulaPrintHold& operator=(const FormulaPrintHold&) = delete;
+};
+
 class FollowerTrees {
 public:
     class Lent {

@@ -5,7 +5,11 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
@@ -317,7 +321,108 @@ std::mutex& formula_text_print_lock() {
     static std::mutex lock;
     return lock;
 }
+
+// The FormulaPrintHold objects alive on this thread: while there is one,
+// the thread holds the print lock already.
+thread_local std::uint32_t t_print_holds = 0;
+
+// What the followers of a shared formula print from: the first cell's text
+// with the places of its references, each reference then written with the
+// follower's area (print_with_reference_places), so that a column of
+// followers is not printed node by node. Kept for the last few first trees
+// met; used only under the print lock.
+class FollowerTexts {
+public:
+    // The follower's text into `out`; false where its first tree's
+    // references do not print apart (it is then printed whole).
+    bool text_of(const Formula& formula, std::string& out) {
+        const std::shared_ptr<const Expr>& first = formula.shared_first_tree();
+        Kept* kept = nullptr;
+        for (Kept& k : kept_)
+            if (k.first == first) kept = &k;
+        if (kept == nullptr) kept = &keep(first);
+        if (!kept->printed) return false;
+        const std::string& text = kept->printed->text;
+        const std::int32_t dr = formula.shared_row_offset(), dc = formula.shared_col_offset();
+        out.clear();
+        out.reserve(text.size() + 8);
+        // The text between the references that move stands as it is (a
+        // sheet prefix too); each one that moves writes its moved area.
+        std::size_t from = 0;
+        for (Moving& m : kept->moving) {
+            if (!((m.rows && dr != 0) || (m.cols && dc != 0))) continue;
+            m.ref.area = m.place->ref->area;
+            offset_area_wrapping(m.ref.area, dr, dc);
+            out.append(text, from, m.area_begin - from);
+            append_reference_text(out, m.ref);
+            from = m.place->end;
+        }
+        out.append(text, from, std::string::npos);
+        return true;
+    }
+
+private:
+    // A reference with a relative part: its area (on the formula's own
+    // sheet, so that only the area prints) and where that area's text
+    // starts in the first text, after any sheet prefix.
+    struct Moving {
+        const PrintedReference* place = nullptr;
+        std::size_t area_begin = 0;
+        bool rows = false, cols = false;  // its relative parts move with rows, with columns
+        Reference ref;
+    };
+    struct Kept {
+        std::shared_ptr<const Expr> first;
+        std::optional<PrintedWithReferences> printed;
+        std::vector<Moving> moving;
+    };
+
+    Kept& keep(const std::shared_ptr<const Expr>& first) {
+        Kept& k = kept_[next_];
+        next_ = (next_ + 1) % kKept;
+        k.first = first;
+        k.printed = print_with_reference_places(*first);
+        k.moving.clear();
+        if (!k.printed) return k;
+        for (const PrintedReference& place : k.printed->references) {
+            Moving m;
+            std::visit(
+                [&](const auto& a) {
+                    using A = std::decay_t<decltype(a)>;
+                    if constexpr (std::is_same_v<A, CellAddr>) {
+                        m.rows = !a.row_abs, m.cols = !a.col_abs;
+                    } else if constexpr (std::is_same_v<A, AreaRange>) {
+                        m.rows = !a.start.row_abs || !a.end.row_abs, m.cols = !a.start.col_abs || !a.end.col_abs;
+                    } else if constexpr (std::is_same_v<A, AreaRows>) {
+                        m.rows = !a.first_abs || !a.last_abs;
+                    } else {
+                        m.cols = !a.first_abs || !a.last_abs;
+                    }
+                },
+                place.ref->area);
+            if (!m.rows && !m.cols) continue;
+            const std::string_view printed(k.printed->text.data() + place.begin, place.end - place.begin);
+            const std::size_t bang = printed.rfind('!');
+            m.place = &place;
+            m.area_begin = place.begin + (place.ref->sheet.is<SheetLocal>() || bang == std::string_view::npos ? 0 : bang + 1);
+            k.moving.push_back(std::move(m));
+        }
+        return k;
+    }
+
+    static constexpr std::size_t kKept = 4;
+    Kept kept_[kKept];
+    std::size_t next_ = 0;
+};
 }  // namespace
+
+FormulaPrintHold::FormulaPrintHold() {
+    if (t_print_holds++ == 0) formula_text_print_lock().lock();
+}
+
+FormulaPrintHold::~FormulaPrintHold() {
+    if (--t_print_holds == 0) formula_text_print_lock().unlock();
+}
 
 Formula::Formula(std::string text, std::optional<RangeRef> array_range, std::shared_ptr<const Expr> tree)
     : array(std::move(array_range)), ast(std::move(tree)), text_(std::move(text)) {}
@@ -374,16 +479,20 @@ Formula& Formula::operator=(Formula&& other) noexcept {
 
 const std::string& Formula::text() const {
     if (!text_pending_.load(std::memory_order_acquire)) return text_;
-    const std::lock_guard<std::mutex> hold(formula_text_print_lock());
+    std::unique_lock<std::mutex> hold(formula_text_print_lock(), std::defer_lock);
+    if (t_print_holds == 0) hold.lock();
     if (text_pending_.load(std::memory_order_relaxed)) {
         if (ast) text_ = expr_to_formula_text(*ast);
         else if (shared_first_) {
-            // A follower prints a tree kept for its first tree, its references
-            // moved in place: a walk printing a filled column makes no tree a
-            // cell. Used only under the print lock; never destroyed, so a
-            // thread printing late in the process's exit finds it.
+            // A follower writes its first tree's text with its own areas, or,
+            // where that text's references do not print apart, prints a tree
+            // kept for its first tree, its references moved in place: a walk
+            // printing a filled column makes no tree a cell. Used only under
+            // the print lock; never destroyed, so a thread printing late in
+            // the process's exit finds them.
+            static FollowerTexts& texts = *new FollowerTexts;
             static FollowerTrees& trees = *new FollowerTrees;
-            text_ = expr_to_formula_text(*trees.tree_of(*this));
+            if (!texts.text_of(*this, text_)) text_ = expr_to_formula_text(*trees.tree_of(*this));
         }
         else text_.clear();
         text_pending_.store(false, std::memory_order_release);

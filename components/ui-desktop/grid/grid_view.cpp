@@ -709,6 +709,8 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
     const std::size_t first_mirrored = ctx.shape_count(painter.layer());
     CfStatsCache cache;
     cache.kept = &view.cond_format_covers;
+    // The rule formulas' fixed calls are worked out once for the book shown.
+    cf_keep_values_for(view.cond_format_covers, shown);
     const auto [sr0, sr1] = visible_scrolling_rows(layout);
     const auto [sc0, sc1] = visible_scrolling_columns(layout);
     std::vector<Pane> panes;

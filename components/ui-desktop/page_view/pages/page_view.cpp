@@ -109,6 +109,7 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
     // its cells may have changed since the last.
     ui.page_view.conditional_formats = {};
     ui.page_view.conditional_formats.kept = &ui.page_view.cond_format_covers;
+    if (doc != nullptr && doc->workbook.get() == &workbook) cf_keep_values_for(ui.page_view.cond_format_covers, doc->workbook);
     for (std::uint32_t r = pages.first_row; r <= pages.last_row; ++r)
         for (std::uint32_t c = pages.first_col; c <= pages.last_col && visited < 2000; ++c, ++visited) {
             const Rect page = page_view_to_screen(view, page_layout_rect(l, r, c));

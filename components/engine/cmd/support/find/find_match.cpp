@@ -229,6 +229,7 @@ std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t
     FindSearch& search = prepared != nullptr ? *prepared : *own;
     std::optional<FindMatch> found;
     std::string text;  // one buffer for every cell's text: copied only for a match
+    const FormulaPrintHold hold;  // the formulas first read on the way print under one lock
     s.cells.for_each_in_range(rest, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (after && CellRef{row, col} <= *after) return true;
         if (!search.matches(sheet, row, col, cell, text)) return true;

@@ -120,12 +120,16 @@ private:
 
 // Calls `on_match(at, text)` for every match of one sheet among the cells
 // of `within` in storage order (bands, then row and column) until it
-// returns false; `text` is the search's buffer, valid for the call.
+// returns false; `text` is the search's buffer, valid for the call. The
+// walk holds the formula print lock (FormulaPrintHold): `on_match` waits on
+// no other thread's print.
 template <class OnMatch>
 void for_each_find_match(const Workbook& workbook, std::uint32_t sheet, FindSearch& search, RangeRef within,
                          OnMatch&& on_match) {
     if (sheet >= workbook.sheet_count()) return;
     std::string text;  // one buffer for every cell's text
+    // The formulas first read on the way print under one lock.
+    const FormulaPrintHold hold;
     workbook.sheet(sheet).cells.for_each_in_range(within, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         return !search.matches(sheet, row, col, cell, text) || on_match(CellRef{row, col}, text);
     });
