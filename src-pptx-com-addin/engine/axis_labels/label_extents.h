@@ -98,9 +98,9 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 
 // Height of the bottom category labels at a fit (with its angle) when each
 // category has `space_per_category` pixels; names the drawing leaves out
-// take no room: those `shown` (one flag per category, as
-// category_names_shown gives them) leaves out, or with no flags those
-// bottom_category_name_hidden leaves out. A scatter chart's continuous
+// take no room: with `shown` flags (one per category, as
+// category_names_shown gives them) the names not flagged, without them
+// those bottom_category_name_hidden leaves out. A scatter chart's continuous
 // axis measures the texts of its range ends instead. `value_range` is the (min, max)
 // of the value axis when the bottom axis is one ("primaryRange" or
 // "secondaryRange"); ignored otherwise.
