@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
@@ -27,10 +28,10 @@ struct ChartTextBoxes;
 bool bottom_labels_on_top(const ChartContext& context);
 
 struct CategoryNames {
-    LabelFit fit;                // chosen for the shown names
-    std::vector<bool> shown;     // per category
-    StackedLabels stacked;       // the levels of an Alternating fit; else every name on level 0
-    LeftCategoryNames left;      // horizontal charts: how the names left of the plot are set
+    LabelFit fit;             // chosen for the shown names
+    std::vector<bool> shown;  // per category
+    StackedLabels stacked;    // the levels of an Alternating fit; else every name on level 0
+    LeftCategoryNames left;   // horizontal charts: how the names left of the plot are set
 };
 
 // The names of the category axis over an axis `length` pixels long (the
