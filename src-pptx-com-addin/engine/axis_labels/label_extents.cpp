@@ -8,6 +8,7 @@
 #include "base/rounding.h"
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
@@ -51,7 +52,8 @@ std::string truncated_wide_label(const text::TextMetrics& metrics, const std::st
     return label;
 }
 
-LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step) {
+LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step,
+                                      const std::vector<bool>& shown) {
     const ChartModel& model = metrics.context->model;
     const AxisLabelOptions& labels = model.axes.sides[Side::Left].labels;
     LeftCategoryNames names;
@@ -60,10 +62,11 @@ LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double b
     const std::optional<std::string>& fit = labels.category.fit_mechanism;
     names.cut = fit == "none";
     names.limit = 0.2 * model.canvas_width;
-    names.wrap = (!fit || *fit == "wrap") && names.limit > 0 &&
-                 std::any_of(model.category_labels.begin(), model.category_labels.end(), [&](const std::string& label) {
-                     return metrics.measure_width(label, names.px, names.family) > names.limit;
-                 });
+    if ((!fit || *fit == "wrap") && names.limit > 0) {
+        for (std::size_t i = 0; i < model.category_labels.size() && !names.wrap; ++i)
+            names.wrap = (shown.empty() || (i < shown.size() && shown[i])) &&
+                         metrics.measure_width(model.category_labels[i], names.px, names.family) > names.limit;
+    }
     const std::optional<double> factor = labels.line_height;
     names.line_step = (factor && *factor > 0 ? *factor : 1.2) * names.px;
     if (names.wrap) {
@@ -105,19 +108,16 @@ bool bottom_category_name_hidden(const ChartModel& model, std::size_t index, con
 
 double left_category_label_width(const text::TextMetrics& metrics, double plot_height) {
     const ChartModel& model = metrics.context->model;
-    // The names the drawing sets over a plot this tall (its font, its wrap
-    // or cut, its wrap width, the lines a band holds), whichever axis the fit
-    // of the category axis was chosen for; a name the drawing leaves out
-    // takes no room.
-    const std::vector<CategoryBand> bands = category_bands_px(model, 0, plot_height);
-    const LeftCategoryNames names = left_category_names(metrics, left_category_band_step(bands, plot_height));
-    const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
-    const std::size_t count = std::min(model.category_count(), bands.size());
+    // The names the drawing shows beside a plot this tall, set as it sets
+    // them (their font, their wrap or cut, its wrap width, the lines a band
+    // holds), whichever axis the fit of the category axis was chosen for; a
+    // name the drawing leaves out takes no room.
+    const CategoryNames names = category_names_shown(metrics, plot_height);
     double widest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& label = model.category_labels[i];
-        if (left_category_name_hidden(model, i, i < keys.size() ? keys[i].value : label, bands[i])) continue;
-        for (double width : label_widths(metrics, left_category_name_lines(metrics, names, label), names.px, names.family))
+    for (std::size_t i = 0; i < model.category_count(); ++i) {
+        if (!names.shown[i]) continue;
+        const std::vector<std::string> lines = left_category_name_lines(metrics, names.left, model.category_labels[i]);
+        for (double width : label_widths(metrics, lines, names.left.px, names.left.family))
             widest = std::max(widest, width);
     }
     return widest;
@@ -131,7 +131,8 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 }
 
 double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,
-                                      const LabelFit& fit, std::optional<std::pair<double, double>> value_range) {
+                                      const LabelFit& fit, std::optional<std::pair<double, double>> value_range,
+                                      const std::vector<bool>& shown) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const AxisOptions& bottom = model.axes.sides[Side::Bottom];
@@ -172,7 +173,9 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     const std::vector<CategoryBand> bands = category_bands_px(model, 0, axis_length);
     const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
     const auto hidden = [&](std::size_t i) {
-        if (sample || i >= bands.size()) return false;
+        if (sample) return false;
+        if (!shown.empty()) return i >= shown.size() || !shown[i];
+        if (i >= bands.size()) return false;
         return bottom_category_name_hidden(model, i < keys.size() ? keys[i].index : i, bands[i]);
     };
     double height = 0;
@@ -202,9 +205,9 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
         }
         case LabelFitKind::Alternating: {
             if (model.category_count() == 0) return line_step;
-            // The levels are set over every name, as the drawing sets them;
-            // only the names drawn raise the height.
-            const StackedLabels stacked = stack_axis_labels(metrics, axis_length);
+            // The levels are set over the names shown, as the drawing sets
+            // them; only the names drawn raise the height.
+            const StackedLabels stacked = stack_axis_labels(metrics, axis_length, shown);
             std::size_t top = 0;
             bool any = false;
             for (std::size_t i = 0; i < stacked.levels.size(); ++i) {

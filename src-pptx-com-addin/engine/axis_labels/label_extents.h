@@ -41,7 +41,8 @@ std::string truncated_wide_label(const text::TextMetrics& metrics, const std::st
 // its category bands (wrapped at 0.2 x the canvas width onto the lines a
 // band holds when they wrap, cut with "..." for "none", else whole, in the
 // `axes.left` labels' font); names the drawing leaves out
-// (left_category_name_hidden) count for nothing; 0 without names.
+// (category_names_shown: hidden by overrides, or crowded out) count for
+// nothing; 0 without names.
 double left_category_label_width(const text::TextMetrics& metrics, double plot_height);
 
 // The band step the names of a horizontal chart fit their lines to: from
@@ -69,8 +70,10 @@ bool bottom_category_name_hidden(const ChartModel& model, std::size_t index, con
 // at 0.2 x the canvas width when the fit wraps (`fitMechanism` "wrap" or
 // none) and some name is wider, on as many lines of `line_step` as a category
 // band `band_step` tall holds (1 to 6; left_category_band_step); cut with
-// "..." for "none"; else on one line. The drawing, the room beside the plot
-// and the room claimed past the plot ends all set the names through it.
+// "..." for "none"; else on one line. Only the names `shown` flags (one flag
+// per category; empty: every name) decide whether they wrap. The drawing,
+// the room beside the plot and the room claimed past the plot ends all set
+// the names through it.
 struct LeftCategoryNames {
     double px = 0;
     std::string family;
@@ -80,7 +83,8 @@ struct LeftCategoryNames {
     double line_step = 0;  // (`lineHeight` when above 0, else 1.2) x px
     std::size_t max_lines = 1;
 };
-LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step);
+LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step,
+                                      const std::vector<bool>& shown = {});
 // The lines of one name as the names are set; never empty.
 std::vector<std::string> left_category_name_lines(const text::TextMetrics& metrics, const LeftCategoryNames& names,
                                                   const std::string& label);
@@ -94,13 +98,16 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 
 // Height of the bottom category labels at a fit (with its angle) when each
 // category has `space_per_category` pixels; names the drawing leaves out
-// (bottom_category_name_hidden) take no room. A scatter chart's continuous
+// take no room: with `shown` flags (one per category, as
+// category_names_shown gives them) the names not flagged, without them
+// those bottom_category_name_hidden leaves out. A scatter chart's continuous
 // axis measures the texts of its range ends instead. `value_range` is the (min, max)
 // of the value axis when the bottom axis is one ("primaryRange" or
 // "secondaryRange"); ignored otherwise.
 double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,
                                       const LabelFit& fit,
-                                      std::optional<std::pair<double, double>> value_range = std::nullopt);
+                                      std::optional<std::pair<double, double>> value_range = std::nullopt,
+                                      const std::vector<bool>& shown = {});
 
 // Height of the end labels of the given secondary scale on the top axis; 0
 // without one.

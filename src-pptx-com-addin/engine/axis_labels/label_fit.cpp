@@ -54,6 +54,9 @@ struct LabelAxis {
 
 double round_half_away(double x) { return std::round(x); }
 
+// Whether category i counts: every one with no mask.
+bool counts(const std::vector<bool>& shown, std::size_t i) { return shown.empty() || (i < shown.size() && shown[i]); }
+
 }  // namespace
 
 const char* label_fit_name(LabelFitKind kind) {
@@ -87,7 +90,7 @@ std::vector<double> axis_label_width_budgets(const ChartContext& context, const 
     return budgets;
 }
 
-double category_label_overlap(const text::TextMetrics& metrics, double length) {
+double category_label_overlap(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown) {
     const LabelAxis axis(*metrics.context, length);
     const ChartModel& model = axis.context.model;
     const std::size_t n = axis.count();
@@ -101,16 +104,24 @@ double category_label_overlap(const text::TextMetrics& metrics, double length) {
         line_spacing = length / std::max(divisor, 1.0) * axis.labels.max_width_padding_factor *
                        axis.labels.effective_padding_factor;
     }
+    // Neighbours are the names that count, next to each other along the
+    // axis; names left out between two stretch their spacing by the steps
+    // they span (one step between names side by side).
     double largest = 0;
-    for (std::size_t k = 0; k + 1 < n; ++k) {
+    std::size_t k = 0;
+    while (k < n && !counts(shown, order[k])) ++k;
+    for (std::size_t next = k + 1; k < n && next < n; ++next) {
+        if (!counts(shown, order[next])) continue;
         const std::size_t h = order[k];
-        const std::size_t m = order[k + 1];
+        const std::size_t m = order[next];
+        const double steps = static_cast<double>(next - k);
+        k = next;
         const double budget_h = axis.budget(h);
         const double budget_m = axis.budget(m);
         if (!(budget_h > 0) || !(budget_m > 0)) continue;
-        double spacing = (budget_h + budget_m) / 2;
+        double spacing = (budget_h + budget_m) / 2 * steps;
         if (mekko_like(model)) spacing = (positions[m] - positions[h]) * length;
-        else if (model.line_or_area) spacing = line_spacing;
+        else if (model.line_or_area) spacing = line_spacing * steps;
         if (!(spacing > 0)) continue;
         const double overlap = std::max((widths[h] + widths[m]) / 2 - spacing, 0.0) / spacing;
         if (overlap > largest) largest = overlap;  // a NaN overlap never wins
@@ -118,7 +129,7 @@ double category_label_overlap(const text::TextMetrics& metrics, double length) {
     return largest;
 }
 
-LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length) {
+LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown) {
     const LabelAxis axis(*metrics.context, length);
     const ChartModel& model = axis.context.model;
     const std::optional<std::string>& fit = axis.labels.fit_mechanism;
@@ -127,8 +138,9 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length) 
         if (fit && *fit != "wrap") return {};
         const double limit = 0.2 * model.canvas_width;
         if (!(limit > 0)) return {};
-        for (double width : axis.widths(metrics))
-            if (width > limit) return {LabelFitKind::Wrap, 0};
+        const std::vector<double> widths = axis.widths(metrics);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            if (counts(shown, i) && widths[i] > limit) return {LabelFitKind::Wrap, 0};
         return {};
     }
     if (axis.count() == 0) return {};
@@ -136,11 +148,11 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length) 
         const std::vector<double> widths = axis.widths(metrics);
         for (std::size_t i = 0; i < widths.size(); ++i) {
             const double budget = axis.budget(i);
-            if (budget > 0 && budget < widths[i]) return {LabelFitKind::Wrap, 0};
+            if (counts(shown, i) && budget > 0 && budget < widths[i]) return {LabelFitKind::Wrap, 0};
         }
         return {};
     }
-    const double v = category_label_overlap(metrics, length);
+    const double v = category_label_overlap(metrics, length, shown);
     if (v <= 0.005) return {};
     if (fit == "rotation") {
         const double lo = axis.labels.min_rotation;
@@ -162,7 +174,7 @@ std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, 
                            axis.labels.wrap_max_lines);
 }
 
-StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length) {
+StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown) {
     const LabelAxis axis(*metrics.context, length);
     const ChartModel& model = axis.context.model;
     const std::vector<double> widths = axis.widths(metrics);
@@ -171,6 +183,7 @@ StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length)
     std::vector<double> right_ends(axis.labels.stacking_levels, -std::numeric_limits<double>::infinity());
     StackedLabels result{std::vector<std::size_t>(axis.count(), 0), axis.labels.stacking_offset};
     for (std::size_t c : category_order_along_axis(model)) {
+        if (!counts(shown, c)) continue;
         const double centre = positions[c] * length;
         const double half = widths[c] / 2;
         std::size_t level = right_ends.size();

@@ -35,10 +35,16 @@ double axis_label_width_budget(const ChartContext& context, const CategoryLabelO
 std::vector<double> axis_label_width_budgets(const ChartContext& context, const CategoryLabelOptions& labels,
                                              double length);
 
-// Largest overlap ratio of neighbouring labels along the axis; 0 when none.
-double category_label_overlap(const text::TextMetrics& metrics, double length);
+// `shown` (one flag per category; empty: every category) picks the names
+// the fit is chosen for: a name left unshown shapes neither the fit nor the
+// levels of the others.
 
-LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length);
+// Largest overlap ratio of neighbouring shown labels along the axis; 0 when
+// none. Two shown names with unshown ones between them are as far apart as
+// the steps between them.
+double category_label_overlap(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown = {});
+
+LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown = {});
 
 // The lines of one category label under a fit: wrapped at its budget for
 // Wrap; for Cut on a horizontal chart the label shortened with "..." to half
@@ -54,7 +60,8 @@ struct StackedLabels {
 // Staggered levels: along the axis, each label takes the first level whose
 // last label ends at least max(0.35 px, 4) before it starts; when none has
 // room, the level that ends first.
-StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length);
+// A name not shown takes no level (it keeps level 0).
+StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown = {});
 
 // The category axis `labels` options of the chart.
 CategoryLabelOptions category_label_options(const ChartContext& context);

@@ -7,12 +7,12 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
-#include "src-pptx-com-addin/engine/details/label_outlines.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
@@ -26,9 +26,7 @@ struct CategoryFont {
     std::string family;
 };
 
-CategoryFont category_font(const AxisLabelOptions& labels) {
-    return {detail_font_px(std::max(labels.font_size.value_or(12), 1.0)), labels.family()};
-}
+CategoryFont category_font(const AxisLabelOptions& labels) { return {bottom_category_name_px(labels), labels.family()}; }
 
 double widest_line(const DetailsBuild& build, const std::vector<std::string>& lines, const CategoryFont& font) {
     double widest = 0;
@@ -70,24 +68,6 @@ double left_name_distance(const DetailsBuild& build, const AxisOptions& axis) {
     return axis_label_offset(axis.labels, axis.visible_tick_marks());
 }
 
-// Names too many for their axis would stand on each other: in category
-// order, a name that meets one already shown goes out unshown (it keeps
-// its element and id), so the names left show evenly spread, and readable.
-void leave_crowded_names_unshown(std::vector<DrawElement>& elements, std::size_t first) {
-    std::vector<LabelOutline> kept;
-    for (std::size_t i = first; i < elements.size(); ++i) {
-        DrawElement& name = elements[i];
-        if (!name.visible) continue;
-        const LabelOutline outline = label_outline(name);
-        const auto meets = [&](const LabelOutline& k) { return outlines_overlap(outline, k); };
-        if (std::any_of(kept.begin(), kept.end(), meets)) {
-            name.visible = 0;
-            continue;
-        }
-        kept.push_back(outline);
-    }
-}
-
 }  // namespace
 
 void add_bottom_category_labels(DetailsBuild& build) {
@@ -101,9 +81,11 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const bool on_top = bottom_labels_on_top(build.context);
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
 
-    const LabelFit fit = choose_label_rotation(build.metrics, build.plot.width);
-    StackedLabels stacked;
-    if (fit.kind == LabelFitKind::Alternating) stacked = stack_axis_labels(build.metrics, build.plot.width);
+    // Which names show, their fit and levels over this plot: a name crowded
+    // out keeps its element and id, unshown.
+    const CategoryNames names = category_names_shown(build.metrics, build.plot.width);
+    const LabelFit& fit = names.fit;
+    const StackedLabels& stacked = names.stacked;
 
     const ChartModel& model = build.model();
     const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.x, build.plot.x + build.plot.width);
@@ -111,29 +93,26 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const std::size_t count = std::min(model.category_count(), bands.size());
     const OverriddenFontReader label_font(labels, "center");
     reserve_more_elements(build.elements, count);
-    const std::size_t first = build.elements.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t index = i < keys.size() ? keys[i].index : i;
         if (bottom_category_name_hidden(model, index, bands[i])) continue;
         const double centre = bands[i].start + bands[i].width * 0.5;
         const std::string& label_text = model.category_labels[i];
+        const bool shown = names.shown[i];
 
         if (fit.kind == LabelFitKind::Rotate && std::fabs(fit.angle) > 1) {
             const double offset = on_top ? -axis_label_offset(axis.labels, nullptr) - 0.71 * font.px : distance;
             build.elements.push_back(rotated_bottom_axis_label(
                 build.metrics, labels, i, label_text, {centre, on_top ? top_reference : base}, offset,
                 on_top ? -fit.angle : fit.angle, font.px, font.family));
+            build.elements.back().visible = shown;
             continue;
         }
 
         const std::vector<std::string> lines = category_label_lines(build.metrics, build.plot.width, fit, i);
         const std::size_t n = lines.size();
         const double width = widest_line(build, lines, font);
-        double height = ratio_line_height(font.px, font.family);
-        if (n >= 2) {
-            const std::optional<double> first = recorded_text_height(build, lines.front(), font.px);
-            height = static_cast<double>(n - 1) * font.px * 1.2 + first.value_or(default_text_height(font.px));
-        }
+        const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);
         const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
         const double lift = static_cast<double>(level) * stacked.level_offset;
         const double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
@@ -144,10 +123,10 @@ void add_bottom_category_labels(DetailsBuild& build) {
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Bottom;
         label.text = label_font.read(joined_lines(lines), false, index, "");
+        label.visible = shown;
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
     }
-    leave_crowded_names_unshown(build.elements, first);
 }
 
 void add_left_category_labels(DetailsBuild& build) {
@@ -157,7 +136,8 @@ void add_left_category_labels(DetailsBuild& build) {
     const double right = build.plot.x - left_name_distance(build, axis);
     const ChartModel& model = build.model();
     const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.y, build.plot.y + build.plot.height);
-    const LeftCategoryNames names = left_category_names(build.metrics, left_category_band_step(bands, build.plot.height));
+    const CategoryNames shown = category_names_shown(build.metrics, build.plot.height);
+    const LeftCategoryNames& names = shown.left;
     const CategoryFont font{names.px, names.family};
     const double ascent = text::ascent_ratio(font.family);
 
@@ -165,7 +145,6 @@ void add_left_category_labels(DetailsBuild& build) {
     const std::size_t count = std::min(model.category_count(), bands.size());
     const OverriddenFontReader label_font(labels, "right");
     reserve_more_elements(build.elements, count);
-    const std::size_t first = build.elements.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
@@ -173,8 +152,7 @@ void add_left_category_labels(DetailsBuild& build) {
         const std::vector<std::string> lines = left_category_name_lines(build.metrics, names, label_text);
         const double extra = left_category_name_extra(names, lines.size());
         const double width = widest_line(build, lines, font);
-        const double height =
-            recorded_text_height(build, lines.front(), font.px).value_or(ratio_line_height(font.px, font.family));
+        const double height = left_category_name_height(build.context.text_boxes, lines.front(), font.px, font.family);
         const double centre = bands[i].start + bands[i].width / 2;
 
         DrawElement label;
@@ -182,10 +160,10 @@ void add_left_category_labels(DetailsBuild& build) {
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Left;
         label.text = label_font.read(joined_lines(lines), true, i, key);
+        label.visible = shown.shown[i];
         set_box_px(label, right - width, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }
-    leave_crowded_names_unshown(build.elements, first);
 }
 
 }  // namespace kg::chart

@@ -30,12 +30,6 @@ double label_height(const text::TextMetrics& metrics, std::string_view text, dou
 
 }  // namespace
 
-bool bottom_labels_on_top(const ChartContext& context) {
-    if (context.model.horizontal) return false;
-    const std::optional<std::string>& position = context.model.axes.sides[Side::Bottom].labels.position;
-    return position == "chart-top" || position == "top";
-}
-
 HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels) {
     const std::optional<double>& size = labels.font_size;
     const double px = size ? std::fmax(*size, 1.0) * 4 / 3 : 16;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/model/axis_options.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -14,10 +15,6 @@
 namespace kg::chart {
 
 struct ChartContext;
-
-// Vertical charts whose `axes.bottom.labels.position` is exactly "chart-top"
-// or "top" show the category labels above the plot; never horizontal ones.
-bool bottom_labels_on_top(const ChartContext& context);
 
 // How far a scatter chart's bottom value labels reach below the plot when
 // they hang under it: the label gap, then one line of floor(1.1 x px + 0.5)

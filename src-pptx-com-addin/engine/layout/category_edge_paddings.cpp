@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/model/category_label_options.h"
+#include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
@@ -30,7 +31,8 @@ double bar_band_centre(std::size_t i, std::size_t n, double g) {
 }
 
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
-                                  const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims) {
+                                  const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
+                                  const std::vector<bool>& shown) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = category_axis_options(model).labels;
@@ -90,6 +92,9 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
         } else {
             w = metrics.measure_width(name, s, family);
         }
+        // Every width is worked out (the memo keeps them all); only the
+        // names shown need room.
+        if (!shown.empty() && !(i < shown.size() && shown[i])) continue;
         const double t = positioned ? (i < positions.size() ? positions[i] : 0.0)
                                     : bar_band_centre(i, n, model.bar_padding);
         if (upright) {
@@ -131,7 +136,11 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
 }
 
 void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    category_edge_label_paddings(input.metrics, input.state.bands.left, input.state.bands.right, input.state.label_fit, claims);
+    const PlotEdgeState& state = input.state;
+    const double span = input.metrics.context->model.canvas_width - state.bands.left.total - state.bands.right.total;
+    const CategoryNames names = category_names_shown(input.metrics, span);
+    category_edge_label_paddings(input.metrics, state.bands.left, state.bands.right, state.label_fit, claims,
+                                 names.shown);
 }
 
 }  // namespace kg::chart

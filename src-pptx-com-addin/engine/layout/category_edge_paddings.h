@@ -12,7 +12,9 @@
 // t is the category's position as a fraction of the plot width; ls and rs
 // the starts of the sides' chart-padding parts. Line and area charts put
 // their end categories on the plot ends: needs with q = 0 are taken as they
-// are, rounded half up, without the solver.
+// are, rounded half up, without the solver. A name the axis leaves unshown
+// (`shown`, one flag per category as category_names_shown gives them;
+// empty: every name) needs no room.
 #pragma once
 
 #include <vector>
@@ -23,10 +25,12 @@
 namespace kg::chart {
 
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
-                                  const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims);
+                                  const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
+                                  const std::vector<bool>& shown = {});
 
 // The "vertical category edge labels" row: the same with the label fit kept
-// in the pass's state.
+// in the pass's state, for the names shown over the plot width the state's
+// paddings leave.
 void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims);
 
 // Where category i of n sits along the axis when it is an evenly spaced bar

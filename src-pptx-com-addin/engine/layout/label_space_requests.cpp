@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
-#include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -54,12 +54,14 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
     const double v = model.canvas_height - o - t;
     // A name wrapped onto more lines stands centred on its category too, so
     // the first and the last reach half their extra lines further out.
-    const std::vector<CategoryBand> bands = category_bands_px(model, 0, v);
-    const LeftCategoryNames names = left_category_names(input.metrics, left_category_band_step(bands, v));
+    // An end name left unshown reaches nowhere.
+    const CategoryNames names = category_names_shown(input.metrics, v);
     double extra = 0;
-    for (const std::size_t end : {std::size_t{0}, n - 1})
-        extra = std::max(extra, left_category_name_extra(
-                                    names, left_category_name_lines(input.metrics, names, model.category_labels[end]).size()));
+    for (const std::size_t end : {std::size_t{0}, n - 1}) {
+        if (!names.shown[end]) continue;
+        const std::size_t lines = left_category_name_lines(input.metrics, names.left, model.category_labels[end]).size();
+        extra = std::max(extra, left_category_name_extra(names.left, lines));
+    }
     e += extra / 2;
 
     double top = 0;
@@ -97,7 +99,8 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     if (w > 0 && model.canvas_width > w) {
         const std::size_t n = model.category_count();
         const double per_category = n > 0 ? w / static_cast<double>(n) : w;
-        h = category_label_height_at_angle(input.metrics, per_category, state.label_fit);
+        h = category_label_height_at_angle(input.metrics, per_category, state.label_fit, std::nullopt,
+                                           category_names_shown(input.metrics, w).shown);
     }
     if (!(h > 0)) {
         const std::optional<double> size = labels.font_size;

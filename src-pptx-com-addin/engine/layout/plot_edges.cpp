@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/bands/docking.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
@@ -112,12 +113,13 @@ struct EdgePreparation {
     std::function<double()> left_label_width(const BandState& frame) const {
         return [this, height = frame.vertical_span.length] { return left_category_label_width(metrics, height); };
     }
-    std::function<double()> bottom_label_height(double length, const LabelFit& fit) const {
+    std::function<double()> bottom_label_height(double length, const LabelFit& fit,
+                                                std::vector<bool> shown = {}) const {
         const std::size_t categories = context.model.category_count();
         const double per_category = categories > 0 ? length / static_cast<double>(categories) : length;
         const std::pair<double, double> value_range{axis.min, axis.max};
-        return [this, per_category, fit, value_range] {
-            return category_label_height_at_angle(metrics, per_category, fit, value_range);
+        return [this, per_category, fit, value_range, shown = std::move(shown)] {
+            return category_label_height_at_angle(metrics, per_category, fit, value_range, shown);
         };
     }
 };
@@ -146,11 +148,18 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     g.level_arrow_edges = p.arrows(l1, p.previous.bands.right);
     const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
     const EdgeBand r1 = right_edge_band(g, qr);
+    // The names shown and their fit are settled over the widest plot this
+    // pass can give them: the one the requests leave, before the names'
+    // own reach past the plot ends narrows it. The room they then need (past
+    // the ends, below the plot) is measured from those names alone; the
+    // next pass settles them again over its own plot, and the passes are
+    // bounded.
     const double plot_width = p.width - l1.total - r1.total;
-    out.fit = choose_label_rotation(p.metrics, plot_width);
+    CategoryNames names = category_names_shown(p.metrics, plot_width);
+    out.fit = names.fit;
 
     ClaimsMap extras;
-    category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras);
+    category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras, names.shown);
     if (model.scatter_series) {
         // The x axis' end labels against the bands just built.
         out.x_scale = scatter_x_axis_scale(p.metrics, p.previous);
@@ -171,7 +180,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
-    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(plot_width, out.fit));
+    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(plot_width, out.fit, std::move(names.shown)));
     out.top = top_edge_band(g2, qt);
 
     // 4. Left and right once more when the plot height changed.
@@ -199,7 +208,9 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
 // nothing is laid out again for level arrows.
 StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& requests, ClaimsMap& applied) {
     StageBands out;
-    out.fit = choose_label_rotation(p.metrics, 0);
+    // The names beside the plot are settled over the previous plot's height,
+    // as the left band measures them.
+    out.fit = category_names_shown(p.metrics, p.f0.vertical_span.length).fit;
     const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
     out.left = left_edge_band(p.f0, ql, p.left_label_width(p.f0));
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);

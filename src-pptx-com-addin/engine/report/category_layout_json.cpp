@@ -2,6 +2,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
@@ -20,16 +21,20 @@ Json labels_json(const ChartLayout& layout, double length) {
     const ChartContext& context = layout.context;
     text::TextMetrics metrics;
     metrics.context = &context;
-    const LabelFit fit = layout.paddings.passes.empty() ? choose_label_rotation(metrics, length)
-                                                        : layout.paddings.passes.back().state.label_fit;
+    // The names shown over the settled plot, as the drawing shows them.
+    const CategoryNames names = category_names_shown(metrics, length);
+    const LabelFit fit = layout.paddings.passes.empty() ? names.fit : layout.paddings.passes.back().state.label_fit;
     Json out{{"texts", context.model.category_labels}, {"fit", label_fit_name(fit.kind)}};
+    Json shown = Json::array();
+    for (const bool flag : names.shown) shown.push_back(flag);
+    out["shown"] = shown;
     if (fit.kind == LabelFitKind::Rotate) out["angle"] = fit.angle;
     Json lines = Json::array();
     for (std::size_t i = 0; i < context.model.category_count(); ++i)
         lines.push_back(category_label_lines(metrics, length, fit, i));
     out["lines"] = lines;
     if (fit.kind == LabelFitKind::Alternating) {
-        const StackedLabels stacked = stack_axis_labels(metrics, length);
+        const StackedLabels stacked = stack_axis_labels(metrics, length, names.shown);
         out["levels"] = stacked.levels;
         out["levelOffset"] = stacked.level_offset;
     }

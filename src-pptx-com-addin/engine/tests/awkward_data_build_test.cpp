@@ -998,6 +998,99 @@ TEST(AwkwardDataBuild, CrowdedCategoryNamesDoNotStandOnEachOther) {
     }
 }
 
+// The shown category names of a drawing with their boxes and turns, and the
+// plot, for comparing two drawings of one chart.
+struct ShownNames {
+    std::vector<std::string> ids;
+    std::vector<std::vector<double>> boxes;  // x, y, width, height, turn (0 when flat)
+    std::vector<double> plot;
+};
+
+ShownNames shown_names(const ChartDrawing& drawing, std::string_view prefix) {
+    ShownNames out;
+    for (const DrawElement* name : shown(drawing, ElementKind::AxisLabel, prefix)) {
+        out.ids.push_back(name->id);
+        const double turn = name->text && name->text->rotation ? *name->text->rotation : 0;
+        out.boxes.push_back({name->x, name->y, name->width, name->height, turn});
+    }
+    if (const DrawElement* plot = element(drawing, "plotArea"))
+        out.plot = {plot->x, plot->y, plot->width, plot->height};
+    return out;
+}
+
+// A very long name among those too many for their axis goes out unshown
+// and counts for nothing: the plot (so the band of names beside or under
+// it), the fit (flat, every shown name at the same height) and the names
+// shown are those of the same chart with a short name in its place. A long
+// name that shows still has the others turn and the band make room.
+TEST(AwkwardDataBuild, ANameCrowdedOutTakesNoRoomNorShapesTheOthers) {
+    const std::string long_name = "A very long category name that nobody can read here";
+    const auto renamed = [](Json doc, const std::string& name) {
+        doc["seriesData"][0][2] = name;  // category 1
+        return doc;
+    };
+    const auto horizontal = [](Json doc) {
+        doc["orientation"] = "horizontal";
+        return doc;
+    };
+    const auto slanting = [](Json doc) {
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = "rotation";
+        return doc;
+    };
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"names that would slant to fit", slanting(named_categories("clusteredBar", 40, "C"))},
+        {"names left of bars on their side", horizontal(named_categories("clusteredBar", 60, "C"))},
+        {"Mekko columns", named_categories("mekko", 60, "C")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = c.doc["orientation"] == "horizontal" ? "axisLabel-left-" : "axisLabel-bottom-";
+        const Result<ChartDrawing> with = build(renamed(c.doc, long_name));
+        const Result<ChartDrawing> without = build(c.doc);
+        ASSERT_TRUE(with) << with.error().message;
+        ASSERT_TRUE(without) << without.error().message;
+        const DrawElement* long_one = element(*with, prefix + "1");
+        ASSERT_TRUE(long_one);
+        EXPECT_FALSE(long_one->visible);
+        const ShownNames names = shown_names(*with, prefix);
+        const ShownNames short_names = shown_names(*without, prefix);
+        EXPECT_EQ(names.plot, short_names.plot);
+        EXPECT_EQ(names.ids, short_names.ids);
+        EXPECT_EQ(names.boxes, short_names.boxes);
+        ASSERT_GT(names.ids.size(), 3u);
+        ASSERT_EQ(names.plot.size(), 4u);
+        for (const std::vector<double>& box : names.boxes) {
+            EXPECT_EQ(box[4], 0);
+            if (prefix == "axisLabel-bottom-") {
+                EXPECT_EQ(box[1], names.boxes.front()[1]);
+            }
+        }
+    }
+
+    // Four names have room to show: the long one among them turns them all
+    // and the band under the plot grows for it.
+    const Json few = slanting(named_categories("clusteredBar", 4, "Region "));
+    const Result<ChartDrawing> with = build(renamed(few, long_name));
+    const Result<ChartDrawing> without = build(few);
+    ASSERT_TRUE(with) << with.error().message;
+    ASSERT_TRUE(without) << without.error().message;
+    const ShownNames turned = shown_names(*with, "axisLabel-bottom-");
+    const ShownNames flat = shown_names(*without, "axisLabel-bottom-");
+    ASSERT_EQ(turned.ids.size(), 4u);
+    ASSERT_EQ(flat.ids.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_LT(turned.boxes[i][4], 0) << turned.ids[i];
+        EXPECT_EQ(flat.boxes[i][4], 0) << flat.ids[i];
+    }
+    ASSERT_EQ(turned.plot.size(), 4u);
+    ASSERT_EQ(flat.plot.size(), 4u);
+    EXPECT_LT(turned.plot[3], flat.plot[3]);
+}
+
 // Clustered totals of 1e15 and more are wider than their bars: one the
 // placement leaves at home over the first bar would reach past the plot's
 // left end onto the value axis labels; it slides back over the plot

@@ -181,6 +181,41 @@ TEST(LabelFit, StaggeredLevelsTakeTheFirstLevelWithRoom) {
     EXPECT_EQ(stack_axis_labels(wide.metrics(), 300).levels, (std::vector<std::size_t>{0, 1, 0}));
 }
 
+// Names left unshown shape no fit: the shown neighbours on either side of
+// one are two slots apart, and neither wraps, turns nor staggers for it.
+TEST(LabelFit, UnshownNamesShapeNoFit) {
+    const std::vector<bool> middle_unshown{true, false, true};
+    const Json rotation = bottom_labels({{"effectivePaddingFactor", 1}, {"fitMechanism", "rotation"}});
+    // Three categories on 300 px, budgets 100: the middle name (300 px) would
+    // overlap its neighbours by 1.
+    Fixture f = fixture("stackedBar", {std::string(10, 'a'), std::string(30, 'b'), std::string(10, 'c')}, rotation);
+    EXPECT_EQ(choose_label_rotation(f.metrics(), 300), (LabelFit{LabelFitKind::Rotate, -60}));
+    EXPECT_EQ(choose_label_rotation(f.metrics(), 300, middle_unshown), LabelFit{});
+    // 250 px names 200 px apart overlap by 0.25: -round(0.25^2.5 x 35 + 25).
+    Fixture wide = fixture("stackedBar", {std::string(25, 'a'), "b", std::string(25, 'c')}, rotation);
+    EXPECT_DOUBLE_EQ(category_label_overlap(wide.metrics(), 300, middle_unshown), 0.25);
+    EXPECT_EQ(choose_label_rotation(wide.metrics(), 300, middle_unshown), (LabelFit{LabelFitKind::Rotate, -26}));
+
+    const Json wrap = bottom_labels({{"fitMechanism", "wrap"}});
+    Fixture wrapping = fixture("stackedBar", {"a", std::string(30, 'b'), "c"}, wrap);
+    EXPECT_EQ(choose_label_rotation(wrapping.metrics(), 300).kind, LabelFitKind::Wrap);
+    EXPECT_EQ(choose_label_rotation(wrapping.metrics(), 300, middle_unshown).kind, LabelFitKind::None);
+
+    // Beside a horizontal plot a name wider than 20 % of the canvas wraps
+    // them all, unless it is not shown.
+    Fixture sideways = fixture("stackedBar", {"a", std::string(200, 'b'), "c"}, {{"orientation", "horizontal"}});
+    EXPECT_EQ(choose_label_rotation(sideways.metrics(), 0).kind, LabelFitKind::Wrap);
+    EXPECT_EQ(choose_label_rotation(sideways.metrics(), 0, middle_unshown).kind, LabelFitKind::None);
+
+    // Staggered: a name not shown takes no level, and the next one takes the
+    // level it leaves free (centres 50, 150, 250, 350; 150 px names).
+    Fixture staggered = fixture("stackedBar", {std::string(15, 'a'), std::string(15, 'b'), std::string(15, 'c'),
+                                               std::string(15, 'd')},
+                                bottom_labels({{"stackingLevels", 2}}));
+    EXPECT_EQ(stack_axis_labels(staggered.metrics(), 400, {true, false, true, true}).levels,
+              (std::vector<std::size_t>{0, 0, 0, 1}));
+}
+
 TEST(LabelFit, StyleOverrides) {
     const Json options = {{"overrides", {{"byIndex", {{"2", {{"visible", false}}}}}, {"byValue", {{"Q1", {{"fontSize", 9}}}}}}}};
     EXPECT_EQ(style_overrides_for(options, false, 2, "x"), (Json{{"visible", false}}));

@@ -1,0 +1,69 @@
+// Which category names an axis shows, decided once for the layout and the
+// drawing alike.
+//
+// Names too many for their axis would stand on each other: in category
+// order, a name that would meet one already shown goes out unshown, so the
+// names left show evenly spread, and readable. A name left out by its
+// label overrides, or standing on a Mekko column of no width, is not shown
+// either. The fit (rotation, wrap, levels) is chosen for the shown names
+// only, and the room beside the plot is measured from them: a hidden name
+// shapes nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+
+namespace kg::chart {
+
+struct ChartContext;
+struct ChartTextBoxes;
+
+// Vertical charts whose `axes.bottom.labels.position` is exactly "chart-top"
+// or "top" show the category labels above the plot; never horizontal ones.
+bool bottom_labels_on_top(const ChartContext& context);
+
+struct CategoryNames {
+    LabelFit fit;             // chosen for the shown names
+    std::vector<bool> shown;  // per category
+    StackedLabels stacked;    // the levels of an Alternating fit; else every name on level 0
+    LeftCategoryNames left;   // horizontal charts: how the names left of the plot are set
+};
+
+// The names of the category axis over an axis `length` pixels long (the
+// plot's width under a vertical chart, its height beside a horizontal one).
+//
+// The fit decides how the names stand, and the names shown decide the fit,
+// so the two are settled in rounds: the fit is chosen for the names still
+// shown, the names are set at that fit, and those that meet one shown before
+// them go out; the next round chooses the fit again for the names left.
+// Names only ever go out, so the rounds end; after a few the last fit stays
+// and its crowding is final, so the shown names never meet at the fit
+// returned. When every name shows in the first round, the fit is the one
+// chosen for every name.
+//
+// When the axis draws no names, every name counts and the fit is the one
+// chosen for all of them.
+CategoryNames category_names_shown(const text::TextMetrics& metrics, double length);
+
+// The height of a bottom category name's box: one line's height, or for n
+// lines (n - 1) x 1.2 px below the first line's recorded height (else
+// round(1.07 px)).
+double bottom_category_name_height(const ChartTextBoxes& regions, const std::vector<std::string>& lines, double px,
+                                   std::string_view family);
+
+// The height of a left category name's first line: its recorded height,
+// else the family's line height.
+double left_category_name_height(const ChartTextBoxes& regions, const std::string& first_line, double px,
+                                 std::string_view family);
+
+// The pixel size and family the category names under (or over) a vertical
+// chart's plot are drawn in: `axes.bottom` fontSize (12 without one, at
+// least 1) x 1.333.
+double bottom_category_name_px(const AxisLabelOptions& labels);
+
+}  // namespace kg::chart
