@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/scatter_details/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_value_axis.h"
 #include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
@@ -34,7 +35,8 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
     // Scatter and bubble charts: the end labels of their horizontal x axis,
     // laid out for this pass.
     if (model.scatter_series) {
-        const AxisScale x_scale = scatter_x_axis_scale(input.metrics, input.state);
+        const AxisScale x_scale =
+            scatter_x_axis_scale(input.metrics, input.state, scatter_x_labels_fit_previous(input.metrics, input.state));
         continuous_edge_label_claims(input.metrics, x_scale, input.state, input.state.bands.left, input.state.bands.right,
                                      claims);
         return;
@@ -58,8 +60,10 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
         const bool on_secondary = secondary && model.axes.is_secondary(side);
         if (!on_secondary && axis.id == "secondaryRange") continue;
         const AxisScale& scale = on_secondary ? *secondary : input.scale;
+        // The format the axis draws its ticks with: raised to the decimals
+        // of the step on either scale.
         const Json format = on_secondary ? number_format_for_value(axis_number_format(labels), scale.step)
-                                         : labels.number_format;
+                                         : number_format_for_value(labels.number_format, scale.step);
 
         const EdgeLabelValues ends = edge_label_values(scale.min, scale.max, scale.step, labels.preferred_tick_interval);
         const double px = labels.drawn_px();

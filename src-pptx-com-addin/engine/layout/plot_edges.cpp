@@ -21,6 +21,7 @@
 #include "src-pptx-com-addin/engine/level_lines/level_line_edge_space.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/scatter_details/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_value_axis.h"
 #include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_block.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -162,7 +163,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras, names.shown);
     if (model.scatter_series) {
         // The x axis' end labels against the bands just built.
-        out.x_scale = scatter_x_axis_scale(p.metrics, p.previous);
+        out.x_scale = scatter_x_axis_scale(p.metrics, p.previous, scatter_x_labels_fit_previous(p.metrics, p.previous));
         continuous_edge_label_claims(p.metrics, *out.x_scale, p.previous, l1, r1, extras);
     }
     for (const auto& [side, claims] : extras) {
@@ -293,8 +294,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     }
     // 9. The scatter x axis for the fitted plot width.
     if (model.scatter_series) {
-        if (!x_scale) x_scale = scatter_x_axis_scale(metrics, previous);
-        state.scatter_scale = restep_scatter_x_scale(metrics, previous, left, right, *x_scale);
+        if (!x_scale) x_scale = scatter_x_axis_scale(metrics, previous, scatter_x_labels_fit_previous(metrics, previous));
+        const double plot_width = std::max(0.0, width - left.total - right.total);
+        state.scatter_scale =
+            restep_scatter_x_scale(metrics, previous, left, right, *x_scale, scatter_x_labels_fit(metrics, plot_width));
     }
     // The secondary axis with the step this pass settled, for the details
     // below and the next pass.

@@ -22,6 +22,9 @@ constexpr double kStepFontScale = 1.3333;
 constexpr double kDefaultFontPoints = 12;
 // Room between neighbouring labels, as a factor of the widest label.
 constexpr double kLabelSpacing = 1.2;
+// Widening by at least 1.25 each round, this many rounds take any step the
+// tick cap allows to a single interval.
+constexpr int kMaxWidenings = 100;
 
 const AxisLabelOptions& bottom_labels(const ChartContext& context) {
     return context.model.axes.sides[Side::Bottom].labels;
@@ -91,7 +94,17 @@ AxisScale scatter_x_scale_for_step(const ChartContext& context, double step) {
     return scale;
 }
 
-AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous) {
+double next_nice_step(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return step;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+    const double multiple = step / magnitude;
+    for (double m : kNiceMultipliers)
+        if (m > multiple * (1 + 1e-9)) return m * magnitude;
+    return step * 2;  // log10 rounded the magnitude down
+}
+
+AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
+                               const ScatterLabelsFit& fits) {
     const ChartContext& context = *metrics.context;
     const OptionalInterval interval = pass_interval(context, previous);
     const auto [data_low, data_high] = scatter_axis_domain(context, true);
@@ -99,22 +112,54 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
     const double low = bounds.min_set ? bounds.min : std::fmin(data_low, 0.0);
     const double high = bounds.max_set ? bounds.max : data_high;
 
-    const double step =
-        scatter_x_tick_step(metrics, low, high, previous.bands.left, previous.bands.right, interval.given, interval.value);
-    AxisScale scale = scatter_x_scale_for_step(context, step);
-    if (previous.scatter_scale) {
-        // Custom bounds stay where the previous pass put them.
-        if (bounds.min_set) scale.min = snap_down_to_step(previous.scatter_scale->min, scale.step);
-        if (bounds.max_set) scale.max = snap_up_to_step(previous.scatter_scale->max, scale.step);
+    const auto scale_for = [&](double step) {
+        AxisScale scale = scatter_x_scale_for_step(context, step);
+        if (previous.scatter_scale) {
+            // Custom bounds stay where the previous pass put them.
+            if (bounds.min_set) scale.min = snap_down_to_step(previous.scatter_scale->min, scale.step);
+            if (bounds.max_set) scale.max = snap_up_to_step(previous.scatter_scale->max, scale.step);
+        }
+        return scale;
+    };
+    AxisScale scale = scale_for(
+        scatter_x_tick_step(metrics, low, high, previous.bands.left, previous.bands.right, interval.given, interval.value));
+    for (int round = 0; fits && round < kMaxWidenings && !fits(scale); ++round) {
+        const double wider = next_nice_step(scale.step);
+        if (!std::isfinite(wider) || !(wider > scale.step)) break;
+        scale = scale_for(wider);
     }
     return scale;
 }
 
 AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
-                                 const EdgeBand& left, const EdgeBand& right, const AxisScale& scale) {
+                                 const EdgeBand& left, const EdgeBand& right, const AxisScale& scale,
+                                 const ScatterLabelsFit& fits) {
     const OptionalInterval interval = pass_interval(*metrics.context, previous);
     AxisScale out = scale;
     out.step = scatter_x_tick_step(metrics, scale.min, scale.max, left, right, interval.given, interval.value);
+    if (!fits || fits(out)) return out;
+    // The scale's own step keeps the ticks on the multiples its domain was
+    // laid on.
+    if (scale.step > out.step) {
+        if (fits(scale)) return scale;
+        out.step = scale.step;
+    }
+    // Wider steps that divide the domain, so that both ends keep their
+    // labels (the room claimed past the plot is theirs); at the widest, the
+    // domain in one interval.
+    const double span = scale.max - scale.min;
+    const auto divides = [span](double step) {
+        const double n = span / step;
+        return std::fabs(n - std::round(n)) <= 1e-6 * std::fmax(1.0, n);
+    };
+    AxisScale wider = out;
+    for (int round = 0; round < kMaxWidenings; ++round) {
+        const double next = next_nice_step(wider.step);
+        if (!std::isfinite(next) || !(next > wider.step) || !(next < span)) break;
+        wider.step = next;
+        if (divides(next) && fits(wider)) return wider;
+    }
+    if (span > 0 && std::isfinite(span)) out.step = span;
     return out;
 }
 

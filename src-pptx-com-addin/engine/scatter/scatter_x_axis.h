@@ -13,7 +13,16 @@
 //
 // Without customMin the domain always reaches down to 0 or below; without
 // customMax it ends at the first multiple of the step at or above the data.
+//
+// The step the rules above choose can leave the labels the axis draws
+// running into each other: the width they measure the labels against leaves
+// out the chart padding, which the end labels' own claims fill, and the
+// domain end rounds up past the data. Given a test of the drawn labels on
+// the plot (`ScatterLabelsFit`), both widen the step to the next nice one
+// (1, 2, 2.5, 4, 5, 8 x 10^n) until the labels stand clear.
 #pragma once
+
+#include <functional>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
@@ -39,12 +48,24 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
 // to customMax snapped up, else to ceil(data max / step) x step.
 AxisScale scatter_x_scale_for_step(const ChartContext& context, double step);
 
-// The scale of one padding pass, from the previous pass's state.
-AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous);
+// Whether the tick labels drawn over a scale stand clear of each other; an
+// empty test passes every scale.
+using ScatterLabelsFit = std::function<bool(const AxisScale&)>;
+
+// The next larger nice step: 1, 2, 2.5, 4, 5, 8, 10 times a power of ten.
+double next_nice_step(double step);
+
+// The scale of one padding pass, from the previous pass's state; the step
+// widened (the domain following it) until `fits` passes.
+AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
+                               const ScatterLabelsFit& fits = {});
 
 // `scale` with its step chosen again for its own domain and the given
-// paddings; domain unchanged.
+// paddings; domain unchanged. When the new step fails `fits`, the scale's
+// own step (on multiples of which the domain lies) is kept if it is larger
+// and passes, else the step is widened over the same domain.
 AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
-                                 const EdgeBand& left, const EdgeBand& right, const AxisScale& scale);
+                                 const EdgeBand& left, const EdgeBand& right, const AxisScale& scale,
+                                 const ScatterLabelsFit& fits = {});
 
 }  // namespace kg::chart

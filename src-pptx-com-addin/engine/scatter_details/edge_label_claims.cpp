@@ -28,8 +28,9 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
     // again for these bands (as the pass settles it), at their pixels over
     // the plot the bands leave. Only the first and the last drawn label can
     // reach past the plot; an end of the domain between ticks has none.
-    const AxisScale drawn = restep_scatter_x_scale(metrics, previous, left, right, scale);
     const double plot_width = std::max(0.0, context.model.canvas_width - left.total - right.total);
+    const AxisScale drawn =
+        restep_scatter_x_scale(metrics, previous, left, right, scale, scatter_x_labels_fit(metrics, plot_width));
     const std::vector<TickPixel> ticks = scatter_axis_ticks(drawn, Rect{0, 0, plot_width, 0});
     if (ticks.empty()) return;
 

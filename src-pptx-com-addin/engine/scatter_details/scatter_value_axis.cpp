@@ -26,6 +26,32 @@ FittedText scatter_tick_label(const text::TextMetrics& metrics, double value, do
                               scatter_bottom_label_run(labels).px, labels.family());
 }
 
+ScatterLabelsFit scatter_x_labels_fit(const text::TextMetrics& metrics, double plot_width) {
+    return [&metrics, plot_width](const AxisScale& scale) {
+        const AxisOptions& bottom = metrics.context->model.axes.sides[Side::Bottom];
+        if (!bottom.labels_shown()) return true;
+        const std::vector<TickPixel> ticks = scatter_axis_ticks(scale, Rect{0, 0, plot_width, 0});
+        const Json format = scatter_tick_label_format(bottom.labels, scale.step);
+        const double space = metrics.measure_width(" ", scatter_bottom_label_run(bottom.labels).px,
+                                                   bottom.labels.family());
+        double reach = -INFINITY;  // the right end of the last label, px
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            const std::string key = tick_override_key(ticks[i].value, scale.step, bottom.labels.value_keys);
+            if (bottom.labels.tick_hidden(true, i, key)) continue;
+            const double w = scatter_tick_label(metrics, ticks[i].value, scale.step, format).width;
+            if (ticks[i].pixel - w / 2 < reach + space) return false;
+            reach = ticks[i].pixel + w / 2;
+        }
+        return true;
+    };
+}
+
+ScatterLabelsFit scatter_x_labels_fit_previous(const text::TextMetrics& metrics, const PlotEdgeState& previous) {
+    if (!previous.edges_known) return {};
+    const double width = metrics.context->model.canvas_width - previous.bands.left.total - previous.bands.right.total;
+    return scatter_x_labels_fit(metrics, std::max(0.0, width));
+}
+
 void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetrics& metrics,
                                std::vector<DrawElement>& elements) {
     if (!layout.paddings.scatter_scale) return;

@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
@@ -32,6 +33,16 @@ Json scatter_tick_label_format(const AxisLabelOptions& labels, double step);
 // One tick label as the axis draws it, in the labels' font: what the drawing
 // shows and the room claimed for the end labels past the plot both measure.
 FittedText scatter_tick_label(const text::TextMetrics& metrics, double value, double step, const Json& format);
+
+// The test that the labels drawn over a scale, on a plot `plot_width` px
+// wide, keep at least a space's width between neighbours (a tick whose label
+// is hidden takes no room); it passes every scale when the labels are not
+// drawn. It holds `metrics`, which must outlive it.
+ScatterLabelsFit scatter_x_labels_fit(const text::TextMetrics& metrics, double plot_width);
+
+// The same test on the plot the previous padding pass left; none before the
+// first pass has fixed the edges.
+ScatterLabelsFit scatter_x_labels_fit_previous(const text::TextMetrics& metrics, const PlotEdgeState& previous);
 
 // Nothing for a layout without a horizontal scatter scale.
 void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetrics& metrics,

@@ -124,6 +124,22 @@ std::vector<std::string> texts_of(const ChartDrawing& drawing, std::string_view 
     return texts;
 }
 
+// The pairs of elements whose id starts with `prefix` and whose boxes overlap.
+std::vector<std::string> overlapping(const ChartDrawing& drawing, std::string_view prefix) {
+    std::vector<const DrawElement*> shown;
+    for (const DrawElement& e : drawing.elements)
+        if (std::string_view(e.id).starts_with(prefix) && e.visible) shown.push_back(&e);
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Box a = extent(*shown[i]);
+            const Box b = extent(*shown[j]);
+            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                pairs.push_back(shown[i]->id + " " + shown[j]->id);
+        }
+    return pairs;
+}
+
 // Values beyond the document's finite range are bounded for the sums; the
 // header's numbers are names and read as written.
 TEST(AwkwardDataBuild, NumericCategoryHeadersKeepTheirText) {
@@ -378,7 +394,8 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
 // The value axis labels show the decimals their ticks stand for, not the
 // binary neighbours min + i x step lands on (2.3999999999999997e100 read
 // out as 23,999,999,999,999,997,000,...); cut to the room beside the plot,
-// or under it to a fifth of the canvas (a scatter chart's x axis).
+// or under it to a fifth of the canvas (a scatter chart's x axis), whose step
+// leaves them apart and whose ends keep them on the canvas.
 TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
     // A leading digit, groups of zeros and where the cut falls.
     const auto zeros = [](std::string lead, int groups, const char* cut) {
@@ -399,11 +416,13 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
         {"-1e100", "clusteredBar", -1e99, Json::object(), "axisLabel-left-",
          {zeros("-10", 11, ",0..."), zeros("-8", 11, ",00..."), zeros("-6", 11, ",00..."),
           zeros("-4", 11, ",00..."), zeros("-2", 11, ",00..."), "0"}},
-        // x from 1e99 to 2.8e99 in steps of 1e99 (the last tick 2.9999999999999997e99).
+        // x from 1e99 to 2.8e99 beside y labels that take half the canvas:
+        // labels cut to 160 px on a plot of 310 px leave room for two, the
+        // step widened so that they stand apart.
         {"scatter x to 2.8e99", "scatter", 1e98, Json::object(), "axisLabel-bottom-",
-         {"0", zeros("1", 4, ",..."), zeros("2", 4, ",..."), zeros("3", 4, ",...")}},
+         {"0", zeros("3", 4, ",...")}},
         {"scatter x to -2.8e99", "scatter", -1e98, Json::object(), "axisLabel-bottom-",
-         {zeros("-3", 4, ",..."), zeros("-2", 4, ",..."), zeros("-1", 4, ",..."), "0"}},
+         {zeros("-4", 4, ",..."), zeros("-2", 4, ",..."), "0"}},
         // A range below the tick steps' resolution takes the axis of no range.
         {"scatter x to 2.8e-300", "scatter", 1e-301, Json::object(), "axisLabel-bottom-",
          {"0", "2", "4", "6", "8", "10"}},
@@ -418,6 +437,8 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
         const Result<ChartDrawing> drawing = build(doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
         EXPECT_EQ(texts_of(*drawing, c.labels), c.texts);
+        EXPECT_EQ(overlapping(*drawing, c.labels), std::vector<std::string>{});
+        EXPECT_EQ(off_canvas(*drawing, c.labels, true), std::vector<std::string>{});
     }
 }
 

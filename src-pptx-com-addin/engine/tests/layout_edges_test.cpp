@@ -58,6 +58,30 @@ TEST(LayoutContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
     EXPECT_EQ(claims.at(Side::Right)[0], (SpaceClaim{"continuous-edge-label-right", 35}));
 }
 
+// The end labels are measured as the axis writes them: with the decimals its
+// step needs, "0.25" under a format of no decimals, not "0".
+TEST(LayoutContinuousAxisEdgeLabels, MeasureTheTextsTheAxisDraws) {
+    Json options = {{"orientation", "horizontal"},
+                    {"axes",
+                     {{"bottom",
+                       {{"id", "primaryRange"},
+                        {"labels",
+                         {{"fontSize", 30},
+                          {"numberFormat", {{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 0}}}}}}}}}}}};
+    const ChartContext context = layout_context("stackedBar", kRowsEdges, options);
+    const text::TextMetrics m = metrics_of(context);
+    EdgePass tight(0, 0);
+    tight.scale.max = 0.25;
+    tight.scale.step = 0.25;
+    ClaimsMap claims;
+    continuous_axis_edge_labels_request({m, tight.scale, StackTotals{}, tight.state}, claims);
+    const double px = 30 * 1.333;
+    ASSERT_GT(m.measure_width("0.25", px, "Arial"), m.measure_width("0", px, "Arial") + 2);
+    // The last tick stands at the plot's end: half its label plus 2.
+    EXPECT_EQ(claims.at(Side::Right)[0],
+              (SpaceClaim{"continuous-edge-label-right", std::floor(m.measure_width("0.25", px, "Arial") / 2 + 2.5)}));
+}
+
 TEST(LayoutContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsClaimNothing) {
     const Json cases[] = {
         {{"orientation", "horizontal"},
