@@ -59,12 +59,7 @@ Value cf_evaluate_rule_formula(const Workbook& workbook, std::uint32_t sheet, st
                                std::string_view text, CfFixedValues* fixed, std::uint64_t& steps_left) {
     if (fixed == nullptr) return evaluate_formula_text_at(workbook, sheet, row, col, text, steps_left);
     // Read as evaluate_formula_text_at reads it, at the same charge.
-    const std::uint64_t reading = text.size() / kParseBytesPerStep;
-    if (steps_left <= reading) {
-        steps_left = 0;
-        return Value::error(CellError::Calc);
-    }
-    steps_left -= reading;
+    if (!charge_formula_reading(text, steps_left)) return Value::error(CellError::Calc);
     ParseResult<Expr> parsed = parse_formula(text, false);
     if (!parsed.ok()) return Value::error(CellError::Name);
     Expr& tree = parsed.value();
