@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""Random user sessions on a small deck of charts, through `kg-ppt script`.
+
+A deck of two slides holds six charts of different types (clustered bar,
+line, pie, scatter, waterfall, bar Mekko). Each seed draws a session of
+steps a user takes: clicks that select charts and their elements, drags
+(of charts, handles, labels), module-toolbar commands with their options
+(as the toolbar of the chart and element under the click offers them),
+text edits of chart texts, data edits, copy and paste, Delete, undo and
+redo. The steps run as one script in one `kg-ppt script` process, and
+after every step the script asks for the host's whole model, presses Undo,
+asks again, presses Redo and asks again. The checks, after each step:
+
+- the process ends, on its own, within the time allowed (no crash, no hang);
+- every stored chart document parses as a JSON object within the chart's
+  bounds (1 MiB of text, at most 1,000 categories, 1,000 series and 2,000
+  values);
+- a step answered "ok": false changed nothing (it was refused, and told);
+- a step that changed the deck started an undo entry; Undo gives back the
+  deck before the step exactly (every slide's shapes, with their tags and
+  texts: the stored documents) and Redo the deck after it;
+- at the end every distinct document stored builds with `kg-engine build`,
+  and the deck saved as pptx reads back (`kg-ppt charts`) with the same
+  charts: the same ids and documents.
+
+The suite runs a few fixed seeds. By hand:
+  KG_RANDOM_SESSIONS_SEEDS=N     runs seeds 1..N instead
+  KG_RANDOM_SESSIONS_STEPS=N     steps per session (default 30)
+  KG_RANDOM_SESSIONS_REPLAY=FILE runs the script FILE (as a failure prints
+                                 it: one action a line, each with its
+                                 "step") with the same checks
+A failure prints the session up to the failing step as a script, one
+action a line, and writes it as seed-<N>.jsonl in the work folder.
+"""
+import argparse
+import hashlib
+import json
+import os
+import random
+import subprocess
+import sys
+
+SLIDE_W, SLIDE_H = 960, 540
+# (slide, type, left, top, width, height)
+CHARTS = [
+    (1, "clusteredBar", 30, 40, 430, 220),
+    (1, "line", 500, 40, 430, 220),
+    (1, "pie", 30, 290, 430, 220),
+    (1, "scatter", 500, 290, 430, 220),
+    (2, "waterfall", 30, 40, 430, 220),
+    (2, "barMekko", 500, 40, 430, 220),
+]
+# Bare slide: between the charts of slide 1, below those of slide 2.
+EMPTY_POINTS = {1: [(480, 275), (15, 20), (945, 525)], 2: [(480, 400), (200, 420), (800, 500)]}
+TEXTS = ["Q3", "12.5", "Sales 2026", "x", "", "-4", "Ünïcode ✓", "1e9", "%", "a" * 80]
+SCRIPT_TIMEOUT_S = 900
+MAX_DOC_BYTES = 1 << 20
+MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
+
+
+class Failure(Exception):
+    pass
+
+
+def run(cmd, timeout=300, check=True):
+    try:
+        p = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure("hung: %s did not end within %d s" % (" ".join(cmd), timeout))
+    if check and p.returncode != 0:
+        raise Failure("%s failed (%d):\n%s\n%s" % (" ".join(cmd), p.returncode, p.stdout[-4000:], p.stderr[-4000:]))
+    return p
+
+
+def make_deck(tool, path):
+    run([tool, "new", path, "--slides", "2"])
+    for slide, kind, left, top, width, height in CHARTS:
+        run([tool, "insert", path, "--slide", str(slide), "--type", kind, "--at", "%d,%d,%d,%d" % (left, top, width, height)])
+
+
+def stored_charts(tool, path):
+    """The charts a saved deck reads back with: id -> document text."""
+    out = json.loads(run([tool, "charts", path]).stdout)
+    return {c["document"]["id"]: c["document"] for c in out["charts"]}
+
+
+def chart_groups(deck):
+    """Every chart group of the model: (slide index, shape id, tags)."""
+    found = []
+    for p in deck["presentations"]:
+        for si, slide in enumerate(p["slides"]):
+            for shape in slide["shapes"]:
+                if "KGNATIVEDOC" in shape.get("tags", {}):
+                    found.append((si + 1, shape["id"], shape["tags"]))
+    return found
+
+
+def check_documents(deck, where):
+    for slide, shape_id, tags in chart_groups(deck):
+        text = tags["KGNATIVEDOC"]
+        if len(text.encode()) > MAX_DOC_BYTES:
+            raise Failure("%s: the chart %s on slide %d stores %d bytes" % (where, shape_id, slide, len(text.encode())))
+        try:
+            doc = json.loads(text)
+        except ValueError as e:
+            raise Failure("%s: the chart %s on slide %d stores a document that does not parse: %s" % (where, shape_id, slide, e))
+        if not isinstance(doc, dict):
+            raise Failure("%s: the chart %s on slide %d stores no object" % (where, shape_id, slide))
+        data = doc.get("data", {}) if isinstance(doc.get("data"), dict) else {}
+        cats = data.get("categories", [])
+        series = data.get("series", [])
+        values = sum(len(s.get("values", [])) for s in series if isinstance(s, dict))
+        if len(cats) > MAX_CATEGORIES or len(series) > MAX_SERIES or values > MAX_VALUES:
+            raise Failure("%s: the chart %s holds %d categories, %d series, %d values" % (where, shape_id, len(cats), len(series), values))
+
+
+def deck_view(deck):
+    """What an undo must give back: each presentation's tags and slides
+    (their shapes in order, with places, texts and tags), not the
+    selection, the view or the saved flag."""
+    view = []
+    for p in deck["presentations"]:
+        view.append({"tags": p["tags"], "slides": p["slides"]})
+    return view
+
+
+def first_difference(a, b, path="deck"):
+    if type(a) is not type(b):
+        return "%s: %s vs %s" % (path, json.dumps(a)[:200], json.dumps(b)[:200])
+    if isinstance(a, dict):
+        for k in sorted(set(a) | set(b)):
+            if k not in a or k not in b:
+                return "%s.%s: only on one side (%s)" % (path, k, json.dumps(a.get(k, b.get(k)))[:200])
+            d = first_difference(a[k], b[k], path + "." + k)
+            if d:
+                return d
+        return None
+    if isinstance(a, list):
+        if len(a) != len(b):
+            return "%s: %d vs %d entries" % (path, len(a), len(b))
+        for i, (x, y) in enumerate(zip(a, b)):
+            d = first_difference(x, y, "%s[%d]" % (path, i))
+            if d:
+                return d
+        return None
+    if a != b:
+        return "%s: %s vs %s" % (path, json.dumps(a)[:300], json.dumps(b)[:300])
+    return None
+
+
+def inside(chart, rng, margin=0.0):
+    _, _, left, top, width, height = chart
+    return (round(left + width * rng.uniform(margin, 1 - margin), 1), round(top + height * rng.uniform(margin, 1 - margin), 1))
+
+
+def near_edge(chart, rng):
+    """A point on or near the frame: corners and edge middles, where the
+    handles lie."""
+    _, _, left, top, width, height = chart
+    fx, fy = rng.choice([(0, 0), (0.5, 0), (1, 0), (0, 0.5), (1, 0.5), (0, 1), (0.5, 1), (1, 1)])
+    return (round(left + width * fx + rng.uniform(-4, 4), 1), round(top + height * fy + rng.uniform(-4, 4), 1))
+
+
+class Catalogue:
+    """The module-toolbar controls each chart's toolbar showed, as found by
+    a first script that clicks points of every chart and inspects."""
+
+    def __init__(self):
+        self.by_chart = {}  # chart index -> list of (control id, options or None, kind)
+        self.menus = {}  # chart index -> the labels its context menus offered
+
+
+def discover(tool, deck_path, work, rng_points=4):
+    lines, where, menus = [], [], []
+    rng = random.Random(0)
+    for ci, chart in enumerate(CHARTS):
+        lines.append({"action": "slide", "index": chart[0]})
+        points = [inside(chart, rng, 0.45)] + [inside(chart, rng, 0.05) for _ in range(rng_points)]
+        for x, y in points:
+            lines.append({"action": "click", "x": x, "y": y})
+            lines.append({"action": "wait", "ms": 50})
+            lines.append({"action": "inspect"})
+            where.append((ci, len(lines)))
+            lines.append({"action": "menu", "x": x, "y": y})
+            menus.append((ci, len(lines)))
+            lines.append({"action": "key", "key": "Escape"})
+            ex, ey = EMPTY_POINTS[chart[0]][0]
+            lines.append({"action": "click", "x": ex, "y": ey})
+    script = os.path.join(work, "discover.jsonl")
+    with open(script, "w") as f:
+        f.write("".join(json.dumps(l) + "\n" for l in lines))
+    p = run([tool, "script", deck_path, script, "--out", os.path.join(work, "discover.pptx")], timeout=SCRIPT_TIMEOUT_S, check=False)
+    replies = {}
+    for text in p.stdout.splitlines():
+        try:
+            r = json.loads(text)
+        except ValueError:
+            continue
+        replies[r.get("line")] = r
+    cat = Catalogue()
+    for ci, line in where:
+        r = replies.get(line, {})
+        found = cat.by_chart.setdefault(ci, [])
+        for control in toolbar_controls(r):
+            if control not in found:
+                found.append(control)
+    for ci, line in menus:
+        rows = replies.get(line, {}).get("menu", {}).get("rows", [])
+        found = cat.menus.setdefault(ci, [])
+        for row in rows if isinstance(rows, list) else []:
+            if isinstance(row, dict) and row.get("enabled") and row.get("kind", "") != "separator" and \
+                    not row.get("header") and isinstance(row.get("label"), str) and row["label"] not in found:
+                found.append(row["label"])
+    return cat
+
+
+def toolbar_controls(inspect_reply):
+    out = []
+    bar = inspect_reply.get("module_toolbar") or inspect_reply.get("toolbar") or []
+    if isinstance(bar, dict):
+        bar = bar.get("controls", [])
+    for c in bar:
+        if not isinstance(c, dict) or not isinstance(c.get("id"), str):
+            continue
+        options = c.get("options") or c.get("choices")
+        opts = tuple(o if isinstance(o, str) else o.get("label") for o in options) if isinstance(options, list) else None
+        opts = tuple(o for o in opts if isinstance(o, str)) if opts else None
+        out.append((c["id"], opts, c.get("kind", c.get("type", ""))))
+    return out
+
+
+class Session:
+    """A session's steps, drawn from one seed; each step one or a few
+    script lines."""
+
+    def __init__(self, seed, catalogue, steps):
+        self.rng = random.Random(seed)
+        self.cat = catalogue
+        self.steps = []
+        self.slide = 1
+        self.chart = None  # the chart last clicked
+        for _ in range(steps):
+            self.steps.append(self.draw())
+
+    def charts_here(self):
+        return [i for i, c in enumerate(CHARTS) if c[0] == self.slide]
+
+    def empty_point(self):
+        return self.rng.choice(EMPTY_POINTS[self.slide])
+
+    def draw(self):
+        rng = self.rng
+        kinds = [("click", 6), ("toolbar", 8), ("drag", 4), ("text", 3), ("data", 2), ("copy", 2),
+                 ("delete", 1), ("undo", 2), ("redo", 1), ("slide", 1), ("deselect", 1), ("nudge", 1), ("menu", 2)]
+        kind = rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
+        if kind == "slide":
+            self.slide = 3 - self.slide
+            self.chart = None
+            return [{"action": "slide", "index": self.slide}]
+        if kind == "deselect":
+            self.chart = None
+            x, y = self.empty_point()
+            return [{"action": "click", "x": x, "y": y}]
+        if kind == "undo":
+            return [{"action": "undo"}]
+        if kind == "redo":
+            return [{"action": "redo"}]
+        ci = rng.choice(self.charts_here())
+        chart = CHARTS[ci]
+        if kind == "click":
+            self.chart = ci
+            x, y = inside(chart, rng)
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+        if kind == "drag":
+            x, y = near_edge(chart, rng) if rng.random() < 0.4 else inside(chart, rng, 0.05)
+            dx, dy = rng.choice([-1, 1]) * rng.uniform(3, 70), rng.choice([-1, 1]) * rng.uniform(3, 70)
+            self.chart = ci
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50},
+                    {"action": "drag", "x": x, "y": y, "to_x": round(x + dx, 1), "to_y": round(y + dy, 1), "steps": 4},
+                    {"action": "wait", "ms": 50}]
+        if kind == "text":
+            x, y = inside(chart, rng, 0.02)
+            ex, ey = self.empty_point()
+            text = rng.choice(TEXTS)
+            lines = [{"action": "double_click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+            if rng.random() < 0.5:
+                lines.append({"action": "key", "key": "End"})
+            else:
+                lines.append({"action": "key", "key": "A", "ctrl": True})
+            if text:
+                lines.append({"action": "type", "text": text})
+            else:
+                lines.append({"action": "key", "key": "Backspace"})
+            lines.append({"action": "click", "x": ex, "y": ey})
+            lines.append({"action": "wait", "ms": 50})
+            self.chart = None
+            return lines
+        if kind == "data":
+            cats = rng.randint(1, 5)
+            rows = [[""] + ["C%d" % (i + 1) for i in range(cats)]]
+            for s in range(rng.randint(1, 3)):
+                rows.append(["S%d" % (s + 1)] + [rng.choice([round(rng.uniform(-50, 200), 1), 0, None, 1e6]) for _ in range(cats)])
+            return [{"action": "call", "method": "SetChartData",
+                     "request": {"chart_ref": "$chart%d" % ci, "series_data": rows}}]
+        if kind == "copy":
+            x, y = inside(chart, rng, 0.3)
+            self.chart = ci
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50},
+                    {"action": "copy"}, {"action": "paste"}, {"action": "wait", "ms": 50}]
+        if kind == "delete":
+            x, y = inside(chart, rng)
+            self.chart = None
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50},
+                    {"action": "key", "key": "Delete"}, {"action": "wait", "ms": 50}]
+        if kind == "nudge":
+            return [{"action": "key", "key": rng.choice(["Left", "Right", "Up", "Down"]), "shift": rng.random() < 0.3},
+                    {"action": "wait", "ms": 50}]
+        if kind == "menu":
+            x, y = inside(chart, rng, 0.05)
+            labels = self.cat.menus.get(ci) or ["Delete"]
+            self.chart = ci
+            return [{"action": "menu", "x": x, "y": y, "choose": rng.choice(labels)}, {"action": "wait", "ms": 50},
+                    {"action": "key", "key": "Escape"}]
+        # toolbar: a control of the toolbar the chart (or one of its elements) showed
+        controls = self.cat.by_chart.get(ci, [])
+        x, y = inside(chart, rng, 0.05)
+        lines = [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+        self.chart = ci
+        if not controls:
+            return lines
+        control, options, _ = rng.choice(controls)
+        line = {"action": "toolbar", "control": control}
+        if options:
+            line["choose"] = rng.choice(options)
+        elif rng.random() < 0.3:
+            line["type"] = rng.choice(["0", "12", "-3.5", "1e6", "abc", "50%", "999999"])
+        lines += [line, {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
+        return lines
+
+
+PROBE = [{"action": "deck"}, {"action": "undo"}, {"action": "deck"}, {"action": "redo"}, {"action": "deck"}]
+
+
+def script_of(steps, refs):
+    """The script lines: the first model, then each step's lines (with
+    their "step") and the probes after it; `refs` names the chart refs
+    the data edits take."""
+    lines = [{"action": "deck", "probe": True}]
+    for n, step in enumerate(steps, 1):
+        for l in step:
+            l = json.loads(json.dumps(l))
+            if l.get("method") == "SetChartData" and l["request"]["chart_ref"].startswith("$chart"):
+                l["request"]["chart_ref"] = refs[int(l["request"]["chart_ref"][6:])]
+            l["step"] = n
+            lines.append(l)
+        lines.append({"action": "wait", "ms": 300, "step": n, "probe": True})
+        for p in PROBE:
+            lines.append(dict(p, step=n, probe=True))
+    lines.append({"action": "save", "probe": True})
+    return lines
+
+
+def printable(lines, upto):
+    return "".join(json.dumps(l) + "\n" for l in lines if not l.get("probe") and l.get("step", 0) <= upto)
+
+
+def check_session(tool, engine, deck_path, lines, work, name):
+    script = os.path.join(work, name + ".script.jsonl")
+    with open(script, "w") as f:
+        f.write("".join(json.dumps(l) + "\n" for l in lines))
+    out_deck = os.path.join(work, name + ".pptx")
+    if os.path.exists(out_deck):
+        os.remove(out_deck)
+    try:
+        p = subprocess.run([tool, "script", deck_path, script, "--out", out_deck], capture_output=True, text=True,
+                           timeout=SCRIPT_TIMEOUT_S)
+    except subprocess.TimeoutExpired:
+        raise Failure("the session did not end within %d s" % SCRIPT_TIMEOUT_S, 0)
+    replies = {}
+    for text in p.stdout.splitlines():
+        try:
+            r = json.loads(text)
+        except ValueError:
+            continue
+        replies[r.get("line")] = r
+    last_step = max([l.get("step", 0) for l in lines] + [0])
+    # Reply i answers script line i (from 1).
+    by_step = {}
+    for i, l in enumerate(lines, 1):
+        by_step.setdefault(l.get("step", 0), []).append((i, l))
+    if len(lines) + 1 not in replies:
+        answered = [i for i in replies if isinstance(i, int) and 0 < i <= len(lines)]
+        step = lines[max(answered) - 1].get("step", 0) if answered else 0
+        raise Failure("the session ended early (exit %d) after line %s:\n%s" %
+                      (p.returncode, max(answered) if answered else 0, p.stderr[-6000:]), step)
+
+    def reply(i):
+        if i not in replies:
+            raise Failure("no reply for line %d" % i)
+        return replies[i]
+
+    before = reply(1)["deck"]
+    check_documents(before, "at the start")
+    for n in range(1, last_step + 1):
+        try:
+            entries = by_step[n]
+            actions = [(i, l) for i, l in entries if not l.get("probe")]
+            probes = [(i, l) for i, l in entries if l.get("probe") and l["action"] in ("deck", "undo", "redo")]
+            after, undo_r, undone, redo_r, redone = [reply(i) for i, _ in probes]
+            after, undone_deck, redone_deck = after["deck"], undone["deck"], redone["deck"]
+            check_documents(after, "after the step")
+            check_documents(undone_deck, "after its undo")
+            check_documents(redone_deck, "after its redo")
+            changed = first_difference(deck_view(before), deck_view(after))
+            refused = [reply(i) for i, l in actions if reply(i).get("ok") is False]
+            new_entries = after["undoEntries"] - before["undoEntries"]
+            if refused and changed:
+                raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
+            if changed and new_entries == 0:
+                raise Failure("the step changed the deck without an undo entry: %s" % changed)
+            if changed and new_entries > 0:
+                if not undo_r.get("undone"):
+                    raise Failure("Undo after the step had nothing to undo")
+                d = first_difference(deck_view(before), deck_view(undone_deck))
+                if d:
+                    raise Failure("Undo after the step did not give back the deck before it: %s" % d)
+                if not redo_r.get("redone"):
+                    raise Failure("Redo after the undo had nothing to redo")
+            if undo_r.get("undone"):
+                d = first_difference(deck_view(after), deck_view(redone_deck))
+                if d:
+                    raise Failure("Redo did not give back the deck after the step: %s" % d)
+            before = redone_deck
+        except Failure as f:
+            raise Failure(str(f), n)
+    # The deck as saved reads back with the charts of the last model.
+    saved_docs = stored_charts(tool, out_deck)
+    last_docs = {}
+    for _, _, tags in chart_groups(before):
+        last_docs[tags.get("KGNATIVEID")] = json.loads(tags["KGNATIVEDOC"])
+    if sorted(saved_docs) != sorted(last_docs):
+        raise Failure("the saved deck reads back with charts %s, the session ended with %s" %
+                      (sorted(saved_docs), sorted(last_docs)), last_step)
+    for cid, doc in last_docs.items():
+        if saved_docs[cid] != doc:
+            raise Failure("the chart %s reads back with another document: %s" %
+                          (cid, first_difference(doc, saved_docs[cid], "document")), last_step)
+    # Every distinct document the session stored builds.
+    seen = set()
+    for i, r in replies.items():
+        if not isinstance(r, dict) or "deck" not in r:
+            continue
+        for _, _, tags in chart_groups(r["deck"]):
+            text = tags["KGNATIVEDOC"]
+            key = hashlib.sha1(text.encode()).hexdigest()
+            if key in seen:
+                continue
+            seen.add(key)
+            path = os.path.join(work, "doc-%s.json" % key[:12])
+            with open(path, "w") as f:
+                f.write(text)
+            b = run([engine, "build", path, "--svg", path + ".svg"], timeout=120, check=False)
+            if b.returncode != 0:
+                step = lines[i - 1].get("step", 0)
+                raise Failure("a stored document does not build (%s): %s %s" % (path, b.stdout[-2000:], b.stderr[-2000:]), step)
+            os.remove(path + ".svg")
+            os.remove(path)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tool", required=True)
+    ap.add_argument("--engine", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--seeds", default="1 2 3")
+    ap.add_argument("--steps", type=int, default=int(os.environ.get("KG_RANDOM_SESSIONS_STEPS", "30")))
+    a = ap.parse_args()
+    os.makedirs(a.work, exist_ok=True)
+    deck = os.path.join(a.work, "deck.pptx")
+    make_deck(a.tool, deck)
+    charts = json.loads(run([a.tool, "charts", deck]).stdout)["charts"]
+    refs = [c["chart_ref"] if "chart_ref" in c else "pptcom:" + c["document"]["id"] for c in charts]
+    replay = os.environ.get("KG_RANDOM_SESSIONS_REPLAY")
+    if replay:
+        with open(replay) as f:
+            lines = [json.loads(t) for t in f if t.strip()]
+        steps = {}
+        for l in lines:
+            steps.setdefault(l.pop("step", len(steps) + 1), []).append(l)
+        sessions = [("replay", [steps[k] for k in sorted(steps)])]
+    else:
+        n = os.environ.get("KG_RANDOM_SESSIONS_SEEDS")
+        seeds = range(1, int(n) + 1) if n else [int(s) for s in a.seeds.split()]
+        cat = discover(a.tool, deck, a.work)
+        sessions = [("seed-%d" % s, Session(s, cat, a.steps).steps) for s in seeds]
+    failed = 0
+    for name, steps in sessions:
+        lines = script_of(steps, refs)
+        try:
+            check_session(a.tool, a.engine, deck, lines, a.work, name)
+            print("%s: %d steps passed" % (name, len(steps)))
+        except Failure as f:
+            (reason, step) = f.args if len(f.args) == 2 else (f.args[0], len(steps))
+            failed += 1
+            text = printable(lines, step)
+            with open(os.path.join(a.work, name + ".jsonl"), "w") as out:
+                out.write(text)
+            print("%s: step %d failed: %s\nThe session up to it (%s.jsonl; KG_RANDOM_SESSIONS_REPLAY=FILE runs it):\n%s" %
+                  (name, step, reason, name, text))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
