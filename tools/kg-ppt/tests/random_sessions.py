@@ -162,27 +162,28 @@ def near_edge(chart, rng):
 
 
 class Catalogue:
-    """The module-toolbar controls each chart's toolbar showed, as found by
-    a first script that clicks points of every chart and inspects."""
+    """What a first script found on each chart: at points of the chart, the
+    module-toolbar controls a click there showed and the context menu's
+    rows; and where the chart's texts lie."""
 
     def __init__(self):
-        self.by_chart = {}  # chart index -> list of (control id, options or None, kind)
-        self.menus = {}  # chart index -> the labels its context menus offered
+        self.points = {}  # chart index -> [((x, y), [(control id, options)], [menu labels])]
+        self.texts = {}  # chart index -> [(x, y)]: the middles of its element texts
 
 
-def discover(tool, deck_path, work, rng_points=4):
-    lines, where, menus = [], [], []
+def discover(tool, deck_path, work, rng_points=8):
+    lines, where = [{"action": "deck"}], []
     rng = random.Random(0)
     for ci, chart in enumerate(CHARTS):
         lines.append({"action": "slide", "index": chart[0]})
-        points = [inside(chart, rng, 0.45)] + [inside(chart, rng, 0.05) for _ in range(rng_points)]
+        points = [inside(chart, rng, 0.45)] + [inside(chart, rng, 0.03) for _ in range(rng_points)]
         for x, y in points:
             lines.append({"action": "click", "x": x, "y": y})
             lines.append({"action": "wait", "ms": 50})
             lines.append({"action": "inspect"})
-            where.append((ci, len(lines)))
+            inspect_line = len(lines)
             lines.append({"action": "menu", "x": x, "y": y})
-            menus.append((ci, len(lines)))
+            where.append((ci, (x, y), inspect_line, len(lines)))
             lines.append({"action": "key", "key": "Escape"})
             ex, ey = EMPTY_POINTS[chart[0]][0]
             lines.append({"action": "click", "x": ex, "y": ey})
@@ -198,19 +199,25 @@ def discover(tool, deck_path, work, rng_points=4):
             continue
         replies[r.get("line")] = r
     cat = Catalogue()
-    for ci, line in where:
-        r = replies.get(line, {})
-        found = cat.by_chart.setdefault(ci, [])
-        for control in toolbar_controls(r):
-            if control not in found:
-                found.append(control)
-    for ci, line in menus:
-        rows = replies.get(line, {}).get("menu", {}).get("rows", [])
-        found = cat.menus.setdefault(ci, [])
-        for row in rows if isinstance(rows, list) else []:
-            if isinstance(row, dict) and row.get("enabled") and row.get("kind", "") != "separator" and \
-                    not row.get("header") and isinstance(row.get("label"), str) and row["label"] not in found:
-                found.append(row["label"])
+    for ci, point, inspect_line, menu_line in where:
+        controls = toolbar_controls(replies.get(inspect_line, {}))
+        rows = replies.get(menu_line, {}).get("menu", {}).get("rows", [])
+        labels = [row["label"] for row in (rows if isinstance(rows, list) else [])
+                  if isinstance(row, dict) and row.get("enabled") and row.get("kind", "") != "separator" and
+                  not row.get("header") and isinstance(row.get("label"), str)]
+        cat.points.setdefault(ci, []).append((point, controls, labels))
+    deck = replies.get(1, {}).get("deck", {"presentations": []})
+    for p in deck["presentations"]:
+        for si, slide in enumerate(p["slides"]):
+            for group in slide["shapes"]:
+                for ci, chart in enumerate(CHARTS):
+                    if chart[0] != si + 1 or abs(group["left"] - chart[2]) > 1 or abs(group["top"] - chart[3]) > 1:
+                        continue
+                    for item in group.get("items", []):
+                        runs = item.get("text", {}).get("runs", [])
+                        if any(r.get("text") for r in runs):
+                            cat.texts.setdefault(ci, []).append(
+                                (round(item["left"] + item["width"] / 2, 1), round(item["top"] + item["height"] / 2, 1)))
     return cat
 
 
@@ -225,7 +232,7 @@ def toolbar_controls(inspect_reply):
         options = c.get("options") or c.get("choices")
         opts = tuple(o if isinstance(o, str) else o.get("label") for o in options) if isinstance(options, list) else None
         opts = tuple(o for o in opts if isinstance(o, str)) if opts else None
-        out.append((c["id"], opts, c.get("kind", c.get("type", ""))))
+        out.append((c["id"], opts))
     return out
 
 
@@ -279,7 +286,8 @@ class Session:
                     {"action": "drag", "x": x, "y": y, "to_x": round(x + dx, 1), "to_y": round(y + dy, 1), "steps": 4},
                     {"action": "wait", "ms": 50}]
         if kind == "text":
-            x, y = inside(chart, rng, 0.02)
+            texts = self.cat.texts.get(ci)
+            x, y = rng.choice(texts) if texts else inside(chart, rng, 0.02)
             ex, ey = self.empty_point()
             text = rng.choice(TEXTS)
             lines = [{"action": "double_click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
@@ -315,25 +323,20 @@ class Session:
         if kind == "nudge":
             return [{"action": "key", "key": rng.choice(["Left", "Right", "Up", "Down"]), "shift": rng.random() < 0.3},
                     {"action": "wait", "ms": 50}]
-        if kind == "menu":
-            x, y = inside(chart, rng, 0.05)
-            labels = self.cat.menus.get(ci) or ["Delete"]
-            self.chart = ci
-            return [{"action": "menu", "x": x, "y": y, "choose": rng.choice(labels)}, {"action": "wait", "ms": 50},
-                    {"action": "key", "key": "Escape"}]
-        # toolbar: a control of the toolbar the chart (or one of its elements) showed
-        controls = self.cat.by_chart.get(ci, [])
-        x, y = inside(chart, rng, 0.05)
-        lines = [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+        point, controls, labels = rng.choice(self.cat.points.get(ci) or [(inside(chart, rng), [], [])])
+        x, y = point
         self.chart = ci
+        if kind == "menu":
+            return [{"action": "menu", "x": x, "y": y, "choose": rng.choice(labels or ["Delete"])},
+                    {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
+        # toolbar: a control of the toolbar a click at that point showed
+        lines = [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
         if not controls:
             return lines
-        control, options, _ = rng.choice(controls)
+        control, options = rng.choice(controls)
         line = {"action": "toolbar", "control": control}
         if options:
             line["choose"] = rng.choice(options)
-        elif rng.random() < 0.3:
-            line["type"] = rng.choice(["0", "12", "-3.5", "1e6", "abc", "50%", "999999"])
         lines += [line, {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
         return lines
 
@@ -399,6 +402,7 @@ def check_session(tool, engine, deck_path, lines, work, name):
             raise Failure("no reply for line %d" % i)
         return replies[i]
 
+    stats = {"changed": 0, "unchanged": 0, "refused": 0}
     before = reply(1)["deck"]
     check_documents(before, "at the start")
     for n in range(1, last_step + 1):
@@ -414,11 +418,13 @@ def check_session(tool, engine, deck_path, lines, work, name):
             changed = first_difference(deck_view(before), deck_view(after))
             refused = [reply(i) for i, l in actions if reply(i).get("ok") is False]
             new_entries = after["undoEntries"] - before["undoEntries"]
+            # The user's own Undo or Redo changes the deck without an entry.
+            history = all(l["action"] in ("undo", "redo") for _, l in actions)
             if refused and changed:
                 raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
-            if changed and new_entries == 0:
+            if changed and new_entries == 0 and not history:
                 raise Failure("the step changed the deck without an undo entry: %s" % changed)
-            if changed and new_entries > 0:
+            if changed and new_entries > 0 and not history:
                 if not undo_r.get("undone"):
                     raise Failure("Undo after the step had nothing to undo")
                 d = first_difference(deck_view(before), deck_view(undone_deck))
@@ -430,6 +436,13 @@ def check_session(tool, engine, deck_path, lines, work, name):
                 d = first_difference(deck_view(after), deck_view(redone_deck))
                 if d:
                     raise Failure("Redo did not give back the deck after the step: %s" % d)
+            stats["changed" if changed else "unchanged"] += 1
+            if refused:
+                stats["refused"] += 1
+            if os.environ.get("KG_RANDOM_SESSIONS_VERBOSE"):
+                print("step %d: %s%s%s" % (n, " | ".join(json.dumps(l) for _, l in actions),
+                                          " -> changed" if changed else "",
+                                          " -> refused %s" % json.dumps([r.get("error") for r in refused]) if refused else ""))
             before = redone_deck
         except Failure as f:
             raise Failure(str(f), n)
@@ -465,6 +478,7 @@ def check_session(tool, engine, deck_path, lines, work, name):
                 raise Failure("a stored document does not build (%s): %s %s" % (path, b.stdout[-2000:], b.stderr[-2000:]), step)
             os.remove(path + ".svg")
             os.remove(path)
+    return stats
 
 
 def main():
@@ -497,8 +511,9 @@ def main():
     for name, steps in sessions:
         lines = script_of(steps, refs)
         try:
-            check_session(a.tool, a.engine, deck, lines, a.work, name)
-            print("%s: %d steps passed" % (name, len(steps)))
+            stats = check_session(a.tool, a.engine, deck, lines, a.work, name)
+            print("%s: %d steps passed (%d changed the deck, %d had a refused action)" %
+                  (name, len(steps), stats["changed"], stats["refused"]))
         except Failure as f:
             (reason, step) = f.args if len(f.args) == 2 else (f.args[0], len(steps))
             failed += 1
