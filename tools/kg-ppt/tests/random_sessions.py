@@ -37,6 +37,7 @@ import hashlib
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 
@@ -53,6 +54,14 @@ CHARTS = [
 # Bare slide: between the charts of slide 1, below those of slide 2.
 EMPTY_POINTS = {1: [(480, 275), (15, 20), (945, 525)], 2: [(480, 400), (200, 420), (800, 500)]}
 TEXTS = ["Q3", "12.5", "Sales 2026", "x", "", "-4", "Ünïcode ✓", "1e9", "%", "a" * 80]
+# Toolbar controls that open a text field, and what the user types there.
+TEXT_FIELD = re.compile(r"(labelText|\.label$|[Ff]ormat$|[Tt]ext$|[Vv]alue$|[Nn]umber$|[Ww]idth$|[Gg]ap$)")
+TYPED = ["0", "12", "-3.5", "1e6", "abc", "50%", "0.###", "#,##0.0", "", "99999999999"]
+# Errors of the script's runner, not of the add-in: the line could not be
+# carried out as written (no such control, option, field or menu row), and
+# what it did before it found that out stands.
+RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_text_field", "no_menu",
+                 "no_menu_row", "no_toolbar", "no_shape"}
 SCRIPT_TIMEOUT_S = 900
 MAX_DOC_BYTES = 1 << 20
 MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
@@ -76,6 +85,9 @@ def make_deck(tool, path):
     run([tool, "new", path, "--slides", "2"])
     for slide, kind, left, top, width, height in CHARTS:
         run([tool, "insert", path, "--slide", str(slide), "--type", kind, "--at", "%d,%d,%d,%d" % (left, top, width, height)])
+    # Titles shown: the texts a double-click edits in place.
+    for c in json.loads(run([tool, "charts", path]).stdout)["charts"]:
+        run([tool, "set", path, c["chart_ref"], "title.visible=true"])
 
 
 def stored_charts(tool, path):
@@ -121,6 +133,23 @@ def deck_view(deck):
     view = []
     for p in deck["presentations"]:
         view.append({"tags": p["tags"], "slides": p["slides"]})
+    return view
+
+
+def without_text_boxes(view):
+    """The view with the boxes and word wrap of chart texts left out. A text
+    edited in place has its box widened and word wrap switched off as the
+    edit begins, in no undo entry of its own: Undo after the edit gives the
+    text and the stored document back, not the box."""
+    view = json.loads(json.dumps(view))
+    for p in view:
+        for slide in p["slides"]:
+            for group in slide["shapes"]:
+                for item in group.get("items", []):
+                    if "text" in item:
+                        for k in ("left", "top", "width", "height"):
+                            item.pop(k, None)
+                        item["text"].pop("wordWrap", None)
     return view
 
 
@@ -171,6 +200,14 @@ class Catalogue:
         self.texts = {}  # chart index -> [(x, y)]: the middles of its element texts
 
 
+def select_at(chart, x, y):
+    """The lines that select what lies at (x, y) of a chart: a first press
+    selects the chart, a second one its element there."""
+    _, _, left, top, width, height = chart
+    return [{"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50},
+            {"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+
+
 def discover(tool, deck_path, work, rng_points=8):
     lines, where = [{"action": "deck"}], []
     rng = random.Random(0)
@@ -178,8 +215,7 @@ def discover(tool, deck_path, work, rng_points=8):
         lines.append({"action": "slide", "index": chart[0]})
         points = [inside(chart, rng, 0.45)] + [inside(chart, rng, 0.03) for _ in range(rng_points)]
         for x, y in points:
-            lines.append({"action": "click", "x": x, "y": y})
-            lines.append({"action": "wait", "ms": 50})
+            lines += select_at(chart, x, y)
             lines.append({"action": "inspect"})
             inspect_line = len(lines)
             lines.append({"action": "menu", "x": x, "y": y})
@@ -290,7 +326,9 @@ class Session:
             x, y = rng.choice(texts) if texts else inside(chart, rng, 0.02)
             ex, ey = self.empty_point()
             text = rng.choice(TEXTS)
-            lines = [{"action": "double_click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+            # A press selects the text's element, the double-click begins
+            # its edit once the overlay shows it.
+            lines = select_at(chart, x, y) + [{"action": "double_click", "x": x, "y": y}, {"action": "wait", "ms": 400}]
             if rng.random() < 0.5:
                 lines.append({"action": "key", "key": "End"})
             else:
@@ -299,7 +337,11 @@ class Session:
                 lines.append({"action": "type", "text": text})
             else:
                 lines.append({"action": "key", "key": "Backspace"})
-            lines.append({"action": "click", "x": ex, "y": ey})
+            # Escape leaves the text and stores it; a press elsewhere does too.
+            if rng.random() < 0.7:
+                lines.append({"action": "key", "key": "Escape"})
+            else:
+                lines.append({"action": "click", "x": ex, "y": ey})
             lines.append({"action": "wait", "ms": 50})
             self.chart = None
             return lines
@@ -330,13 +372,15 @@ class Session:
             return [{"action": "menu", "x": x, "y": y, "choose": rng.choice(labels or ["Delete"])},
                     {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
         # toolbar: a control of the toolbar a click at that point showed
-        lines = [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+        lines = select_at(chart, x, y)
         if not controls:
             return lines
         control, options = rng.choice(controls)
         line = {"action": "toolbar", "control": control}
         if options:
             line["choose"] = rng.choice(options)
+        elif TEXT_FIELD.search(control) and rng.random() < 0.7:
+            line["type"] = rng.choice(TYPED)
         lines += [line, {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
         return lines
 
@@ -416,7 +460,8 @@ def check_session(tool, engine, deck_path, lines, work, name):
             check_documents(undone_deck, "after its undo")
             check_documents(redone_deck, "after its redo")
             changed = first_difference(deck_view(before), deck_view(after))
-            refused = [reply(i) for i, l in actions if reply(i).get("ok") is False]
+            refused = [reply(i) for i, l in actions if reply(i).get("ok") is False and
+                       reply(i).get("error", {}).get("code") not in RUNNER_ERRORS]
             new_entries = after["undoEntries"] - before["undoEntries"]
             # The user's own Undo or Redo changes the deck without an entry.
             history = all(l["action"] in ("undo", "redo") for _, l in actions)
@@ -427,7 +472,9 @@ def check_session(tool, engine, deck_path, lines, work, name):
             if changed and new_entries > 0 and not history:
                 if not undo_r.get("undone"):
                     raise Failure("Undo after the step had nothing to undo")
-                d = first_difference(deck_view(before), deck_view(undone_deck))
+                edited = any(l["action"] == "double_click" for _, l in actions)
+                seen = without_text_boxes if edited else (lambda v: v)
+                d = first_difference(seen(deck_view(before)), seen(deck_view(undone_deck)))
                 if d:
                     raise Failure("Undo after the step did not give back the deck before it: %s" % d)
                 if not redo_r.get("redone"):
