@@ -137,14 +137,18 @@ def deck_view(deck):
 
 
 def without_text_boxes(view):
-    """The view with the boxes and word wrap of chart texts left out. A text
-    edited in place has its box widened and word wrap switched off as the
-    edit begins, in no undo entry of its own: Undo after the edit gives the
-    text and the stored document back, not the box."""
+    """The view with the boxes and word wrap of chart texts (and so the
+    frames of their groups) left out. A text edited in place has its box
+    widened and word wrap switched off as the edit begins, in no undo entry
+    of its own: Undo after the edit gives the text and the stored document
+    back, not the box; while the edit runs, the box is the edit's."""
     view = json.loads(json.dumps(view))
     for p in view:
         for slide in p["slides"]:
             for group in slide["shapes"]:
+                if group.get("items"):
+                    for k in ("left", "top", "width", "height"):
+                        group.pop(k, None)
                 for item in group.get("items", []):
                     if "text" in item:
                         for k in ("left", "top", "width", "height"):
@@ -407,8 +411,11 @@ def script_of(steps, refs):
     return lines
 
 
-def printable(lines, upto):
-    return "".join(json.dumps(l) + "\n" for l in lines if not l.get("probe") and l.get("step", 0) <= upto)
+def printable(steps, upto):
+    """The session's steps up to `upto` as a script, one action a line, each
+    with its "step" (a data edit names its chart as "$chartN", the Nth chart
+    of the deck the run made)."""
+    return "".join(json.dumps(dict(l, step=n)) + "\n" for n, step in enumerate(steps, 1) if n <= upto for l in step)
 
 
 def check_session(tool, engine, deck_path, lines, work, name):
@@ -459,7 +466,12 @@ def check_session(tool, engine, deck_path, lines, work, name):
             check_documents(after, "after the step")
             check_documents(undone_deck, "after its undo")
             check_documents(redone_deck, "after its redo")
+            # A step that began a text edit in place (the add-in logs it).
+            edited = any("text edit:" in line and " started" in line
+                         for i, _ in actions for line in reply(i).get("log", []))
+            seen = without_text_boxes if edited else (lambda v: v)
             changed = first_difference(deck_view(before), deck_view(after))
+            changed_beyond_edit = first_difference(seen(deck_view(before)), seen(deck_view(after)))
             refused = [reply(i) for i, l in actions if reply(i).get("ok") is False and
                        reply(i).get("error", {}).get("code") not in RUNNER_ERRORS]
             new_entries = after["undoEntries"] - before["undoEntries"]
@@ -467,13 +479,11 @@ def check_session(tool, engine, deck_path, lines, work, name):
             history = all(l["action"] in ("undo", "redo") for _, l in actions)
             if refused and changed:
                 raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
-            if changed and new_entries == 0 and not history:
-                raise Failure("the step changed the deck without an undo entry: %s" % changed)
+            if changed_beyond_edit and new_entries == 0 and not history:
+                raise Failure("the step changed the deck without an undo entry: %s" % changed_beyond_edit)
             if changed and new_entries > 0 and not history:
                 if not undo_r.get("undone"):
                     raise Failure("Undo after the step had nothing to undo")
-                edited = any(l["action"] == "double_click" for _, l in actions)
-                seen = without_text_boxes if edited else (lambda v: v)
                 d = first_difference(seen(deck_view(before)), seen(deck_view(undone_deck)))
                 if d:
                     raise Failure("Undo after the step did not give back the deck before it: %s" % d)
@@ -564,7 +574,7 @@ def main():
         except Failure as f:
             (reason, step) = f.args if len(f.args) == 2 else (f.args[0], len(steps))
             failed += 1
-            text = printable(lines, step)
+            text = printable(steps, step)
             with open(os.path.join(a.work, name + ".jsonl"), "w") as out:
                 out.write(text)
             print("%s: step %d failed: %s\nThe session up to it (%s.jsonl; KG_RANDOM_SESSIONS_REPLAY=FILE runs it):\n%s" %
