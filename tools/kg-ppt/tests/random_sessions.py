@@ -322,7 +322,9 @@ class Session:
             x, y = near_edge(chart, rng) if rng.random() < 0.4 else inside(chart, rng, 0.05)
             dx, dy = rng.choice([-1, 1]) * rng.uniform(3, 70), rng.choice([-1, 1]) * rng.uniform(3, 70)
             self.chart = ci
-            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50},
+            # The press of the drag comes after the double-click time: else
+            # it is a double-click, which begins the edit of a text there.
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 600},
                     {"action": "drag", "x": x, "y": y, "to_x": round(x + dx, 1), "to_y": round(y + dy, 1), "steps": 4},
                     {"action": "wait", "ms": 50}]
         if kind == "text":
@@ -454,6 +456,7 @@ def check_session(tool, engine, deck_path, lines, work, name):
         return replies[i]
 
     stats = {"changed": 0, "unchanged": 0, "refused": 0}
+    edit_open = False
     before = reply(1)["deck"]
     check_documents(before, "at the start")
     for n in range(1, last_step + 1):
@@ -466,9 +469,16 @@ def check_session(tool, engine, deck_path, lines, work, name):
             check_documents(after, "after the step")
             check_documents(undone_deck, "after its undo")
             check_documents(redone_deck, "after its redo")
-            # A step that began a text edit in place (the add-in logs it).
-            edited = any("text edit:" in line and " started" in line
-                         for i, _ in actions for line in reply(i).get("log", []))
+            # A step that began a text edit in place, or ran while one ran
+            # (the add-in logs its start and its end).
+            edited = edit_open
+            for i, _ in actions:
+                for line in reply(i).get("log", []):
+                    if "text edit:" in line and " of " in line:
+                        if " started" in line:
+                            edited = edit_open = True
+                        elif any(" %s" % end in line for end in ("stored", "unchanged", "cancelled", "failed", "kept")):
+                            edit_open = False
             seen = without_text_boxes if edited else (lambda v: v)
             changed = first_difference(deck_view(before), deck_view(after))
             changed_beyond_edit = first_difference(seen(deck_view(before)), seen(deck_view(after)))
