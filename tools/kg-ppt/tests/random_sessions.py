@@ -82,6 +82,8 @@ def run(cmd, timeout=300, check=True):
 
 
 def make_deck(tool, path):
+    if os.path.exists(path):
+        os.remove(path)  # a run by hand again in the same folder
     run([tool, "new", path, "--slides", "2"])
     for slide, kind, left, top, width, height in CHARTS:
         run([tool, "insert", path, "--slide", str(slide), "--type", kind, "--at", "%d,%d,%d,%d" % (left, top, width, height)])
