@@ -371,7 +371,10 @@ class Session:
             return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50},
                     {"action": "key", "key": "Delete"}, {"action": "wait", "ms": 50}]
         if kind == "nudge":
-            return [{"action": "key", "key": rng.choice(["Left", "Right", "Up", "Down"]), "shift": rng.random() < 0.3},
+            # Arrow keys at most 600 ms apart are one undo entry: a step's
+            # key comes later than that after the last one.
+            return [{"action": "wait", "ms": 700},
+                    {"action": "key", "key": rng.choice(["Left", "Right", "Up", "Down"]), "shift": rng.random() < 0.3},
                     {"action": "wait", "ms": 50}]
         point, controls, labels = rng.choice(self.cat.points.get(ci) or [(inside(chart, rng), [], [])])
         x, y = point
