@@ -86,7 +86,7 @@ const AppWindows& open_app_windows(SimApp& app) {
         }
         const PresentationPtr p = a->active_presentation();
         if (!p) return 0;
-        // Ctrl+Z is the host's Undo: in a text the user edits it takes the
+        // Ctrl+Z is the host's Undo (Ctrl+Y its Redo): in a text the user edits it takes the
         // typing back and the edit goes on, and where the last entry is no
         // typing in that text it goes back to that entry as out of a text;
         // other keys and typed characters go into that text; out of a text,
@@ -95,6 +95,11 @@ const AppWindows& open_app_windows(SimApp& app) {
             const bool ctrl = pw::GetKeyState(pw::VK_CONTROL), shift = pw::GetKeyState(pw::VK_SHIFT);
             if (w == 'Z' && ctrl && !shift && !pw::GetKeyState(pw::VK_MENU)) {
                 if (!text_editing_undo(*a, *p)) a->undo();
+                return 0;
+            }
+            // Ctrl+Y out of a text is the host's Redo.
+            if (w == 'Y' && ctrl && !shift && !pw::GetKeyState(pw::VK_MENU) && !live_text_editing(*p)) {
+                a->redo();
                 return 0;
             }
             if (text_editing_key(*a, *p, std::uint32_t(w), ctrl, shift)) return 0;

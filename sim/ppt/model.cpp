@@ -261,11 +261,16 @@ PresentationPtr clone_presentation(const Presentation& p) {
     return c;
 }
 
-void SimApp::start_undo_entry() {
-    ++undo_entries_started;
+SimApp::UndoEntry SimApp::snapshot() const {
     UndoEntry entry;
     for (const auto& p : presentations) entry.presentations.push_back(clone_presentation(*p));
-    undo_stack_.push_back(std::move(entry));
+    return entry;
+}
+
+void SimApp::start_undo_entry() {
+    ++undo_entries_started;
+    undo_stack_.push_back(snapshot());
+    redo_stack_.clear();
     // Each entry holds every presentation as it was: unbounded, a session of
     // N edits kept N decks (2,000 inserted charts took gigabytes).
     if (undo_stack_.size() > kMaxUndoEntries) undo_stack_.erase(undo_stack_.begin());
@@ -285,17 +290,18 @@ std::optional<SimApp::TypingUndo> SimApp::take_typing_undo(const ShapePtr& shape
     if (entry.typed_in.lock() != shape) return std::nullopt;
     TypingUndo typing = std::move(entry.typing);
     undo_stack_.pop_back();
+    // The text goes back inside its edit: no state is left to redo.
+    redo_stack_.clear();
     ++undos;
     return typing;
 }
 
-bool SimApp::undo() {
-    if (undo_stack_.empty()) return false;
+void SimApp::restore(std::vector<PresentationPtr> state) {
     // Shape ids are never reused, not even those of shapes the undo removes.
     std::map<std::int64_t, std::int64_t> next_ids;
     for (auto& p : presentations)
         for (auto& s : p->slides) next_ids[s->slide_id] = s->next_shape_id;
-    for (auto& p : undo_stack_.back().presentations)
+    for (auto& p : state)
         for (auto& s : p->slides)
             if (auto it = next_ids.find(s->slide_id); it != next_ids.end())
                 s->next_shape_id = std::max(s->next_shape_id, it->second);
@@ -306,10 +312,25 @@ bool SimApp::undo() {
             for (auto& sh : s->shapes) mark_dead(*sh);
         }
     }
-    presentations = std::move(undo_stack_.back().presentations);
+    presentations = std::move(state);
+    if (active >= presentations.size()) active = presentations.empty() ? 0 : presentations.size() - 1;
+}
+
+bool SimApp::undo() {
+    if (undo_stack_.empty()) return false;
+    redo_stack_.push_back(snapshot());
+    restore(std::move(undo_stack_.back().presentations));
     undo_stack_.pop_back();
     ++undos;
-    if (active >= presentations.size()) active = presentations.empty() ? 0 : presentations.size() - 1;
+    return true;
+}
+
+bool SimApp::redo() {
+    if (redo_stack_.empty()) return false;
+    undo_stack_.push_back(snapshot());
+    restore(std::move(redo_stack_.back().presentations));
+    redo_stack_.pop_back();
+    ++redos;
     return true;
 }
 

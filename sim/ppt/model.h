@@ -424,9 +424,14 @@ public:
     // (and the stack as it was) for any other last entry.
     std::optional<TypingUndo> take_typing_undo(const ShapePtr& shape);
     // The user's Undo: back to the last entry's state (old references die).
-    // `undos` counts those that went back.
+    // `undos` counts those that went back. The state it left is kept for a
+    // Redo, until the next undo entry starts.
     bool undo();
     std::uint64_t undos = 0;
+    // The user's Redo (Ctrl+Y): forward to the state the last Undo left,
+    // which becomes an undo entry again; false when there is none.
+    bool redo();
+    std::uint64_t redos = 0;
 
     // Scripted user actions (each one its own undo entry, as in the host).
     void user_select(Presentation& p, const std::vector<ShapePtr>& shapes);
@@ -488,6 +493,11 @@ private:
         TypingUndo typing;
     };
     std::vector<UndoEntry> undo_stack_;
+    std::vector<UndoEntry> redo_stack_;
+    // The presentations become `state` (an undo's or a redo's): the live
+    // ones die, and no shape id is given out twice.
+    void restore(std::vector<PresentationPtr> state);
+    UndoEntry snapshot() const;
     int next_presentation_number_ = 1;
 };
 

@@ -239,6 +239,18 @@ Result<Json> run_undo(UserSession& s, const Json&) {
     return Json{{"undone", s.app.undos != before}, {"undo_entries", s.app.undo_entries_started}};
 }
 
+// The user's Redo, Ctrl+Y in the host: forward to the state the last Undo
+// left, while no new undo entry started since.
+Result<Json> run_redo(UserSession& s, const Json&) {
+    const std::uint64_t before = s.app.redos;
+    if (auto keys = press_key(s, 'Y', true, false, false); !keys) return keys.error();
+    return Json{{"redone", s.app.redos != before}, {"undo_entries", s.app.undo_entries_started}};
+}
+
+// The "deck" action: the whole simulated application's model (presentations,
+// slides, shapes with their tags, selection), as the host holds it now.
+Result<Json> run_deck(UserSession& s, const Json&) { return Json{{"deck", s.app.dump()}}; }
+
 // Top-level shapes of the viewed slide, by their names.
 Result<std::vector<ShapePtr>> named_shapes(UserSession& s, const Json& names) {
     const Presentation& p = s.presentation();
@@ -1065,6 +1077,10 @@ const std::vector<ActionSpec>& actions() {
          "the user's Undo (Ctrl+Z through the keyboard hooks, as \"key\" Z with \"ctrl\"): back to the last undo "
          "entry; inside an edited text the last run of typing there is taken back and the edit goes on",
          "{\"action\": \"undo\"}"},
+        {"redo", {}, run_redo,
+         "the user's Redo (Ctrl+Y): forward to the state the last undo left, while no new edit started since "
+         "(\"redone\" says whether there was one)",
+         "{\"action\": \"redo\"}"},
         {"select", {{"shapes", Field::names}}, run_select,
          "the user's selection on the viewed slide, by shape names ([] empties it)",
          "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}"},
@@ -1160,6 +1176,10 @@ const std::vector<ActionSpec>& actions() {
         {"format_bar", {{"button", Field::text}}, run_format_bar,
          "a press on the text format bar's button (\"Bold\", \"Italic\", \"Smaller\", \"Larger\", \"Colour(<n>)\", \"Align(<n>)\") while a text is edited in place",
          "{\"action\": \"format_bar\", \"button\": \"Bold\"}"},
+        {"deck", {}, run_deck,
+         "the host's whole model as it holds it now: presentations, slides, shapes with their tags and texts, the "
+         "selection (\"deck\")",
+         "{\"action\": \"deck\"}"},
         {"inspect", {}, run_inspect,
          "what is on screen, by the names the other actions take: ribbon ids and their labels, module-toolbar controls and their choices, context-menu rows, format-bar buttons; with \"x\" and \"y\" the chart element under that point",
          "{\"action\": \"inspect\", \"x\": 300, \"y\": 200}"},

@@ -15,6 +15,9 @@
 //                                                   the host again
 //   {"action": "undo"}                              the user's Undo: back to the last undo entry
 //                                                   (in an edited text: its last run of typing)
+//   {"action": "redo"}                              the user's Redo (Ctrl+Y): forward to the state
+//                                                   the last Undo left
+//   {"action": "deck"}                              the host's whole model (slides, shapes, tags)
 //   {"action": "other_addin", "prog_id": ID[, "tag": T, "puts_back": [V, ..]]}
 //                                                   another add-in loaded in the host, putting
 //                                                   shapes of its chart back on the slide in view

@@ -309,6 +309,33 @@ TEST_F(SimModel, UndoKeepsTheLastEntries) {
     EXPECT_EQ(app->presentations[0]->slides[0]->shapes[0]->left, 5.0f);
 }
 
+// Redo goes forward to what each undo left, and undoes again; a new entry
+// after an undo drops what there was to redo.
+TEST_F(SimModel, RedoGivesBackWhatTheUndoLeftUntilTheNextEntry) {
+    auto left = [&] { return app->presentations[0]->slides[0]->shapes[0]->left; };
+    app->start_undo_entry();
+    a->left = 100;
+    app->start_undo_entry();
+    app->presentations[0]->slides[0]->shapes[0]->left = 200;
+    EXPECT_FALSE(app->redo());
+    ASSERT_TRUE(app->undo());
+    ASSERT_TRUE(app->undo());
+    EXPECT_EQ(left(), 10.0f);
+    ASSERT_TRUE(app->redo());
+    EXPECT_EQ(left(), 100.0f);
+    ASSERT_TRUE(app->redo());
+    EXPECT_EQ(left(), 200.0f);
+    EXPECT_FALSE(app->redo());
+    ASSERT_TRUE(app->undo());
+    EXPECT_EQ(left(), 100.0f);
+    app->start_undo_entry();
+    app->presentations[0]->slides[0]->shapes[0]->left = 50;
+    EXPECT_FALSE(app->redo());
+    ASSERT_TRUE(app->undo());
+    EXPECT_EQ(left(), 100.0f);
+    EXPECT_EQ(app->redos, 2u);
+}
+
 TEST_F(SimModel, TagsAreCaseInsensitiveUpperCaseAndAbsentReadEmpty) {
     Call first = model_call(shapes_obj().get(), "Item", {make_bstr(a->name)});
     Call tags = model_call(first.obj(), "Tags");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/com/variant.h"
 #include "platform/window/message_loop.h"
@@ -56,10 +57,30 @@ KeyModifiers key_modifiers_now() {
 struct ChartKeySeries {
     double last_arrow_ms = -std::numeric_limits<double>::infinity();
     std::uint64_t last_key_undo_count = 0;
+    // The selected charts' frames as the last key left them.
+    std::vector<double> last_frames;
 };
 ChartKeySeries& chart_key_series() {
     thread_local ChartKeySeries s;
     return s;
+}
+
+// The group shapes of the selected charts, as the host holds them now.
+std::vector<ComPtr<IDispatch>> selected_chart_shapes(IDispatch* app) {
+    std::vector<ComPtr<IDispatch>> shapes;
+    for (const ChartKey& k : selected_chart_keys())
+        if (auto shape = find_chart_shape(app, k)) shapes.push_back(std::move(*shape));
+    return shapes;
+}
+
+// Their frames, left, top, width and height each; NaN where one cannot be
+// read (never equal to another).
+std::vector<double> chart_frames_of(const std::vector<ComPtr<IDispatch>>& shapes) {
+    std::vector<double> out;
+    for (const ComPtr<IDispatch>& shape : shapes)
+        for (const char* member : {"Left", "Top", "Width", "Height"})
+            out.push_back(dispatch_get_f64(shape.get(), member).value_or(std::numeric_limits<double>::quiet_NaN()));
+    return out;
 }
 
 // Delete or Backspace on selected chart elements: the delete command is
@@ -341,14 +362,23 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!app) return;
-    std::vector<ComPtr<IDispatch>> shapes;
-    for (const ChartKey& k : selected_chart_keys())
-        if (auto shape = find_chart_shape(app.get(), k)) shapes.push_back(std::move(*shape));
+    const std::vector<ComPtr<IDispatch>> shapes = selected_chart_shapes(app.get());
     if (shapes.empty()) return;
     ChartKeySeries& ks = chart_key_series();
     const double now = pw::message_clock_now_ms();
+    // A key continues the series (and its undo entry) only on the charts as
+    // the last key left them: after the host's Undo (which the add-in does
+    // not hear of) the entry is another, and a change there would be taken
+    // back with the action before it.
     const bool continues = continues_arrow_series(key, undo_entry_count_tls(), ks.last_key_undo_count, now,
-                                                  ks.last_arrow_ms);
+                                                  ks.last_arrow_ms) &&
+                           chart_frames_of(shapes) == ks.last_frames;
+    // Where the key left the charts, once it ran.
+    struct RecordFrames {
+        IDispatch* app;
+        ChartKeySeries& ks;
+        ~RecordFrames() { ks.last_frames = chart_frames_of(selected_chart_shapes(app)); }
+    } record_frames{app.get(), ks};
     ks.last_arrow_ms = is_arrow_key(key) ? now : -std::numeric_limits<double>::infinity();
     const ChartKeyAction action = chart_key_action(key, ctrl, shift);
     if (action == ChartKeyAction::duplicate || action == ChartKeyAction::paste) {

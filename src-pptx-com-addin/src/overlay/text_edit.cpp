@@ -1081,7 +1081,14 @@ void end_overlay_text_edit() {
                 // this text (the checkpoint finds it here).
                 const StoringTextEdit storing{ref, key, e.application, e.presentation, *command, *typed};
                 const StoringTextEdit* outer = std::exchange(text_edit_cell().storing, &storing);
-                stored = set_native_chart_property(app, ref, *command, false, deck);
+                // Typing is the host's own undo entry, so the store joins it:
+                // one Undo takes the text and its store back together (a
+                // store of its own left the typed text on the slide over
+                // the document before it). Style changes alone, written
+                // by the add-in into no entry of the host's, are one entry
+                // of the store.
+                const bool joins_typing = e.start_text && *typed != *e.start_text;
+                stored = set_native_chart_property(app, ref, *command, joins_typing, deck);
                 text_edit_cell().storing = outer;
             }
             if (stored) {

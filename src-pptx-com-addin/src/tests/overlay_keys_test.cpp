@@ -80,6 +80,28 @@ TEST_F(OverlayKeys, ShiftArrowResizesOfOneSeriesAreOneUndoEntry) {
     EXPECT_EQ(overlay_state_reply(app_obj.get())["overlay"]["last_resize"]["series"], false);
 }
 
+// An arrow key within the series' time after the host's Undo took the last
+// key back starts an undo entry of its own: one Undo then takes back that
+// key alone, never the nudge before the series with it.
+TEST_F(OverlayKeys, AnArrowKeyAfterTheHostsUndoStartsItsOwnEntry) {
+    ASSERT_TRUE(selected_chart(*chart::default_document_for_type("stackedBar")));
+    const float left = chart_group()->left;
+    press(kRight);  // the nudge before the series
+    settle(700);
+    const float nudged = chart_group()->left;
+    ASSERT_GT(nudged, left);
+    press(kRight);
+    settle(100);
+    ASSERT_TRUE(app->undo());
+    ASSERT_FLOAT_EQ(chart_group()->left, nudged);
+    settle(100);
+    press(kLeft);
+    settle(100);
+    ASSERT_LT(chart_group()->left, nudged);
+    ASSERT_TRUE(app->undo());
+    EXPECT_FLOAT_EQ(chart_group()->left, nudged);
+}
+
 // Delete on a selected shaded region removes the region from the chart.
 TEST_F(OverlayKeys, DeleteRemovesASelectedShadedRegion) {
     Json doc = *chart::default_document_for_type("stackedBar");

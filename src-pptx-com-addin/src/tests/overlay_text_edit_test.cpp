@@ -868,13 +868,14 @@ TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
 TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     edit_and_type(group, U"Sold");
-    // The host raises the save inside a call of the end's store; what it
-    // writes is the chart's stored document as the event returns.
+    // The host raises the save inside a call of the end's store (its write
+    // of the document); what it writes is the chart's stored document as
+    // the event returns.
     bool raised = false;
     std::string saved;
-    sim::ppt::FaultRule inside = fault("Application", "StartNewUndoEntry");
-    inside.when = [&, chart = ref](const platform::com::Args&) {
-        if (!raised) {
+    sim::ppt::FaultRule inside = fault("Tags", "Add");
+    inside.when = [&, chart = ref](const platform::com::Args& a) {
+        if (!raised && a.text(0) == "KGNATIVEDOC") {
             raised = true;
             EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
             saved = group_of(chart)->tags.get("KGNATIVEDOC");
@@ -889,6 +890,38 @@ TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored
     EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
     EXPECT_EQ(outcome(), "stored");
     EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+}
+
+// The typing is the host's undo entry and the store joins it: one Undo
+// after the edit gives back the stored document and the title's text as
+// they were before it (a store of its own left the typed text on the slide
+// over the document before it), and a Redo both again. (The box the edit
+// widened for the typing stays widened: the begin step's change lies in no
+// entry of its own.)
+TEST_F(OverlayTextEdit, OneUndoTakesTheTypedTextAndItsStoreBackTogether) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    // The chart's document and title text as the host holds them now (an
+    // undo replaces the shapes' objects).
+    auto stored = [&] {
+        const Json chart = app->dump()["presentations"][0]["slides"][0]["shapes"][0];
+        Json title;
+        for (const Json& item : chart["items"])
+            if (item["name"] == "title") title = item["text"]["runs"];
+        return Json{{"document", chart["tags"]["KGNATIVEDOC"]}, {"title", title}};
+    };
+    const Json before = stored();
+    ASSERT_FALSE(before["title"].is_null());
+    edit_and_type(group, U"Sold");
+    key(vk::escape);
+    ASSERT_EQ(outcome(), "stored");
+    const Json after = stored();
+    ASSERT_NE(after["document"].get<std::string>().find(">Sold<"), std::string::npos);
+    ASSERT_TRUE(app->undo());
+    pw::PumpMessages();
+    EXPECT_EQ(stored(), before);
+    ASSERT_TRUE(app->redo());
+    pw::PumpMessages();
+    EXPECT_EQ(stored(), after);
 }
 
 TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawUngroupsTheChartWritesItWhole) {

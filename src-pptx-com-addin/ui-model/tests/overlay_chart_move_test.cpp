@@ -118,6 +118,20 @@ TEST(ChartMove, CtrlCentresShiftKeepsTheAspectAltStopsSnapping) {
     EXPECT_TRUE(free.snap_lines.empty());
 }
 
+// A grip pressed and released where it was pressed keeps the frame, though
+// its edge lies within snapping distance of a guide (the slide's centre, 2
+// points beyond the right edge); a move of a point snaps it.
+TEST(ChartMove, AGripReleasedWhereItWasPressedKeepsTheFrame) {
+    const chart::Rect from{100, 100, 378, 100};
+    for (const std::uint8_t grip : {std::uint8_t(3), std::uint8_t(7)}) {
+        const FrameResizeStep still = frame_resize_step(from, {478, 200}, {478, 200}, grip, {}, slide(), {});
+        EXPECT_EQ(still.to, from) << int(grip);
+        EXPECT_EQ(still.frame_box, from) << int(grip);
+        EXPECT_TRUE(still.snap_lines.empty()) << int(grip);
+    }
+    EXPECT_EQ(frame_resize_step(from, {478, 200}, {478.5, 200}, 7, {}, slide(), {}).to.width, 380);
+}
+
 TEST(ChartMove, ReleasesBelowAQuarterPointChangeNothing) {
     EXPECT_TRUE(move_unchanged({0.24, -0.24}));
     EXPECT_FALSE(move_unchanged({0, 0.25}));

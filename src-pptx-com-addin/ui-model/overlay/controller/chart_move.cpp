@@ -53,6 +53,14 @@ ChartMoveStep chart_move_step(OverlayPoint pointer_pt, OverlayPoint press_pt, co
 FrameResizeStep frame_resize_step(const chart::Rect& from, OverlayPoint grab, OverlayPoint p, std::uint8_t g,
                                   ChartModifiers m, const SnapSettings& settings,
                                   const std::vector<chart::Rect>& others) {
+    // The pointer where the grip was pressed: the frame as it was. Snapped
+    // there, an edge near a guide moved to it and a press and release on a
+    // grip, without a move, resized the chart.
+    if (p.x == grab.x && p.y == grab.y) {
+        FrameResizeStep still;
+        still.frame_box = still.to = from;
+        return still;
+    }
     const double k = m.ctrl ? 2 : 1;
     const double sx = left_side(g) ? -1 : 1, sy = top_side(g) ? -1 : 1;
     double w = from.width, h = from.height;

@@ -1,0 +1,601 @@
+#!/usr/bin/env python3
+"""Random user sessions on a small deck of charts, through `kg-ppt script`.
+
+A deck of two slides holds six charts of different types (clustered bar,
+line, pie, scatter, waterfall, bar Mekko). Each seed draws a session of
+steps a user takes: clicks that select charts and their elements, drags
+(of charts, handles, labels), module-toolbar commands with their options
+(as the toolbar of the chart and element under the click offers them),
+text edits of chart texts, data edits, copy and paste, Delete, undo and
+redo. The steps run as one script in one `kg-ppt script` process, and
+after every step the script asks for the host's whole model, presses Undo,
+asks again, presses Redo and asks again. The checks, after each step:
+
+- the process ends, on its own, within the time allowed (no crash, no hang);
+- every stored chart document parses as a JSON object within the chart's
+  bounds (1 MiB of text, at most 1,000 categories, 1,000 series and 2,000
+  values);
+- a step answered "ok": false changed nothing (it was refused, and told);
+- a step that changed the deck started an undo entry; Undo gives back the
+  deck before the step exactly (every slide's shapes, with their tags and
+  texts: the stored documents) and Redo the deck after it;
+- at the end every distinct document stored builds with `kg-engine build`,
+  and the deck saved as pptx reads back (`kg-ppt charts`) with the same
+  charts: the same ids and documents.
+
+The suite runs a few fixed seeds. By hand:
+  KG_RANDOM_SESSIONS_SEEDS=N     runs seeds 1..N instead
+  KG_RANDOM_SESSIONS_STEPS=N     steps per session (default 30)
+  KG_RANDOM_SESSIONS_REPLAY=FILE runs the script FILE (as a failure prints
+                                 it: one action a line, each with its
+                                 "step") with the same checks
+A failure prints the session up to the failing step as a script, one
+action a line, and writes it as seed-<N>.jsonl in the work folder.
+"""
+import argparse
+import hashlib
+import json
+import os
+import random
+import re
+import subprocess
+import sys
+
+SLIDE_W, SLIDE_H = 960, 540
+# (slide, type, left, top, width, height)
+CHARTS = [
+    (1, "clusteredBar", 30, 40, 430, 220),
+    (1, "line", 500, 40, 430, 220),
+    (1, "pie", 30, 290, 430, 220),
+    (1, "scatter", 500, 290, 430, 220),
+    (2, "waterfall", 30, 40, 430, 220),
+    (2, "barMekko", 500, 40, 430, 220),
+]
+# Bare slide: between the charts of slide 1, below those of slide 2.
+EMPTY_POINTS = {1: [(480, 275), (15, 20), (945, 525)], 2: [(480, 400), (200, 420), (800, 500)]}
+TEXTS = ["Q3", "12.5", "Sales 2026", "x", "", "-4", "Ünïcode ✓", "1e9", "%", "a" * 80]
+# Toolbar controls that open a text field, and what the user types there.
+TEXT_FIELD = re.compile(r"(labelText|\.label$|[Ff]ormat$|[Tt]ext$|[Vv]alue$|[Nn]umber$|[Ww]idth$|[Gg]ap$)")
+TYPED = ["0", "12", "-3.5", "1e6", "abc", "50%", "0.###", "#,##0.0", "", "99999999999"]
+# Errors of the script's runner, not of the add-in: the line could not be
+# carried out as written (no such control, option, field or menu row), and
+# what it did before it found that out stands.
+RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_text_field", "no_menu",
+                 "no_menu_row", "no_toolbar", "no_shape"}
+SCRIPT_TIMEOUT_S = 900
+MAX_DOC_BYTES = 1 << 20
+MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
+
+
+class Failure(Exception):
+    pass
+
+
+def run(cmd, timeout=300, check=True):
+    try:
+        p = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure("hung: %s did not end within %d s" % (" ".join(cmd), timeout))
+    if check and p.returncode != 0:
+        raise Failure("%s failed (%d):\n%s\n%s" % (" ".join(cmd), p.returncode, p.stdout[-4000:], p.stderr[-4000:]))
+    return p
+
+
+def make_deck(tool, path):
+    if os.path.exists(path):
+        os.remove(path)  # a run by hand again in the same folder
+    run([tool, "new", path, "--slides", "2"])
+    for slide, kind, left, top, width, height in CHARTS:
+        run([tool, "insert", path, "--slide", str(slide), "--type", kind, "--at", "%d,%d,%d,%d" % (left, top, width, height)])
+    # Titles shown: the texts a double-click edits in place.
+    for c in json.loads(run([tool, "charts", path]).stdout)["charts"]:
+        run([tool, "set", path, c["chart_ref"], "title.visible=true"])
+
+
+def stored_charts(tool, path):
+    """The charts a saved deck reads back with: id -> document text."""
+    out = json.loads(run([tool, "charts", path]).stdout)
+    return {c["document"]["id"]: c["document"] for c in out["charts"]}
+
+
+def chart_groups(deck):
+    """Every chart group of the model: (slide index, shape id, tags)."""
+    found = []
+    for p in deck["presentations"]:
+        for si, slide in enumerate(p["slides"]):
+            for shape in slide["shapes"]:
+                if "KGNATIVEDOC" in shape.get("tags", {}):
+                    found.append((si + 1, shape["id"], shape["tags"]))
+    return found
+
+
+def check_documents(deck, where):
+    for slide, shape_id, tags in chart_groups(deck):
+        text = tags["KGNATIVEDOC"]
+        if len(text.encode()) > MAX_DOC_BYTES:
+            raise Failure("%s: the chart %s on slide %d stores %d bytes" % (where, shape_id, slide, len(text.encode())))
+        try:
+            doc = json.loads(text)
+        except ValueError as e:
+            raise Failure("%s: the chart %s on slide %d stores a document that does not parse: %s" % (where, shape_id, slide, e))
+        if not isinstance(doc, dict):
+            raise Failure("%s: the chart %s on slide %d stores no object" % (where, shape_id, slide))
+        data = doc.get("data", {}) if isinstance(doc.get("data"), dict) else {}
+        cats = data.get("categories", [])
+        series = data.get("series", [])
+        values = sum(len(s.get("values", [])) for s in series if isinstance(s, dict))
+        if len(cats) > MAX_CATEGORIES or len(series) > MAX_SERIES or values > MAX_VALUES:
+            raise Failure("%s: the chart %s holds %d categories, %d series, %d values" % (where, shape_id, len(cats), len(series), values))
+
+
+def deck_view(deck):
+    """What an undo must give back: each presentation's tags and slides
+    (their shapes in order, with places, texts and tags), not the
+    selection, the view or the saved flag."""
+    view = []
+    for p in deck["presentations"]:
+        view.append({"tags": p["tags"], "slides": p["slides"]})
+    return view
+
+
+def without_text_boxes(view):
+    """The view with the boxes and word wrap of chart texts (and so the
+    frames of their groups) left out. A text edited in place has its box
+    widened and word wrap switched off as the edit begins, in no undo entry
+    of its own: Undo after the edit gives the text and the stored document
+    back, not the box; while the edit runs, the box is the edit's."""
+    view = json.loads(json.dumps(view))
+    for p in view:
+        for slide in p["slides"]:
+            for group in slide["shapes"]:
+                if group.get("items"):
+                    for k in ("left", "top", "width", "height"):
+                        group.pop(k, None)
+                for item in group.get("items", []):
+                    if "text" in item:
+                        for k in ("left", "top", "width", "height"):
+                            item.pop(k, None)
+                        item["text"].pop("wordWrap", None)
+    return view
+
+
+def first_difference(a, b, path="deck"):
+    if type(a) is not type(b):
+        return "%s: %s vs %s" % (path, json.dumps(a)[:200], json.dumps(b)[:200])
+    if isinstance(a, dict):
+        for k in sorted(set(a) | set(b)):
+            if k not in a or k not in b:
+                return "%s.%s: only on one side (%s)" % (path, k, json.dumps(a.get(k, b.get(k)))[:200])
+            d = first_difference(a[k], b[k], path + "." + k)
+            if d:
+                return d
+        return None
+    if isinstance(a, list):
+        if len(a) != len(b):
+            return "%s: %d vs %d entries" % (path, len(a), len(b))
+        for i, (x, y) in enumerate(zip(a, b)):
+            d = first_difference(x, y, "%s[%d]" % (path, i))
+            if d:
+                return d
+        return None
+    if a != b:
+        return "%s: %s vs %s" % (path, json.dumps(a)[:300], json.dumps(b)[:300])
+    return None
+
+
+def inside(chart, rng, margin=0.0):
+    _, _, left, top, width, height = chart
+    return (round(left + width * rng.uniform(margin, 1 - margin), 1), round(top + height * rng.uniform(margin, 1 - margin), 1))
+
+
+def near_edge(chart, rng):
+    """A point on or near the frame: corners and edge middles, where the
+    handles lie."""
+    _, _, left, top, width, height = chart
+    fx, fy = rng.choice([(0, 0), (0.5, 0), (1, 0), (0, 0.5), (1, 0.5), (0, 1), (0.5, 1), (1, 1)])
+    return (round(left + width * fx + rng.uniform(-4, 4), 1), round(top + height * fy + rng.uniform(-4, 4), 1))
+
+
+class Catalogue:
+    """What a first script found on each chart: at points of the chart, the
+    module-toolbar controls a click there showed and the context menu's
+    rows; and where the chart's texts lie."""
+
+    def __init__(self):
+        self.points = {}  # chart index -> [((x, y), [(control id, options)], [menu labels])]
+        self.texts = {}  # chart index -> [(x, y)]: the middles of its element texts
+
+
+def select_at(chart, x, y):
+    """The lines that select what lies at (x, y) of a chart: a first press
+    selects the chart, a second one its element there."""
+    _, _, left, top, width, height = chart
+    return [{"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50},
+            {"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+
+
+def discover(tool, deck_path, work, rng_points=8):
+    lines, where = [{"action": "deck"}], []
+    rng = random.Random(0)
+    for ci, chart in enumerate(CHARTS):
+        lines.append({"action": "slide", "index": chart[0]})
+        points = [inside(chart, rng, 0.45)] + [inside(chart, rng, 0.03) for _ in range(rng_points)]
+        for x, y in points:
+            lines += select_at(chart, x, y)
+            lines.append({"action": "inspect"})
+            inspect_line = len(lines)
+            lines.append({"action": "menu", "x": x, "y": y})
+            where.append((ci, (x, y), inspect_line, len(lines)))
+            lines.append({"action": "key", "key": "Escape"})
+            ex, ey = EMPTY_POINTS[chart[0]][0]
+            lines.append({"action": "click", "x": ex, "y": ey})
+    script = os.path.join(work, "discover.jsonl")
+    with open(script, "w") as f:
+        f.write("".join(json.dumps(l) + "\n" for l in lines))
+    p = run([tool, "script", deck_path, script, "--out", os.path.join(work, "discover.pptx")], timeout=SCRIPT_TIMEOUT_S, check=False)
+    replies = {}
+    for text in p.stdout.splitlines():
+        try:
+            r = json.loads(text)
+        except ValueError:
+            continue
+        replies[r.get("line")] = r
+    cat = Catalogue()
+    for ci, point, inspect_line, menu_line in where:
+        controls = toolbar_controls(replies.get(inspect_line, {}))
+        rows = replies.get(menu_line, {}).get("menu", {}).get("rows", [])
+        labels = [row["label"] for row in (rows if isinstance(rows, list) else [])
+                  if isinstance(row, dict) and row.get("enabled") and row.get("kind", "") != "separator" and
+                  not row.get("header") and isinstance(row.get("label"), str)]
+        cat.points.setdefault(ci, []).append((point, controls, labels))
+    deck = replies.get(1, {}).get("deck", {"presentations": []})
+    for p in deck["presentations"]:
+        for si, slide in enumerate(p["slides"]):
+            for group in slide["shapes"]:
+                for ci, chart in enumerate(CHARTS):
+                    if chart[0] != si + 1 or abs(group["left"] - chart[2]) > 1 or abs(group["top"] - chart[3]) > 1:
+                        continue
+                    for item in group.get("items", []):
+                        runs = item.get("text", {}).get("runs", [])
+                        if any(r.get("text") for r in runs):
+                            cat.texts.setdefault(ci, []).append(
+                                (round(item["left"] + item["width"] / 2, 1), round(item["top"] + item["height"] / 2, 1)))
+    return cat
+
+
+def toolbar_controls(inspect_reply):
+    out = []
+    bar = inspect_reply.get("module_toolbar") or inspect_reply.get("toolbar") or []
+    if isinstance(bar, dict):
+        bar = bar.get("controls", [])
+    for c in bar:
+        if not isinstance(c, dict) or not isinstance(c.get("id"), str):
+            continue
+        options = c.get("options") or c.get("choices")
+        opts = tuple(o if isinstance(o, str) else o.get("label") for o in options) if isinstance(options, list) else None
+        opts = tuple(o for o in opts if isinstance(o, str)) if opts else None
+        out.append((c["id"], opts))
+    return out
+
+
+class Session:
+    """A session's steps, drawn from one seed; each step one or a few
+    script lines."""
+
+    def __init__(self, seed, catalogue, steps):
+        self.rng = random.Random(seed)
+        self.cat = catalogue
+        self.steps = []
+        self.slide = 1
+        self.chart = None  # the chart last clicked
+        for _ in range(steps):
+            self.steps.append(self.draw())
+
+    def charts_here(self):
+        return [i for i, c in enumerate(CHARTS) if c[0] == self.slide]
+
+    def empty_point(self):
+        return self.rng.choice(EMPTY_POINTS[self.slide])
+
+    def draw(self):
+        rng = self.rng
+        kinds = [("click", 6), ("toolbar", 8), ("drag", 4), ("text", 3), ("data", 2), ("copy", 2),
+                 ("delete", 1), ("undo", 2), ("redo", 1), ("slide", 1), ("deselect", 1), ("nudge", 1), ("menu", 2)]
+        kind = rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
+        if kind == "slide":
+            self.slide = 3 - self.slide
+            self.chart = None
+            return [{"action": "slide", "index": self.slide}]
+        if kind == "deselect":
+            self.chart = None
+            x, y = self.empty_point()
+            return [{"action": "click", "x": x, "y": y}]
+        if kind == "undo":
+            return [{"action": "undo"}]
+        if kind == "redo":
+            return [{"action": "redo"}]
+        ci = rng.choice(self.charts_here())
+        chart = CHARTS[ci]
+        if kind == "click":
+            self.chart = ci
+            x, y = inside(chart, rng)
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50}]
+        if kind == "drag":
+            x, y = near_edge(chart, rng) if rng.random() < 0.4 else inside(chart, rng, 0.05)
+            dx, dy = rng.choice([-1, 1]) * rng.uniform(3, 70), rng.choice([-1, 1]) * rng.uniform(3, 70)
+            self.chart = ci
+            # The press of the drag comes after the double-click time: else
+            # it is a double-click, which begins the edit of a text there.
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 600},
+                    {"action": "drag", "x": x, "y": y, "to_x": round(x + dx, 1), "to_y": round(y + dy, 1), "steps": 4},
+                    {"action": "wait", "ms": 50}]
+        if kind == "text":
+            texts = self.cat.texts.get(ci)
+            x, y = rng.choice(texts) if texts else inside(chart, rng, 0.02)
+            ex, ey = self.empty_point()
+            text = rng.choice(TEXTS)
+            # A press selects the text's element, the double-click begins
+            # its edit once the overlay shows it.
+            lines = select_at(chart, x, y) + [{"action": "double_click", "x": x, "y": y}, {"action": "wait", "ms": 400}]
+            if rng.random() < 0.5:
+                lines.append({"action": "key", "key": "End"})
+            else:
+                lines.append({"action": "key", "key": "A", "ctrl": True})
+            if text:
+                lines.append({"action": "type", "text": text})
+            else:
+                lines.append({"action": "key", "key": "Backspace"})
+            # Escape leaves the text and stores it; a press elsewhere does too.
+            if rng.random() < 0.7:
+                lines.append({"action": "key", "key": "Escape"})
+            else:
+                lines.append({"action": "click", "x": ex, "y": ey})
+            lines.append({"action": "wait", "ms": 50})
+            self.chart = None
+            return lines
+        if kind == "data":
+            cats = rng.randint(1, 5)
+            rows = [[""] + ["C%d" % (i + 1) for i in range(cats)]]
+            for s in range(rng.randint(1, 3)):
+                rows.append(["S%d" % (s + 1)] + [rng.choice([round(rng.uniform(-50, 200), 1), 0, None, 1e6]) for _ in range(cats)])
+            return [{"action": "call", "method": "SetChartData",
+                     "request": {"chart_ref": "$chart%d" % ci, "series_data": rows}}]
+        if kind == "copy":
+            x, y = inside(chart, rng, 0.3)
+            self.chart = ci
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50},
+                    {"action": "copy"}, {"action": "paste"}, {"action": "wait", "ms": 50}]
+        if kind == "delete":
+            x, y = inside(chart, rng)
+            self.chart = None
+            return [{"action": "click", "x": x, "y": y}, {"action": "wait", "ms": 50},
+                    {"action": "key", "key": "Delete"}, {"action": "wait", "ms": 50}]
+        if kind == "nudge":
+            # Arrow keys at most 600 ms apart are one undo entry: a step's
+            # key comes later than that after the last one.
+            return [{"action": "wait", "ms": 700},
+                    {"action": "key", "key": rng.choice(["Left", "Right", "Up", "Down"]), "shift": rng.random() < 0.3},
+                    {"action": "wait", "ms": 50}]
+        point, controls, labels = rng.choice(self.cat.points.get(ci) or [(inside(chart, rng), [], [])])
+        x, y = point
+        self.chart = ci
+        if kind == "menu":
+            return [{"action": "menu", "x": x, "y": y, "choose": rng.choice(labels or ["Delete"])},
+                    {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
+        # toolbar: a control of the toolbar a click at that point showed
+        lines = select_at(chart, x, y)
+        if not controls:
+            return lines
+        control, options = rng.choice(controls)
+        line = {"action": "toolbar", "control": control}
+        if options:
+            line["choose"] = rng.choice(options)
+        elif TEXT_FIELD.search(control) and rng.random() < 0.7:
+            line["type"] = rng.choice(TYPED)
+        lines += [line, {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
+        return lines
+
+
+PROBE = [{"action": "deck"}, {"action": "undo"}, {"action": "deck"}, {"action": "redo"}, {"action": "deck"}]
+
+
+def script_of(steps, refs):
+    """The script lines: the first model, then each step's lines (with
+    their "step") and the probes after it; `refs` names the chart refs
+    the data edits take."""
+    lines = [{"action": "deck", "probe": True}]
+    for n, step in enumerate(steps, 1):
+        for l in step:
+            l = json.loads(json.dumps(l))
+            if l.get("method") == "SetChartData" and l["request"]["chart_ref"].startswith("$chart"):
+                l["request"]["chart_ref"] = refs[int(l["request"]["chart_ref"][6:])]
+            l["step"] = n
+            lines.append(l)
+        lines.append({"action": "wait", "ms": 300, "step": n, "probe": True})
+        for p in PROBE:
+            lines.append(dict(p, step=n, probe=True))
+    lines.append({"action": "save", "probe": True})
+    return lines
+
+
+def printable(steps, upto):
+    """The session's steps up to `upto` as a script, one action a line, each
+    with its "step" (a data edit names its chart as "$chartN", the Nth chart
+    of the deck the run made)."""
+    return "".join(json.dumps(dict(l, step=n)) + "\n" for n, step in enumerate(steps, 1) if n <= upto for l in step)
+
+
+def check_session(tool, engine, deck_path, lines, work, name):
+    script = os.path.join(work, name + ".script.jsonl")
+    with open(script, "w") as f:
+        f.write("".join(json.dumps(l) + "\n" for l in lines))
+    out_deck = os.path.join(work, name + ".pptx")
+    if os.path.exists(out_deck):
+        os.remove(out_deck)
+    try:
+        p = subprocess.run([tool, "script", deck_path, script, "--out", out_deck], capture_output=True, text=True,
+                           timeout=SCRIPT_TIMEOUT_S)
+    except subprocess.TimeoutExpired:
+        raise Failure("the session did not end within %d s" % SCRIPT_TIMEOUT_S, 0)
+    replies = {}
+    for text in p.stdout.splitlines():
+        try:
+            r = json.loads(text)
+        except ValueError:
+            continue
+        replies[r.get("line")] = r
+    last_step = max([l.get("step", 0) for l in lines] + [0])
+    # Reply i answers script line i (from 1).
+    by_step = {}
+    for i, l in enumerate(lines, 1):
+        by_step.setdefault(l.get("step", 0), []).append((i, l))
+    if len(lines) + 1 not in replies:
+        answered = [i for i in replies if isinstance(i, int) and 0 < i <= len(lines)]
+        step = lines[max(answered) - 1].get("step", 0) if answered else 0
+        raise Failure("the session ended early (exit %d) after line %s:\n%s" %
+                      (p.returncode, max(answered) if answered else 0, p.stderr[-6000:]), step)
+
+    def reply(i):
+        if i not in replies:
+            raise Failure("no reply for line %d" % i)
+        return replies[i]
+
+    stats = {"changed": 0, "unchanged": 0, "refused": 0}
+    edit_open = False
+    before = reply(1)["deck"]
+    check_documents(before, "at the start")
+    for n in range(1, last_step + 1):
+        try:
+            entries = by_step[n]
+            actions = [(i, l) for i, l in entries if not l.get("probe")]
+            probes = [(i, l) for i, l in entries if l.get("probe") and l["action"] in ("deck", "undo", "redo")]
+            after, undo_r, undone, redo_r, redone = [reply(i) for i, _ in probes]
+            after, undone_deck, redone_deck = after["deck"], undone["deck"], redone["deck"]
+            check_documents(after, "after the step")
+            check_documents(undone_deck, "after its undo")
+            check_documents(redone_deck, "after its redo")
+            # A step that began a text edit in place, or ran while one ran
+            # (the add-in logs its start and its end).
+            edited = edit_open
+            for i, _ in actions:
+                for line in reply(i).get("log", []):
+                    if "text edit:" in line and " of " in line:
+                        if " started" in line:
+                            edited = edit_open = True
+                        elif any(" %s" % end in line for end in ("stored", "unchanged", "cancelled", "failed", "kept")):
+                            edit_open = False
+            seen = without_text_boxes if edited else (lambda v: v)
+            changed = first_difference(deck_view(before), deck_view(after))
+            changed_beyond_edit = first_difference(seen(deck_view(before)), seen(deck_view(after)))
+            refused = [reply(i) for i, l in actions if reply(i).get("ok") is False and
+                       reply(i).get("error", {}).get("code") not in RUNNER_ERRORS]
+            new_entries = after["undoEntries"] - before["undoEntries"]
+            # The user's own Undo or Redo changes the deck without an entry.
+            history = all(l["action"] in ("undo", "redo") for _, l in actions)
+            if refused and changed:
+                raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
+            if changed_beyond_edit and new_entries == 0 and not history:
+                raise Failure("the step changed the deck without an undo entry: %s" % changed_beyond_edit)
+            if changed and new_entries > 0 and not history:
+                if not undo_r.get("undone"):
+                    raise Failure("Undo after the step had nothing to undo")
+                d = first_difference(seen(deck_view(before)), seen(deck_view(undone_deck)))
+                if d:
+                    raise Failure("Undo after the step did not give back the deck before it: %s" % d)
+                if not redo_r.get("redone"):
+                    raise Failure("Redo after the undo had nothing to redo")
+            if undo_r.get("undone"):
+                d = first_difference(deck_view(after), deck_view(redone_deck))
+                if d:
+                    raise Failure("Redo did not give back the deck after the step: %s" % d)
+            stats["changed" if changed else "unchanged"] += 1
+            if refused:
+                stats["refused"] += 1
+            if os.environ.get("KG_RANDOM_SESSIONS_VERBOSE"):
+                print("step %d: %s%s%s" % (n, " | ".join(json.dumps(l) for _, l in actions),
+                                          " -> changed" if changed else "",
+                                          " -> refused %s" % json.dumps([r.get("error") for r in refused]) if refused else ""))
+            before = redone_deck
+        except Failure as f:
+            raise Failure(str(f), n)
+    # The deck as saved reads back with the charts of the last model.
+    saved_docs = stored_charts(tool, out_deck)
+    last_docs = {}
+    for _, _, tags in chart_groups(before):
+        last_docs[tags.get("KGNATIVEID")] = json.loads(tags["KGNATIVEDOC"])
+    if sorted(saved_docs) != sorted(last_docs):
+        raise Failure("the saved deck reads back with charts %s, the session ended with %s" %
+                      (sorted(saved_docs), sorted(last_docs)), last_step)
+    for cid, doc in last_docs.items():
+        if saved_docs[cid] != doc:
+            raise Failure("the chart %s reads back with another document: %s" %
+                          (cid, first_difference(doc, saved_docs[cid], "document")), last_step)
+    # Every distinct document the session stored builds.
+    seen = set()
+    for i, r in replies.items():
+        if not isinstance(r, dict) or "deck" not in r:
+            continue
+        for _, _, tags in chart_groups(r["deck"]):
+            text = tags["KGNATIVEDOC"]
+            key = hashlib.sha1(text.encode()).hexdigest()
+            if key in seen:
+                continue
+            seen.add(key)
+            path = os.path.join(work, "doc-%s.json" % key[:12])
+            with open(path, "w") as f:
+                f.write(text)
+            b = run([engine, "build", path, "--svg", path + ".svg"], timeout=120, check=False)
+            if b.returncode != 0:
+                step = lines[i - 1].get("step", 0)
+                raise Failure("a stored document does not build (%s): %s %s" % (path, b.stdout[-2000:], b.stderr[-2000:]), step)
+            os.remove(path + ".svg")
+            os.remove(path)
+    return stats
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tool", required=True)
+    ap.add_argument("--engine", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--seeds", default="1 2 3")
+    ap.add_argument("--steps", type=int, default=int(os.environ.get("KG_RANDOM_SESSIONS_STEPS", "30")))
+    a = ap.parse_args()
+    os.makedirs(a.work, exist_ok=True)
+    deck = os.path.join(a.work, "deck.pptx")
+    make_deck(a.tool, deck)
+    charts = json.loads(run([a.tool, "charts", deck]).stdout)["charts"]
+    refs = [c["chart_ref"] if "chart_ref" in c else "pptcom:" + c["document"]["id"] for c in charts]
+    replay = os.environ.get("KG_RANDOM_SESSIONS_REPLAY")
+    if replay:
+        with open(replay) as f:
+            lines = [json.loads(t) for t in f if t.strip()]
+        steps = {}
+        for l in lines:
+            steps.setdefault(l.pop("step", len(steps) + 1), []).append(l)
+        sessions = [("replay", [steps[k] for k in sorted(steps)])]
+    else:
+        n = os.environ.get("KG_RANDOM_SESSIONS_SEEDS")
+        seeds = range(1, int(n) + 1) if n else [int(s) for s in a.seeds.split()]
+        cat = discover(a.tool, deck, a.work)
+        sessions = [("seed-%d" % s, Session(s, cat, a.steps).steps) for s in seeds]
+    failed = 0
+    for name, steps in sessions:
+        lines = script_of(steps, refs)
+        try:
+            stats = check_session(a.tool, a.engine, deck, lines, a.work, name)
+            print("%s: %d steps passed (%d changed the deck, %d had a refused action)" %
+                  (name, len(steps), stats["changed"], stats["refused"]))
+        except Failure as f:
+            (reason, step) = f.args if len(f.args) == 2 else (f.args[0], len(steps))
+            failed += 1
+            text = printable(steps, step)
+            with open(os.path.join(a.work, name + ".jsonl"), "w") as out:
+                out.write(text)
+            print("%s: step %d failed: %s\nThe session up to it (%s.jsonl; KG_RANDOM_SESSIONS_REPLAY=FILE runs it):\n%s" %
+                  (name, step, reason, name, text))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
