@@ -57,7 +57,8 @@ EOF
 # the sheets and names, each cell's style by its content rather than its
 # number in the table; the view (active sheet, selection, zoom, scroll)
 # and the file's properties left out (a user's clicks change them, and
-# undo does not undo a look).
+# undo does not undo a look), and so are the watch window's list and the
+# custom views, which undo leaves as they are.
 saved_form() {
     /usr/bin/python3 - "$1" <<'PY'
 import json, sys
@@ -77,7 +78,8 @@ for sheet in book["sheets"]:
         for entry in sheet.get(axis, {}).values():
             if isinstance(entry, dict) and "style" in entry:
                 entry["style"] = style(entry["style"])
-print(json.dumps({"sheets": book["sheets"], "names": book.get("names")}, sort_keys=True, indent=1))
+names = [n for n in book.get("names") or [] if n.get("name") not in ("_zr_watch", "_zr_custom_views")]
+print(json.dumps({"sheets": book["sheets"], "names": names}, sort_keys=True, indent=1))
 PY
 }
 saved_form "$work/opened.json" >"$work/opened.form"

@@ -169,8 +169,10 @@ def act_on_overlay(s, rng, state, kind):
         if top and choice < 0.4:
             x, y = centre(rng.choice(top)["rect"])
             s.ask("ui.click", {"x": x, "y": y})
-        elif choice < 0.7:
+        elif choice < 0.55:
             key(s, rng.choice(["Tab", "Down", "Up", "Space", "Right", "Left"]))
+        elif choice < 0.7:
+            key(s, "Enter")
         else:
             s.ask("ui.text", {"text": rng.choice(["2", "x", "10", "A1", "North"])})
     else:
@@ -219,13 +221,39 @@ def random_event(s, rng, state):
             s.ask("ui.click", {"x": x, "y": y, "button": "right" if rng.random() < 0.1 else "left"})
     elif roll < 0.92:
         key(s, *rng.choice(DIALOG_KEYS))
-    elif roll < 0.96:
+    elif roll < 0.95:
         tabs = state.get("sheetTabs") or []
         if tabs:
             r = rng.choice(tabs)["rect"]
             s.ask("ui.click", {"x": r[0] + r[2] / 2, "y": r[1] + r[3] / 2,
                                "button": "right" if rng.random() < 0.25 else "left",
                                "count": 2 if rng.random() < 0.1 else 1})
+    elif roll < 0.975:
+        # The headers (a click selects a row or column, a drag on a
+        # border resizes it), the sheet tabs dragged, the formula bar
+        # and the Name box typed into.
+        grid = state.get("grid")
+        tabs = state.get("sheetTabs") or []
+        pick = rng.random()
+        if grid and pick < 0.35:
+            x = rng.choice([grid[0] + 20, grid[0] + 40 + 64 * rng.randint(1, 6)])
+            y = grid[1] + 10 if x > grid[0] + 30 else grid[1] + 20 + 20 * rng.randint(1, 8)
+            s.ask("ui.drag", {"x": x, "y": y, "toX": x + rng.uniform(-60, 60), "toY": y + rng.uniform(-40, 40), "steps": 3})
+        elif grid and pick < 0.55:
+            y = grid[1] + 10
+            s.ask("ui.click", {"x": grid[0] + 40 + rng.uniform(0, 500), "y": y, "count": rng.choice([1, 1, 2])})
+        elif tabs and pick < 0.7:
+            r = rng.choice(tabs)["rect"]
+            s.ask("ui.drag", {"x": r[0] + r[2] / 2, "y": r[1] + r[3] / 2, "toX": r[0] + rng.uniform(-100, 200),
+                              "toY": r[1] + r[3] / 2, "steps": 5})
+        else:
+            boxes = [w for w in state.get("widgets", []) if w["role"] == "text_edit" and w["layer"].startswith("background")]
+            if boxes:
+                x, y = centre(rng.choice(boxes)["rect"])
+                s.ask("ui.click", {"x": x, "y": y})
+                s.settle()
+                s.ask("ui.text", {"text": rng.choice(TEXTS + ["B3", "Rates!A1", "A1:C3"])})
+                key(s, rng.choice(["Enter", "Escape", "Tab"]))
     else:
         grid = state.get("grid")
         if grid:
