@@ -92,6 +92,8 @@ for seed in "${seeds[@]}"; do
     if ! /usr/bin/python3 "$driver" "$client" "$port" "$seed" "$events" "$work/events.$seed.jsonl" "$work/undone.$seed.xlsx" \
         >"$work/driver.txt" 2>&1; then
         echo "seed $seed: $(cat "$work/driver.txt")"
+        # A program that stopped answering may not end on TERM either.
+        kill -KILL "$pid" 2>/dev/null || true
         echo "the events sent (kept as $(keep_failed "$work/events.$seed.jsonl" "random_session_events.jsonl")):"
         tail -40 "$work/events.$seed.jsonl" | sed 's/^/  /'
         fail "random session $seed"
