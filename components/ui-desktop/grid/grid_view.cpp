@@ -1257,8 +1257,10 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag().without_keys());
     // The cells read Tab themselves (it moves the active cell), as a field
     // locked to its Tab does: with the focus on them since a click, the
-    // walk along the window's controls does not take it.
-    if (toolkit::Memory& memory = ctx.memory(); response.has_focus()) memory.focus_lock = response.id;
+    // walk along the window's controls does not take it. Reached by that
+    // walk (the focus drawn), they are one of its stops and Tab goes on.
+    if (toolkit::Memory& memory = ctx.memory(); response.has_focus() && !ctx.focus_visible())
+        memory.focus_lock = response.id;
     else if (memory.focus_lock == response.id) memory.focus_lock.reset();
     // The cells as one control, named by their sheet, the active cell its value.
     if (doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {

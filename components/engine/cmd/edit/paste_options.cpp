@@ -132,7 +132,7 @@ std::optional<CellRef> landing_cell(const PasteContext& pc, std::uint64_t tile_r
 std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> visited_block_cells(const PasteContext& pc,
                                                                                          const Sheet& source,
                                                                                          const Sheet& target) {
-    if (pc.link || pc.copies_down != 1 || pc.copies_across != 1) return std::nullopt;
+    if (pc.link || pc.copies_down != 1 || pc.copies_across != 1 || pc.what == PasteWhat::ColumnWidths) return std::nullopt;
     const RangeRef landing{pc.at, {static_cast<std::uint32_t>(std::min<std::uint64_t>(pc.at.row + pc.pasted_h - 1, pc.last.row)),
                                    static_cast<std::uint32_t>(std::min<std::uint64_t>(pc.at.col + pc.pasted_w - 1, pc.last.col))}};
     const bool lands = pc.at.row <= pc.last.row && pc.at.col <= pc.last.col;
@@ -149,7 +149,12 @@ std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> visited_bloc
         out.emplace_back(at.row - pc.block.start.row, at.col - pc.block.start.col);
     };
     source.cells.for_each_in_range(pc.block, [&](std::uint32_t row, std::uint32_t col, const Cell&) { from_source({row, col}); });
+    // What a cell carries without a stored cell: a picture, a note, a link.
     for (const auto& [pos, picture] : source.cell_pictures)
+        if (pc.block.contains(pos)) from_source(pos);
+    for (const auto& [pos, note] : source.comments)
+        if (pc.block.contains(pos)) from_source(pos);
+    for (const auto& [pos, link] : source.hyperlinks)
         if (pc.block.contains(pos)) from_source(pos);
     // Where the copy lands, cut at the sheet's edge.
     const auto from_target = [&](CellRef at) {
@@ -159,6 +164,8 @@ std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> visited_bloc
     if (lands) {
         target.cells.for_each_in_range(landing, [&](std::uint32_t row, std::uint32_t col, const Cell&) { from_target({row, col}); });
         for (const auto& [pos, picture] : target.cell_pictures)
+            if (landing.contains(pos)) from_target(pos);
+        for (const auto& [pos, link] : target.hyperlinks)
             if (landing.contains(pos)) from_target(pos);
     }
     std::sort(out.begin(), out.end());
