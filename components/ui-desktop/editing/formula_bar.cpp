@@ -323,8 +323,12 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
                 dc = ctx.input().modifiers().shift ? -1 : 1;
             }
         } else if (take_key(ctx, Key::Escape, false, false, false, true)) {
-            if (listing) edit.candidates.clear();
-            else if (edit.suggestion) edit.suggestion.reset();
+            if (listing) {
+                // The press dropped the field's focus too, which the place
+                // takes back: the list that focus would bring is kept shut.
+                edit.candidates.clear();
+                edit.candidates_closed_for = edit.text;
+            } else if (edit.suggestion) edit.suggestion.reset();
             else decision = Decision::Cancel;
         } else if (edit.suggestion && take_key(ctx, Key::Backspace, false, false, false)) {
             edit.suggestion.reset();
@@ -394,7 +398,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     if (!requested && out.cursor) edit.cursor = out.cursor->primary;
     // A text put in from outside (typing that opened the edit, a seed, a
     // pointed reference) lists the names its word starts.
-    if (requested && !out.text_changed) refresh_candidates(ui, edit);
+    if (requested && !out.text_changed && edit.candidates_closed_for != edit.text) refresh_candidates(ui, edit);
     if (out.text_changed && !mirror) {
         edit.text = text;
         edit.inserted_reference = edit.inserted_reference && edit.inserted_end <= edit.text.size() &&

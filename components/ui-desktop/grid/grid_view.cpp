@@ -1257,6 +1257,13 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const Rect grid = rtl ? Rect{room.x + strip, room.y, room.width - strip, room.height}
                           : Rect{room.x, room.y, room.width - strip, room.height};
     toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag().without_keys());
+    // The cells read Tab themselves (it moves the active cell), as a field
+    // locked to its Tab does: with the focus on them since a click, the
+    // walk along the window's controls does not take it. Reached by that
+    // walk (the focus drawn), they are one of its stops and Tab goes on.
+    if (toolkit::Memory& memory = ctx.memory(); response.has_focus() && !ctx.focus_visible())
+        memory.focus_lock = response.id;
+    else if (memory.focus_lock == response.id) memory.focus_lock.reset();
     // The cells as one control, named by their sheet, the active cell its value.
     if (doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
         toolkit::WidgetInfo info{toolkit::WidgetType::Grid, doc->workbook->sheets[doc->workbook->active_sheet]->name};

@@ -34,6 +34,9 @@ struct CellEditState {
     std::uint32_t column = 0;
     std::size_t cursor = 0;  // characters
     std::size_t selected_candidate = 0;
+    // The text whose function list Escape closed: the list stays closed
+    // until the text changes.
+    std::optional<std::string> candidates_closed_for;
     bool pointing = false;
     std::uint32_t pointed_row = 0;
     std::uint32_t pointed_column = 0;

@@ -381,6 +381,30 @@ TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     EXPECT_EQ(input_at(ui, "A2"), "7");
 }
 
+// Escape over the function list closes the list and keeps the edit; the
+// list stays closed in the frames after, and the next Escape ends the edit
+// with the cell as it was. (The press drops the field's focus, which the
+// editing place takes back: that must not list the names again.)
+TEST(CellEditing, EscapeClosesTheFunctionListThenTheEdit) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    w.frame(ui, {toolkit::TextEvent{"=x"}});
+    w.frame(ui);
+    ASSERT_TRUE(ui.cell_edit);
+    ASSERT_FALSE(ui.cell_edit->candidates.empty());
+    w.frame(ui, {press(toolkit::Key::Escape)});
+    w.frame(ui);
+    w.frame(ui);
+    ASSERT_TRUE(ui.cell_edit);
+    EXPECT_TRUE(ui.cell_edit->candidates.empty());
+    EXPECT_EQ(ui.cell_edit->text, "=x");
+    w.frame(ui, {press(toolkit::Key::Escape)});
+    w.frame(ui);
+    EXPECT_FALSE(ui.cell_edit);
+    EXPECT_EQ(input_at(ui, "A1"), "");
+}
+
 // An input method composing over the grid opens the cell's editor at once,
 // showing what it composes before anything is committed; the committed
 // text is entered as typed text is. A composition given up leaves an empty

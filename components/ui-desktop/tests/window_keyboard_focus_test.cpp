@@ -3,6 +3,7 @@
 // them between the window's regions.
 #include "components/core/cell_ref.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/tests/full_ribbon_desk.h"
 
@@ -58,6 +59,30 @@ TEST(WindowKeyboardFocus, TabInTheCellsMovesOnlyTheCellCursor) {
     EXPECT_EQ(focused_widget(d), "");
     enter_text(d, "x");
     EXPECT_EQ(typed_at(d, "C1"), "x");
+}
+
+// A click on a cell gives the cells the focus, and they keep Tab: Tab and
+// Shift+Tab move the cell cursor, not the focus to the scroll bar or the
+// formula bar, and Ctrl+Z after them still undoes.
+TEST(WindowKeyboardFocus, TabAfterAClickOnACellMovesTheCellCursor) {
+    Desk d;
+    enter_text(d, "5");
+    const auto at = cell_screen_center(d.ui.grid, d.ui.engine, *parse_cell_ref("C3"));
+    ASSERT_TRUE(at);
+    d.frame(Desk::click_at(*at));
+    d.frame();
+    ASSERT_EQ(cursor_cell(d), "C3");
+    d.frame({key_down(toolkit::Key::Tab)});
+    d.frame();
+    EXPECT_EQ(cursor_cell(d), "D3");
+    d.frame({key_down(toolkit::Key::Tab, {.shift = true})});
+    d.frame({key_down(toolkit::Key::Tab, {.shift = true})});
+    d.frame();
+    EXPECT_EQ(cursor_cell(d), "B3");
+    EXPECT_TRUE(focused_widget(d).empty() || focused_widget(d) == "Sheet1") << focused_widget(d);
+    d.frame({key_down(toolkit::Key::Z, {.ctrl = true})});
+    d.frame();
+    EXPECT_EQ(typed_at(d, "A1"), "");
 }
 
 // A dialog opened from a ribbon button hands the keys back to the cells

@@ -3,6 +3,9 @@
 // blank skipping, transposition, links, tiling over the selection, and a
 // move (references follow) for a cut pasted into its own document.
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <map>
 
@@ -114,6 +117,60 @@ std::optional<CellRef> landing_cell(const PasteContext& pc, std::uint64_t tile_r
     const std::uint64_t c = pc.at.col + pc.pasted_w * tile_col + (pc.transpose ? d : e);
     if (r > pc.last.row || c > pc.last.col) return std::nullopt;
     return CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
+}
+
+// The cells of the copied block (as row and column offsets from its
+// top-left, in row, then column order) the cell by cell paste visits:
+// where the source holds a cell or a picture inside the block, or the
+// target one where the copy lands. Elsewhere a blank lands on a blank and
+// changes nothing, so a whole copied sheet or column costs its stored
+// cells, not every cell of the sheet. None for a paste that visits every
+// cell: one of links (a formula in each), a tiled one (bounded by its
+// tiling), or one where a row's or column's style reaches the cells
+// without a stored cell of their own (a blank there carries its line's
+// look).
+std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> visited_block_cells(const PasteContext& pc,
+                                                                                         const Sheet& source,
+                                                                                         const Sheet& target) {
+    if (pc.link || pc.copies_down != 1 || pc.copies_across != 1 || pc.what == PasteWhat::ColumnWidths) return std::nullopt;
+    const RangeRef landing{pc.at, {static_cast<std::uint32_t>(std::min<std::uint64_t>(pc.at.row + pc.pasted_h - 1, pc.last.row)),
+                                   static_cast<std::uint32_t>(std::min<std::uint64_t>(pc.at.col + pc.pasted_w - 1, pc.last.col))}};
+    const bool lands = pc.at.row <= pc.last.row && pc.at.col <= pc.last.col;
+    const auto styled_lines = [](const Sheet& sheet, const RangeRef& area) {
+        for (const auto& [row, line] : sheet.rows)
+            if (line.style && row >= area.start.row && row <= area.end.row) return true;
+        for (const auto& [col, line] : sheet.cols)
+            if (line.style && col >= area.start.col && col <= area.end.col) return true;
+        return false;
+    };
+    if (styled_lines(source, pc.block) || (lands && styled_lines(target, landing))) return std::nullopt;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> out;
+    const auto from_source = [&](CellRef at) {
+        out.emplace_back(at.row - pc.block.start.row, at.col - pc.block.start.col);
+    };
+    source.cells.for_each_in_range(pc.block, [&](std::uint32_t row, std::uint32_t col, const Cell&) { from_source({row, col}); });
+    // What a cell carries without a stored cell: a picture, a note, a link.
+    for (const auto& [pos, picture] : source.cell_pictures)
+        if (pc.block.contains(pos)) from_source(pos);
+    for (const auto& [pos, note] : source.comments)
+        if (pc.block.contains(pos)) from_source(pos);
+    for (const auto& [pos, link] : source.hyperlinks)
+        if (pc.block.contains(pos)) from_source(pos);
+    // Where the copy lands, cut at the sheet's edge.
+    const auto from_target = [&](CellRef at) {
+        const std::uint64_t r = at.row - pc.at.row, c = at.col - pc.at.col;
+        out.emplace_back(pc.transpose ? c : r, pc.transpose ? r : c);
+    };
+    if (lands) {
+        target.cells.for_each_in_range(landing, [&](std::uint32_t row, std::uint32_t col, const Cell&) { from_target({row, col}); });
+        for (const auto& [pos, picture] : target.cell_pictures)
+            if (landing.contains(pos)) from_target(pos);
+        for (const auto& [pos, link] : target.hyperlinks)
+            if (landing.contains(pos)) from_target(pos);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 // The pasted copies' areas, cut at the sheet's edge.
@@ -486,93 +543,102 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         std::vector<RangeRef> written;
         const bool lists_written = pc.skip_blanks && (copies_validation || copies_cond_formats);
 
+        auto visited = visited_block_cells(pc, source_sheet, **target_or_err);
+        if (visited && pc.move) {
+            // A move lands what it took from the live cells.
+            for (const auto& [pos, cell] : taken) visited->emplace_back(pos.row - block.start.row, pos.col - block.start.col);
+            for (const auto& [pos, picture] : taken_pictures)
+                visited->emplace_back(pos.row - block.start.row, pos.col - block.start.col);
+            std::sort(visited->begin(), visited->end());
+            visited->erase(std::unique(visited->begin(), visited->end()), visited->end());
+        }
+        const std::uint64_t visits = visited ? visited->size() : block_h * block_w;
         for (std::uint64_t copy_row = 0; copy_row < copies_down; ++copy_row) {
             for (std::uint64_t copy_col = 0; copy_col < copies_across; ++copy_col) {
-                for (std::uint64_t d = 0; d < block_h; ++d) {
-                    for (std::uint64_t e = 0; e < block_w; ++e) {
-                        const CellRef from{static_cast<std::uint32_t>(block.start.row + d),
-                                           static_cast<std::uint32_t>(block.start.col + e)};
-                        const std::optional<CellRef> landed = landing_cell(pc, copy_row, copy_col, from);
-                        if (!landed || skipped(from)) continue;
-                        const CellRef to = *landed;
-                        if (lists_written) written.push_back(RangeRef::cell(to));
-                        const SourceCell src = source_cell(from);
-                        Sheet& target = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
-                        const Cell* present = target.cells.get(to.row, to.col);
-                        const Cell before = present != nullptr ? *present : Cell{};
-                        std::shared_ptr<const CellPicture> before_picture;
-                        if (auto pic = target.cell_pictures.find(to); pic != target.cell_pictures.end())
-                            before_picture = pic->second;
-                        Cell made = before;
-                        std::shared_ptr<const CellPicture> made_picture = before_picture;
-                        bool takes_source_style = false;
+                for (std::uint64_t k = 0; k < visits; ++k) {
+                    const auto [d, e] = visited ? (*visited)[k] : std::pair{k / block_w, k % block_w};
+                    const CellRef from{static_cast<std::uint32_t>(block.start.row + d),
+                                       static_cast<std::uint32_t>(block.start.col + e)};
+                    const std::optional<CellRef> landed = landing_cell(pc, copy_row, copy_col, from);
+                    if (!landed || skipped(from)) continue;
+                    const CellRef to = *landed;
+                    if (lists_written) written.push_back(RangeRef::cell(to));
+                    const SourceCell src = source_cell(from);
+                    Sheet& target = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+                    const Cell* present = target.cells.get(to.row, to.col);
+                    const Cell before = present != nullptr ? *present : Cell{};
+                    std::shared_ptr<const CellPicture> before_picture;
+                    if (auto pic = target.cell_pictures.find(to); pic != target.cell_pictures.end())
+                        before_picture = pic->second;
+                    Cell made = before;
+                    std::shared_ptr<const CellPicture> made_picture = before_picture;
+                    bool takes_source_style = false;
 
-                        if (pc.link) {
-                            std::string text = cell_ref_to_a1(from);
-                            if (!(clip.sheet == pc.target_sheet && pc.same_document))
-                                text = quote_sheet_name(pc.source_sheet_name) + "!" + text;
-                            made.formula = make_formula(parse_formula_input(text));
-                            made.value = Value();
-                            made_picture.reset();
-                        } else if (copies_cells) {
-                            std::optional<Formula> formula = pasted_cell_formula(pc, clip.sheet, from, to, src);
-                            made.formula = formula ? make_formula(std::move(*formula)) : nullptr;
-                            made.value = made.formula ? Value() : src.value;
-                            made_picture = src.picture;
-                            if (pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders) {
-                                made.style = remap_style(src.style);
-                                takes_source_style = true;
-                                if (pc.what == PasteWhat::AllExceptBorders) {
-                                    const Borders kept = ctx.workbook.styles.get(before.style).borders;
-                                    made.style = derive_style_paste(ctx.workbook.styles, made.style, kept);
-                                }
-                            } else if (pc.what == PasteWhat::FormulasAndNumberFormats) {
-                                made.style = derive_style_number_format_handed(ctx.workbook.styles, made.style,
-                                                                              SharedText(source_book.styles.get(src.style).num_fmt));
-                            }
-                        } else if (copies_values) {
-                            made.formula.reset();
-                            made.value = cell_value_at(source_sheet, from.row, from.col);
-                            made_picture = src.picture;
-                            if (pc.what == PasteWhat::ValuesAndNumberFormats) {
-                                made.style = derive_style_number_format_handed(ctx.workbook.styles, made.style,
-                                                                              SharedText(source_book.styles.get(src.style).num_fmt));
-                            }
-                        } else if (pc.what == PasteWhat::Formats) {
+                    if (pc.link) {
+                        std::string text = cell_ref_to_a1(from);
+                        if (!(clip.sheet == pc.target_sheet && pc.same_document))
+                            text = quote_sheet_name(pc.source_sheet_name) + "!" + text;
+                        made.formula = make_formula(parse_formula_input(text));
+                        made.value = Value();
+                        made_picture.reset();
+                    } else if (copies_cells) {
+                        std::optional<Formula> formula = pasted_cell_formula(pc, clip.sheet, from, to, src);
+                        made.formula = formula ? make_formula(std::move(*formula)) : nullptr;
+                        made.value = made.formula ? Value() : src.value;
+                        made_picture = src.picture;
+                        if (pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders) {
                             made.style = remap_style(src.style);
                             takes_source_style = true;
+                            if (pc.what == PasteWhat::AllExceptBorders) {
+                                const Borders kept = ctx.workbook.styles.get(before.style).borders;
+                                made.style = derive_style_paste(ctx.workbook.styles, made.style, kept);
+                            }
+                        } else if (pc.what == PasteWhat::FormulasAndNumberFormats) {
+                            made.style = derive_style_number_format_handed(ctx.workbook.styles, made.style,
+                                                                          SharedText(source_book.styles.get(src.style).num_fmt));
                         }
-                        if (operates && !made.formula && !pc.link) {
-                            combine_with_target(pc.operation, before, before_picture, made, made_picture,
-                                                ctx.workbook.date_system);
+                    } else if (copies_values) {
+                        made.formula.reset();
+                        made.value = cell_value_at(source_sheet, from.row, from.col);
+                        made_picture = src.picture;
+                        if (pc.what == PasteWhat::ValuesAndNumberFormats) {
+                            made.style = derive_style_number_format_handed(ctx.workbook.styles, made.style,
+                                                                          SharedText(source_book.styles.get(src.style).num_fmt));
                         }
-                        Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
-                        if (copies_links) {
-                            if (auto link = source_sheet.hyperlinks.find(from); link != source_sheet.hyperlinks.end())
-                                writable.hyperlinks[to] = link->second;
-                            else
-                                writable.hyperlinks.erase(to);
-                        }
-                        const bool writes_comment = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::Comments);
-                        if (writes_comment) {
-                            if (auto c = source_sheet.comments.find(from); c != source_sheet.comments.end())
-                                writable.comments[to] = c->second;
-                        }
-                        if (pc.what == PasteWhat::ColumnWidths && !pc.link) {
-                            if (auto line = source_sheet.cols.find(from.col); line != source_sheet.cols.end())
-                                writable.cols[to.col] = line->second;
-                        }
-                        const bool leaves_cell =
-                            !pc.link && (pc.what == PasteWhat::Comments || pc.what == PasteWhat::ColumnWidths);
-                        if (!leaves_cell) {
-                            // A plain source cell lands plain, not in the
-                            // look of the target's formatted row or column.
-                            if (takes_source_style) keep_plain_in_styled_line(writable, to.row, to.col, made);
-                            set_cell_at(writable, to.row, to.col, std::move(made));
-                            if (made_picture) writable.cell_pictures[to] = made_picture;
-                        }
-                        ctx.changed_cells.push_back(ChangedCell{pc.target_sheet, to.row, to.col});
+                    } else if (pc.what == PasteWhat::Formats) {
+                        made.style = remap_style(src.style);
+                        takes_source_style = true;
                     }
+                    if (operates && !made.formula && !pc.link) {
+                        combine_with_target(pc.operation, before, before_picture, made, made_picture,
+                                            ctx.workbook.date_system);
+                    }
+                    Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+                    if (copies_links) {
+                        if (auto link = source_sheet.hyperlinks.find(from); link != source_sheet.hyperlinks.end())
+                            writable.hyperlinks[to] = link->second;
+                        else
+                            writable.hyperlinks.erase(to);
+                    }
+                    const bool writes_comment = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::Comments);
+                    if (writes_comment) {
+                        if (auto c = source_sheet.comments.find(from); c != source_sheet.comments.end())
+                            writable.comments[to] = c->second;
+                    }
+                    if (pc.what == PasteWhat::ColumnWidths && !pc.link) {
+                        if (auto line = source_sheet.cols.find(from.col); line != source_sheet.cols.end())
+                            writable.cols[to.col] = line->second;
+                    }
+                    const bool leaves_cell =
+                        !pc.link && (pc.what == PasteWhat::Comments || pc.what == PasteWhat::ColumnWidths);
+                    if (!leaves_cell) {
+                        // A plain source cell lands plain, not in the
+                        // look of the target's formatted row or column.
+                        if (takes_source_style) keep_plain_in_styled_line(writable, to.row, to.col, made);
+                        set_cell_at(writable, to.row, to.col, std::move(made));
+                        if (made_picture) writable.cell_pictures[to] = made_picture;
+                    }
+                    ctx.changed_cells.push_back(ChangedCell{pc.target_sheet, to.row, to.col});
                 }
             }
         }

@@ -199,6 +199,28 @@ TEST(PasteSpecial, CutMovesAndReferencesFollow) {
     EXPECT_TRUE(engine.clipboard.has_value());
 }
 
+// Whole columns and the whole sheet, copied or cut and pasted: the paste
+// visits the filled cells, not every cell of the sheet (it came back at
+// once, not after billions of cells), and a blank of the copy still
+// clears what the target held under it.
+TEST(PasteSpecial, WholeColumnsAndTheWholeSheetPasteTheirFilledCells) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[1,"x"],[2,"=A2*10"]])");
+    set_values(engine, "E7", R"([["kept under a blank"]])");
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A:B"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"D1"})").ok());
+    EXPECT_EQ(shown(engine, 1, 3), "2");
+    EXPECT_EQ(input_at(engine, 0, 1, 4), "=D2*10");
+    EXPECT_TRUE(value_at(engine, 0, 6, 4).is_empty());  // E7 under the copy's blank B7
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(shown(engine, 6, 4), "kept under a blank");
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"A1:XFD1048576"})").ok());
+    const CmdResult whole = run(engine, "edit.pasteSpecial", R"({"at":"A1"})");
+    ASSERT_TRUE(whole.ok()) << error_text(whole);
+    EXPECT_EQ(shown(engine, 1, 1), "20");
+    EXPECT_EQ(shown(engine, 6, 4), "kept under a blank");
+}
+
 // A cut block takes what its cells carry along: their validation rule, note
 // and the merges inside it leave the source for the cells' new place.
 TEST(PasteSpecial, CutTakesRulesNotesAndMergesAlong) {

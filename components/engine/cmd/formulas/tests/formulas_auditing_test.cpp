@@ -137,6 +137,20 @@ TEST(FormulaAuditing, WatchWindowListIsKeptOutOfTheUndoHistory) {
     EXPECT_EQ(book(engine).names.back().formula, R"("[""Sheet1!B5"",""Sheet1!C3:D4""]")");
 }
 
+// The last watch removed (or a removal of what is not watched) leaves the
+// book without the store: a book whose watch was added and removed saves
+// as it was, with no hidden name it did not hold.
+TEST(FormulaAuditing, WatchWindowEmptiedLeavesNoStore) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "formulas.watchWindow", R"({"remove":"Sheet1!A1"})").ok());
+    EXPECT_TRUE(book(engine).names.empty());
+    ASSERT_TRUE(run(engine, "formulas.watchWindow", R"({"add":"Sheet1!A1"})").ok());
+    ASSERT_EQ(book(engine).names.size(), 1u);
+    ASSERT_TRUE(run(engine, "formulas.watchWindow", R"({"remove":"Sheet1!A1"})").ok());
+    EXPECT_TRUE(book(engine).names.empty());
+    EXPECT_EQ(ok_json(run(engine, "formulas.watchWindow")), kg::Json::array());
+}
+
 // ---- the sweep
 
 struct GeneratedBook {

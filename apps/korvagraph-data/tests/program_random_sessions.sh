@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Random user sessions on the real program's window (SDL's dummy video
+# driver, driven through the control channel by random_sessions.py): a small
+# book of our own (values, formulas, styles, a merge, a second sheet with a
+# formula into the first) opened, then for each seed a session of seeded
+# random input, weighted toward what a user does. After every event the
+# program answers and draws; a dialog or menu opened closes with Escape; at
+# the end, every edit undone, the book saved holds what the book as opened
+# held, and opens again in the program with its cells. LibreOffice Calc
+# reads the last seed's saved book.
+# usage: program_random_sessions.sh PROGRAM KG-SHEET ROOT EVENTS SEED...
+# A failure prints the seed and the requests sent (the events to replay).
+set -euo pipefail
+program=$1 client=$2 root=$3 events=$4
+shift 4
+seeds=("$@")
+. "$(dirname "$0")/control_session.sh"
+driver=$(dirname "$0")/random_sessions.py
+
+# The book, made by our own commands.
+cat >"$work/steps.jsonl" <<'EOF'
+{"command":"cell.set","args":{"cell":"A1","input":"Region"}}
+{"command":"cell.set","args":{"cell":"B1","input":"Q1"}}
+{"command":"cell.set","args":{"cell":"C1","input":"Q2"}}
+{"command":"cell.set","args":{"cell":"D1","input":"Total"}}
+{"command":"cell.set","args":{"cell":"A2","input":"North"}}
+{"command":"cell.set","args":{"cell":"B2","input":"120"}}
+{"command":"cell.set","args":{"cell":"C2","input":"135.5"}}
+{"command":"cell.set","args":{"cell":"D2","input":"=B2+C2"}}
+{"command":"cell.set","args":{"cell":"A3","input":"South"}}
+{"command":"cell.set","args":{"cell":"B3","input":"98"}}
+{"command":"cell.set","args":{"cell":"C3","input":"101"}}
+{"command":"cell.set","args":{"cell":"D3","input":"=SUM(B3:C3)"}}
+{"command":"cell.set","args":{"cell":"A4","input":"Sum"}}
+{"command":"cell.set","args":{"cell":"B4","input":"=SUM(B2:B3)"}}
+{"command":"cell.set","args":{"cell":"C4","input":"=SUM(C2:C3)"}}
+{"command":"cell.set","args":{"cell":"D4","input":"=IF(B4>C4,\"up\",\"down\")"}}
+{"command":"cell.set","args":{"cell":"A6","input":"Notes on the figures"}}
+{"command":"cell.set","args":{"cell":"E2","input":"2026-03-01"}}
+{"command":"home.bold","args":{"range":"A1:D1"}}
+{"command":"home.fillColor","args":{"range":"A1:D1","color":"#DDEEFF"}}
+{"command":"home.mergeCells","args":{"range":"A6:D6"}}
+{"command":"home.insertSheet","args":{}}
+{"command":"sheet.rename","args":{"sheet":1,"name":"Rates"}}
+{"command":"cell.set","args":{"cell":"A1","input":"Rate"}}
+{"command":"cell.set","args":{"cell":"A2","input":"0.05"}}
+{"command":"cell.set","args":{"cell":"B2","input":"=Sheet1!D2*A2"}}
+{"command":"sheet.activate","args":{"sheet":0}}
+{"command":"selection.set","args":{"cell":"A1"}}
+EOF
+"$client" new "$work/book.json" >/dev/null || fail "kg-sheet new"
+"$client" exec "$work/book.json" --script "$work/steps.jsonl" >/dev/null 2>"$work/exec.txt" || fail "kg-sheet exec: $(tail -3 "$work/exec.txt")"
+"$client" convert "$work/book.json" "$work/book.xlsx" >/dev/null || fail "kg-sheet convert"
+"$client" convert "$work/book.xlsx" "$work/opened.json" >/dev/null || fail "kg-sheet convert (as opened)"
+
+# What a saved book holds, for the comparison with the book as opened:
+# the sheets and names, each cell's style by its content rather than its
+# number in the table; the view (active sheet, selection, zoom, scroll)
+# and the file's properties left out (a user's clicks change them, and
+# undo does not undo a look), and so are the watch window's list and the
+# custom views, which undo leaves as they are.
+saved_form() {
+    /usr/bin/python3 - "$1" <<'PY'
+import json, sys
+book = json.load(open(sys.argv[1]))
+styles = book.get("styles") or {}
+styles = styles.get("styles", []) if isinstance(styles, dict) else styles
+def style(i):
+    return styles[i] if isinstance(i, int) and 0 <= i < len(styles) else i
+for sheet in book["sheets"]:
+    for key in ("zoom", "view", "view_active", "view_top_left"):
+        sheet.pop(key, None)
+    for band in sheet["cells"].get("bands", {}).values():
+        for row in band.get("rows", {}).values():
+            for cell in row.values():
+                cell["style"] = style(cell.get("style"))
+    for axis in ("cols", "rows"):
+        for entry in sheet.get(axis, {}).values():
+            if isinstance(entry, dict) and "style" in entry:
+                entry["style"] = style(entry["style"])
+names = [n for n in book.get("names") or [] if n.get("name") not in ("_zr_watch", "_zr_custom_views")]
+print(json.dumps({"sheets": book["sheets"], "names": names}, sort_keys=True, indent=1))
+PY
+}
+saved_form "$work/opened.json" >"$work/opened.form"
+
+for seed in "${seeds[@]}"; do
+    cp "$work/book.xlsx" "$work/session.xlsx"
+    start_program "$work/session.xlsx"
+    until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
+    # The session's own client; the script's stays idle meanwhile.
+    if ! /usr/bin/python3 "$driver" "$client" "$port" "$seed" "$events" "$work/events.$seed.jsonl" "$work/undone.$seed.xlsx" \
+        >"$work/driver.txt" 2>&1; then
+        echo "seed $seed: $(cat "$work/driver.txt")"
+        # A program that stopped answering may not end on TERM either.
+        kill -KILL "$pid" 2>/dev/null || true
+        echo "the events sent (kept as $(keep_failed "$work/events.$seed.jsonl" "random_session_events.jsonl")):"
+        tail -40 "$work/events.$seed.jsonl" | sed 's/^/  /'
+        fail "random session $seed"
+    fi
+    cat "$work/driver.txt"
+    ! grep -q "Sanitizer\|runtime error" "$work/err.txt" || fail "seed $seed: a sanitizer report"
+    quit_program
+    "$client" convert "$work/undone.$seed.xlsx" "$work/undone.json" >/dev/null 2>"$work/convert.txt" ||
+        fail "seed $seed: the undone book does not read back: $(tail -2 "$work/convert.txt")"
+    saved_form "$work/undone.json" >"$work/undone.form"
+    if ! diff -u "$work/opened.form" "$work/undone.form" >"$work/form.diff"; then
+        echo "seed $seed: the book with every edit undone differs from the book as opened:"
+        head -40 "$work/form.diff" | sed 's/^/  /'
+        echo "the events sent (kept as $(keep_failed "$work/events.$seed.jsonl" "random_session_events.jsonl"))"
+        fail "random session $seed: undo"
+    fi
+    # The saved book opens in the program with its cells.
+    start_program "$work/undone.$seed.xlsx"
+    until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
+    quit_program
+done
+
+# LibreOffice Calc reads the last saved book's cells.
+mkdir -p "$work/lo-tmp"
+TMPDIR="$work/lo-tmp" soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
+    --outdir "$work/csv" "$work/undone.${seeds[-1]}.xlsx" >/dev/null 2>&1 || fail "soffice --convert-to csv"
+/usr/bin/python3 - "$work/csv/undone.${seeds[-1]}.csv" <<'PY' 2>"$work/csv.txt" || fail "Calc's CSV of the saved book: $(tail -1 "$work/csv.txt")"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
+assert rows[0][:4] == ["Region", "Q1", "Q2", "Total"], rows[0]
+assert rows[1][:4] == ["North", "120", "135.5", "255.5"], rows[1]
+assert rows[3][:4] == ["Sum", "218", "236.5", "down"], rows[3]
+PY
+echo "random sessions passed: seeds ${seeds[*]}, $events events each"
