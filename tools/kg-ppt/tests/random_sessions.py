@@ -71,6 +71,18 @@ class Failure(Exception):
     pass
 
 
+def replies_by_line(stdout):
+    """A script run's replies by the script line each answers (lines that are no JSON left out)."""
+    replies = {}
+    for text in stdout.splitlines():
+        try:
+            r = json.loads(text)
+        except ValueError:
+            continue
+        replies[r.get("line")] = r
+    return replies
+
+
 def run(cmd, timeout=300, check=True):
     try:
         p = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
@@ -233,13 +245,7 @@ def discover(tool, deck_path, work, rng_points=8):
     with open(script, "w") as f:
         f.write("".join(json.dumps(l) + "\n" for l in lines))
     p = run([tool, "script", deck_path, script, "--out", os.path.join(work, "discover.pptx")], timeout=SCRIPT_TIMEOUT_S, check=False)
-    replies = {}
-    for text in p.stdout.splitlines():
-        try:
-            r = json.loads(text)
-        except ValueError:
-            continue
-        replies[r.get("line")] = r
+    replies = replies_by_line(p.stdout)
     cat = Catalogue()
     for ci, point, inspect_line, menu_line in where:
         controls = toolbar_controls(replies.get(inspect_line, {}))
@@ -437,13 +443,7 @@ def check_session(tool, engine, deck_path, lines, work, name):
                            timeout=SCRIPT_TIMEOUT_S)
     except subprocess.TimeoutExpired:
         raise Failure("the session did not end within %d s" % SCRIPT_TIMEOUT_S, 0)
-    replies = {}
-    for text in p.stdout.splitlines():
-        try:
-            r = json.loads(text)
-        except ValueError:
-            continue
-        replies[r.get("line")] = r
+    replies = replies_by_line(p.stdout)
     last_step = max([l.get("step", 0) for l in lines] + [0])
     # Reply i answers script line i (from 1).
     by_step = {}
