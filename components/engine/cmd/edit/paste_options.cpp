@@ -25,6 +25,10 @@
 namespace kg::sheet {
 namespace {
 
+// The most cells a paste fills by tiling, and the most it visits one by one
+// where every cell of the block is visited (links, or blanks a row's or
+// column's style reaches): past it the paste is refused rather than run
+// for hours over a whole sheet's seventeen billion cells.
 constexpr std::uint64_t kMaxTiledCells = 4'000'000;
 // The most rectangles of pasted cells the target's rules are cleared from
 // one by one.
@@ -553,6 +557,8 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
             visited->erase(std::unique(visited->begin(), visited->end()), visited->end());
         }
         const std::uint64_t visits = visited ? visited->size() : block_h * block_w;
+        if (!visited && visits > kMaxTiledCells)
+            return CmdError::msg("This paste is too large: it would write more than 4,000,000 cells one by one.");
         for (std::uint64_t copy_row = 0; copy_row < copies_down; ++copy_row) {
             for (std::uint64_t copy_col = 0; copy_col < copies_across; ++copy_col) {
                 for (std::uint64_t k = 0; k < visits; ++k) {

@@ -221,6 +221,29 @@ TEST(PasteSpecial, WholeColumnsAndTheWholeSheetPasteTheirFilledCells) {
     EXPECT_EQ(shown(engine, 6, 4), "kept under a blank");
 }
 
+// A paste that visits every cell of its block (links to each cell, or blanks
+// a column's style reaches) over a whole sheet, which a value in its last
+// cell makes wholly used, is refused with its reason, the book as it was;
+// over a few whole rows it runs.
+TEST(PasteSpecial, AWholeSheetPastedCellByCellIsRefused) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[1,2]])");
+    set_values(engine, "XFD1048576", R"([["far"]])");
+    ASSERT_TRUE(run(engine, "home.bold", R"({"range":"Z:Z","on":true})").ok());
+    const std::string before = saved_text(engine);
+    for (const char* args : {R"({"at":"A1"})", R"({"at":"A1","link":true})"}) {
+        ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:XFD1048576"})").ok());
+        const CmdResult r = run(engine, "edit.pasteSpecial", args);
+        ASSERT_FALSE(r.ok()) << args;
+        EXPECT_EQ(error_text(r), "This paste is too large: it would write more than 4,000,000 cells one by one.") << args;
+        EXPECT_EQ(saved_text(engine), before) << args;
+    }
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"1:3"})").ok());
+    const CmdResult rows = run(engine, "edit.pasteSpecial", R"({"at":"A11"})");
+    ASSERT_TRUE(rows.ok()) << error_text(rows);
+    EXPECT_EQ(shown(engine, 10, 1), "2");
+}
+
 // A cut block takes what its cells carry along: their validation rule, note
 // and the merges inside it leave the source for the cells' new place.
 TEST(PasteSpecial, CutTakesRulesNotesAndMergesAlong) {
