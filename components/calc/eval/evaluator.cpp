@@ -267,16 +267,6 @@ bool fixed_function(const Workbook& workbook, std::string_view name) {
                         [&](const DefinedName& d) { return ascii_iequals(d.name, name); });
 }
 
-bool fixed_relative_free(const Reference& ref) {
-    struct Relative {
-        bool operator()(const CellAddr& c) const { return !c.row_abs || !c.col_abs; }
-        bool operator()(const AreaRange& r) const { return (*this)(r.start) || (*this)(r.end); }
-        bool operator()(const AreaRows& r) const { return !r.first_abs || !r.last_abs; }
-        bool operator()(const AreaCols& c) const { return !c.first_abs || !c.last_abs; }
-    };
-    return !std::visit(Relative{}, ref.area);
-}
-
 // A call whose result is a value: a registry function, none of the forms
 // that may hand back a reference (IF, INDEX, CHOOSE, XLOOKUP, LET, ...).
 bool value_call(const Workbook& workbook, std::string_view name) {
@@ -334,7 +324,7 @@ std::vector<Expr*> outermost_fixed_calls(const Workbook& workbook, Expr& tree) {
         Expr& e = *f.node;
         bool fixed = f.fixed;
         switch (e.kind()) {
-        case ExprKind::Ref: fixed = fixed_relative_free(e.as<Reference>()); break;
+        case ExprKind::Ref: fixed = !has_relative_part(e.as<Reference>()); break;
         case ExprKind::Name:
         case ExprKind::StructRef:
         case ExprKind::Call: fixed = false; break;

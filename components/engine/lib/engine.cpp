@@ -212,10 +212,6 @@ void put_in(OpenWorkbook& document, OpenRecalc::Recalculated done, const SharedW
 
 }  // namespace
 
-bool settle_open_recalc(OpenWorkbook& document, bool wait) {
-    return settle_open_recalc(document, wait ? OpenSettle::Wait : OpenSettle::Ended);
-}
-
 bool settle_open_recalc(OpenWorkbook& document, OpenSettle how) {
     std::erase_if(document.given_up, [](const std::shared_ptr<OpenRecalc>& r) {
         return r->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

@@ -321,8 +321,6 @@ void write_view_positions(Workbook& workbook, std::span<const ViewPosition> posi
 // when it put something in or gave a calculation up. A recalculation that
 // failed on the worker is run again here.
 bool settle_open_recalc(OpenWorkbook& document, OpenSettle how);
-// Wait (`wait`) or Ended.
-bool settle_open_recalc(OpenWorkbook& document, bool wait);
 // Starts the document's full calculation anew on a worker, on its current
 // workbook (a due one, or one given up: see OpenSettle::Yield).
 void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker worker);

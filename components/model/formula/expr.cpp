@@ -117,15 +117,19 @@ std::vector<const Reference*> collect_references(const Expr& expr) {
     return out;
 }
 
-bool has_relative_refs(const Expr& expr) {
+bool has_relative_part(const Reference& ref) {
     struct V {
         bool operator()(const CellAddr& c) const { return !c.row_abs || !c.col_abs; }
         bool operator()(const AreaRange& r) const { return (*this)(r.start) || (*this)(r.end); }
         bool operator()(const AreaRows& r) const { return !r.first_abs || !r.last_abs; }
         bool operator()(const AreaCols& c) const { return !c.first_abs || !c.last_abs; }
     };
+    return std::visit(V{}, ref.area);
+}
+
+bool has_relative_refs(const Expr& expr) {
     for (const Reference* r : collect_references(expr)) {
-        if (std::visit(V{}, r->area)) return true;
+        if (has_relative_part(*r)) return true;
     }
     return false;
 }

@@ -287,6 +287,8 @@ private:
 void visit_expr(const Expr& expr, const std::function<void(const Expr&)>& visitor);
 // Every Ref payload, pre-order (structured references and names excluded).
 std::vector<const Reference*> collect_references(const Expr& expr);
+// True when the reference has a row or column without its "$".
+bool has_relative_part(const Reference& ref);
 // True when some reference has a row or column without its "$".
 bool has_relative_refs(const Expr& expr);
 // Names of all Func nodes, pre-order.
