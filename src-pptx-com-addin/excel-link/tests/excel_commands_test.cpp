@@ -1268,6 +1268,8 @@ TEST_F(ExcelCommands, AFormatChangedInTheOpenWorkbookShowsUpdate) {
         EXPECT_EQ(marker(), "(none)") << "after the update";
     }
     EXPECT_EQ(document()["annotations"]["dataLabels"]["numberFormat"], *chart_number_format_from_excel("0.00%"));
+    // The user only moved about the sheet: no cell of the range is read.
+    xl->select(0, 7, 7, 7, 7);
     xl->clear_calls();
     EXPECT_EQ(marker(), "(none)");
     EXPECT_EQ(xl->calls_to("Range.Cells"), 0u);
