@@ -107,6 +107,9 @@ public:
     // Home > Fill Color: a cell filled solid in 0xRRGGBB, or "No Fill".
     void fill_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column,
                    std::optional<std::uint32_t> rgb);
+    // Any other change of a cell's format (its font, borders, alignment).
+    void restyle_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column,
+                      const std::function<void(sheet::Style&)>& change);
     // Whole rows or columns inserted before the 0-based line `at`, or
     // deleted from it, as the host makes them: the cells move, and every
     // reference of the workbook into the sheet follows, defined names

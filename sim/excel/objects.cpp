@@ -2,7 +2,9 @@
 // operations.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <set>
 
 #include "base/ascii_text.h"
 #include "components/core/cell_ref.h"
@@ -32,6 +34,9 @@ constexpr std::uint32_t kMaxRows = 1048576;
 constexpr std::uint32_t kMaxColumns = 16384;
 constexpr std::int32_t xlNone = -4142;
 constexpr std::int32_t xlSolid = 1;
+// Range.Value's types: the values, or the block as an XML spreadsheet.
+constexpr std::int32_t kValueDefault = 10;
+constexpr std::int32_t kValueXmlSpreadsheet = 11;
 
 HRESULT ret(VARIANT* r, VARIANT v) {
     *r = v;
@@ -149,6 +154,107 @@ VARIANT cell_variant(const sheet::Cell* cell) {
     }
 }
 
+// A block's values as the host's Value2 gives them: one cell's value, or a
+// two-dimensional SAFEARRAY counted from 1.
+HRESULT block_values(const SimWorkbook& wb, const CellBlock& b, VARIANT* r) {
+    const auto& cells = wb.book.sheet(b.sheet).cells;
+    if (b.first_row == b.last_row && b.first_column == b.last_column)
+        return ret(r, cell_variant(cells.get(b.first_row, b.first_column)));
+    const std::uint32_t rows = b.last_row - b.first_row + 1, columns = b.last_column - b.first_column + 1;
+    if (std::uint64_t(rows) * columns > 4'000'000) return com::E_OUTOFMEMORY;
+    const com::SAFEARRAYBOUND bounds[2] = {{rows, 1}, {columns, 1}};
+    com::SAFEARRAY* sa = com::SafeArrayCreate(com::VT_VARIANT, 2, bounds);
+    if (!sa) return com::E_OUTOFMEMORY;
+    for (std::uint32_t i = 0; i < rows; ++i)
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            com::Variant v(cell_variant(cells.get(b.first_row + i, b.first_column + j)));
+            const std::int32_t at[2] = {std::int32_t(i + 1), std::int32_t(j + 1)};
+            com::SafeArrayPutElement(sa, at, v.get());
+        }
+    VARIANT out{};
+    out.vt = com::VT_ARRAY | com::VT_VARIANT;
+    out.parray = sa;
+    return ret(r, out);
+}
+
+std::string xml_escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string xml_colour(const sheet::Color& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", colour.kind == sheet::Color::Kind::Rgb ? colour.rgb : 0u);
+    return text;
+}
+
+// The block in the host's XML spreadsheet form (Value(11)): the styles its
+// cells use (font, fill, number format), its cells' table, and the sheet's
+// view options after it (the active cell moves them as the user clicks).
+std::string xml_spreadsheet(const SimWorkbook& wb, const CellBlock& b, const std::vector<CellBlock>& selection) {
+    const sheet::Sheet& s = wb.book.sheet(b.sheet);
+    std::set<std::uint32_t> used;
+    for (std::uint32_t i = b.first_row; i <= b.last_row; ++i)
+        for (std::uint32_t j = b.first_column; j <= b.last_column; ++j)
+            if (const sheet::Cell* c = s.cells.get(i, j); c && c->style != 0) used.insert(c->style);
+    std::string out = "<?xml version=\"1.0\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n"
+                      "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\r\n<Styles>\r\n";
+    for (const std::uint32_t id : used) {
+        const sheet::Style& style = wb.book.styles.get(id);
+        char size[32];
+        std::snprintf(size, sizeof size, "%g", double(style.font.size));
+        out += "<Style ss:ID=\"s" + std::to_string(id) + "\"><Font ss:FontName=\"" + xml_escaped(style.font.name) +
+               "\" ss:Size=\"" + size + "\" ss:Color=\"" + xml_colour(style.font.color) + "\"" +
+               (style.font.bold ? " ss:Bold=\"1\"" : "") + (style.font.italic ? " ss:Italic=\"1\"" : "") + "/>";
+        if (style.fill.pattern != sheet::FillPattern::None)
+            out += "<Interior ss:Color=\"" + xml_colour(style.fill.fg) + "\" ss:Pattern=\"Solid\"/>";
+        if (style.number_format() != "General") out += "<NumberFormat ss:Format=\"" + xml_escaped(style.number_format()) + "\"/>";
+        out += "</Style>\r\n";
+    }
+    out += "</Styles>\r\n<Worksheet ss:Name=\"" + xml_escaped(s.name) + "\">\r\n<Table>\r\n";
+    for (std::uint32_t i = b.first_row; i <= b.last_row; ++i) {
+        out += "<Row>";
+        for (std::uint32_t j = b.first_column; j <= b.last_column; ++j) {
+            const sheet::Cell* c = s.cells.get(i, j);
+            out += "<Cell";
+            if (c && c->style != 0) out += " ss:StyleID=\"s" + std::to_string(c->style) + "\"";
+            out += ">";
+            if (c) {
+                const auto& v = c->value;
+                char number[32];
+                switch (v.kind()) {
+                case sheet::ValueKind::Number:
+                    std::snprintf(number, sizeof number, "%.17g", v.as_number());
+                    out += std::string("<Data ss:Type=\"Number\">") + number + "</Data>";
+                    break;
+                case sheet::ValueKind::Text: out += "<Data ss:Type=\"String\">" + xml_escaped(v.as_text()) + "</Data>"; break;
+                case sheet::ValueKind::Bool: out += std::string("<Data ss:Type=\"Boolean\">") + (v.as_bool() ? "1" : "0") + "</Data>"; break;
+                case sheet::ValueKind::Error: out += "<Data ss:Type=\"Error\">#N/A</Data>"; break;
+                default: break;
+                }
+            }
+            out += "</Cell>";
+        }
+        out += "</Row>\r\n";
+    }
+    out += "</Table>\r\n<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\"><Selected/>";
+    if (!selection.empty())
+        out += "<Panes><Pane><Number>3</Number><ActiveRow>" + std::to_string(selection.front().first_row) + "</ActiveRow><ActiveCol>" +
+               std::to_string(selection.front().first_column) + "</ActiveCol></Pane></Panes>";
+    out += "</WorksheetOptions>\r\n</Worksheet>\r\n</Workbook>\r\n";
+    return out;
+}
+
 ComPtr<IDispatch> range_object(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::vector<CellBlock> areas);
 ComPtr<IDispatch> range_members(const std::shared_ptr<SimExcel>& app, const WorkbookPtr& wb, std::vector<CellBlock> areas);
 
@@ -243,26 +349,15 @@ ComPtr<IDispatch> range_members(const std::shared_ptr<SimExcel>& app, const Work
             return ret(r, com::make_bstr(text));
         });
         m.get("Worksheet", [app, wb, b](Obj&, const Args&, VARIANT* r) { return ret_obj(r, worksheet_object(app, wb, b.sheet)); });
-        m.get("Value2", [wb, b](Obj&, const Args&, VARIANT* r) {
-            const auto& cells = wb->book.sheet(b.sheet).cells;
-            if (b.first_row == b.last_row && b.first_column == b.last_column)
-                return ret(r, cell_variant(cells.get(b.first_row, b.first_column)));
-            const std::uint32_t rows = b.last_row - b.first_row + 1, columns = b.last_column - b.first_column + 1;
-            if (std::uint64_t(rows) * columns > 4'000'000) return com::E_OUTOFMEMORY;
-            const com::SAFEARRAYBOUND bounds[2] = {{rows, 1}, {columns, 1}};
-            com::SAFEARRAY* sa = com::SafeArrayCreate(com::VT_VARIANT, 2, bounds);
-            if (!sa) return com::E_OUTOFMEMORY;
-            for (std::uint32_t i = 0; i < rows; ++i)
-                for (std::uint32_t j = 0; j < columns; ++j) {
-                    com::Variant v(cell_variant(cells.get(b.first_row + i, b.first_column + j)));
-                    const std::int32_t at[2] = {std::int32_t(i + 1), std::int32_t(j + 1)};
-                    com::SafeArrayPutElement(sa, at, v.get());
-                }
-            VARIANT out{};
-            out.vt = com::VT_ARRAY | com::VT_VARIANT;
-            out.parray = sa;
-            return ret(r, out);
-        });
+        m.get("Value2", [wb, b](Obj&, const Args&, VARIANT* r) { return block_values(*wb, b, r); });
+        // Value(type): the values as Value2 gives them (no type, or 10), or
+        // (11) the block as an XML spreadsheet text, its cells' formats with it.
+        m.get("Value", [app, wb, b](Obj&, const Args& a, VARIANT* r) {
+            const std::int32_t type = a.present(0) ? a.i4(0, -1) : kValueDefault;
+            if (type == kValueDefault) return block_values(*wb, b, r);
+            if (type != kValueXmlSpreadsheet) return com::E_INVALIDARG;
+            return ret(r, com::make_bstr(xml_spreadsheet(*wb, b, app->selection)));
+        }, {com::p_any(true)});
         m.get("NumberFormat", [wb, b](Obj&, const Args&, VARIANT* r) {
             const auto& book = wb->book;
             std::optional<std::string> shared;
@@ -639,6 +734,15 @@ void SimExcel::fill_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t
     cell.style = workbook.book.styles.derive_style(cell.style, [&](sheet::Style& style) {
         style.fill = rgb ? sheet::Fill{sheet::FillPattern::Solid, sheet::Color::from_rgb(*rgb), {}} : sheet::Fill{};
     });
+    s->cells.set(row, column, cell);
+}
+
+void SimExcel::restyle_cell(SimWorkbook& workbook, std::size_t sheet, std::uint32_t row, std::uint32_t column,
+                            const std::function<void(sheet::Style&)>& change) {
+    sheet::Sheet* s = workbook.book.sheet_mut(sheet);
+    if (!s) return;
+    sheet::Cell cell = s->cells.get(row, column) ? *s->cells.get(row, column) : sheet::Cell{};
+    cell.style = workbook.book.styles.derive_style(cell.style, change);
     s->cells.set(row, column, cell);
 }
 

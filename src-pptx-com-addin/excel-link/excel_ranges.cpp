@@ -114,6 +114,16 @@ ExcelResult<std::vector<std::vector<GridCell>>> read_range_values(IDispatch* ran
     return rows;
 }
 
+ExcelResult<std::string> read_range_format_text(IDispatch* range) {
+    constexpr std::int32_t xlRangeValueXMLSpreadsheet = 11;
+    const com::Variant type(com::make_i4(xlRangeValueXMLSpreadsheet));
+    auto value = dispatch_invoke(range, "Value", 3, {*type.get()});
+    if (!value) return excel_failure(value.error());
+    auto text = variant_to_string(*value->get());
+    if (!text) return ExcelFailure{"Excel returned the range's formats in an unexpected form"};
+    return *text;
+}
+
 ExcelResult<RangeGrid> read_range_cells(IDispatch* range) {
     auto values = read_range_values(range);
     if (!values) return values.error();

@@ -55,6 +55,11 @@ ExcelResult<std::vector<std::vector<GridCell>>> read_range_values(IDispatch* ran
 // Formats and fills of every cell; of a range over 2500 cells only those of
 // its first two rows and columns.
 ExcelResult<RangeGrid> read_range_cells(IDispatch* range);
+// The range's cells with their formats (number formats, fills, fonts) in
+// one call: the text of the application's XML spreadsheet form
+// (Value(11)). A change of any cell's format changes it, so it tells
+// whether the formats may have changed without a call per cell.
+ExcelResult<std::string> read_range_format_text(IDispatch* range);
 
 // The workbook's defined names (name, refers-to) in its order.
 ExcelResult<DefinedNames> list_workbook_names(IDispatch* workbook);

@@ -23,11 +23,27 @@ std::string mapping_document_key(const Json& document) {
     return out;
 }
 
-// The range's raw values and the way its series run, as one text the
-// open-workbook cache compares (with what of the chart's document decides
-// how the values map).
-std::string watch_values_key(const std::vector<std::vector<GridCell>>& values, LinkOrientation orientation,
-                             const Json& document) {
+// Of the range's XML spreadsheet text, what stands for its cells: its
+// styles and its table. The view options after the table move with the
+// active cell and the document's properties before the styles are the
+// workbook's, neither of them the range's; a text without these parts
+// is taken whole.
+std::string_view range_part_of_format_text(std::string_view text) {
+    const std::size_t styles = text.find("<Styles");
+    const std::string_view end_tag = "</Table>";
+    const std::size_t table_end = text.find(end_tag, styles == std::string_view::npos ? 0 : styles);
+    if (styles == std::string_view::npos || table_end == std::string_view::npos) return text;
+    return text.substr(styles, table_end + end_tag.size() - styles);
+}
+
+// Everything the range's fingerprint is made from, as one text the
+// open-workbook cache compares: the range's raw values, its cells' formats
+// and fills (the range's XML spreadsheet text), the way its series run and
+// what of the chart's document decides how the values map. An equal key
+// means an equal fingerprint; a format that makes no difference to the
+// chart (a font) only costs one more read of the cells.
+std::string watch_range_key(const std::vector<std::vector<GridCell>>& values, std::string_view format_text,
+                            LinkOrientation orientation, const Json& document) {
     std::string out(orientation_word(orientation));
     out += mapping_document_key(document);
     char number[32];
@@ -46,6 +62,8 @@ std::string watch_values_key(const std::vector<std::vector<GridCell>>& values, L
             out += '\t';
         }
     }
+    out += '\n';
+    out += range_part_of_format_text(format_text);
     return fnv64_fingerprint(out);
 }
 
@@ -63,19 +81,24 @@ ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCac
         if (auto size = check_range_extent(*reference)) return LinkSourceError{LinkSourceError::Kind::Refused, *size};
     auto values = read_range_values(range->get());
     if (!values) return std::monostate{};
-    const std::string key = watch_values_key(*values, orientation, *item.document);
-    if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.values_key == key) {
-        const WatchCaches::OpenEntry& entry = hit->second;
-        if (entry.fingerprint.matches(item.link.fingerprint) || entry.read_for == item.link.fingerprint)
-            return entry.fingerprint;
-    }
+    // The formats in one call. An application that turned busy or quit
+    // tells nothing of the range; one that gives no such text leaves the
+    // range to be read cell by cell every round (no key without formats).
+    auto formats = read_range_format_text(range->get());
+    if (!formats && (formats.error().kind == ExcelFailure::Kind::Busy || formats.error().kind == ExcelFailure::Kind::Gone))
+        return std::monostate{};
+    std::optional<std::string> key;
+    if (formats) key = watch_range_key(*values, *formats, orientation, *item.document);
+    if (auto hit = caches.open.find(item.link.linkId); key && hit != caches.open.end() && hit->second.key == *key)
+        return hit->second.fingerprint;
     auto grid = read_range_cells(range->get());
     if (!grid) return std::monostate{};
     // A range the refresh would refuse (shrunk below two rows or columns)
     // is marked with the refusal now, and the mark's relink is its remedy.
     if (auto shape = check_range_shape(*grid)) return LinkSourceError{LinkSourceError::Kind::Refused, *shape};
     RangeFingerprint fingerprint = range_fingerprint(*item.document, *grid, orientation);
-    caches.open[item.link.linkId] = {key, fingerprint, item.link.fingerprint};
+    if (key) caches.open[item.link.linkId] = {*key, fingerprint};
+    else caches.open.erase(item.link.linkId);
     return fingerprint;
 }
 

@@ -39,20 +39,20 @@ struct WatchItem {
 };
 
 // The watch's reader caches, kept for the life of the watch: by link id the
-// open range's values key and its fingerprint; by (file, how it was found,
-// link id) the file's last-write time and its fingerprint. Both keys hold
-// what of the chart's document the mapping reads (its type, which way its
-// data is laid out): charts that share a link may differ in them.
+// open range's key and its fingerprint; by (file, how it was found, link
+// id) the file's last-write time and its fingerprint. Both keys hold what
+// of the chart's document the mapping reads (its type, which way its data
+// is laid out): charts that share a link may differ in them.
 //
-// An open range's formats and fills are not in its key (reading them costs
-// a call per cell), so its fingerprint may be older than the link's: a chart
-// updated since it was read (a fill changed, the values the same) is read
-// once more, and the entry remembers the link fingerprint it was read for.
+// An open range's key holds all its fingerprint is made from: its values
+// (one call) and its cells' formats and fills (the application's XML
+// spreadsheet text of the range, one call more), so a fill or a number
+// format changed with the values the same is read and marked, and an
+// unchanged range is never read cell by cell.
 struct WatchCaches {
     struct OpenEntry {
-        std::string values_key;
+        std::string key;
         RangeFingerprint fingerprint;
-        std::string read_for;  // the link's fingerprint when the cells were read
     };
     struct FileEntry {
         std::filesystem::file_time_type written;

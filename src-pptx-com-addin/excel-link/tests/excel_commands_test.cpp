@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/text/thread_text_state.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
+#include "src-pptx-com-addin/excel-link/number_formats.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
@@ -1218,6 +1219,100 @@ TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
     EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
     win::DestroyWindow(target);
     win::set_message_clock(nullptr);
+}
+
+// While the workbook stays open, the watch (its thread, its caches kept
+// from round to round) shows "Update" for a change the chart would show (a
+// value, a fill, the number format its labels take over) and for none it
+// would not (the format of a later value, a font, nothing); the update the
+// marker runs leaves no mark behind, and an unchanged range is never read
+// cell by cell.
+TEST_F(ExcelCommands, AFormatChangedInTheOpenWorkbookShowsUpdate) {
+    using Book = sim::excel::SimWorkbook;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    (void)box_texts();
+    const win::Hwnd target = start_watch_on_test_clock();
+    win::PumpMessages();
+    const auto marker = [&] {
+        clock_.advance_ms(3000);
+        win::PumpMessages();
+        const auto shown = excel_marks().excel_watch_lookup(ref);
+        return shown ? shown->first : std::string("(none)");
+    };
+    EXPECT_EQ(marker(), "(none)");
+    const struct {
+        const char* what;
+        std::function<void(Book&)> edit;
+        bool update;
+    } changes[] = {
+        {"a value", [&](Book& b) { xl->type_number(b, 0, 2, 3, 7); }, true},
+        {"a value's fill", [&](Book& b) { xl->fill_cell(b, 0, 3, 2, 0x70AD47); }, true},
+        {"the first value's number format", [&](Book& b) { xl->format_cell(b, 0, 1, 1, "0.00%"); }, true},
+        {"a later value's number format", [&](Book& b) { xl->format_cell(b, 0, 3, 3, "0.00%"); }, false},
+        {"a value's font", [&](Book& b) { xl->restyle_cell(b, 0, 2, 2, [](sheet::Style& s) { s.font.bold = true; }); }, false},
+        {"nothing", [](Book&) {}, false},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard lock(xl->model_mutex);
+            c.edit(*book);
+        }
+        const std::string shown = c.update ? "Update" : "(none)";
+        EXPECT_EQ(marker(), shown);
+        EXPECT_EQ(marker(), shown) << "the next round";
+        if (!c.update) continue;
+        act_on_excel_mark(app_obj.get(), ref);
+        EXPECT_TRUE(box_texts().empty());
+        EXPECT_EQ(marker(), "(none)") << "after the update";
+    }
+    EXPECT_EQ(document()["annotations"]["dataLabels"]["numberFormat"], *chart_number_format_from_excel("0.00%"));
+    // The user only moved about the sheet: no cell of the range is read.
+    xl->select(0, 7, 7, 7, 7);
+    xl->clear_calls();
+    EXPECT_EQ(marker(), "(none)");
+    EXPECT_EQ(xl->calls_to("Range.Cells"), 0u);
+
+    stop_excel_watch();
+    EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
+    win::DestroyWindow(target);
+    win::set_message_clock(nullptr);
+}
+
+// A range whose series run in rows, with an empty row between two series,
+// an empty row at its end and an empty column between two categories: the
+// chart's data keeps the empty series inside as one without a name or
+// values, drops the empty row at the end and the empty category, from the
+// open workbook and from its file alike; the watch finds it up to date.
+TEST_F(ExcelCommands, EmptyLinesOfARangeWithSeriesInRows) {
+    const fs::path gaps = dir_ / "gaps.xlsx";
+    auto added = xl->add_workbook();
+    xl->type_text(*added, 0, 0, 1, "Q1");
+    xl->type_text(*added, 0, 0, 3, "Q2");
+    xl->type_text(*added, 0, 0, 4, "Q3");
+    for (const auto& [row, name, base] : {std::tuple{1u, "North", 0.0}, std::tuple{3u, "South", 3.0}}) {
+        xl->type_text(*added, 0, row, 0, name);
+        for (std::uint32_t c : {1u, 3u, 4u}) xl->type_number(*added, 0, row, c, base + double(c == 1 ? 1 : c - 1));
+    }
+    ASSERT_TRUE(xl->save_workbook(*added, gaps.string()));
+    xl->select(0, 0, 0, 4, 4);  // A1:E5
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Rows));
+    const Json expected = Json::parse(R"([["", "Q1", "Q2", "Q3"], ["North", 1, 2, 3], ["", null, null, null], ["South", 4, 5, 6]])");
+    EXPECT_EQ(document()["seriesData"], expected);
+    const auto watch = [&] {
+        WatchItem item{ref, *read_excel_link(document()), std::make_shared<const Json>(document())};
+        WatchCaches caches;
+        return check_watch_round({item}, std::nullopt, {}, caches).at(0).second.kind;
+    };
+    EXPECT_EQ(watch(), LinkStatus::Kind::UpToDate);
+    ASSERT_TRUE(xl->save_workbook(*added));
+    xl->close_workbook(added);
+    EXPECT_EQ(watch(), LinkStatus::Kind::UpToDate);
+    const auto from_file = refresh_chart_from_excel(app_obj.get(), ref);
+    ASSERT_TRUE(from_file) << from_file.error().text;
+    EXPECT_FALSE(*from_file);
+    EXPECT_EQ(document()["seriesData"], expected);
 }
 
 // The watch keeps each linked chart's document with the text it was parsed
