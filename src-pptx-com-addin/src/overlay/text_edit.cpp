@@ -354,7 +354,8 @@ void begin_growth(IDispatch* shape, std::string_view key, TextEditGrowth& g) {
     auto frame = dispatch_get_path(shape, "TextFrame");
     const ComResult<bool> off = frame ? dispatch_put(frame->get(), "WordWrap", com::make_i4(0))
                                       : ComResult<bool>(frame.error());
-    if (!off) write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " + com_error_text(off.error()));
+    if (!off)
+        write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " + com_error_text(off.error()));
 }
 
 // One step of following the typing: the shape grows to the text's extent
