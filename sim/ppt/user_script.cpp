@@ -672,6 +672,42 @@ bool opens_colour_picker(const Json& bar, const std::string& id) {
     return false;
 }
 
+// What a press on the toolbar's control of that id opens, as the overlay's
+// state tells it: a text field, a list (an editable combo's list has a
+// field too) or anything else (a command, a panel, a slider, a disabled
+// control); none when the state does not show the control.
+enum class ToolbarControlKind { text, list, other };
+std::optional<ToolbarControlKind> toolbar_control_kind(const Json& bar, const std::string& id) {
+    const Json shown = bar.value("shown", Json());
+    if (shown.is_object() && shown.contains("rows") && shown["rows"].is_array())
+        for (const Json& row : shown["rows"])
+            if (row.is_object() && row.contains("buttons") && row["buttons"].is_array())
+                for (const Json& b : row["buttons"])
+                    if (b.is_object() && b.value("id", "") == id) {
+                        if (!b.value("enabled", false)) return ToolbarControlKind::other;
+                        if (b.value("text", false)) return ToolbarControlKind::text;
+                        return b.value("choice", false) ? ToolbarControlKind::list : ToolbarControlKind::other;
+                    }
+    // A panel's cell: its record among the groups' controls.
+    std::optional<ToolbarControlKind> found;
+    std::function<void(const Json&)> in = [&](const Json& controls) {
+        if (!controls.is_array()) return;
+        for (const Json& c : controls) {
+            if (found || !c.is_object()) continue;
+            if (c.value("id", "") == id)
+                found = c.value("text", false) ? ToolbarControlKind::text
+                        : c.contains("options") ? ToolbarControlKind::list
+                                                : ToolbarControlKind::other;
+            else if (c.contains("cells"))
+                in(c["cells"]);
+        }
+    };
+    if (bar.contains("groups") && bar["groups"].is_array())
+        for (const Json& g : bar["groups"])
+            if (g.is_object() && g.contains("controls")) in(g["controls"]);
+    return found;
+}
+
 // The pick inside the popup a toolbar press opened: in the colour picker
 // ("picking") a click on the swatch of that colour (or on the entry of
 // that name, "Custom Color..."), in a list ("choice")
@@ -748,6 +784,12 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
     const std::string id = field_text(f, "control");
     auto bar = module_toolbar_state(s);
     if (!bar) return bar.error();
+    // Typing goes only where a press opens a text field or a list (an
+    // editable combo's): any other control is not pressed, so that the
+    // failed line changes nothing.
+    if (f.contains("type"))
+        if (const auto kind = toolbar_control_kind(*bar, id); kind == ToolbarControlKind::other)
+            return Error{"no_text_field", "\"" + id + "\" opens no text field to type into; it was not pressed"};
     const Json before = bar->value("last_press", Json());
     const auto entries_before = s.app.undo_entries_started;
     // A press wrote when it left a record of a press of this control without
@@ -765,8 +807,13 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         auto open = module_toolbar_state(s);
         if (!open) return open.error();
         const Json field = open->value("text_field", Json());
-        if (!field.is_object() || field.value("control", "") != id)
+        if (!field.is_object() || field.value("control", "") != id) {
+            // A list without a field (or the colour picker) is closed
+            // unchosen: nothing is written.
+            if (open->value("choosing", Json()).is_object() || open->value("picking", Json()).is_object())
+                (void)press_key(s, 0x1B, false, false, false);
             return Error{"no_text_field", "the press on \"" + id + "\" opened no text field"};
+        }
         // The field starts with the current text: take it back first.
         const std::size_t shown = utf8_to_utf32(field.value("text", "")).size();
         for (std::size_t i = 0; i < shown; ++i) (void)press_key(s, 0x08, false, false, false);
@@ -1157,7 +1204,7 @@ const std::vector<ActionSpec>& actions() {
          "a right-click at a slide point: the context menu it opens (rows, kind); with \"choose\" that row is picked with Down and Enter",
          "{\"action\": \"menu\", \"x\": 300, \"y\": 200, \"choose\": \"Delete\"}"},
         {"toolbar", {{"control", Field::text}}, run_toolbar,
-         "a press on a module-toolbar control (a list or table opens its pop-up window, which takes the next lines as its input); \"choose\": LABEL picks an option of its list (in the colour picker: the swatch of that colour, or the entry \"Custom Color...\", clicked), \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
+         "a press on a module-toolbar control (a list or table opens its pop-up window, which takes the next lines as its input); \"choose\": LABEL picks an option of its list (in the colour picker: the swatch of that colour, or the entry \"Custom Color...\", clicked), \"type\": TEXT writes its text field (a control that opens none is not pressed: no_text_field), \"drag\": PX slides a slider; \"written\" says whether the chart changed",
          "{\"action\": \"toolbar\", \"control\": \"generalChart.chartType\", \"choose\": \"Line\"}"},
         {"colour_dialog", {{"colour", Field::text}}, run_colour_dialog,
          "the colour the user mixes in the next colour dialog (\"Custom Color...\" of the colour picker opens it), or \"cancel\"",

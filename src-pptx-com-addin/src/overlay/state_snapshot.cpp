@@ -95,9 +95,11 @@ bool has_colour_choice(const std::vector<toolbar::ToolbarControl>& controls) {
 // colour picker also what the picker lets the user pick ("picker": the
 // swatches' colour texts and "Custom Color...", the names a pick takes,
 // where its options may be named colours the picker does not show); a
-// panel's controls ("cells", in the same form).
+// panel's controls ("cells", in the same form); a text field is marked
+// ("text": true).
 Json module_toolbar_control_json(const toolbar::ToolbarControl& c, const std::vector<std::string>& picker) {
     Json out{{"id", c.id}, {"label", c.label}, {"pressed", c.pressed}};
+    if (std::holds_alternative<toolbar::TextEntryAction>(c.action)) out["text"] = true;
     if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&c.action)) {
         Json labels = Json::array();
         for (const toolbar::ToolbarOption& o : choice->options) labels.push_back(o.label);

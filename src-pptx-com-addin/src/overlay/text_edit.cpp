@@ -54,9 +54,17 @@ namespace {
 // text boxes): its box and word wrap at the start, its alignment (which
 // way it grows: 1 left, 2 centre, 3 right) and whether it is turned by a
 // quarter.
+//
+// The shape is left as it is until the user's first change of the text
+// (or of its look) is seen: that change opened the host's undo entry of the
+// typing, so the word wrap switched off and the box grown join it, and the
+// host's Undo after the edit gives back the box with the text. An edit
+// that changes nothing never touches the shape.
 struct TextEditGrowth {
     RectPt start;
     bool word_wrap_before = true;
+    bool wrap_off_due = false;  // word wrap goes off when growing begins
+    bool begun = false;         // the shape has been prepared for growing
     std::int32_t alignment = 1;
     bool rotated = false;
     // Past this width (points) the shape wraps and sizes its height to the
@@ -218,6 +226,15 @@ std::string host_line_breaks(std::string_view text) {
     return out;
 }
 
+namespace {
+// The host's paragraph and line breaks (CR, VT) are the document's line breaks.
+std::string document_line_breaks(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    std::replace(text.begin(), text.end(), '\v', '\n');
+    return text;
+}
+}  // namespace
+
 std::optional<std::string> read_shape_text(IDispatch* shape) {
     auto range = dispatch_get_path(shape, "TextFrame.TextRange");
     if (!range) return std::nullopt;
@@ -285,9 +302,10 @@ bool text_edit_put_f64(IDispatch* object, std::string_view member, double v) {
     return bool(dispatch_put(object, member, com::make_r8(v)));
 }
 
-// At the start: the shape's box, word wrap and alignment are kept, and word
-// wrap is switched off (unless the host wraps the text already) so that the
-// shape grows sideways as the user types.
+// At the start: the shape's box, word wrap and alignment are kept, and
+// whether word wrap is to go off once the user changes the text (unless the
+// host wraps the text already), so that the shape then grows sideways.
+// Nothing is written here.
 std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::string_view key, std::optional<double> wrap_width) {
     auto l = dispatch_get_f64(shape, "Left"), t = dispatch_get_f64(shape, "Top");
     auto w = dispatch_get_f64(shape, "Width"), h = dispatch_get_f64(shape, "Height");
@@ -325,13 +343,19 @@ std::optional<TextEditGrowth> prepare_growth(IDispatch* shape, std::string_view 
         };
         return count_of("Lines") <= count_of("Paragraphs");
     };
-    if (g.word_wrap_before && wraps_nothing())
-        if (auto off = dispatch_put(wrap->get(), "WordWrap", com::make_i4(0)); !off) {
-            write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " +
-                                  com_error_text(off.error()));
-            g.word_wrap_before = false;  // nothing to put back
-        }
+    g.wrap_off_due = g.word_wrap_before && wraps_nothing();
     return g;
+}
+
+// Growing begins: word wrap goes off when it is due.
+void begin_growth(IDispatch* shape, std::string_view key, TextEditGrowth& g) {
+    g.begun = true;
+    if (!std::exchange(g.wrap_off_due, false)) return;
+    auto frame = dispatch_get_path(shape, "TextFrame");
+    const ComResult<bool> off = frame ? dispatch_put(frame->get(), "WordWrap", com::make_i4(0))
+                                      : ComResult<bool>(frame.error());
+    if (!off)
+        write_log("WARN", "text edit: " + std::string(key) + " will not grow while typing: " + com_error_text(off.error()));
 }
 
 // One step of following the typing: the shape grows to the text's extent
@@ -383,8 +407,10 @@ void grow_edited_shape(IDispatch* shape, TextEditGrowth& g) {
     if (std::abs(*t - top) >= 0.25) text_edit_put_f64(shape, "Top", top);
 }
 
-// The shape as it was before the edit: its box and word wrap.
+// The shape as it was before the edit: its box and word wrap (nothing to do
+// when growing never began).
 void restore_edited_shape(IDispatch* shape, const TextEditGrowth& g) {
+    if (!g.begun) return;
     if (g.wrapped_at_max)
         if (auto frame = dispatch_get_path(shape, "TextFrame")) {
             (void)dispatch_put(frame->get(), "AutoSize", com::make_i4(0));
@@ -729,13 +755,26 @@ bool follow_live_look(OverlayTextEdit& e) {
     return changed;
 }
 
+// Whether the user has changed the edited text or its look since the edit
+// began (a start text that could not be read counts as changed).
+bool edit_changed_shape(const OverlayTextEdit& e) {
+    if (!e.start_text || !e.style_changes.empty()) return true;
+    if (e.start_look && (e.look.bold != e.start_look->bold || e.look.italic != e.start_look->italic ||
+                         e.look.size != e.start_look->size))
+        return true;
+    const std::optional<std::string> now = read_shape_text(e.shape.get());
+    return now && document_line_breaks(*now) != *e.start_text;
+}
+
 // One step of following the typing (each tick, once at the begin step and
-// after each toolbar command): the shape grows, free text boxes are laid
-// out with the chart, and the live look is read; the overlay is presented
-// again when the box, the blank size or the look changed.
+// after each toolbar command): the shape grows once the user has changed
+// it, free text boxes are laid out with the chart, and the live look is
+// read; the overlay is presented again when the box, the blank size or the
+// look changed.
 void follow_text_edit_typing(OverlayTextEdit& e) {
     if (!e.shape) return;
-    if (e.growth) grow_edited_shape(e.shape.get(), *e.growth);
+    if (e.growth && !e.growth->begun && edit_changed_shape(e)) begin_growth(e.shape.get(), e.key, *e.growth);
+    if (e.growth && e.growth->begun) grow_edited_shape(e.shape.get(), *e.growth);
     if (e.key.starts_with("textBox-"))
         with_overlay_state([&](OverlayState& s) {
             follow_text_box_typing(e, e.shape.get(),
@@ -823,10 +862,7 @@ std::optional<std::string> read_element_text(IDispatch* application, std::string
     if (!shape) return std::nullopt;
     auto text = read_shape_text(shape->get());
     if (!text) return std::nullopt;
-    // The host's paragraph and line breaks are the document's line breaks.
-    std::replace(text->begin(), text->end(), '\r', '\n');
-    std::replace(text->begin(), text->end(), '\v', '\n');
-    return text;
+    return document_line_breaks(std::move(*text));
 }
 
 bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }

@@ -399,9 +399,10 @@ TEST_F(OverlayTextEdit, TheEditedShapeGrowsAboutItsAnchorAndIsPutBackOnCancel) {
 }
 
 TEST_F(OverlayTextEdit, AWrappedTextKeepsItsWordWrapAndGrowsDownwards) {
-    // The host's lines against its paragraphs: one line a paragraph, word
-    // wrap goes off (the shape grows sideways); more lines than paragraphs
-    // (the host wraps it), word wrap stays on.
+    // The host's lines against its paragraphs at the start: one line a
+    // paragraph, word wrap goes off once the user types (the shape grows
+    // sideways); more lines than paragraphs (the host wraps it), word wrap
+    // stays on. Until the typing, the shape is as it was.
     for (const bool wrapped : {false, true}) {
         SCOPED_TRACE(wrapped ? "wrapped" : "not wrapped");
         const auto [ref, group] = insert(bar(1), {20, 20});
@@ -415,11 +416,13 @@ TEST_F(OverlayTextEdit, AWrappedTextKeepsItsWordWrapAndGrowsDownwards) {
             lines.result = platform::com::Variant(platform::com::make_i4(3));
             app->faults.push_back(lines);
         }
-        wait_ms(150);
-        EXPECT_EQ(title->text->word_wrap, wrapped);
         const float width = title->width;
+        wait_ms(150);
+        EXPECT_TRUE(title->text->word_wrap) << "untouched before the typing";
+        EXPECT_FLOAT_EQ(title->width, width) << "untouched before the typing";
         type(U" and a much longer tail than the title had");
         wait_ms(150);
+        EXPECT_EQ(title->text->word_wrap, wrapped);
         EXPECT_EQ(title->width > width + 50, !wrapped) << "sideways only while unwrapped";
         request_overlay_text_edit_end(TextEditRecord::End::cancel, "the test ends it");
         pw::PumpMessages();
@@ -579,9 +582,10 @@ TEST_F(OverlayTextEdit, APressOnTheSlideBesideTheOverlayEndsTheEditByWhetherItEd
 }
 
 TEST_F(OverlayTextEdit, FailedCallsOfTheStartAndTheEndAreLoggedWithTheirErrors) {
-    // Word wrap that cannot be switched off: the shape will not grow; the
-    // shape's sizing that cannot be switched off at the end: it still sizes
-    // itself. Each line names the host's error; the edit goes on and ends.
+    // Word wrap that cannot be switched off as the typing begins: the shape
+    // will not grow; the shape's sizing that cannot be switched off at the
+    // end: it still sizes itself. Each line names the host's error; the edit
+    // goes on and stores the typed text.
     const auto [ref, group] = insert(bar(1), {20, 20});
     ASSERT_TRUE(install_overlay(app_obj.get()));
     title_of(ref)->text->word_wrap = true;
@@ -594,11 +598,13 @@ TEST_F(OverlayTextEdit, FailedCallsOfTheStartAndTheEndAreLoggedWithTheirErrors) 
     size.description = "The size is locked.";
     app->faults.push_back(size);
     wait_ms(150);
+    type(U"x");
+    wait_ms(150);
     EXPECT_TRUE(logged("text edit: title will not grow while typing: WordWrap: TextFrame.WordWrap : The wrap is locked."));
     request_overlay_text_edit_end(TextEditRecord::End::none, "the test ends it");
     pw::PumpMessages();
     EXPECT_TRUE(logged("text edit: title still sizes itself: AutoSize: TextFrame.AutoSize : The size is locked."));
-    EXPECT_EQ(outcome(), "unchanged");
+    EXPECT_EQ(outcome(), "stored");
 }
 
 TEST_F(OverlayTextEdit, AStartTextThatCouldNotBeReadIsStoredEvenUnchanged) {

@@ -195,6 +195,18 @@ TEST(PlotGripResize, ThePlotBoxSnapsUnlessAltIsHeld) {
     EXPECT_FALSE(snapped.snap_lines.empty());
     const PlotResizeStep free = plot_resize_step(from, plot, {40, 20, 30, 30}, grab, {477, 200}, 7, {false, false, true}, on, {});
     EXPECT_EQ(free.plot_to.right(), 477);
+    // The pointer back where the grip was pressed, with the plot's right
+    // edge 2 points short of the centre line: nothing snaps, plot box and
+    // frame stay; half a point away, the edge snaps.
+    const chart::Rect near{140, 70, 338, 250};
+    for (const std::uint8_t grip : {std::uint8_t(3), std::uint8_t(7)}) {
+        const PlotResizeStep still = plot_resize_step(from, near, {40, 20, 22, 30}, grab, grab, grip, {}, on, {});
+        EXPECT_EQ(still.plot_to, near) << int(grip);
+        EXPECT_EQ(still.to, from) << int(grip);
+        EXPECT_EQ(still.frame_box, from) << int(grip);
+        EXPECT_TRUE(still.snap_lines.empty()) << int(grip);
+    }
+    EXPECT_EQ(plot_resize_step(from, near, {40, 20, 22, 30}, grab, {470.5, 200}, 7, {}, on, {}).plot_to.right(), 480);
 }
 
 }  // namespace

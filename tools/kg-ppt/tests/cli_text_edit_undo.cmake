@@ -90,3 +90,55 @@ foreach(_row IN ITEMS "10|Revenue!" "11|Revenue" "12|Revenue" "13|${_start}")
   expect_json(${_line} "${_text}" state text_edit session text)
   expect_json(${_line} ON state text_edit session editing)
 endforeach()
+
+# After the edit: the title's box grows while the user types (word wrap
+# off), in the typing's own undo entry, so the host's Undo after the edit
+# gives the slide back as it was before it, box and word wrap too. An edit
+# that changes nothing leaves the slide and the undo entries as they were.
+# (The decks' documents hold semicolons: the replies are read one by one.)
+function(slides_of line var)
+  output_reply(${line} _r)
+  string(JSON _slides GET "${_r}" deck presentations 0 slides)
+  string(JSON _entries GET "${_r}" deck undoEntries)
+  set(${var} "${_slides}" PARENT_SCOPE)
+  set(${var}_entries "${_entries}" PARENT_SCOPE)
+endfunction()
+title_edit_opening(_opening)
+file(WRITE grown.jsonl "{\"action\": \"deck\"}\n${_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "type", "text": " and a much longer title"}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "key", "key": "Escape"}
+{"action": "wait", "ms": 300}
+{"action": "undo"}
+{"action": "deck"}
+]=])
+run_script(charts.pptx grown.jsonl grown.pptx out)
+output_reply(10 _typing)
+string(JSON _width GET "${_typing}" state text_edit session box_pt 2)
+if(NOT _width GREATER 200)
+  message(FATAL_ERROR "the title did not grow while typed (${_width} pt wide):\n${_typing}")
+endif()
+slides_of(1 _before)
+slides_of(14 _undone)
+if(NOT _before STREQUAL _undone)
+  message(FATAL_ERROR "Undo after the title's edit did not give the slide back:\n${_before}\n${_undone}")
+endif()
+
+file(WRITE untouched.jsonl "{\"action\": \"deck\"}\n${_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "wait", "ms": 300}
+{"action": "key", "key": "Escape"}
+{"action": "wait", "ms": 300}
+{"action": "deck"}
+]=])
+run_script(charts.pptx untouched.jsonl untouched.pptx out)
+if(NOT out MATCHES "text edit: title of [^ ]+ unchanged")
+  message(FATAL_ERROR "the edit did not end unchanged:\n${out}")
+endif()
+slides_of(1 _before)
+slides_of(12 _after)
+if(NOT _before STREQUAL _after OR NOT _before_entries EQUAL _after_entries)
+  message(FATAL_ERROR "an edit that changed nothing changed the slide or its undo entries "
+                      "(${_before_entries} -> ${_after_entries}):\n${_before}\n${_after}")
+endif()

@@ -68,3 +68,36 @@ string(JSON _label GET "${_charts}" charts 0 document waterfall totalLegendLabel
 if(NOT _label STREQUAL "Net total")
   message(FATAL_ERROR "the saved deck holds the total label '${_label}'")
 endif()
+
+# Typing into a control whose press opens no text field fails with
+# no_text_field and changes nothing: a command cell of the column table
+# (it would make column 1 a total) and a panel are not pressed, a list
+# without a field is closed unchosen. The deck after them is the deck
+# before, with no undo entry.
+file(WRITE no_field.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "deck"}
+{"action": "toolbar", "control": "generalChart.columnProperties.1.type.total", "type": "x"}
+{"action": "toolbar", "control": "generalChart.seriesVisibility", "type": "x"}
+{"action": "toolbar", "control": "generalChart.quickStyle.fontFamily", "type": "Arial"}
+{"action": "wait", "ms": 50}
+{"action": "deck"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx no_field.jsonl --out no_field.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# (The decks' documents hold semicolons: the replies are read one by one.)
+foreach(_line 4 5 6)
+  output_reply(${_line} _r)
+  string(JSON _code ERROR_VARIABLE _none GET "${_r}" error code)
+  if(NOT _code STREQUAL "no_text_field")
+    message(FATAL_ERROR "line ${_line} did not fail with no_text_field:\n${_r}\n${err}")
+  endif()
+endforeach()
+output_reply(3 _r)
+string(JSON _before GET "${_r}" deck)
+output_reply(8 _r)
+string(JSON _after GET "${_r}" deck)
+if(NOT _before STREQUAL _after)
+  message(FATAL_ERROR "typing into no text field changed the deck:\n${_before}\n${_after}")
+endif()

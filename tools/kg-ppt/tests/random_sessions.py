@@ -58,10 +58,11 @@ TEXTS = ["Q3", "12.5", "Sales 2026", "x", "", "-4", "Ünïcode ✓", "1e9", "%",
 TEXT_FIELD = re.compile(r"(labelText|\.label$|[Ff]ormat$|[Tt]ext$|[Vv]alue$|[Nn]umber$|[Ww]idth$|[Gg]ap$)")
 TYPED = ["0", "12", "-3.5", "1e6", "abc", "50%", "0.###", "#,##0.0", "", "99999999999"]
 # Errors of the script's runner, not of the add-in: the line could not be
-# carried out as written (no such control, option, field or menu row), and
-# what it did before it found that out stands.
-RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_text_field", "no_menu",
-                 "no_menu_row", "no_toolbar", "no_shape"}
+# carried out as written (no such control, option or menu row), and what it
+# did before it found that out stands. Typing into a control that opens no
+# text field ("no_text_field") presses nothing: it must change nothing.
+RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_menu", "no_menu_row",
+                 "no_toolbar", "no_shape"}
 SCRIPT_TIMEOUT_S = 900
 MAX_DOC_BYTES = 1 << 20
 MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
@@ -147,27 +148,6 @@ def deck_view(deck):
     view = []
     for p in deck["presentations"]:
         view.append({"tags": p["tags"], "slides": p["slides"]})
-    return view
-
-
-def without_text_boxes(view):
-    """The view with the boxes and word wrap of chart texts (and so the
-    frames of their groups) left out. A text edited in place has its box
-    widened and word wrap switched off as the edit begins, in no undo entry
-    of its own: Undo after the edit gives the text and the stored document
-    back, not the box; while the edit runs, the box is the edit's."""
-    view = json.loads(json.dumps(view))
-    for p in view:
-        for slide in p["slides"]:
-            for group in slide["shapes"]:
-                if group.get("items"):
-                    for k in ("left", "top", "width", "height"):
-                        group.pop(k, None)
-                for item in group.get("items", []):
-                    if "text" in item:
-                        for k in ("left", "top", "width", "height"):
-                            item.pop(k, None)
-                        item["text"].pop("wordWrap", None)
     return view
 
 
@@ -461,7 +441,6 @@ def check_session(tool, engine, deck_path, lines, work, name):
         return replies[i]
 
     stats = {"changed": 0, "unchanged": 0, "refused": 0}
-    edit_open = False
     before = reply(1)["deck"]
     check_documents(before, "at the start")
     for n in range(1, last_step + 1):
@@ -474,19 +453,7 @@ def check_session(tool, engine, deck_path, lines, work, name):
             check_documents(after, "after the step")
             check_documents(undone_deck, "after its undo")
             check_documents(redone_deck, "after its redo")
-            # A step that began a text edit in place, or ran while one ran
-            # (the add-in logs its start and its end).
-            edited = edit_open
-            for i, _ in actions:
-                for line in reply(i).get("log", []):
-                    if "text edit:" in line and " of " in line:
-                        if " started" in line:
-                            edited = edit_open = True
-                        elif any(" %s" % end in line for end in ("stored", "unchanged", "cancelled", "failed", "kept")):
-                            edit_open = False
-            seen = without_text_boxes if edited else (lambda v: v)
             changed = first_difference(deck_view(before), deck_view(after))
-            changed_beyond_edit = first_difference(seen(deck_view(before)), seen(deck_view(after)))
             refused = [reply(i) for i, l in actions if reply(i).get("ok") is False and
                        reply(i).get("error", {}).get("code") not in RUNNER_ERRORS]
             new_entries = after["undoEntries"] - before["undoEntries"]
@@ -494,12 +461,12 @@ def check_session(tool, engine, deck_path, lines, work, name):
             history = all(l["action"] in ("undo", "redo") for _, l in actions)
             if refused and changed:
                 raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
-            if changed_beyond_edit and new_entries == 0 and not history:
-                raise Failure("the step changed the deck without an undo entry: %s" % changed_beyond_edit)
+            if changed and new_entries == 0 and not history:
+                raise Failure("the step changed the deck without an undo entry: %s" % changed)
             if changed and new_entries > 0 and not history:
                 if not undo_r.get("undone"):
                     raise Failure("Undo after the step had nothing to undo")
-                d = first_difference(seen(deck_view(before)), seen(deck_view(undone_deck)))
+                d = first_difference(deck_view(before), deck_view(undone_deck))
                 if d:
                     raise Failure("Undo after the step did not give back the deck before it: %s" % d)
                 if not redo_r.get("redone"):

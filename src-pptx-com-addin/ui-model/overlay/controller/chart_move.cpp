@@ -56,7 +56,7 @@ FrameResizeStep frame_resize_step(const chart::Rect& from, OverlayPoint grab, Ov
     // The pointer where the grip was pressed: the frame as it was. Snapped
     // there, an edge near a guide moved to it and a press and release on a
     // grip, without a move, resized the chart.
-    if (p.x == grab.x && p.y == grab.y) {
+    if (p == grab) {
         FrameResizeStep still;
         still.frame_box = still.to = from;
         return still;
@@ -92,6 +92,15 @@ FrameResizeStep frame_resize_step(const chart::Rect& from, OverlayPoint grab, Ov
 PlotResizeStep plot_resize_step(const chart::Rect& from, const chart::Rect& pf, const FrameMargins& margins,
                                 OverlayPoint grab, OverlayPoint p, std::uint8_t g, ChartModifiers m,
                                 const SnapSettings& settings, const std::vector<chart::Rect>& others) {
+    // The pointer where the grip was pressed: the plot box and the frame as
+    // they were, as for a frame grip (a plot edge near a guide snapped to it
+    // there, and so did the frame around it, without a move).
+    if (p == grab) {
+        PlotResizeStep still;
+        still.plot_to = pf;
+        still.frame_box = still.to = from;
+        return still;
+    }
     const double sx = left_side(g) ? -1 : 1, sy = top_side(g) ? -1 : 1;
     double w = pf.width, h = pf.height;
     if (g != 4 && g != 5) w = std::max(sx * (p.x - grab.x) + pf.width, kMinBox);
