@@ -132,7 +132,7 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 
 double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,
                                       const LabelFit& fit, std::optional<std::pair<double, double>> value_range,
-                                      const std::vector<bool>& shown) {
+                                      const std::vector<bool>& shown, const std::vector<double>& budgets_shown) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const AxisOptions& bottom = model.axes.sides[Side::Bottom];
@@ -191,7 +191,10 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
             return height;
         }
         case LabelFitKind::Wrap: {
-            const std::vector<double> budgets = axis_label_width_budgets(context, labels, axis_length);
+            // The names shown wrap in the room the unshown ones leave them.
+            const std::vector<double> budgets = budgets_shown.size() == model.category_count()
+                                                    ? budgets_shown
+                                                    : axis_label_width_budgets(context, labels, axis_length, shown);
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 if (hidden(i)) continue;
                 // The sample text of a chart without categories gets the whole axis.

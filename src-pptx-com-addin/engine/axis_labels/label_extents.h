@@ -100,14 +100,17 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 // category has `space_per_category` pixels; names the drawing leaves out
 // take no room: with `shown` flags (one per category, as
 // category_names_shown gives them) the names not flagged, without them
-// those bottom_category_name_hidden leaves out. A scatter chart's continuous
+// those bottom_category_name_hidden leaves out. Wrapped names wrap at
+// `budgets` (one per category, as category_names_shown gives them; empty:
+// axis_label_width_budgets for `shown`). A scatter chart's continuous
 // axis measures the texts of its range ends instead. `value_range` is the (min, max)
 // of the value axis when the bottom axis is one ("primaryRange" or
 // "secondaryRange"); ignored otherwise.
 double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,
                                       const LabelFit& fit,
                                       std::optional<std::pair<double, double>> value_range = std::nullopt,
-                                      const std::vector<bool>& shown = {});
+                                      const std::vector<bool>& shown = {},
+                                      const std::vector<double>& budgets = {});
 
 // Height of the end labels of the given secondary scale on the top axis; 0
 // without one.

@@ -39,9 +39,13 @@ struct LabelAxis {
         return length / static_cast<double>(std::max<std::size_t>(count(), 1));
     }
 
-    double budget(std::size_t i) const {
-        return labels.effective_padding_factor * (labels.max_width_padding_factor * std::max(slot(i), 0.0));
+    double budget_of_room(double room) const {
+        return labels.effective_padding_factor * (labels.max_width_padding_factor * std::max(room, 0.0));
     }
+
+    double budget(std::size_t i) const { return budget_of_room(slot(i)); }
+
+    std::vector<double> budgets(const std::vector<bool>& shown) const;
 
     std::vector<double> widths(const text::TextMetrics& metrics) const {
         std::vector<double> out;
@@ -56,6 +60,42 @@ double round_half_away(double x) { return std::round(x); }
 
 // Whether category i counts: every one with no mask.
 bool counts(const std::vector<bool>& shown, std::size_t i) { return shown.empty() || (i < shown.size() && shown[i]); }
+
+// A name centred on its category may take, on either side, the slots up to
+// the next name shown there: the unshown names between take no room. It
+// takes the narrower of its two sides' rooms (a side with no shown name does
+// not limit it; a name shown alone has the whole axis), so two shown
+// neighbours, each within its room, never reach past each other: with every
+// name shown each keeps its own slot.
+std::vector<double> LabelAxis::budgets(const std::vector<bool>& shown) const {
+    const std::size_t n = count();
+    std::vector<double> slots(n);
+    std::vector<double> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        slots[i] = slot(i);
+        out[i] = budget_of_room(slots[i]);
+    }
+    if (shown.empty()) return out;
+    std::vector<std::size_t> order = category_order_along_axis(context.model);
+    std::erase_if(order, [n](std::size_t c) { return c >= n; });
+    std::vector<std::size_t> kept;  // places along the axis of the names shown
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (counts(shown, order[k])) kept.push_back(k);
+    // The slots of the places [from, to) along the axis, added in order.
+    const auto room = [&](std::size_t from, std::size_t to) {
+        double sum = 0;
+        for (std::size_t k = from; k < to; ++k) sum += std::max(slots[order[k]], 0.0);
+        return sum;
+    };
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+        const std::size_t k = kept[j];
+        std::optional<double> narrowest;
+        if (j > 0) narrowest = room(kept[j - 1] + 1, k + 1);
+        if (j + 1 < kept.size()) narrowest = std::min(narrowest.value_or(INFINITY), room(k, kept[j + 1]));
+        out[order[k]] = budget_of_room(narrowest.value_or(room(0, order.size())));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -82,12 +122,10 @@ double axis_label_width_budget(const ChartContext& context, const CategoryLabelO
 }
 
 std::vector<double> axis_label_width_budgets(const ChartContext& context, const CategoryLabelOptions& labels,
-                                             double length) {
+                                             double length, const std::vector<bool>& shown) {
     LabelAxis axis(context, length);
     axis.labels = labels;
-    std::vector<double> budgets(axis.count());
-    for (std::size_t i = 0; i < budgets.size(); ++i) budgets[i] = axis.budget(i);
-    return budgets;
+    return axis.budgets(shown);
 }
 
 double category_label_overlap(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown) {
@@ -146,9 +184,9 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, 
     if (axis.count() == 0) return {};
     if (fit == "wrap") {
         const std::vector<double> widths = axis.widths(metrics);
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            const double budget = axis.budget(i);
-            if (counts(shown, i) && budget > 0 && budget < widths[i]) return {LabelFitKind::Wrap, 0};
+        const std::vector<double> budgets = axis.budgets(shown);
+        for (std::size_t i = 0; i < widths.size() && i < budgets.size(); ++i) {
+            if (counts(shown, i) && budgets[i] > 0 && budgets[i] < widths[i]) return {LabelFitKind::Wrap, 0};
         }
         return {};
     }
@@ -163,15 +201,15 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, 
 }
 
 std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, double length, const LabelFit& fit,
-                                              std::size_t category) {
+                                              std::size_t category, const std::vector<double>& budgets) {
     const ChartModel& model = metrics.context->model;
     if (category >= model.category_count()) return {};
     const std::string& label = model.category_labels[category];
     if (fit.kind == LabelFitKind::Cut && model.horizontal) return {truncated_wide_label(metrics, label)};
     if (fit.kind != LabelFitKind::Wrap) return {label};
     const LabelAxis axis(*metrics.context, length);
-    return wrap_text_lines(metrics, label, axis.budget(category), axis.labels.px, axis.labels.family,
-                           axis.labels.wrap_max_lines);
+    const double budget = category < budgets.size() ? budgets[category] : axis.budget(category);
+    return wrap_text_lines(metrics, label, budget, axis.labels.px, axis.labels.family, axis.labels.wrap_max_lines);
 }
 
 StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown) {

@@ -9,7 +9,8 @@
 //
 // v is the largest overlap of neighbouring labels; v <= 0.005 fits (None).
 // The budget of a label is effectivePaddingFactor x maxWidthPaddingFactor x
-// its slot (L / n, or the Mekko column's width).
+// its slot (L / n, or the Mekko column's width); a shown name's slot takes
+// in the unshown names' beside it.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +32,13 @@ const char* label_fit_name(LabelFitKind kind);
 
 double axis_label_width_budget(const ChartContext& context, const CategoryLabelOptions& labels, double length,
                                std::size_t category);
-// The budget of every category, computing the Mekko columns once.
+// The budget of every category, computing the Mekko columns once. With
+// `shown` flags (one per category; empty: every name shows) a shown name's
+// slot reaches over the unshown names beside it: on each side up to the
+// next shown name, the narrower side deciding; an unshown name keeps its
+// own slot's budget.
 std::vector<double> axis_label_width_budgets(const ChartContext& context, const CategoryLabelOptions& labels,
-                                             double length);
+                                             double length, const std::vector<bool>& shown = {});
 
 // `shown` (one flag per category; empty: every category) picks the names
 // the fit is chosen for: a name left unshown shapes neither the fit nor the
@@ -47,10 +52,12 @@ double category_label_overlap(const text::TextMetrics& metrics, double length, c
 LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown = {});
 
 // The lines of one category label under a fit: wrapped at its budget for
-// Wrap; for Cut on a horizontal chart the label shortened with "..." to half
-// the canvas width when wider (as the left band is sized); else the label.
+// Wrap (its entry of `budgets` when it has one, as axis_label_width_budgets
+// gives them for the names shown; else its own slot's); for Cut on a
+// horizontal chart the label shortened with "..." to half the canvas width
+// when wider (as the left band is sized); else the label.
 std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, double length, const LabelFit& fit,
-                                              std::size_t category);
+                                              std::size_t category, const std::vector<double>& budgets = {});
 
 struct StackedLabels {
     std::vector<std::size_t> levels;  // per category

@@ -82,7 +82,7 @@ NameShape bottom_name_shape(const text::TextMetrics& metrics, const CategoryName
         shape.covers = g > 0 && l > 0;
         return shape;
     }
-    const std::vector<std::string> lines = category_label_lines(metrics, length, names.fit, i);
+    const std::vector<std::string> lines = category_label_lines(metrics, length, names.fit, i, names.budgets);
     const double width = widest(metrics, lines, px, family);
     const double height = bottom_category_name_height(metrics.context->text_boxes, lines, px, family);
     const std::size_t level = i < names.stacked.levels.size() ? names.stacked.levels[i] : 0;
@@ -150,9 +150,11 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
         names.shown[i] = horizontal ? !left_category_name_hidden(model, i, i < keys.size() ? keys[i].value : label, bands[i])
                                     : !bottom_category_name_hidden(model, i < keys.size() ? keys[i].index : i, bands[i]);
     }
+    const CategoryLabelOptions options = category_label_options(*metrics.context);
     if (!drawn) {
         // Nothing stands on the axis to crowd: the fit is every name's.
         names.fit = choose_label_rotation(metrics, horizontal ? 0 : length);
+        names.budgets = axis_label_width_budgets(*metrics.context, options, length);
         names.stacked = names.fit.kind == LabelFitKind::Alternating ? stack_axis_labels(metrics, length)
                                                                    : StackedLabels{std::vector<std::size_t>(n, 0), 0};
         if (horizontal) names.left = left_category_names(metrics, step);
@@ -165,6 +167,9 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
     std::vector<NameShape> shapes(count);
     for (int round = 1;; ++round) {
         names.fit = choose_label_rotation(metrics, horizontal ? 0 : length, names.shown);
+        // The names of this round wrap in the room the names still shown
+        // leave them; those crowded out below go, and the others keep it.
+        names.budgets = axis_label_width_budgets(*metrics.context, options, length, names.shown);
         names.stacked = names.fit.kind == LabelFitKind::Alternating
                             ? stack_axis_labels(metrics, length, names.shown)
                             : StackedLabels{std::vector<std::size_t>(n, 0), 0};

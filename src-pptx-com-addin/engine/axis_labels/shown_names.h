@@ -30,6 +30,10 @@ bool bottom_labels_on_top(const ChartContext& context);
 struct CategoryNames {
     LabelFit fit;             // chosen for the shown names
     std::vector<bool> shown;  // per category
+    // Per category, the width its name wraps at under a Wrap fit: a shown
+    // name's slot with the unshown names' beside it (axis_label_width_budgets),
+    // as its shape was crowded with.
+    std::vector<double> budgets;
     StackedLabels stacked;    // the levels of an Alternating fit; else every name on level 0
     LeftCategoryNames left;   // horizontal charts: how the names left of the plot are set
 };
@@ -44,7 +48,9 @@ struct CategoryNames {
 // Names only ever go out, so the rounds end; after a few the last fit stays
 // and its crowding is final, so the shown names never meet at the fit
 // returned. When every name shows in the first round, the fit is the one
-// chosen for every name.
+// chosen for every name. A name that wraps wraps at the room its shown
+// neighbours leave it, not at its own slot: where every third name shows,
+// each has three slots to wrap in.
 //
 // When the axis draws no names, every name counts and the fit is the one
 // chosen for all of them.

@@ -109,7 +109,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
             continue;
         }
 
-        const std::vector<std::string> lines = category_label_lines(build.metrics, build.plot.width, fit, i);
+        const std::vector<std::string> lines = category_label_lines(build.metrics, build.plot.width, fit, i, names.budgets);
         const std::size_t n = lines.size();
         const double width = widest_line(build, lines, font);
         const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);

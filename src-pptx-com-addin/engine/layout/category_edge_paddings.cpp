@@ -32,7 +32,7 @@ double bar_band_centre(std::size_t i, std::size_t n, double g) {
 
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
-                                  const std::vector<bool>& shown) {
+                                  const std::vector<bool>& shown, const std::vector<double>& budgets_shown) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = category_axis_options(model).labels;
@@ -61,9 +61,11 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     const CategoryLabelOptions options = category_label_options(context);
     const std::size_t max_lines = options.wrap_max_lines;
 
-    // The wrap widths of every category worked out once (the same budgets
-    // as one category at a time).
-    const std::vector<double> budgets = wrap ? axis_label_width_budgets(context, options, span) : std::vector<double>{};
+    // The wrap widths of every category worked out once: the room the names
+    // shown leave each other, as the drawing wraps them.
+    const std::vector<double> budgets = !wrap                       ? std::vector<double>{}
+                                        : budgets_shown.size() == n ? budgets_shown
+                                                                    : axis_label_width_budgets(context, options, span, shown);
     // The widest wrapped line of each category: the passes after the first
     // often ask with the same widths, and the layout's memo keeps the last
     // answer.
@@ -140,7 +142,7 @@ void vertical_category_edge_labels_request(const SpaceRequestInput& input, Claim
     const double span = input.metrics.context->model.canvas_width - state.bands.left.total - state.bands.right.total;
     const CategoryNames names = category_names_shown(input.metrics, span);
     category_edge_label_paddings(input.metrics, state.bands.left, state.bands.right, state.label_fit, claims,
-                                 names.shown);
+                                 names.shown, names.budgets);
 }
 
 }  // namespace kg::chart

@@ -14,7 +14,9 @@
 // their end categories on the plot ends: needs with q = 0 are taken as they
 // are, rounded half up, without the solver. A name the axis leaves unshown
 // (`shown`, one flag per category as category_names_shown gives them;
-// empty: every name) needs no room.
+// empty: every name) needs no room, and the names shown wrap in the room
+// it leaves them (`budgets`, as category_names_shown gives them; empty:
+// axis_label_width_budgets for `shown`).
 #pragma once
 
 #include <vector>
@@ -26,7 +28,7 @@ namespace kg::chart {
 
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
-                                  const std::vector<bool>& shown = {});
+                                  const std::vector<bool>& shown = {}, const std::vector<double>& budgets = {});
 
 // The "vertical category edge labels" row: the same with the label fit kept
 // in the pass's state, for the names shown over the plot width the state's

@@ -114,13 +114,13 @@ struct EdgePreparation {
     std::function<double()> left_label_width(const BandState& frame) const {
         return [this, height = frame.vertical_span.length] { return left_category_label_width(metrics, height); };
     }
-    std::function<double()> bottom_label_height(double length, const LabelFit& fit,
-                                                std::vector<bool> shown = {}) const {
+    std::function<double()> bottom_label_height(double length, const LabelFit& fit, std::vector<bool> shown = {},
+                                                std::vector<double> budgets = {}) const {
         const std::size_t categories = context.model.category_count();
         const double per_category = categories > 0 ? length / static_cast<double>(categories) : length;
         const std::pair<double, double> value_range{axis.min, axis.max};
-        return [this, per_category, fit, value_range, shown = std::move(shown)] {
-            return category_label_height_at_angle(metrics, per_category, fit, value_range, shown);
+        return [this, per_category, fit, value_range, shown = std::move(shown), budgets = std::move(budgets)] {
+            return category_label_height_at_angle(metrics, per_category, fit, value_range, shown, budgets);
         };
     }
 };
@@ -160,7 +160,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     out.fit = names.fit;
 
     ClaimsMap extras;
-    category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras, names.shown);
+    category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras, names.shown, names.budgets);
     if (model.scatter_series) {
         // The x axis' end labels against the bands just built.
         out.x_scale = scatter_x_axis_scale(p.metrics, p.previous, scatter_x_labels_fit_previous(p.metrics, p.previous));
@@ -181,7 +181,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
-    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(plot_width, out.fit, std::move(names.shown)));
+    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(plot_width, out.fit, std::move(names.shown), std::move(names.budgets)));
     out.top = top_edge_band(g2, qt);
 
     // 4. Left and right once more when the plot height changed.

@@ -31,7 +31,7 @@ Json labels_json(const ChartLayout& layout, double length) {
     if (fit.kind == LabelFitKind::Rotate) out["angle"] = fit.angle;
     Json lines = Json::array();
     for (std::size_t i = 0; i < context.model.category_count(); ++i)
-        lines.push_back(category_label_lines(metrics, length, fit, i));
+        lines.push_back(category_label_lines(metrics, length, fit, i, names.budgets));
     out["lines"] = lines;
     if (fit.kind == LabelFitKind::Alternating) {
         const StackedLabels stacked = stack_axis_labels(metrics, length, names.shown);

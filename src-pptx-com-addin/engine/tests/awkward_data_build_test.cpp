@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -1013,6 +1015,41 @@ TEST(AwkwardDataBuild, CrowdedCategoryNamesDoNotStandOnEachOther) {
             continue;
         }
         EXPECT_GT(names.size(), 3u);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(boxes_meet(*names[i], *names[j])) << names[i]->id << " " << names[j]->id;
+    }
+}
+
+// Sixty wrapped names along an axis that holds a few dozen: those shown wrap
+// in the slots their unshown neighbours leave them, not in their own
+// one-slot width (a letter a line: "C" over "a" over "t"), and still stand
+// clear of each other. Mekko columns of unlike widths show neighbours side
+// by side, each in its own column.
+TEST(AwkwardDataBuild, WrappedNamesBesideUnshownOnesTakeTheirRoom) {
+    const auto one_letter = [](std::string_view line) {
+        return line.size() == 1 && std::isalpha(static_cast<unsigned char>(line[0]));
+    };
+    struct Case {
+        const char* type;
+        bool evenly_spread;  // every shown name has unshown neighbours
+    };
+    for (const Case& c : {Case{"clusteredBar", true}, Case{"line", true}, Case{"mekko", false}}) {
+        SCOPED_TRACE(c.type);
+        Json doc = named_categories(c.type, 60, "Category ");
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = "wrap";
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> names = shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-");
+        ASSERT_GT(names.size(), 3u);
+        ASSERT_LT(names.size(), 60u);
+        for (const DrawElement* name : names) {
+            ASSERT_TRUE(name->text);
+            if (!c.evenly_spread) continue;
+            for (const auto piece : std::views::split(std::string_view(name->text->text), '\n'))
+                EXPECT_FALSE(one_letter(std::string_view(piece.begin(), piece.end())))
+                    << name->id << ": " << name->text->text;
+        }
         for (std::size_t i = 0; i < names.size(); ++i)
             for (std::size_t j = i + 1; j < names.size(); ++j)
                 EXPECT_FALSE(boxes_meet(*names[i], *names[j])) << names[i]->id << " " << names[j]->id;

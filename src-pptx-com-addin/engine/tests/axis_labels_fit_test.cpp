@@ -142,6 +142,50 @@ TEST(LabelFit, LabelLinesWrapAtTheBudget) {
               (std::vector<std::string>{"aaaa", "bbbb..."}));  // two lines at most
 }
 
+// A shown name wraps in the slots up to the shown names beside it: the
+// unshown ones between take no room. The narrower side decides, so that two
+// shown neighbours never reach past each other; a name shown alone has the
+// whole axis, and an unshown one keeps its own slot.
+TEST(LabelFit, ShownNamesWrapInTheRoomTheUnshownLeave) {
+    // Six categories on 600 px: slots of 100, budgets of 99.
+    Fixture f = fixture("stackedBar", {"a", "b", "c", "d", "e", "f"});
+    const CategoryLabelOptions labels = category_label_options(f.context);
+    struct Case {
+        const char* name;
+        std::vector<bool> shown;
+        std::vector<double> budgets;
+    };
+    const Case cases[] = {
+        {"every name", {}, {99, 99, 99, 99, 99, 99}},
+        {"every name flagged", std::vector<bool>(6, true), {99, 99, 99, 99, 99, 99}},
+        {"every third", {true, false, false, true, false, false}, {297, 99, 99, 297, 99, 99}},
+        // Name 1 has one slot to name 0 on its left, four to name 5 on its right.
+        {"uneven", {true, true, false, false, false, true}, {99, 99, 99, 99, 99, 396}},
+        {"alone", {false, false, true, false, false, false}, {99, 99, 594, 99, 99, 99}},
+        {"none", std::vector<bool>(6, false), {99, 99, 99, 99, 99, 99}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> budgets = axis_label_width_budgets(f.context, labels, 600, c.shown);
+        ASSERT_EQ(budgets.size(), c.budgets.size()) << c.name;
+        for (std::size_t i = 0; i < budgets.size(); ++i) EXPECT_NEAR(budgets[i], c.budgets[i], 1e-9) << c.name << " " << i;
+    }
+
+    // "aaaa bbbb cccc" (140 px) on 300 px: two lines in its own slot, one
+    // in the three slots its unshown neighbours leave it; the fit wraps
+    // only when the name does not fit that room.
+    const Json wrap = bottom_labels({{"fitMechanism", "wrap"}});
+    Fixture three = fixture("stackedBar", {"aaaa bbbb cccc", "x", "y"}, wrap);
+    const std::vector<bool> first_only{true, false, false};
+    const std::vector<double> room =
+        axis_label_width_budgets(three.context, category_label_options(three.context), 300, first_only);
+    const LabelFit wrapped{LabelFitKind::Wrap, 0};
+    EXPECT_EQ(category_label_lines(three.metrics(), 300, wrapped, 0), (std::vector<std::string>{"aaaa bbbb", "cccc"}));
+    EXPECT_EQ(category_label_lines(three.metrics(), 300, wrapped, 0, room),
+              (std::vector<std::string>{"aaaa bbbb cccc"}));
+    EXPECT_EQ(choose_label_rotation(three.metrics(), 300).kind, LabelFitKind::Wrap);
+    EXPECT_EQ(choose_label_rotation(three.metrics(), 300, first_only).kind, LabelFitKind::None);
+}
+
 TEST(LabelFit, StackingOptions) {
     struct Case {
         Json labels;

@@ -101,8 +101,10 @@ TEST(ChooseTickStepFromData, PreferredAndCustomIntervals) {
     EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, {true, 3}, kNone, false, false), 10);
     // Custom 8 gives 4 intervals, within 1 of the target 3: taken.
     EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, {true, 8}, false, false), 8);
-    // Custom 4 gives 9 intervals: the tick count rule decides.
+    // Custom 4 gives 9 intervals, custom 20 only 1: the tick count rule
+    // decides, a finer step than the custom one in the second case.
     EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, {true, 4}, false, false), 10);
+    EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, {true, 20}, false, false), 10);
     // Custom 7 is no candidate.
     EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, {true, 7}, false, false), 10);
 }
