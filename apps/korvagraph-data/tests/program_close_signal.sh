@@ -29,10 +29,11 @@ ask "$(cat "$work/script.json")" >/dev/null || fail "the script was not saved"
 secret=$(ls "$work/config/CellForge/" | grep -v '\.json$' | head -1 || true)
 
 before=$(cpu_ticks)
-# The run's reply never comes: it is asked on a client of its own.
+# The run's reply never comes: it is asked on a client of its own, which
+# ends when the program does.
 printf '%s\n' '{"method":"command","params":{"command":"automate.runScript","params":{"name":"Long"}}}' |
     "$client" control "$port" >"$work/run_reply.txt" 2>>"$work/client.txt" &
-session_children="$session_children $!"
+run_client=$!
 # A second of processor time past what the program had spent: the run is
 # being carried out (an idle window spends next to none).
 busy() { (($(cpu_ticks) - before >= $(getconf CLK_TCK))); }
@@ -41,6 +42,8 @@ eventually busy || fail "the script never started"
 
 kill -TERM "$pid"
 program_ends "SIGTERM while a script runs"
+# Its connection closed with the program: the run's client has ended.
+wait "$run_client" || true
 [ -s "$work/config/CellForge/ui.json" ] || fail "the settings were not written at the end"
 if [ -n "$secret" ] && [ -e "$work/config/CellForge/$secret" ]; then fail "the control secret was left behind"; fi
 grep -q "Sanitizer" "$work/err.txt" && fail "a sanitizer report"
