@@ -86,6 +86,31 @@ Json widget_records_json(const std::vector<WidgetRecord>& records) {
     return out;
 }
 
+const char* popup_kind_name(ShownPopup::Kind kind) {
+    switch (kind) {
+        case ShownPopup::Kind::Menu: return "menu";
+        case ShownPopup::Kind::List: return "list";
+        case ShownPopup::Kind::Panel: return "panel";
+        case ShownPopup::Kind::Tooltip: return "tooltip";
+    }
+    return "menu";
+}
+
+Json popup_records_json(const std::vector<ShownPopup>& popups) {
+    Json out = Json::array();
+    for (const ShownPopup& p : popups) {
+        Json item = {{"id", hex_id(p.id)},
+                     {"kind", popup_kind_name(p.kind)},
+                     {"layer", std::string(order_name(p.layer.order)) + ":" + hex_id(p.layer.id)},
+                     {"opener", p.opener ? Json(hex_id(*p.opener)) : Json(nullptr)},
+                     {"rect", p.rect ? Json{p.rect->left(), p.rect->top(), p.rect->right(), p.rect->bottom()}
+                                     : Json(nullptr)}};
+        if (p.kind == ShownPopup::Kind::Tooltip) item["text"] = p.text;
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
 Response& Response::on_hover_text(const std::string& text) {
     if (ctx_) ctx_->hover_text(*this, text);
     return *this;
@@ -932,6 +957,36 @@ void Context::hover_text(const Response& response, const std::string& text) {
     const double waited = input_.time() - tooltip_since_;
     if (waited >= style().tooltip_delay) tooltip_text_ = text;
     else request_repaint_after(style().tooltip_delay - waited);
+}
+
+std::vector<ShownPopup> Context::shown_popups() const {
+    const auto has = [](const std::vector<Id>& ids, Id id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    std::vector<ShownPopup> out;
+    for (const Id& id : memory_.popups) {
+        ShownPopup p;
+        p.id = id;
+        // `popup_at` shows each pop-up on a foreground layer of its own id.
+        p.layer = LayerId{Order::Foreground, id};
+        p.kind = has(previous_arrow_popups_, id)  ? ShownPopup::Kind::Panel
+                 : has(previous_list_popups_, id) ? ShownPopup::Kind::List
+                                                  : ShownPopup::Kind::Menu;
+        for (const LayerArea& a : previous_layer_rects_)
+            if (a.layer == p.layer) p.rect = a.rect;
+        for (const PopupOpener& o : previous_popup_openers_)
+            if (o.popup == id) p.opener = o.opener;
+        out.push_back(std::move(p));
+    }
+    for (const WidgetRecord& r : previous_records_)
+        if (r.info && r.info->type == WidgetType::Tooltip && r.layer.order == Order::Tooltip) {
+            ShownPopup p;
+            p.id = r.id;
+            p.layer = r.layer;
+            p.kind = ShownPopup::Kind::Tooltip;
+            p.rect = r.rect;
+            p.text = r.info->label;
+            out.push_back(std::move(p));
+        }
+    return out;
 }
 
 void Context::show_tooltip() {

@@ -136,6 +136,29 @@ struct WidgetRecord {
 // disabled control is not focusable: Tab passes it by.
 Json widget_records_json(const std::vector<WidgetRecord>& records);
 
+// An open pop-up as the last frame showed it, or the tooltip that frame
+// showed. Its kind is what the keys do in it: a menu's walk of its entries
+// (wrapping round), a list of choices (`Context::popup_is_list`), or a
+// panel that walks its own (`Context::popup_takes_arrows`: a palette). `layer` is the one its
+// widgets' records name; `rect` is none for a pop-up opened since (not
+// shown yet); `opener` is the widget it opened from, when it names one
+// (`Context::note_popup_opener`); `text` is a tooltip's.
+struct ShownPopup {
+    enum class Kind : std::uint8_t { Menu, List, Panel, Tooltip };
+    Id id;
+    LayerId layer;
+    Kind kind = Kind::Menu;
+    std::optional<Rect> rect;
+    std::optional<Id> opener;
+    std::string text;
+};
+const char* popup_kind_name(ShownPopup::Kind kind);
+// The pop-ups as JSON, in their order: [{"id", "kind" ("menu", "list",
+// "panel", "tooltip"), "layer" (as the widget records write it),
+// "opener" (its id, or null), "rect": [left, top, right, bottom] or null,
+// "text"? (a tooltip's)}].
+Json popup_records_json(const std::vector<ShownPopup>& popups);
+
 class Context;
 
 // What a widget's rectangle did this frame.
@@ -570,6 +593,12 @@ public:
     // Changes what a layer painted this frame from an index on (clips
     // included); the next shape starts under its own clip again.
     void change_shapes(LayerId layer, std::size_t from, const std::function<void(Shape&)>& change);
+
+    // Every open pop-up, outermost first, as the last frame showed it, then
+    // the tooltip that frame showed, if any: what a client that drives the
+    // window sees over it. Asked during a frame (the last frame is the one
+    // before it), as `previous_widgets` is.
+    std::vector<ShownPopup> shown_popups() const;
 
     // Widget records of this frame so far, and of the last frame.
     const std::vector<WidgetRecord>& widgets() const { return records_; }

@@ -111,6 +111,56 @@ TEST(CorePopups, SubmenuOpensOnHoverAndRightAndClosesOnLeftAndOtherEntries) {
     EXPECT_NE(w.find("family"), nullptr);
 }
 
+// What a driver of the window reads of the open pop-ups: each one,
+// outermost first, on the layer its entries' records name, at the place the
+// last frame showed it, with its kind and the widget it opened from; none
+// once they close.
+TEST(CorePopups, ShownPopupsListEveryOpenOneOnItsLayer) {
+    MenuWindow w;
+    const auto shown_now = [&] {
+        std::vector<ShownPopup> got;
+        const auto app = w.app;
+        w.app = [&](Context& ctx) {
+            got = ctx.shown_popups();
+            app(ctx);
+        };
+        w.last = w.frame();
+        w.app = app;
+        return got;
+    };
+    EXPECT_TRUE(shown_now().empty());
+    w.click(w.at("Format"));
+    w.hover(w.at("Font"));
+    w.click(w.at("family"));
+    ASSERT_EQ(w.open_count(), 3u);
+    w.frame();  // the list is sized, then placed
+    const std::vector<ShownPopup> popups = shown_now();
+    ASSERT_EQ(popups.size(), 3u);
+    EXPECT_EQ(popups[0].kind, ShownPopup::Kind::Menu);
+    EXPECT_EQ(popups[1].kind, ShownPopup::Kind::Menu);
+    EXPECT_EQ(popups[2].kind, ShownPopup::Kind::List);
+    const WidgetRecord* bold = find_widget(w.last, "Bold");
+    const WidgetRecord* family = find_widget(w.last, "family");
+    const WidgetRecord* serif = find_widget(w.last, "Liberation Serif");
+    ASSERT_TRUE(bold && family && serif);
+    const std::pair<const ShownPopup*, const WidgetRecord*> holds[] = {
+        {&popups[0], bold}, {&popups[1], family}, {&popups[2], serif}};
+    for (const auto& [popup, widget] : holds) {
+        EXPECT_EQ(popup->layer, widget->layer) << widget->info->label;
+        ASSERT_TRUE(popup->rect.has_value()) << widget->info->label;
+        EXPECT_TRUE(popup->rect->contains(centre(widget->rect))) << widget->info->label;
+    }
+    EXPECT_EQ(popups[2].opener, std::optional<Id>(family->id));
+    const Json records = popup_records_json(popups);
+    EXPECT_EQ(records[2]["kind"], "list");
+    EXPECT_EQ(records[2]["layer"], widget_records_json({*serif})[0]["layer"]);
+
+    w.frame({key(Key::Escape)});
+    w.frame({key(Key::Escape)});
+    w.frame({key(Key::Escape)});
+    EXPECT_TRUE(shown_now().empty());
+}
+
 // The keys walk a menu: Up and Down (wrapping), Home and End, Right into a
 // submenu and Left back to its entry, Enter to choose.
 TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {

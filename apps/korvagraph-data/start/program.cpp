@@ -33,6 +33,7 @@
 #include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/log.h"
+#include "base/stop_request.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
@@ -63,11 +64,18 @@ using sheet::ui::SpreadsheetUi;
 
 // The session's request to end the program (SIGTERM at logout, SIGINT from
 // a terminal) is a close request, as the window system's is: the settings
-// are saved and the program ends normally.
+// are saved and the program ends normally. The frame loop looks at it
+// between frames; the program's stop request cuts short what a frame is
+// busy with (a long calculation ends at its next budget point), so the
+// loop gets there soon. A second signal, when something still holds the
+// frame, ends the process at once.
 std::atomic<bool> g_close_asked{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
-
-extern "C" void ask_to_close(int) { g_close_asked.store(true); }
+extern "C" void ask_to_close(int signal_number) {
+    if (g_close_asked.exchange(true)) _exit(128 + signal_number);
+    request_program_stop();
+}
 
 // Set by the worker of an open's recalculation when it ends: the frame loop
 // wakes to put the recalculated workbook in and paint it.

@@ -8,8 +8,10 @@
 # is typed on the first page with the Page Number field of the Header &
 # Footer tab and a footer chosen from its Footer presets; the pages against
 # their reviewed pictures at 100 % and 50 %; a range dragged across two
-# pages and one extended by Shift and a click; a margin dragged on the
-# mirrored rulers of a right-to-left sheet; saved, LibreOffice Calc reads
+# pages and one extended by Shift and a click; cells clicked by
+# `ui.cell.click` where their pages draw them (one off the pages shown
+# refused); a margin dragged on the mirrored rulers of a right-to-left
+# sheet, and a cell clicked on its mirrored pages; saved, LibreOffice Calc reads
 # the margins, header and footer of the page style, and `kg-sheet pdf`
 # prints them. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
 # pictures instead of comparing (review them before committing).
@@ -131,6 +133,21 @@ selected="B3:C$((next + 1))"
 until_reply '{"method":"document.inspect"}' "\"selection\":\"$selected\"" "the range dragged onto the second page"
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(cell_x 0),\"y\":$(row_y 1 "$gap"),\"shift\":true}}" >/dev/null
 until_reply '{"method":"document.inspect"}' '"selection":"A2:B3"' "Shift and a click on the pages"
+# ui.cell.click lands on a cell where its page draws it (C4 on the first
+# page, A of the second page's second row); a row past those shown is
+# refused as out of view.
+at=$(ask '{"method":"ui.cell.click","params":{"cell":"C4"}}') || fail "ui.cell.click on the pages: $at"
+# (cell_x and row_y point 20 and 8 units into a cell of 64 by 20.)
+/usr/bin/python3 -c "
+import json, sys
+p = json.loads(sys.argv[1])['result']
+sys.exit(abs(p['x'] - ($(cell_x 2) + 12 * $s)) > 0.01 or abs(p['y'] - ($(row_y 3 "$gap") + 2 * $s)) > 0.01)" "$at" ||
+    fail "C4 is clicked at $at, not where its page draws it"
+until_reply '{"method":"document.inspect"}' '"selection":"C4"' "a cell clicked on the first page"
+ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"A$((next + 1))\"}}" >/dev/null || fail "ui.cell.click on the second page"
+until_reply '{"method":"document.inspect"}' "\"selection\":\"A$((next + 1))\"" "a cell clicked on the second page"
+refused=$(ask '{"method":"ui.cell.click","params":{"cell":"A900"}}') && fail "a cell off the pages shown is clicked: $refused"
+[[ $refused == *'cell A900 is not in view'* ]] || fail "a cell off the pages shown: $refused"
 
 # 7. Right to left the pages show mirrored (about the view's area, x 0 to
 # 1440): the first page's right margin line, shown on its left, dragged 20
@@ -139,6 +156,9 @@ run view.rightToLeft '{"on":true}'
 right_line=$(calc "1440 - ($vx + ($gap + $pw - $mr) * $s)")
 drag "$right_line" "$hruler" "$(calc "$right_line + 20")" "$hruler"
 until_reply '{"method":"engine.journal","params":{}}' '"margins":\{"right":1.22\},"sheet":0' "the right margin of a right-to-left sheet"
+# The mirrored pages take a cell clicked where they draw it.
+until_reply '{"method":"ui.cell.click","params":{"cell":"B2"}}' '"ok":true' "ui.cell.click on the mirrored pages"
+until_reply '{"method":"document.inspect"}' '"selection":"B2"' "a cell clicked on the mirrored pages"
 
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/pages.xlsx\"}}" >/dev/null || fail "save"
 quit_program

@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "components/calc/eval/eval_types.h"
 #include "components/calc/recalc/area_caches.h"
 #include "components/calc/recalc/cell_key.h"
@@ -318,8 +319,11 @@ private:
     bool charge_result(const Value& v);
     // The steps the pass may still spend, counting those of the
     // evaluations waiting on the one running.
+    // A program asked to stop (a close signal) spends no more either: the
+    // command that started the pass ends soon and the window can close.
     std::uint64_t pass_steps_left() const {
         if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return 0;
+        if (program_stop_requested()) return 0;
         const std::uint64_t spent = steps_spent_ + steps_in_flight_;
         return spent >= pass_step_budget_ ? 0 : pass_step_budget_ - spent;
     }

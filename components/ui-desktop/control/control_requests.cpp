@@ -11,6 +11,7 @@
 #include "base/ascii_text.h"
 #include "base/base64.h"
 #include "base/file_replace.h"
+#include "base/stop_request.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
@@ -26,6 +27,7 @@
 #include "components/ui-desktop/editing/edits_in_progress.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
+#include "components/ui-desktop/page_view/layout/page_view_model.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet::ui {
@@ -461,12 +463,10 @@ Json ui_state_to_json(const UiState& s) {
 }
 
 // The drawing objects (back to front) and filter buttons of the active
-// sheet where the last frame placed them ([x, y, width, height] in points),
-// and the open pop-up of the grid.
-Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) {
+// sheet where the last frame placed them ([x, y, width, height] in points).
+Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons) {
     Json objects = Json::array();
     buttons = Json::array();
-    popup = nullptr;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || !ui.grid.last_layout || doc->workbook->active_sheet >= doc->workbook->sheets.size())
         return objects;
@@ -506,11 +506,28 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
     };
     for (const Table& t : sheet.tables)
         if (t.header_row && t.filter_button && !under_autofilter(t)) add_buttons(t.range);
-    if (const auto& request = ui.grid.popup_request) {
-        static const char* kKinds[] = {"filter", "cell", "columns", "rows", "list"};
-        popup = Json{{"kind", kKinds[std::min(static_cast<int>(request->kind), 4)]}, {"cell", cell_ref_to_a1(request->cell)}};
-    }
     return objects;
+}
+
+// Every open pop-up as the toolkit keeps them (outermost first, then the
+// tooltip shown), the grid's own with its kind and cell; and the innermost
+// open one in short ({"kind"}, and "cell" for the grid's), null when none.
+Json popups_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx, Json& innermost) {
+    const std::vector<toolkit::ShownPopup> shown = ctx.shown_popups();
+    Json popups = toolkit::popup_records_json(shown);
+    innermost = nullptr;
+    const auto& request = ui.grid.popup_request;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].kind == toolkit::ShownPopup::Kind::Tooltip) continue;
+        Json& record = popups[i];
+        if (request && shown[i].id == grid_popup_id(request->kind)) {
+            record["kind"] = grid_popup_kind_name(request->kind);
+            record["cell"] = cell_ref_to_a1(request->cell);
+        }
+        innermost = Json{{"kind", record["kind"]}};
+        if (record.contains("cell")) innermost["cell"] = record["cell"];
+    }
+    return popups;
 }
 
 namespace {
@@ -581,7 +598,8 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
                                                   finite_or_null(t.rect.width), finite_or_null(t.rect.height)})},
                             {"sheet", t.sheet}});
     Json filter_buttons, popup;
-    Json objects = grid_objects_snapshot(ui, filter_buttons, popup);
+    Json objects = grid_objects_snapshot(ui, filter_buttons);
+    Json popups = popups_snapshot(ui, ctx, popup);
     // The page layout view as the last frame showed it: its rectangle,
     // scale and scroll (layout units), the page size, gap and margins of
     // its pages (layout units), the header or footer being edited and the
@@ -615,6 +633,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"objects", objects},
         {"pageView", page_view},
         {"popup", popup},
+        {"popups", popups},
         {"sheetSelections", sheet_selections_json(ui)},
         {"sheetTabs", tabs},
         {"statusBar", ui.bars_shown.status},
@@ -648,6 +667,27 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
 }
 
 namespace {
+
+// Where a click on a cell of the active sheet lands, as the last frame drew
+// it: on its page in the page layout view, on the grid otherwise; whether
+// it lies in view there. None before a frame has laid that view out.
+struct CellPlace {
+    toolkit::Point centre;
+    bool in_view = false;
+};
+std::optional<CellPlace> cell_click_place(const SpreadsheetUi& ui, CellRef cell) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return std::nullopt;
+    const auto sheet = static_cast<std::uint32_t>(doc->workbook->active_sheet);
+    if (doc->workbook->sheet(sheet).view == SheetView::PageLayout) {
+        const auto place = page_view_cell_place(ui.page_view, doc->doc_id, sheet, cell);
+        if (!place) return std::nullopt;
+        return CellPlace{place->centre, place->in_view};
+    }
+    const auto centre = cell_screen_center(ui.grid, ui.engine, cell);
+    if (!centre) return std::nullopt;
+    return CellPlace{*centre, cell_center_in_view(ui.grid, ui.engine, cell)};
+}
 
 // The reply of a request that changed what the window shows: the next frame
 // draws it.
@@ -864,14 +904,14 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             const CellArgument arg = cell_param(params, "cell", "missing `cell`");
             if (!arg.cell) return control_error_reply(arg.refusal);
             const CellRef* cell = &*arg.cell;
-            const auto centre = cell_screen_center(ui.grid, ui.engine, *cell);
-            if (!centre) return control_error_reply_text("no grid yet");
+            const auto place = cell_click_place(ui, *cell);
+            if (!place) return control_error_reply_text("no grid yet");
             // A cell scrolled out of view has its centre on whatever lies
             // there (the formula bar, the ribbon): the click is refused
             // rather than landing on another control.
-            if (!cell_center_in_view(ui.grid, ui.engine, *cell))
+            if (!place->in_view)
                 return control_error_reply_text("cell " + cell_ref_to_a1(*cell) + " is not in view: scroll to it first");
-            target = *centre;
+            target = place->centre;
         }
         if (auto full = input_room(ui, 2)) return *full;
         synthesize_click(ui, target, secondary, static_cast<std::uint32_t>(count), mods());
@@ -894,12 +934,12 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             if (!to_arg.cell) return control_error_reply(to_arg.refusal);
             const auto& a = from_arg.cell;
             const auto& b = to_arg.cell;
-            const auto ca = cell_screen_center(ui.grid, ui.engine, *a), cb = cell_screen_center(ui.grid, ui.engine, *b);
+            const auto ca = cell_click_place(ui, *a), cb = cell_click_place(ui, *b);
             if (!ca || !cb) return control_error_reply_text("no grid yet");
-            if (!cell_center_in_view(ui.grid, ui.engine, *a))
+            if (!ca->in_view)
                 return control_error_reply_text("cell " + cell_ref_to_a1(*a) + " is not in view: scroll to it first");
-            from = *ca;
-            to = *cb;
+            from = ca->centre;
+            to = cb->centre;
         }
         if (auto full = input_room(ui, static_cast<std::size_t>(steps) + 3)) return *full;
         synthesize_drag(ui, from, to, static_cast<std::uint32_t>(steps), mods(), flag_param(params, "hold"));
@@ -1091,6 +1131,9 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
         ctx.request_repaint();
     }
     while (!channel.held.empty()) {
+        // A program asked to stop takes no more requests: its loop ends
+        // after this frame, and the connections left waiting are let go.
+        if (program_stop_requested()) break;
         // This frame's input is taken in its update, after this step: what
         // comes after it is carried out in the next frame.
         if (!is_input_method(channel.held.front().method) && (!ui.injected_input.empty() || ui.input_in_frame)) {

@@ -1440,6 +1440,30 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     view.grid_ms = now_ms() - t0;
 }
 
+toolkit::Id grid_popup_id(GridPopupRequest::Kind kind) {
+    using Kind = GridPopupRequest::Kind;
+    switch (kind) {
+        case Kind::Filter: return toolkit::Id::make("filter_menu");
+        case Kind::CellMenu: return toolkit::Id::make("cell_context");
+        case Kind::ValidationList: return toolkit::Id::make("dv_list");
+        case Kind::ColumnMenu:
+        case Kind::RowMenu: return toolkit::Id::make("header_menu");
+    }
+    return toolkit::Id::make("cell_context");
+}
+
+const char* grid_popup_kind_name(GridPopupRequest::Kind kind) {
+    using Kind = GridPopupRequest::Kind;
+    switch (kind) {
+        case Kind::Filter: return "filter";
+        case Kind::CellMenu: return "cell";
+        case Kind::ColumnMenu: return "columns";
+        case Kind::RowMenu: return "rows";
+        case Kind::ValidationList: return "list";
+    }
+    return "cell";
+}
+
 std::optional<toolkit::Point> cell_screen_center(const GridViewState& view, const Engine& engine, CellRef cell) {
     const OpenWorkbook* doc = engine.active_document();
     if (!doc || !doc->workbook || !view.last_layout) return std::nullopt;

@@ -153,6 +153,11 @@ struct GridPopupRequest {
     toolkit::Point at;
     toolkit::Rect anchor;
 };
+// The toolkit pop-up that shows a request of that kind (the column and row
+// menus share one), and the kind's name in the window's inspection:
+// "filter", "cell", "columns", "rows", "list".
+toolkit::Id grid_popup_id(GridPopupRequest::Kind kind);
+const char* grid_popup_kind_name(GridPopupRequest::Kind kind);
 
 struct GridViewState {
     std::optional<toolkit::Rect> grid_rect;         // the whole area given to the grid, the bar's strip excluded

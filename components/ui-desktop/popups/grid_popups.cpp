@@ -27,10 +27,6 @@ namespace {
 
 using toolkit::Id;
 
-const Id kFilterMenu = Id::make("filter_menu");
-const Id kCellMenu = Id::make("cell_context");
-const Id kHeaderMenu = Id::make("header_menu");
-const Id kValidationList = Id::make("dv_list");
 const Id kFilterWork = Id::make("filter_sel");
 
 // The filter list being edited while the pop-up is open.
@@ -437,10 +433,7 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
     auto& request = ui.grid.popup_request;
     if (!request) return;
     using Kind = GridPopupRequest::Kind;
-    const Id id = request->kind == Kind::Filter           ? kFilterMenu
-                  : request->kind == Kind::CellMenu       ? kCellMenu
-                  : request->kind == Kind::ValidationList ? kValidationList
-                                                          : kHeaderMenu;
+    const Id id = grid_popup_id(request->kind);
     toolkit::Memory& memory = ctx.memory();
     std::optional<toolkit::Rect> opener = request->anchor;
     const bool opening = !ui.grid.popup_request_shown;

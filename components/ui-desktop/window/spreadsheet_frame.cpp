@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "base/stop_request.h"
 #include "base/log.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
@@ -437,8 +438,10 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
 
     // AutoSave: a changed workbook with an .xlsx path, at most every 2 s;
     // not while a text box is edited (a save writes the edit first, which
-    // would end it under the user's typing).
-    if (ui.autosave && !ui.text_box_edit && now - ui.last_autosave_at > 2000) {
+    // would end it under the user's typing), and never once the program is
+    // asked to stop: a calculation that stop cut short holds #CALC! where
+    // the file has values.
+    if (ui.autosave && !ui.text_box_edit && now - ui.last_autosave_at > 2000 && !program_stop_requested()) {
         const OpenWorkbook* doc = ui.engine.active_document();
         if (doc && doc->modified() && doc->path && doc->path->size() >= 5 && doc->path->ends_with(".xlsx")) {
             ui.last_autosave_at = now;

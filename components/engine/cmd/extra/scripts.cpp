@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/stop_request.h"
 #include "components/engine/cmd/extra/listings.h"
 #include "components/engine/cmd/extra/script_commands.h"
 #include "components/engine/cmd/support/names/hidden_stores.h"
@@ -83,6 +84,9 @@ CmdResult cmd_automate_run_script(Engine& engine, kg::Json args) {
     std::size_t looked = 0, ran = 0;
     for (const kg::Json& step : steps) {
         if (++looked > kMaxScriptSteps) break;
+        // A program asked to stop (a close signal) runs no more steps: the
+        // ones run stay done, as after a step that fails.
+        if (program_stop_requested()) return CmdError::msg("The script was stopped: the program is closing.");
         std::string id;
         if (step.is_object()) {
             if (const auto c = step.find("command"); c != step.end() && c->is_string()) id = c->get<std::string>();

@@ -149,6 +149,32 @@ toolkit::Point page_view_to_layout(const PageView& view, toolkit::Point p) {
     return {(p.x - view.rect.x) / view.scale + view.scroll_x, (p.y - view.rect.y) / view.scale + view.scroll_y};
 }
 
+std::optional<PageCellPlace> page_view_cell_place(const PageViewState& state, std::uint64_t doc, std::uint32_t sheet,
+                                                  CellRef cell) {
+    if (!state.view_rect || !state.shown_layout || state.shown_doc != doc || state.shown_sheet != sheet)
+        return std::nullopt;
+    const PageLayout& l = state.shown_layout->pages;
+    if (!cell_in_pages(l, cell.row, cell.col)) return PageCellPlace{};
+    PageView view;
+    view.rect = *state.view_rect;
+    view.scroll_x = state.shown_scroll.first;
+    view.scroll_y = state.shown_scroll.second;
+    view.scale = state.scale;
+    view.mirror_sum = state.shown_mirror_sum;
+    // The cell's rectangle as the page paints it: from its column's and
+    // row's place on the pages, its own width and height.
+    const double x = page_column_x(l, cell.col), y = page_row_y(l, cell.row);
+    const double w = l.col_offsets.offset_of(cell.col + 1) - l.col_offsets.offset_of(cell.col);
+    const double h = l.row_offsets.offset_of(cell.row + 1) - l.row_offsets.offset_of(cell.row);
+    const toolkit::Rect r = page_view_to_screen(view, toolkit::Rect{x, y, w, h});
+    const toolkit::Point laid{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
+    const toolkit::Point on_page = page_view_to_layout(view, laid);
+    PageCellPlace place;
+    place.centre = view.mirror_sum ? toolkit::Point{*view.mirror_sum - laid.x, laid.y} : laid;
+    place.in_view = view.rect.contains(laid) && point_in_page_content(l, on_page.x, on_page.y);
+    return place;
+}
+
 std::uint64_t printed_page_number(const PrintSettings& print, std::uint64_t page_number) {
     return page_number - 1 + print.first_page_number.value_or(1);
 }

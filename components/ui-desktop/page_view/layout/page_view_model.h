@@ -75,6 +75,18 @@ toolkit::Point page_view_to_layout(const PageView& view, toolkit::Point screen);
 
 inline bool rects_meet(toolkit::Rect a, toolkit::Rect b) { return !toolkit::intersect(a, b).empty(); }
 
+// Where the last frame's view drew a cell of the document's sheet: the
+// centre of its rectangle on its page, and whether a click there lands on
+// it (the centre lies in the view, on its page's printed cells). None when
+// the last frame showed no page view of that sheet; a cell past the pages
+// laid out is not in view.
+struct PageCellPlace {
+    toolkit::Point centre;
+    bool in_view = false;
+};
+std::optional<PageCellPlace> page_view_cell_place(const PageViewState& state, std::uint64_t doc, std::uint32_t sheet,
+                                                  CellRef cell);
+
 // The number a sheet's page (numbered from 1 down each page column, then
 // across) prints: counted from the sheet's own first page number.
 std::uint64_t printed_page_number(const PrintSettings& print, std::uint64_t page_number);

@@ -82,6 +82,13 @@ struct PageViewState {
     std::optional<toolkit::Rect> ruler_area;
     double scale = 0.8;
     std::pair<double, double> shown_scroll{0, 0};
+    // Whose sheet the last frame's view showed, the layout it showed (a
+    // dragged margin's preview included) and a right-to-left sheet's mirror
+    // line (a shown x is it less the laid-out x): where it drew each cell.
+    std::uint64_t shown_doc = 0;
+    std::uint32_t shown_sheet = 0;
+    std::shared_ptr<const PageViewLayout> shown_layout;
+    std::optional<double> shown_mirror_sum;
     bool open_header_request = false;
     // A drag over the pages selecting cells: the cell it last reached.
     std::optional<CellRef> selecting;

@@ -224,6 +224,10 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     ui.page_view.ruler_area = ui.engine.hide_ruler ? std::nullopt : std::optional<Rect>(area);
     ui.page_view.scale = view.scale;
     ui.page_view.shown_scroll = scroll;
+    ui.page_view.shown_doc = doc->doc_id;
+    ui.page_view.shown_sheet = sheet;
+    ui.page_view.shown_layout = view.layout;
+    ui.page_view.shown_mirror_sum = view.mirror_sum;
 
     const std::vector<PaintedPageArea> painted = page_view_placeholders(ui, region.painter(), view, book, sheet, palette);
     if (!ui.engine.hide_ruler) {

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The pop-ups a client sees and clicks in the real program (SDL's dummy
+# video driver, driven through the control channel): `ui.inspect` lists
+# every open pop-up as the toolkit keeps them ("popups", outermost first:
+# a ribbon menu and the submenu opened from it, the Font box's list of
+# choices, the tooltip shown, the grid's cell menu with its cell) and the
+# innermost in short ("popup"); an entry found by its pop-up's layer and
+# clicked where that layer's widget lies runs its command and closes them
+# all.
+set -euo pipefail
+program=$1 client=$2
+. "$(dirname "$0")/control_session.sh"
+
+# A value made of the last snapshot (`s`; `popups` is its list, `widgets`
+# the widgets of the layer of pop-up N: `layer_widgets(N)`).
+inspect() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
+import json, sys
+s = json.load(sys.stdin)['result']
+popups = s['popups']
+layer_widgets = lambda n: [w for w in s['widgets'] if w['layer'] == popups[n]['layer']]
+print($1)"
+}
+# Waits until the snapshot's expression is true (a pop-up opens a frame or
+# two after the click, and is placed on the frame after it is sized).
+until_inspect() { PAUSE=0.03 eventually inspect_true "$1" || fail "$2: $(ask '{"method":"ui.inspect"}' | head -c 2000)"; }
+inspect_true() { [ "$(inspect "bool($1)")" = True ]; }
+click_at_rect() {
+    local at
+    at=$(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" $1)
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+}
+journal_ends_with() { ask '{"method":"engine.journal","params":{}}' | holds -F "$1}]"; }
+
+start_program
+for cell in A1:10 A2:20 A3:30; do run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"; done
+run selection.set '{"range":"A1:A3"}'
+until_inspect "s['popups'] == [] and s['popup'] is None" "a pop-up before any opened"
+
+# 1. A ribbon menu and its submenu: two menus, outermost first, each on a
+# layer of its own with its rectangle; the submenu's entry is clicked where
+# its layer's widget says.
+click_widget "Conditional Formatting"
+until_inspect "len(popups) == 1 and popups[0]['kind'] == 'menu' and popups[0]['rect'] and popups[0]['opener'] and s['popup'] == {'kind': 'menu'}" \
+    "the Conditional Formatting menu is not listed"
+until_inspect "any(w['name'] == 'Highlight Cells Rules' for w in layer_widgets(0))" "the menu's entries are not on its layer"
+at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == 'Highlight Cells Rules'][0]['rect']))")
+click_at_rect "$at"
+until_inspect "[p['kind'] for p in popups] == ['menu', 'menu'] and popups[1]['layer'] != popups[0]['layer'] and popups[1]['rect']" \
+    "the submenu is not listed above its menu"
+until_inspect "any(w['name'].startswith('Greater Than') for w in layer_widgets(1))" "the submenu's entries are not on its layer"
+at=$(inspect "' '.join(map(str, [w for w in layer_widgets(1) if w['name'].startswith('Greater Than')][0]['rect']))")
+click_at_rect "$at"
+until_inspect "popups == [] and s['popup'] is None" "the submenu's entry left a pop-up open"
+until_inspect "s['dialog'] is not None" "Greater Than… opened no dialog"
+ask '{"method":"ui.dialog.cancel"}' >/dev/null
+
+# 2. The Font box's list is a list of choices, opened from the box; a
+# font clicked in it is applied.
+at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
+click_at_rect "$at"
+until_inspect "len(popups) == 1 and popups[0]['kind'] == 'list' and popups[0]['opener'] and s['popup'] == {'kind': 'list'}" \
+    "the Font box's list is not listed"
+until_inspect "any(w['name'] == 'Georgia' for w in layer_widgets(0))" "the Font list shows no Georgia"
+at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == 'Georgia'][0]['rect']))")
+click_at_rect "$at"
+eventually journal_ends_with '{"command":"home.fontName","params":{"name":"Georgia"}' || fail "the font chosen in the list did not run"
+until_inspect "popups == []" "the Font list stayed open"
+
+# 3. A tooltip is listed with its text once the pointer rests on a button.
+centre=$(widget_centre "Bold (Ctrl+B)")
+ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
+until_inspect "[p['kind'] for p in popups] == ['tooltip'] and popups[0]['text'] and s['popup'] is None" "no tooltip listed"
+
+# 4. The grid's cell menu carries its kind and cell in both reports.
+ask '{"method":"ui.cell.click","params":{"cell":"B2","button":"right"}}' >/dev/null
+until_inspect "[p.get('kind') for p in popups if p['kind'] != 'tooltip'] == ['cell'] and s['popup'] == {'cell': 'B2', 'kind': 'cell'}" \
+    "the cell menu is not listed with its cell"
+key_escape() { ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null; }
+key_escape
+until_inspect "s['popup'] is None" "Escape left the cell menu open"
+quit_program
+echo ok
