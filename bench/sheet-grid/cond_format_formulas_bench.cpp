@@ -11,6 +11,14 @@
 // a printed page); the later frames take the values the view keeps for the
 // book it shows. Each frame counts the cells of each look against the
 // same figures worked out here.
+// Release, median of five, load about 20 on the shared machine: 17.7 ms a
+// first frame and 15.5 ms a kept one when each cell printed its moved
+// formula, read it again and looked its calls up (every defined name
+// compared with each function's); 4.2 and 2.5 ms with each rule formula
+// read once for the book shown, its fixed calls put in as constants, and
+// moved to each cell as a tree. Most of what is left is the evaluator's
+// look-up of the names (AND and TODAY are asked whether a name takes them,
+// Limit is found among the 500).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -278,11 +278,12 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
         return v;
     };
     std::string text;
-    const std::string needle = [&] {
+    // The rule's text in lower case, for the kinds that compare with it.
+    const auto needle = [&] {
         std::string out;
         text_of(Value::text(rule.text), out);
         return out;
-    }();
+    };
     switch (rule.kind) {
         case CfRuleKind::CellIs: {
             if (v.is_error()) return false;
@@ -313,10 +314,10 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
             const auto b = value_to_bool(evaluate(rule.formula));
             return !cut && b.ok() && b.value();
         }
-        case CfRuleKind::ContainsText: return text_of(v, text) && text.find(needle) != std::string::npos;
-        case CfRuleKind::NotContainsText: return text_of(v, text) && text.find(needle) == std::string::npos;
-        case CfRuleKind::BeginsWith: return text_of(v, text) && text.starts_with(needle);
-        case CfRuleKind::EndsWith: return text_of(v, text) && text.ends_with(needle);
+        case CfRuleKind::ContainsText: return text_of(v, text) && text.find(needle()) != std::string::npos;
+        case CfRuleKind::NotContainsText: return text_of(v, text) && text.find(needle()) == std::string::npos;
+        case CfRuleKind::BeginsWith: return text_of(v, text) && text.starts_with(needle());
+        case CfRuleKind::EndsWith: return text_of(v, text) && text.ends_with(needle());
         case CfRuleKind::Blanks: return v.is_empty() || trim_unicode_space(value_display_text(v)).empty();
         case CfRuleKind::NoBlanks: return !v.is_empty() && !trim_unicode_space(value_display_text(v)).empty();
         case CfRuleKind::Errors: return v.is_error();
