@@ -228,7 +228,9 @@ BENCHMARK(BM_ScreenUnderTopTenth)->Unit(benchmark::kMillisecond);
 // it shows 0 or nothing. Release: 286 ms a frame when every cell worked
 // the sum out again (and the drawing's budget then left all but one of the
 // screen's 1,260 cells without the rule); 36 ms with the sum worked out
-// once a frame, 5 ms with the view's kept value.
+// once a frame, 5 ms with the view's kept value, 0.35 ms once the rule's
+// formula is read once for the book shown rather than printed and read
+// again for each cell.
 const std::shared_ptr<const Workbook>& whole_sheet_rule_book() {
     static const std::shared_ptr<const Workbook> wb = [] {
         Workbook book = new_workbook();

@@ -43,6 +43,14 @@ struct CfRuleInput {
 // `fixed` the formula is evaluated whole.
 Value cf_evaluate_rule_formula(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                                std::string_view text, CfFixedValues* fixed, std::uint64_t& steps_left);
+// A rule formula written for `anchor`, as if copied to (row, col)
+// (cf_formula_for_cell), evaluated there as cf_evaluate_rule_formula
+// evaluates it. With `fixed` the text is read once (CfFixedValues::
+// by_formula) and each cell moves that tree to itself; what reading the
+// moved text costs is charged as for the text printed at the anchor.
+Value cf_evaluate_moved_rule_formula(const Workbook& workbook, std::uint32_t sheet, CellRef anchor, std::uint32_t row,
+                                     std::uint32_t col, std::string_view text, CfFixedValues* fixed,
+                                     std::uint64_t& steps_left);
 
 // Whether a rule formula's value is the drawing's budget cutting it short
 // (#CALC! with nothing left) rather than what the formula gives.

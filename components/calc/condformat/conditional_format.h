@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,10 @@ inline constexpr std::uint64_t kMaxCfDrawingSteps = 20'000'000;
 inline constexpr std::uint64_t kMaxCfPrintSteps = 200'000'000;
 inline constexpr std::uint64_t kMinCfPageSteps = 100'000;
 
+// A rule formula as the drawings of one book read it (defined where it is
+// read): its tree, once, with its fixed calls' values put in.
+struct CfReadFormula;
+
 // The values of the calls in rule formulas that give one value wherever a
 // formula is moved to (calls_reading_no_position: a SUMPRODUCT over a whole
 // column), by sheet and the call's text, worked out at the first cell that
@@ -79,9 +84,17 @@ inline constexpr std::uint64_t kMinCfPageSteps = 100'000;
 // relative references) is evaluated cell by cell. A call with no kept
 // value (its value an array, or its evaluation over its own budget) is
 // evaluated in place at each cell, as the rest is.
+// Each rule formula is read once, by sheet and text (`by_formula`), its
+// fixed calls found and their values put in as constants: a cell then only
+// moves the tree's relative references to itself and evaluates it. What a
+// formula reads (its cells, names, the rule itself) can only change in a
+// new book, for which the values and readings are made anew.
 struct CfFixedValues {
     std::map<std::pair<std::uint32_t, std::string>, std::optional<Value>> by_call;
+    std::map<std::uint32_t, std::map<std::string, std::shared_ptr<CfReadFormula>, std::less<>>> by_formula;
+    std::size_t formulas_read = 0;  // in by_formula, which is emptied past kMaxCfReadFormulas
 };
+inline constexpr std::size_t kMaxCfReadFormulas = 4096;
 
 // What a view keeps of a sheet's rules from one drawing to the next (by
 // rule index): a cover is built again only when its rule's ranges are no

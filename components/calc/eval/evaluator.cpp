@@ -66,11 +66,11 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
     return evaluate_expr_at(workbook, sheet, row, col, *tree);
 }
 
-bool charge_formula_reading(std::string_view text, std::uint64_t& steps_left) {
+bool charge_formula_reading(std::size_t bytes, std::uint64_t& steps_left) {
     // Reading the text is work too, which a long formula of few nodes (a
     // long text constant) would otherwise do again and again for nothing:
     // a step for every kParseBytesPerStep bytes.
-    const std::uint64_t reading = text.size() / kParseBytesPerStep;
+    const std::uint64_t reading = bytes / kParseBytesPerStep;
     if (steps_left <= reading) {
         steps_left = 0;
         return false;
@@ -81,7 +81,7 @@ bool charge_formula_reading(std::string_view text, std::uint64_t& steps_left) {
 
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                std::string_view text, std::uint64_t& steps_left) {
-    if (!charge_formula_reading(text, steps_left)) return Value::error(CellError::Calc);
+    if (!charge_formula_reading(text.size(), steps_left)) return Value::error(CellError::Calc);
     ParseResult<Expr> parsed = parse_formula(text, false);
     if (!parsed.ok()) return Value::error(CellError::Name);
     return evaluate_expr_at(workbook, sheet, row, col, parsed.value(), steps_left);

@@ -34,9 +34,10 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
 // spent, reading the text a step for every kParseBytesPerStep bytes; an
 // evaluation cut short by it gives #CALC!.
 inline constexpr std::uint64_t kParseBytesPerStep = 8;
-// Charges the reading of a formula text to the budget: false, with the
-// budget spent, when it does not cover it (the text then gives #CALC!).
-bool charge_formula_reading(std::string_view text, std::uint64_t& steps_left);
+// Charges the reading of a formula text of `bytes` bytes to the budget:
+// false, with the budget spent, when it does not cover it (the text then
+// gives #CALC!).
+bool charge_formula_reading(std::size_t bytes, std::uint64_t& steps_left);
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                                std::uint32_t col, std::string_view text, std::uint64_t& steps_left);
 // The same for a tree already parsed (its reading charged by the caller).

@@ -534,6 +534,58 @@ TEST(ConditionalFormat, RuleFormulasWithFixedCallsGiveTheirWholeValue) {
     EXPECT_FALSE(fixed.by_call.empty());
 }
 
+// A rule formula read once and moved to each cell gives what its text moved
+// there (cf_formula_for_cell) and read afresh gives: cells below, right of,
+// above and left of the anchor (references pushed off the sheet), at the
+// sheet's last row and column, a text of two "=", one that does not parse,
+// trims and "@" (whose printed form is a call), names, arrays, errors and
+// a text that grows past the length limit as it moves.
+// The cells are visited twice, as frames visit them, with one set of
+// readings: a tree moved for one cell is moved again for the next.
+TEST(ConditionalFormat, ReadRuleFormulasGiveWhatTheirMovedTextGives) {
+    Workbook wb = new_workbook();
+    for (int r = 1; r <= 6; ++r) {
+        put(wb, "A" + std::to_string(r), std::to_string(r * 5 % 7));
+        put(wb, "B" + std::to_string(r), r % 2 ? "x" : "y");
+    }
+    wb.names.push_back(DefinedName{"Rate", std::nullopt, "=2", "", false});
+    CfFixedValues fixed;
+    const auto check = [&](const std::string& formula, CellRef anchor, CellRef cell) {
+        std::uint64_t whole_steps = kMaxCfDrawingSteps, steps = kMaxCfDrawingSteps;
+        const Value whole = evaluate_formula_text_at(
+            wb, 0, cell.row, cell.col, cf_formula_for_cell(formula, anchor.row, anchor.col, cell.row, cell.col),
+            whole_steps);
+        const Value read = cf_evaluate_moved_rule_formula(wb, 0, anchor, cell.row, cell.col, formula, &fixed, steps);
+        EXPECT_TRUE(values_equal(read, whole))
+            << formula.substr(0, 40) << " written for " << cell_ref_to_a1(anchor) << " at " << cell_ref_to_a1(cell)
+            << ": " << test::show(read) << " for " << test::show(whole);
+    };
+    const std::string formulas[] = {"A1*2+SUM($A:$A)",
+                                    "=A1>AVERAGE($A$1:$A$6)",
+                                    "==A1+1",
+                                    "SUM(A1:B2)+MAX($A:$A)",
+                                    "SUM(A1:.A9)+MAX($A:$A)",
+                                    "@A1:A3+COUNT($A:$A)",
+                                    "COUNTIF($B:$B,B1)&\"-\"&CONCAT($B$1:$B$3)",
+                                    "Rate*A1+SUM($A:$A)",
+                                    "SEQUENCE(2)+A1",
+                                    "IF(A1>3,MAX($A:$A)/0,A2)",
+                                    "ROW()+COLUMN(A1)+SUM($A$1:$A$3)",
+                                    "A1048576+XFD1+A1",
+                                    "SUM(A1:A3"};
+    const CellRef anchors[] = {at("A1"), at("B3")};
+    const CellRef cells[] = {at("A1"), at("B3"), at("C6"), at("B2"), at("A4"), at("XFD1048576"), at("A1048576")};
+    for (int frame = 0; frame < 2; ++frame)
+        for (const CellRef& cell : cells)
+            for (const CellRef& anchor : anchors)
+                for (const std::string& formula : formulas) check(formula, anchor, cell);
+    // 801 references, within the length limit as written and past it when
+    // moved to the sheet's far corner, where its text reads as #NAME?.
+    std::string long_sum = "A1";
+    for (int i = 0; i < 800; ++i) long_sum += "+A1";
+    for (const char* cell : {"B2", "XFD1048576"}) check(long_sum, at("A1"), at(cell));
+}
+
 // A rule over a whole-column sum beside a relative reference: the sum is
 // worked out once for a drawing, so a budget that would hold a few sums
 // covers every cell, and a view keeps it while it shows one book. An edit
