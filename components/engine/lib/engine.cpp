@@ -282,6 +282,10 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how) {
     return true;
 }
 
+void settle_values_for_output(OpenWorkbook& document) {
+    if (document.values_unsettled()) settle_open_recalc(document, OpenSettle::Wait);
+}
+
 void OpenWorkbook::publish(Workbook wb) {
     CellRef at{0, 0};
     if (wb.active_sheet < wb.sheet_count()) at = wb.sheet(wb.active_sheet).view_active;

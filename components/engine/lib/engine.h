@@ -324,6 +324,13 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how);
 // Starts the document's full calculation anew on a worker, on its current
 // workbook (a due one, or one given up: see OpenSettle::Yield).
 void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker worker);
+// What a command that writes the document's values out (a save, the
+// workbook's bytes, an export, a print) calls before it reads them: an
+// open's full calculation that has not ended is finished first (waited for
+// on its worker, or run here when it gave way to an edit), so the output
+// holds the values its formulas give, never the file's old ones beside an
+// edit's. Bounded as every calculation is, by its passes' step budget.
+void settle_values_for_output(OpenWorkbook& document);
 
 // An open that showed its first screen, ended: its document's number and
 // the open's answer (the reply file.open gives when the file is read whole,

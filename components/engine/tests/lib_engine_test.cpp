@@ -313,6 +313,61 @@ TEST(OpenRecalcOnWorker, AChangeCalculatingTheWholeBookLeavesThatToTheWorker) {
     EXPECT_EQ(engine.active_document()->workbook->sheet(0).name, "Data");
 }
 
+// A save or an export while the open's calculation has given way to an edit
+// outside B1's reach (C1): the output holds the calculated B1 (6), not the
+// file's stale 5 beside the edit's value. The output is read back as it
+// stands, without a recalculation; the worker stays held, so it is the
+// command's own calculation that settled the book.
+TEST(OpenRecalcOnWorker, ASaveOrExportAfterAnEditGaveWayWritesTheCalculatedValues) {
+    test_files::TempFolder folder{"kg-save-unsettled"};
+    struct Case {
+        const char* command;
+        std::string file;  // written there, or "" for the bytes in the answer
+        const char* format;
+    };
+    const Case cases[] = {{"file.save", folder.file("book.xlsx"), "xlsx"},
+                          {"file.exportCsv", folder.file("book.csv"), "csv"},
+                          {"file.saveBytes", "", "csv"},
+                          {"file.saveBytes", "", "json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.format);
+        HeldOpen open;
+        Engine& engine = open.engine;
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"7"})").ok());
+        ASSERT_TRUE(engine.active_document()->recalc_due);
+        EXPECT_EQ(open.b1(), 5);
+        kg::Json args = c.file.empty() ? kg::Json{{"format", c.format}} : kg::Json{{"path", c.file}};
+        const CmdResult done = run(engine, c.command, args.dump());
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        EXPECT_FALSE(engine.open_recalc_pending());
+        EXPECT_EQ(open.b1(), 6);
+        std::string bytes;
+        if (c.file.empty()) {
+            auto decoded = kg::base64_decode(done->at("base64").get<std::string>());
+            ASSERT_TRUE(decoded.ok());
+            bytes = *decoded;
+        } else {
+            auto read = io::read_file_bytes_limited(c.file);
+            ASSERT_TRUE(read.ok());
+            bytes = *read;
+        }
+        if (std::string_view(c.format) == "csv") {
+            EXPECT_EQ(bytes, "2,6,7\r\n");
+        } else {
+            auto reopened = io::read_workbook_bytes(std::string("book.") + c.format, bytes, false);
+            ASSERT_TRUE(reopened.ok()) << reopened.error().message;
+            const Sheet& sheet = reopened->workbook.sheet(0);
+            EXPECT_EQ(cell_value_at(sheet, 0, 1).as_number(), 6);
+            EXPECT_EQ(cell_value_at(sheet, 0, 2).as_number(), 7);
+        }
+        // A save makes the calculated book the saved one.
+        if (std::string_view(c.command) == "file.save") {
+            EXPECT_FALSE(engine.active_document()->modified());
+        }
+        open.go.set_value();
+    }
+}
+
 TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
     HeldOpen open;
     std::thread release([&open] { open.go.set_value(); });
