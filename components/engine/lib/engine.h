@@ -261,7 +261,9 @@ public:
     std::shared_ptr<OpenRecalc> open_recalc;
     // The open's full calculation gave way to a command before it ended and
     // has not been run again to its end: the workbook holds the file's
-    // values and what edits calculated since.
+    // values and what edits calculated since. Also set by Calculate Now in
+    // the window, whose calculation of the whole book runs on a worker as
+    // an open's does.
     bool recalc_due = false;
     // The open's full calculation has not ended: running, or due again.
     bool values_unsettled() const { return open_recalc != nullptr || recalc_due; }

@@ -368,6 +368,40 @@ TEST(OpenRecalcOnWorker, ASaveOrExportAfterAnEditGaveWayWritesTheCalculatedValue
     }
 }
 
+// Calculate Now in the window calculates the whole book on a worker, as an
+// open does: the command returns at once (the worker held), the book keeps
+// its values until the calculation ends, and RAND gives new numbers on each
+// Calculate Now. In Manual mode, so that an edit leaves the book to it.
+TEST(OpenRecalcOnWorker, CalculateNowInTheWindowRunsOnTheWorker) {
+    Engine engine{all_commands()};
+    ASSERT_TRUE(run(engine, "file.open", stale_book_open_args()).ok());  // calculated as it opens
+    ASSERT_TRUE(run(engine, "formulas.calculationOptions", R"({"mode":"manual"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"10"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"j({"cell":"C1","input":"=RAND()"})j").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 6);
+    std::promise<void> go;
+    engine.recalc_opens_on_worker = true;
+    engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
+
+    const CmdResult calculated = run(engine, "formulas.calculateNow");
+    ASSERT_TRUE(calculated.ok()) << error_text(calculated);
+    EXPECT_EQ(*calculated, (kg::Json{{"calculating", true}, {"cells", 2}}));
+    EXPECT_TRUE(engine.open_recalc_pending());
+    engine.settle_open_recalcs(false);  // the window's next frame starts it
+    EXPECT_TRUE(engine.active_document()->open_recalc);
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 6);
+    go.set_value();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 30);
+
+    const double first = value_at(engine, 0, 0, 2).as_number();
+    ASSERT_TRUE(run(engine, "formulas.calculateNow").ok());
+    engine.settle_open_recalcs(false);
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_NE(value_at(engine, 0, 0, 2).as_number(), first);
+}
+
 TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
     HeldOpen open;
     std::thread release([&open] { open.go.set_value(); });
