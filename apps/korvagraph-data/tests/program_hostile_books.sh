@@ -121,6 +121,28 @@ shown = {ref: cells.get(ref, {}).get("opened") for ref in ("A1", "B1", "C1")}
 sys.exit(0 if shown == {"A1": "2", "B1": "6", "C1": "7"} else "Calc shows %s" % shown)
 PY
 
+# 1d. F9 leaves the whole book's calculation to a worker, as the open does:
+# with the heavy sums switched on in Manual mode (the edit calculates only
+# F1), F9 answers at once, the window goes on answering and moving while the
+# status bar says the calculation runs; switching the sums off makes it
+# start anew on the changed book, and it ends with their values.
+make_book slow-open.xlsx 100
+start_program "$books/100/slow-open.xlsx"
+run formulas.calculationOptions '{"mode":"manual"}'
+run cell.set '{"cell":"F1","input":"0"}'
+eventually settled || fail "the open's calculation did not end once the sums were cheap"
+run cell.set '{"cell":"F1","input":"1"}'
+expect_values D1=0 D200=0
+key '"key":"F9"'
+until_reply '{"method":"ui.inspect"}' '"Calculating…"' "no word of F9's calculation in the status bar"
+[ "$(doc_field recalculating)" = true ] || fail "F9 calculated the book before it answered"
+key '"key":"Down"'
+eventually is_active A2 || fail "the window did not move while F9's calculation ran: $(active_cell)"
+run cell.set '{"cell":"F1","input":"0"}'
+eventually settled || fail "F9's calculation did not end once the sums were cheap"
+expect_values D1=0 D200=0 C1=150 E1=42
+quit_program
+
 # 2. Each book driven the same way, in one window: BOOK | SCALE | the cell
 # Ctrl+End reaches (the merges' book holds one value, in A1, merged with
 # B2; the wide line is cut at the sheet's last column).
