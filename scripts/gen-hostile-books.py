@@ -274,6 +274,11 @@ def books(scale):
     light[heavy - 2] = [cell_spill("Z%d" % (heavy - 2), "SEQUENCE(5,2)")]
     out["slow-open.xlsx"] = lambda p: xlsx(p, [("S", sheet(merge_rows(
         light, column_formulas(3, 1, heavy, "IF($F$1=1,SUM(SEQUENCE(3000,3000)),0)"))))])
+    # Values kept in the file that its formulas do not give (a program
+    # that saved it with calculation off): B1 = A1*3 kept as 5 beside
+    # A1 = 2, C1 = B1+1 kept as 0. Only a full calculation sets them right.
+    out["stale-values.xlsx"] = lambda p: xlsx(p, [("S", sheet({1: [
+        cell_v("A1", 2), '<c r="B1"><f>A1*3</f><v>5</v></c>', '<c r="C1"><f>B1+1</f><v>0</v></c>']}))])
     # A long list as a user keeps one: numbers, texts, dates, a product,
     # a lookup of each row's key in a second sheet, and a column of SUMIFS
     # over whole columns, one call per key row.

@@ -165,6 +165,10 @@ settle() {
 until_reply() { eventually reply_holds "$1" -E "$2" || fail "$3: $(ask "$1")"; }
 
 shot() {
+    # Taken once no open's first calculation runs: until then the status
+    # bar says so, and the cells may show the values their file holds.
+    eventually not reply_holds '{"method":"ui.inspect"}' '"recalculating":true' ||
+        fail "screenshot $1: a first calculation did not end"
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
     "$compare" "$work/$1.png" "$2" || { fail "$1 differs from $2 (kept as $(keep_failed "$work/$1.png" "$1.got.png"))"; }

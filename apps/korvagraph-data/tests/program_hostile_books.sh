@@ -86,6 +86,63 @@ eventually is_active AA202 || fail "Ctrl+End with the array spilled: $(active_ce
 [ "$(doc_field dirty)" = true ] || fail "the edits left the book unchanged"
 quit_program
 
+# 1c. A save while the first calculation runs (held at its start) finishes
+# it first: the file holds the values its formulas give, not the ones it
+# was read with, as its own package and LibreOffice Calc (which shows a
+# package's kept values as they are) tell. The status bar says the
+# calculation runs, and no longer once it has ended.
+make_book stale-values.xlsx 1
+mkfifo "$work/hold-save"
+KORVAGRAPH_DATA_HOLD_OPEN=$work/hold-save start_program "$books/1/stale-values.xlsx"
+(
+    until_reply '{"method":"ui.inspect"}' '"Calculating…"' "no word of the calculation in the status bar"
+    [ "$(doc_field recalculating)" = true ] || fail "the held calculation ended"
+    expect_values B1=5 C1=0
+    # The save waits for the calculation: its reply comes once the worker is let go.
+    printf '%s\n' "{\"method\":\"command\",\"params\":{\"command\":\"file.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}}" >&"$client_in"
+) || { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold-save" || true; fail "while the first calculation was held"; }
+timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold-save" || true
+IFS= read -r reply <&"$client_out" || fail "no answer to the save"
+[[ $reply == '{"id":'*'"ok":true'* ]] || fail "the save: $reply"
+unzip -p "$work/saved.xlsx" xl/worksheets/sheet1.xml >"$work/saved-sheet.xml" || fail "the saved package has no sheet"
+for cell in '"B1"[^>]*><f>A1\*3</f><v>6</v>' '"C1"[^>]*><f>B1\+1</f><v>7</v>'; do
+    grep -Eq "<c r=$cell" "$work/saved-sheet.xml" || fail "the saved sheet lacks $cell: $(head -c 600 "$work/saved-sheet.xml")"
+done
+[ "$(doc_field recalculating)" = false ] || fail "the save left the calculation running"
+eventually not reply_holds '{"method":"ui.inspect"}' '"Calculating…"' || fail "the status bar still says the calculation runs"
+[ "$(doc_field dirty)" = false ] || fail "the saved book counts as changed"
+quit_program
+/usr/bin/python3 "$source/scripts/calc_sheet_cells.py" "$work/saved.xlsx" "$work/calc.json" \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+/usr/bin/python3 - "$work/calc.json" <<'PY' || fail "Calc's values of the saved book: $(head -c 600 "$work/calc.json")"
+import json, sys
+cells = next(iter(json.load(open(sys.argv[1]))["cells"].values()))
+shown = {ref: cells.get(ref, {}).get("opened") for ref in ("A1", "B1", "C1")}
+sys.exit(0 if shown == {"A1": "2", "B1": "6", "C1": "7"} else "Calc shows %s" % shown)
+PY
+
+# 1d. F9 leaves the whole book's calculation to a worker, as the open does:
+# with the heavy sums switched on in Manual mode (the edit calculates only
+# F1), F9 answers at once, the window goes on answering and moving while the
+# status bar says the calculation runs; switching the sums off makes it
+# start anew on the changed book, and it ends with their values.
+make_book slow-open.xlsx 100
+start_program "$books/100/slow-open.xlsx"
+run formulas.calculationOptions '{"mode":"manual"}'
+run cell.set '{"cell":"F1","input":"0"}'
+eventually settled || fail "the open's calculation did not end once the sums were cheap"
+run cell.set '{"cell":"F1","input":"1"}'
+expect_values D1=0 D200=0
+key '"key":"F9"'
+until_reply '{"method":"ui.inspect"}' '"Calculating…"' "no word of F9's calculation in the status bar"
+[ "$(doc_field recalculating)" = true ] || fail "F9 calculated the book before it answered"
+key '"key":"Down"'
+eventually is_active A2 || fail "the window did not move while F9's calculation ran: $(active_cell)"
+run cell.set '{"cell":"F1","input":"0"}'
+eventually settled || fail "F9's calculation did not end once the sums were cheap"
+expect_values D1=0 D200=0 C1=150 E1=42
+quit_program
+
 # 2. Each book driven the same way, in one window: BOOK | SCALE | the cell
 # Ctrl+End reaches (the merges' book holds one value, in A1, merged with
 # B2; the wide line is cut at the sheet's last column).

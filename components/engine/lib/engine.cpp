@@ -79,11 +79,13 @@ struct OpenRecalc {
 namespace {
 
 // The open's full recalculation of `book`, on its worker: the result, or
-// what it threw, into the promise.
+// what it threw, into the promise. `random_state` goes on from the
+// document's (RAND gives new numbers each time the book is calculated).
 void recalculate_into(std::promise<OpenRecalc::Recalculated>& promise, Workbook book,
-                      std::shared_ptr<const std::atomic<bool>> stop) {
+                      std::shared_ptr<const std::atomic<bool>> stop, std::uint64_t random_state = CalcEngine{}.random_state) {
     try {
         OpenRecalc::Recalculated done{std::move(book), CalcEngine{}};
+        done.calc.random_state = random_state;
         done.calc.stop = std::move(stop);
         recalc_full(done.calc, done.workbook);
         done.calc.stop.reset();
@@ -113,10 +115,10 @@ void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker ho
     std::promise<OpenRecalc::Recalculated> promise;
     recalc->result = promise.get_future();
     recalc->worker = std::thread([promise = std::move(promise), copy = std::move(copy), hooks = std::move(hooks),
-                                  stop = recalc->stop]() mutable {
+                                  stop = recalc->stop, random_state = document.calc.random_state]() mutable {
         try {
             if (hooks.started) hooks.started();
-            recalculate_into(promise, std::move(copy), std::move(stop));
+            recalculate_into(promise, std::move(copy), std::move(stop), random_state);
         } catch (...) {
             promise.set_exception(std::current_exception());
         }
@@ -280,6 +282,10 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how) {
     }
     put_in(document, std::move(*done), base);
     return true;
+}
+
+void settle_values_for_output(OpenWorkbook& document) {
+    if (document.values_unsettled()) settle_open_recalc(document, OpenSettle::Wait);
 }
 
 void OpenWorkbook::publish(Workbook wb) {

@@ -261,7 +261,9 @@ public:
     std::shared_ptr<OpenRecalc> open_recalc;
     // The open's full calculation gave way to a command before it ended and
     // has not been run again to its end: the workbook holds the file's
-    // values and what edits calculated since.
+    // values and what edits calculated since. Also set by Calculate Now in
+    // the window, whose calculation of the whole book runs on a worker as
+    // an open's does.
     bool recalc_due = false;
     // The open's full calculation has not ended: running, or due again.
     bool values_unsettled() const { return open_recalc != nullptr || recalc_due; }
@@ -324,6 +326,13 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how);
 // Starts the document's full calculation anew on a worker, on its current
 // workbook (a due one, or one given up: see OpenSettle::Yield).
 void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker worker);
+// What a command that writes the document's values out (a save, the
+// workbook's bytes, an export, a print) calls before it reads them: an
+// open's full calculation that has not ended is finished first (waited for
+// on its worker, or run here when it gave way to an edit), so the output
+// holds the values its formulas give, never the file's old ones beside an
+// edit's. Bounded as every calculation is, by its passes' step budget.
+void settle_values_for_output(OpenWorkbook& document);
 
 // An open that showed its first screen, ended: its document's number and
 // the open's answer (the reply file.open gives when the file is read whole,

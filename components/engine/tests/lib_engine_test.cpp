@@ -313,6 +313,95 @@ TEST(OpenRecalcOnWorker, AChangeCalculatingTheWholeBookLeavesThatToTheWorker) {
     EXPECT_EQ(engine.active_document()->workbook->sheet(0).name, "Data");
 }
 
+// A save or an export while the open's calculation has given way to an edit
+// outside B1's reach (C1): the output holds the calculated B1 (6), not the
+// file's stale 5 beside the edit's value. The output is read back as it
+// stands, without a recalculation; the worker stays held, so it is the
+// command's own calculation that settled the book.
+TEST(OpenRecalcOnWorker, ASaveOrExportAfterAnEditGaveWayWritesTheCalculatedValues) {
+    test_files::TempFolder folder{"kg-save-unsettled"};
+    struct Case {
+        const char* command;
+        std::string file;  // written there, or "" for the bytes in the answer
+        const char* format;
+    };
+    const Case cases[] = {{"file.save", folder.file("book.xlsx"), "xlsx"},
+                          {"file.exportCsv", folder.file("book.csv"), "csv"},
+                          {"file.saveBytes", "", "csv"},
+                          {"file.saveBytes", "", "json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.format);
+        HeldOpen open;
+        Engine& engine = open.engine;
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"7"})").ok());
+        ASSERT_TRUE(engine.active_document()->recalc_due);
+        EXPECT_EQ(open.b1(), 5);
+        kg::Json args = c.file.empty() ? kg::Json{{"format", c.format}} : kg::Json{{"path", c.file}};
+        const CmdResult done = run(engine, c.command, args.dump());
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        EXPECT_FALSE(engine.open_recalc_pending());
+        EXPECT_EQ(open.b1(), 6);
+        std::string bytes;
+        if (c.file.empty()) {
+            auto decoded = kg::base64_decode(done->at("base64").get<std::string>());
+            ASSERT_TRUE(decoded.ok());
+            bytes = *decoded;
+        } else {
+            auto read = io::read_file_bytes_limited(c.file);
+            ASSERT_TRUE(read.ok());
+            bytes = *read;
+        }
+        if (std::string_view(c.format) == "csv") {
+            EXPECT_EQ(bytes, "2,6,7\r\n");
+        } else {
+            auto reopened = io::read_workbook_bytes(std::string("book.") + c.format, bytes, false);
+            ASSERT_TRUE(reopened.ok()) << reopened.error().message;
+            const Sheet& sheet = reopened->workbook.sheet(0);
+            EXPECT_EQ(cell_value_at(sheet, 0, 1).as_number(), 6);
+            EXPECT_EQ(cell_value_at(sheet, 0, 2).as_number(), 7);
+        }
+        // A save makes the calculated book the saved one.
+        if (std::string_view(c.command) == "file.save") {
+            EXPECT_FALSE(engine.active_document()->modified());
+        }
+        open.go.set_value();
+    }
+}
+
+// Calculate Now in the window calculates the whole book on a worker, as an
+// open does: the command returns at once (the worker held), the book keeps
+// its values until the calculation ends, and RAND gives new numbers on each
+// Calculate Now. In Manual mode, so that an edit leaves the book to it.
+TEST(OpenRecalcOnWorker, CalculateNowInTheWindowRunsOnTheWorker) {
+    Engine engine{all_commands()};
+    ASSERT_TRUE(run(engine, "file.open", stale_book_open_args()).ok());  // calculated as it opens
+    ASSERT_TRUE(run(engine, "formulas.calculationOptions", R"({"mode":"manual"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"10"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"j({"cell":"C1","input":"=RAND()"})j").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 6);
+    std::promise<void> go;
+    engine.recalc_opens_on_worker = true;
+    engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
+
+    const CmdResult calculated = run(engine, "formulas.calculateNow");
+    ASSERT_TRUE(calculated.ok()) << error_text(calculated);
+    EXPECT_EQ(*calculated, (kg::Json{{"calculating", true}, {"cells", 2}}));
+    EXPECT_TRUE(engine.open_recalc_pending());
+    engine.settle_open_recalcs(false);  // the window's next frame starts it
+    EXPECT_TRUE(engine.active_document()->open_recalc);
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 6);
+    go.set_value();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 30);
+
+    const double first = value_at(engine, 0, 0, 2).as_number();
+    ASSERT_TRUE(run(engine, "formulas.calculateNow").ok());
+    engine.settle_open_recalcs(false);
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_NE(value_at(engine, 0, 0, 2).as_number(), first);
+}
+
 TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
     HeldOpen open;
     std::thread release([&open] { open.go.set_value(); });

@@ -75,7 +75,14 @@ std::vector<StatusNotice> status_notices(const SpreadsheetUi& ui) {
     const Workbook& wb = *doc->workbook;
     const auto tr = [&](std::string_view key) { return std::string(translate(ui.ui_state.language, key)); };
     // A first screen shows while the rest of the file is read.
-    if (doc->reading_whole()) out.push_back({tr("Opening\xE2\x80\xA6 the rest of the file is being read"), false});
+    if (doc->reading_whole()) {
+        out.push_back({tr("Opening\xE2\x80\xA6 the rest of the file is being read"), false});
+    } else if (doc->values_unsettled()) {
+        // The file's first full calculation runs on a worker (or is due
+        // again after an edit): until it ends, cells out of the edits' reach
+        // show the values the file holds.
+        out.push_back({tr("Calculating\xE2\x80\xA6"), false});
+    }
     if (wb.vba_project) out.push_back({"Macros preserved (not executed)", true});
     if (wb.calc.mode == CalcMode::Manual) out.push_back({tr("Calculate"), false});
     if (std::string circular = circular_reference_status(doc->calc, wb); !circular.empty())

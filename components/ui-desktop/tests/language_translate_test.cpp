@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 466}, {L::Zh, 436}, {L::Ja, 436}, {L::Ko, 436}, {L::Ru, 436},
-                                    {L::Pt, 979}, {L::De, 447}, {L::Cs, 556}, {L::Fr, 436}, {L::Sr, 436}};
+    const std::map<L, int> sizes = {{L::Es, 467}, {L::Zh, 437}, {L::Ja, 437}, {L::Ko, 437}, {L::Ru, 437},
+                                    {L::Pt, 980}, {L::De, 448}, {L::Cs, 557}, {L::Fr, 437}, {L::Sr, 437}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1006U);
+    EXPECT_EQ(translation_catalogue().size(), 1007U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {

@@ -626,6 +626,43 @@ TEST(SpreadsheetUi, AutoSaveWaitsForATextBoxEdit) {
     EXPECT_FALSE(ui.engine.active_document()->modified());
 }
 
+// AutoSave waits while the book's first calculation has not ended (a save
+// would wait for it, and the window with it), and saves once it has. Here
+// it gave way to an edit and is due; the window starts none anew.
+TEST(SpreadsheetUi, AutoSaveWaitsForTheFirstCalculation) {
+    const test_files::TempFolder folder("kg-ui-autosave-calc");
+    const std::string path = folder.file("auto.xlsx");
+    {
+        Engine maker(all_commands());
+        maker.new_untitled_workbook();
+        ASSERT_TRUE(execute_command_text_error(maker, "cell.set", Json{{"cell", "A1"}, {"input", "=1+1"}}).ok());
+        ASSERT_TRUE(execute_command_text_error(maker, "file.save", Json{{"path", path}}).ok());
+    }
+    std::promise<void> go;
+    SpreadsheetUi ui = make_ui();
+    // Let go before the window goes (it waits for its workers).
+    struct Releaser {
+        std::promise<void>& go;
+        ~Releaser() { go.set_value(); }
+    } at_end{go};
+    ui.engine.recalc_opens_on_worker = true;
+    ui.engine.open_recalc_worker.started = [gate = go.get_future().share()] { gate.wait(); };
+    ASSERT_TRUE(execute_ui_command(ui, "file.open", Json{{"path", path}}).ok());
+    ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "B1"}, {"input", "5"}}).ok());
+    ui.engine.recalc_opens_on_worker = false;
+    ASSERT_TRUE(ui.engine.active_document()->recalc_due);
+    Window w;
+    w.settle(ui);
+    ui.autosave = true;
+    ui.last_autosave_at = 0;
+    w.frame(ui, {}, 2500);
+    EXPECT_TRUE(ui.engine.active_document()->modified());
+    ui.engine.settle_open_recalcs(true);
+    ui.last_autosave_at = 0;
+    w.frame(ui, {}, 2500);
+    EXPECT_FALSE(ui.engine.active_document()->modified());
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;

@@ -438,12 +438,15 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
 
     // AutoSave: a changed workbook with an .xlsx path, at most every 2 s;
     // not while a text box is edited (a save writes the edit first, which
-    // would end it under the user's typing), and never once the program is
-    // asked to stop: a calculation that stop cut short holds #CALC! where
-    // the file has values.
+    // would end it under the user's typing), nor while the book's first
+    // calculation runs (a save waits for it: the window would stop
+    // answering; the first tick after it has ended saves), and never once
+    // the program is asked to stop: a calculation that stop cut short holds
+    // #CALC! where the file has values.
     if (ui.autosave && !ui.text_box_edit && now - ui.last_autosave_at > 2000 && !program_stop_requested()) {
         const OpenWorkbook* doc = ui.engine.active_document();
-        if (doc && doc->modified() && doc->path && doc->path->size() >= 5 && doc->path->ends_with(".xlsx")) {
+        if (doc && doc->modified() && !doc->values_unsettled() && doc->path && doc->path->size() >= 5 &&
+            doc->path->ends_with(".xlsx")) {
             ui.last_autosave_at = now;
             (void)execute_ui_command(ui, "file.save", Json::object());
         }

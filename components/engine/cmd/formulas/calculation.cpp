@@ -45,6 +45,15 @@ kg::Json calc_settings_json(const CalcSettings& s) {
 CmdResult cmd_formulas_calculate_now(Engine& engine, kg::Json) {
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
+    if (engine.recalc_opens_on_worker) {
+        // The window's: the whole book is calculated on a worker once the
+        // command is done, as a file's first calculation is
+        // (Engine::settle_open_recalcs), so the window paints and commands
+        // run meanwhile; one that is running or due already serves. The
+        // answer counts the formulas it calculates, known before it ends.
+        if (!doc->values_unsettled()) doc->recalc_due = true;
+        return kg::Json{{"calculating", true}, {"cells", registered_count(doc->calc.graph)}};
+    }
     auto copy = std::make_shared<Workbook>(clone_workbook(*doc->workbook));
     recalc_full(doc->calc, *copy);
     doc->workbook = std::move(copy);
