@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/stop_request.h"
 #include "components/engine/io/workbook_file.h"
 
 namespace kg::sheet {
@@ -284,8 +285,10 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how) {
     return true;
 }
 
-void settle_values_for_output(OpenWorkbook& document) {
-    if (document.values_unsettled()) settle_open_recalc(document, OpenSettle::Wait);
+bool settle_values_for_output(OpenWorkbook& document) {
+    if (!document.values_unsettled()) return true;
+    settle_open_recalc(document, OpenSettle::Wait);
+    return !program_stop_requested();
 }
 
 void OpenWorkbook::publish(Workbook wb) {

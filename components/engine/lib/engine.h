@@ -22,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -332,7 +333,12 @@ void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker wo
 // on its worker, or run here when it gave way to an edit), so the output
 // holds the values its formulas give, never the file's old ones beside an
 // edit's. Bounded as every calculation is, by its passes' step budget.
-void settle_values_for_output(OpenWorkbook& document);
+// False when the program was asked to stop while the calculation had not
+// ended: the stop cuts it short (its formulas left end in #CALC!), so the
+// caller writes nothing and answers with kOutputStoppedText.
+[[nodiscard]] bool settle_values_for_output(OpenWorkbook& document);
+inline constexpr std::string_view kOutputStoppedText =
+    "Nothing was written: the program is closing before the book's calculation ended.";
 
 // An open that showed its first screen, ended: its document's number and
 // the open's answer (the reply file.open gives when the file is read whole,

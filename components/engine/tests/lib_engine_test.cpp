@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/base64.h"
+#include "base/stop_request.h"
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/args.h"
@@ -366,6 +367,26 @@ TEST(OpenRecalcOnWorker, ASaveOrExportAfterAnEditGaveWayWritesTheCalculatedValue
         }
         open.go.set_value();
     }
+}
+
+// A close signal while a save waits for the first calculation cuts the
+// calculation short (its formulas left end in #CALC!): the save writes
+// nothing rather than those values over the user's file. The program's
+// stop cannot be taken back, so the save runs in a child process.
+TEST(OpenRecalcOnWorker, ASaveTheProgramsStopCutShortWritesNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_files::TempFolder folder{"kg-save-stopped"};
+    const std::string file = folder.file("book.xlsx");
+    EXPECT_EXIT(
+        {
+            HeldOpen open;
+            const bool edited = run(open.engine, "cell.set", R"({"cell":"C1","input":"7"})").ok();
+            request_program_stop();
+            const CmdResult saved = run(open.engine, "file.save", kg::Json{{"path", file}}.dump());
+            const bool refused = !saved.ok() && error_text(saved).find(kOutputStoppedText) != std::string::npos;
+            _exit(edited && refused && !std::filesystem::exists(file) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Calculate Now in the window calculates the whole book on a worker, as an

@@ -302,7 +302,7 @@ CmdResult cmd_file_save(Engine& engine, kg::Json args) {
     std::optional<WorkbookFileKind> kind = io::file_kind_from_extension(*target);
     if (!kind && doc->path == *target && doc->source_kind)
         kind = static_cast<WorkbookFileKind>(*doc->source_kind);
-    settle_values_for_output(*doc);
+    if (!settle_values_for_output(*doc)) return CmdError::msg(std::string(kOutputStoppedText));
     const SharedWorkbook workbook = doc->workbook;
     // What is written may be a copy whose kept relative file links reach the
     // same files from the target's folder; the document itself is unchanged.
@@ -325,7 +325,7 @@ CmdResult cmd_file_save(Engine& engine, kg::Json args) {
 CmdResult cmd_file_save_bytes(Engine& engine, kg::Json args) {
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    settle_values_for_output(*doc);
+    if (!settle_values_for_output(*doc)) return CmdError::msg(std::string(kOutputStoppedText));
     const std::string format = arg_text(args, "format").value_or("xlsx");
     auto bytes = io::save_workbook_as(*doc->workbook, "x." + format);
     if (!bytes.ok()) return CmdError::msg(bytes.error().message);
@@ -350,7 +350,7 @@ CmdResult cmd_file_export(Engine& engine, const kg::Json& args, std::string_view
     if (doc == nullptr) return CmdError::no_workbook();
     std::optional<std::string> path = arg_text(args, "path");
     if (!path) return CmdError::invalid_params("file.export", "missing `path`");
-    settle_values_for_output(*doc);
+    if (!settle_values_for_output(*doc)) return CmdError::msg(std::string(kOutputStoppedText));
     Workbook copy = clone_workbook(*doc->workbook);
     if (args.is_object() && args.contains("sheet")) {
         auto sheet = arg_sheet_index(engine, args);

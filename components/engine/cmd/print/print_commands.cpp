@@ -180,7 +180,8 @@ void put_job_pages(kg::Json& result, const PrintJobOutput& job) {
 }  // namespace
 
 CmdResult cmd_file_export_pdf(Engine& engine, kg::Json args) {
-    if (OpenWorkbook* doc = engine.active_document()) settle_values_for_output(*doc);
+    if (OpenWorkbook* doc = engine.active_document(); doc && !settle_values_for_output(*doc))
+        return CmdError::msg(std::string(kOutputStoppedText));
     auto job = render_print_job(engine, args, "file.exportPdf");
     if (!job.ok()) return job.error();
     kg::Json result = kg::Json::object();
@@ -197,7 +198,8 @@ CmdResult cmd_file_export_pdf(Engine& engine, kg::Json args) {
 }
 
 CmdResult cmd_file_print(Engine& engine, kg::Json args) {
-    if (OpenWorkbook* doc = engine.active_document()) settle_values_for_output(*doc);
+    if (OpenWorkbook* doc = engine.active_document(); doc && !settle_values_for_output(*doc))
+        return CmdError::msg(std::string(kOutputStoppedText));
     auto job = render_print_job(engine, args, "file.print");
     if (!job.ok()) return job.error();
     kg::Json result = kg::Json::object();
