@@ -214,4 +214,9 @@ start_program() {
     eventually started || fail "the program painted no first frame"
     port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
     open_client
+    # The session's client is trusted before a test goes on: a connection
+    # still waiting to show its secret is the first the program ends when
+    # idle peers crowd in (the hostile-input flood), and on a loaded machine
+    # the client may not have connected yet.
+    ask '{"method":"ui.frame"}' >/dev/null || fail "the session's client was not served"
 }
