@@ -255,6 +255,134 @@ TEST(CellPainting, ALineEndingAtADashedLineAsWideStopsAtItsSide) {
     EXPECT_TRUE(painted_line(p.shapes, {mid(c7.x), edge(c7.y)}, {mid(c7.x), edge(c8.bottom())})) << "C7:C8 left, crossing it";
 }
 
+// The pixels of cells painted at `ppp` device pixels a point: the whole
+// block A1:H10 in one, or in two panes split at the top of row `split`
+// (each clipped to its side, told the row across the edge as the grid view
+// tells it), as a frozen sheet shows them.
+toolkit::Image paint_pixels(const Book& book, double ppp, std::optional<std::uint32_t> split = std::nullopt) {
+    const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock,
+                                   {static_cast<int>(900 * ppp), static_cast<int>(400 * ppp), ppp, toolkit::Color::rgb(0xFFFFFF)});
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+        CfStatsCache cache;
+        const toolkit::Painter painter(ctx, toolkit::LayerId::background(), kPaintView);
+        if (!split) {
+            paint_cells(painter, layout, book.workbook(), 0, cache, 0, 9, 0, 7, GridColors{});
+            return;
+        }
+        const double edge = grid_row_offset(layout, *split);
+        PaneNeighbours above, below;
+        above.row_below = *split;
+        below.row_above = *split - 1;
+        paint_cells(painter.with_clip_rect({0, 0, 900, edge}), layout, book.workbook(), 0, cache, 0, *split - 1, 0, 7,
+                    GridColors{}, std::nullopt, {}, above);
+        paint_cells(painter.with_clip_rect({0, edge, 900, 400 - edge}), layout, book.workbook(), 0, cache, *split, 9, 0,
+                    7, GridColors{}, std::nullopt, {}, below);
+    });
+    EXPECT_TRUE(frame.ok());
+    return frame.ok() ? frame->image : toolkit::Image{};
+}
+
+bool dark(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) < 0x40; }
+bool light(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) > 0xC0; }
+
+// A dashed border along a row is one line with one pattern, 4 pixels on
+// and 2 off, from its first cell to its last: across the cells' corners
+// and on past a heavier line that crosses it, where it stops at that
+// line's sides. It lies on one row of pixels, black on the gridline's grey,
+// nothing of it on the rows beside.
+TEST(CellPainting, ADashedBorderAlongARowKeepsOnePatternAcrossItsCells) {
+    Book book;
+    book.run("home.borders", R"({"range":"B3:G3","preset":"bottom","style":"dashed"})");
+    book.run("home.borders", R"({"range":"D2:D4","preset":"right","style":"thick"})");
+    const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+    const toolkit::Image image = paint_pixels(book, 1);
+    ASSERT_GT(image.width, 0);
+    const int y = static_cast<int>(std::floor(grid_row_offset(layout, 3) - 0.5));
+    const int x0 = static_cast<int>(std::floor(grid_col_offset(layout, 1) + 0.5));
+    const int x1 = static_cast<int>(std::floor(grid_col_offset(layout, 7) + 0.5));
+    const double thick = grid_col_offset(layout, 4);
+    const int t0 = static_cast<int>(std::floor(thick - 0.5)) - 1, t1 = t0 + 2;  // the thick line's three columns
+    ASSERT_TRUE(dark(image.at(x0, y)));
+    for (int x = x0; x < x1; ++x) {
+        SCOPED_TRACE(x - x0);
+        if (x >= t0 && x <= t1) continue;
+        EXPECT_FALSE(dark(image.at(x, y - 1)));
+        EXPECT_FALSE(dark(image.at(x, y + 1)));
+        const std::uint32_t px = image.at(x, y);
+        EXPECT_TRUE(dark(px) || light(px)) << std::hex << px;
+        EXPECT_EQ(dark(px), (x - x0) % 6 < 4);
+    }
+}
+
+// Borders lie on whole device pixels whatever the cells' edges' fractions
+// (the sheet's 100 % puts them between pixels): a line 1, 2 or 3 pixels
+// wide covers that many rows of pixels, a double line two 1-pixel strokes
+// with two pixels between; twice as many at two pixels a point. No pixel
+// across the line is grey.
+TEST(CellPainting, BorderStrokesCoverWholeDevicePixels) {
+    struct Case {
+        const char* style;
+        std::vector<int> runs;  // the lengths of the dark and light runs across the line, from its first dark pixel
+    };
+    const Case cases[] = {
+        {"thin", {1}}, {"medium", {2}}, {"thick", {3}}, {"double", {1, 2, 1}},
+    };
+    for (const double ppp : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.style) + " at " + std::to_string(ppp));
+            Book book;
+            book.run("home.borders", (std::string(R"({"range":"B3:C3","preset":"bottom","style":")") + c.style + "\"}").c_str());
+            const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+            const toolkit::Image image = paint_pixels(book, ppp);
+            ASSERT_GT(image.width, 0);
+            const int x = static_cast<int>((grid_col_offset(layout, 1) + 20) * ppp);
+            const int edge = static_cast<int>(grid_row_offset(layout, 3) * ppp);
+            std::vector<int> runs;
+            bool in_dark = false;
+            for (int y = edge - static_cast<int>(6 * ppp); y <= edge + static_cast<int>(6 * ppp); ++y) {
+                const std::uint32_t px = image.at(x, y);
+                EXPECT_TRUE(dark(px) || light(px)) << std::hex << px << " at " << std::dec << y - edge;
+                if (runs.empty() && !dark(px)) continue;
+                if (runs.empty() || dark(px) != in_dark) runs.push_back(0);
+                in_dark = dark(px);
+                ++runs.back();
+            }
+            if (!runs.empty() && !in_dark) runs.pop_back();
+            std::vector<int> expected;
+            for (int n : c.runs) expected.push_back(static_cast<int>(n * ppp));
+            EXPECT_EQ(runs, expected);
+        }
+    }
+}
+
+// With frozen panes each pane paints its own side of the edge: a border
+// along the edge or across it joins as in a sheet without frozen panes,
+// nothing of it lost or drawn twice. Unscrolled, the two panes show the
+// very pixels one block shows.
+TEST(CellPainting, BordersAtAFrozenEdgeJoinAsWithoutFreezing) {
+    Book book;
+    book.run("home.borders", R"({"range":"B3:C3","preset":"bottom","style":"thick"})");
+    book.run("home.borders", R"({"range":"B1:B6","preset":"left","style":"thick"})");
+    book.run("home.borders", R"({"range":"C1:C6","preset":"left","style":"thin"})");
+    book.run("home.borders", R"({"range":"E3:F3","preset":"bottom","style":"double"})");
+    book.run("home.borders", R"({"range":"E4:E6","preset":"left","style":"double"})");
+    book.run("home.borders", R"({"range":"G4","preset":"top","style":"medium"})");
+    book.run("home.borders", R"({"range":"G3","preset":"right","style":"thin"})");
+    const toolkit::Image whole = paint_pixels(book, 1);
+    const toolkit::Image split = paint_pixels(book, 1, 3);
+    ASSERT_EQ(whole.width, split.width);
+    const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+    const int edge = static_cast<int>(grid_row_offset(layout, 3));
+    for (int y = edge - 4; y < edge + 4; ++y)
+        for (int x = 0; x < whole.width; ++x)
+            if (whole.at(x, y) != split.at(x, y)) {
+                ADD_FAILURE() << "differs at (" << x << ", " << y - edge << ")";
+                return;
+            }
+}
+
 TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
     Book dashes;
     dashes.set("A1", "5").run("home.numberFormat", R"({"code":"*-0"})");
