@@ -1289,18 +1289,18 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
     std::vector<Record> beside;
     {
         const auto add = [&](std::uint32_t row, std::uint32_t col) {
-            if (row_height(s, row) == 0 || column_width(s, col) == 0) return;
-            for (const RangeRef& m : s.merges)
+            if (row_height(blk.s, row) == 0 || column_width(blk.s, col) == 0) return;
+            for (const RangeRef& m : blk.s.merges)
                 if (m.contains(CellRef{row, col})) return;
             Record rec{};
             rec.row = row;
             rec.col = col;
-            rec.rect = cell_screen_rect(layout, s, row, col);
-            rec.paint = paint_style(wb, sheet_index, cache, row, col);
+            rec.rect = cell_screen_rect(blk.layout, blk.s, row, col);
+            rec.paint = paint_style(blk.wb, blk.sheet_index, blk.cache, row, col);
             beside.push_back(std::move(rec));
         };
-        const auto in_block = [&](std::uint32_t row, std::uint32_t col) {
-            return row >= r0 && row <= r1 && col >= c0 && col <= c1;
+        const auto in_block = [&blk](std::uint32_t row, std::uint32_t col) {
+            return row >= blk.r0 && row <= blk.r1 && col >= blk.c0 && col <= blk.c1;
         };
         for (std::uint32_t row : rows_seen)
             for (std::uint32_t col : cols_seen)
@@ -1412,14 +1412,14 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
             const double direction = (first.horizontal ? first.p2.x - first.p1.x : first.p2.y - first.p1.y) >= 0 ? 1 : -1;
             const double corner = first.horizontal ? first.p1.x : first.p1.y;
             const double pattern_start =
-                PixelGrid{painter.ctx().pixels_per_point()}.end(corner, first.start.before, -direction);
+                PixelGrid{blk.painter.ctx().pixels_per_point()}.end(corner, first.start.before, -direction);
             // Pieces: it stops at a heavier line across it.
             for (std::size_t k = i; k < j;) {
                 std::size_t m = k;
                 while (m + 1 < j && line_edges[m].end.before >= 0 && line_edges[m].end.after >= 0 &&
                        line_edges[m + 1].start.before >= 0 && line_edges[m + 1].start.after >= 0)
                     ++m;
-                paint_border_line(painter, line_edges[k].p1, line_edges[m].p2, line_edges[k].line.style,
+                paint_border_line(blk.painter, line_edges[k].p1, line_edges[m].p2, line_edges[k].line.style,
                                   line_edges[k].color, line_edges[k].start, line_edges[m].end, pattern_start);
                 k = m + 1;
             }
