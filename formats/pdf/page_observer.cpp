@@ -33,9 +33,10 @@ void PdfPageRecorder::stroke_rect(float x, float y, float w, float h, float line
 }
 
 void PdfPageRecorder::draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
-                                const std::vector<float>& dash) {
+                                const std::vector<float>& dash, float dash_phase) {
     if (recordable({x1, y1, x2, y2, line_width}))
-        keep(PdfRecordedPath{{{x1, y1}, {x2, y2}}, false, std::nullopt, {true, color, line_width}, dash});
+        keep(PdfRecordedPath{{{x1, y1}, {x2, y2}}, false, std::nullopt, {true, color, line_width}, dash,
+                             dash.empty() || !std::isfinite(dash_phase) ? 0.0f : dash_phase});
 }
 
 void PdfPageRecorder::draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,

@@ -22,7 +22,7 @@ public:
     virtual void fill_rect(float x, float y, float w, float h, PdfColor color) = 0;
     virtual void stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color) = 0;
     virtual void draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
-                           const std::vector<float>& dash) = 0;
+                           const std::vector<float>& dash, float dash_phase) = 0;
     virtual void draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
                                const std::vector<float>& dash) = 0;
     virtual void draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill,
@@ -56,6 +56,7 @@ struct PdfRecordedPath {
     std::optional<PdfColor> fill;
     PdfStroke stroke;
     std::vector<float> dash;
+    float dash_phase = 0;  // how far into the dash pattern the path starts
     friend bool operator==(const PdfRecordedPath&, const PdfRecordedPath&) = default;
 };
 struct PdfRecordedCircle {
@@ -107,7 +108,7 @@ public:
     void fill_rect(float x, float y, float w, float h, PdfColor color) override;
     void stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color) override;
     void draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
-                   const std::vector<float>& dash) override;
+                   const std::vector<float>& dash, float dash_phase) override;
     void draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
                        const std::vector<float>& dash) override;
     void draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill,

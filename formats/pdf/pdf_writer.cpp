@@ -123,13 +123,18 @@ const std::array<std::string, 256>& channel_texts() {
 }
 
 // "r g b RG\nw w [dash] 0 d": the colour, width and dash of a line.
-void put_line_style(std::string& out, PdfColor color, float width, const std::vector<float>& dash) {
+void put_line_style(std::string& out, PdfColor color, float width, const std::vector<float>& dash,
+                    float dash_phase = 0) {
     out += pdf_color_op(color, true);
     out += '\n';
     put_width(out, width);
     out += " w [";
-    out += pdf_dash_array(dash);
-    out += "] 0 d";
+    const std::string array = pdf_dash_array(dash);
+    out += array;
+    out += "] ";
+    // A phase means something only with a pattern; a solid line keeps 0.
+    put_num(out, !array.empty() && finite(dash_phase) && dash_phase > 0 ? dash_phase : 0.0f);
+    out += " d";
 }
 
 // Each point as "x y m" or "x y l", every item followed by a space.
@@ -1076,10 +1081,10 @@ void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, 
 }
 
 void PdfPage::draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
-                        const std::vector<float>& dash) {
-    if (observer) observer->draw_line(x1, y1, x2, y2, line_width, color, dash);
+                        const std::vector<float>& dash, float dash_phase) {
+    if (observer) observer->draw_line(x1, y1, x2, y2, line_width, color, dash, dash_phase);
     if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2) || content_full()) return;
-    put_line_style(content, color, line_width, dash);
+    put_line_style(content, color, line_width, dash, dash_phase);
     content += '\n';
     put_point(content, x1, height - y1);
     content += "m ";

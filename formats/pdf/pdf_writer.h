@@ -249,8 +249,10 @@ struct PdfPage {
 
     void fill_rect(float x, float y, float w, float h, PdfColor color);
     void stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color);
+    // `dash_phase`: how far into the dash pattern the line starts (a line
+    // drawn in pieces keeps one pattern).
     void draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
-                   const std::vector<float>& dash);
+                   const std::vector<float>& dash, float dash_phase = 0);
     void draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
                        const std::vector<float>& dash);
     void draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill, const PdfStroke& stroke);

@@ -40,6 +40,7 @@ std::optional<toolkit::Stroke> stroke_at(const Json& call, double scale) {
             if (d.is_number() && std::isfinite(d.get<double>()) && d.get<double>() >= 0) stroke.dashes.push_back(d.get<double>() * scale);
         if (stroke.dashes.size() % 2 != 0 || std::all_of(stroke.dashes.begin(), stroke.dashes.end(), [](double d) { return d == 0; }))
             stroke.dashes.clear();
+        if (const auto phase = number_at(call, "dashPhase"); phase && !stroke.dashes.empty()) stroke.dash_offset = *phase * scale;
     }
     return stroke;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -207,24 +209,105 @@ constexpr TwinStrokes kGridDoubleStrokes{1.5f, 1.0f};
 
 }  // namespace
 
+namespace {
+
+// Border strokes lie on whole device pixels: a line's centre across it on a
+// pixel's middle when the line is an odd number of pixels wide, on a pixel
+// edge when even, so a 1- or 3-pixel line covers whole pixels instead of
+// greying two. A double line (4 across) is centred on an edge: its 1-pixel
+// strokes 1.5 either side lie on pixel middles. `at` and `width` are in
+// device pixels; an odd line lies on the pixel a gridline at `at` takes.
+double snap_centre(double at, double width) {
+    return std::fmod(std::round(width), 2.0) != 0 ? std::floor(at - 0.5) + 0.5 : std::floor(at + 0.5);
+}
+
+// A stroke's place in points set on the device pixel grid (`ppp` device
+// pixels a point).
+struct PixelGrid {
+    double ppp = 1;
+    double centre(double at, double width) const { return snap_centre(at * ppp, width * ppp) / ppp; }
+    // A stroke's width: whole device pixels, at least one.
+    double width(double w) const { return std::max(1.0, std::round(w * ppp)) / ppp; }
+    // Where a stroke ends that reaches `shift` past the corner at `at`
+    // (negative: stops short of it), going the way `towards` (+1 or -1) as
+    // it leaves the line: the line across there, twice the shift wide,
+    // lies as `centre` sets it, so the end meets its side on a pixel edge.
+    double end(double at, double shift, double towards) const {
+        if (shift == 0) return std::floor(at * ppp + 0.5) / ppp;
+        const double across = std::max(1.0, std::round(2 * std::abs(shift) * ppp));
+        const double half = (shift < 0 ? -0.5 : 0.5) * across;
+        return (snap_centre(at * ppp, across) + towards * half) / ppp;
+    }
+};
+
+// Where the strokes of a border line lie: a level or upright line set on the
+// pixel grid, a slanted one (a diagonal) as given.
+struct StrokeGeometry {
+    Point from, to;
+    PixelGrid grid;
+    bool axis = false;    // level or upright
+    bool level = false;
+    double direction = 1;  // +1 when the line runs towards larger x (level) or y (upright)
+};
+
+StrokeGeometry stroke_geometry(Point from, Point to, BorderStyle style, PixelGrid grid) {
+    StrokeGeometry g{from, to, grid};
+    g.level = std::abs(from.y - to.y) < 0.5;
+    g.axis = g.level || std::abs(from.x - to.x) < 0.5;
+    if (!g.axis) return g;
+    double& a = g.level ? g.from.y : g.from.x;
+    double& b = g.level ? g.to.y : g.to.x;
+    a = b = grid.centre(a, border_extent(style));
+    g.direction = (g.level ? to.x - from.x : to.y - from.y) >= 0 ? 1 : -1;
+    return g;
+}
+
+// One stroke of a line: offset across by `across` (a double line's
+// strokes, each `width` wide, set on the grid), its ends moved along it by
+// the shifts (positive outward); none when heavier lines across leave
+// nothing of it.
+std::optional<std::pair<Point, Point>> stroke_ends(const StrokeGeometry& g, double across, double width, float at_from,
+                                                   float at_to) {
+    if (g.axis) {
+        const double f = g.level ? g.from.x : g.from.y, t = g.level ? g.to.x : g.to.y;
+        const double a = g.grid.end(f, at_from, -g.direction), z = g.grid.end(t, at_to, g.direction);
+        if ((z - a) * g.direction <= 0 && f != t) return std::nullopt;
+        const double c = g.level ? g.from.y : g.from.x;
+        const double o = across == 0 ? c : g.grid.centre(c + across, width);
+        return g.level ? std::pair{Point{a, o}, Point{z, o}} : std::pair{Point{o, a}, Point{o, z}};
+    }
+    const double dx = g.to.x - g.from.x, dy = g.to.y - g.from.y;
+    const double length = std::hypot(dx, dy);
+    if (length > 0 && length + at_from + at_to <= 0) return std::nullopt;
+    const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+    return std::pair{Point{g.from.x - ux * at_from, g.from.y - uy * at_from},
+                     Point{g.to.x + ux * at_to, g.to.y + uy * at_to}};
+}
+
+// How far along the line from `origin` a point lies, the line's way.
+double along_from(const StrokeGeometry& g, double origin, Point p) {
+    return ((g.level ? p.x : p.y) - origin) * g.direction;
+}
+
+}  // namespace
+
 void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color) {
     paint_border_line(painter, from, to, style, color, EndShift{}, EndShift{});
 }
 
 void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color,
-                       EndShift start, EndShift end) {
+                       EndShift start, EndShift end, std::optional<double> pattern_start) {
     using B = BorderStyle;
     if (style == B::None) return;
-    const double width = border_stroke_width(style);
-    const double dx = to.x - from.x, dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
-    // The segment offset by `across`, its ends moved along it; none when
-    // two heavier lines leave nothing of it.
-    const auto moved = [&](Point across, float at_from, float at_to) -> std::optional<std::pair<Point, Point>> {
-        if (length > 0 && length + at_from + at_to <= 0) return std::nullopt;
-        return std::pair{Point{from.x + across.x - ux * at_from, from.y + across.y - uy * at_from},
-                         Point{to.x + across.x + ux * at_to, to.y + across.y + uy * at_to}};
+    const PixelGrid grid{painter.ctx().pixels_per_point()};
+    const StrokeGeometry g = stroke_geometry(from, to, style, grid);
+    const double width = g.axis ? grid.width(border_stroke_width(style)) : border_stroke_width(style);
+    // Where the pattern of dashes or dots begins: given (a line drawn in
+    // pieces keeps one pattern), or at the stroke's start.
+    const auto pattern_offset = [&](Point stroke_start, double period) {
+        if (!pattern_start || !g.axis || period <= 0) return 0.0;
+        const double offset = std::fmod(along_from(g, *pattern_start, stroke_start), period);
+        return offset < 0 ? offset + period : offset;
     };
     toolkit::Stroke stroke = toolkit::solid_stroke(color, width);
     switch (style) {
@@ -233,35 +316,52 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
             stroke.dashes = {4, 2};
             break;
         case B::Dotted: case B::Hair: {
-            const auto seg = moved({0, 0}, start.before, end.before);
+            const auto seg = stroke_ends(g, 0, width, start.before, end.before);
             if (!seg) return;
-            // Round dots every 2 pixels along the line, each as wide as the line.
+            // Round dots every 2 points along the line, each as wide as the
+            // line, the first covering the line's first pixel.
             const auto [a, z] = *seg;
             const double sx = z.x - a.x, sy = z.y - a.y;
             const double along = std::hypot(sx, sy);
-            const auto steps = static_cast<std::size_t>(std::min(std::floor(along / 2), 100000.0));
+            const double r = width / 2;
+            const double first = g.axis ? std::fmod(2 - pattern_offset(a, 2), 2) : 0;
+            const double inset = g.axis ? r : 0;
+            const double room = along - 2 * inset - first;
+            if (room < -1e-9) return;
+            const auto steps = static_cast<std::size_t>(std::min(std::floor(room / 2 + 1e-9), 100000.0));
             for (std::size_t i = 0; i <= steps; ++i) {
-                const double t = along > 0 ? 2.0 * static_cast<double>(i) / along : 0;
-                painter.add(toolkit::CircleShape{{a.x + sx * t, a.y + sy * t}, width / 2, color, std::nullopt});
+                const double d = inset + first + 2.0 * static_cast<double>(i);
+                const double t = along > 0 ? d / along : 0;
+                painter.add(toolkit::CircleShape{{a.x + sx * t, a.y + sy * t}, r, color, std::nullopt});
             }
             return;
         }
         case B::Double: {
-            // The stroke before the segment (above a level one, left of an
-            // upright one) and the one after it.
-            const bool horizontal = std::abs(from.y - to.y) < 0.5;
-            const Point d = horizontal ? Point{0, 1.5} : Point{1.5, 0};
-            const toolkit::Stroke thin = toolkit::solid_stroke(color, 1);
-            if (const auto seg = moved({-d.x, -d.y}, start.before, end.before))
-                painter.add(toolkit::LineShape{seg->first, seg->second, thin});
-            if (const auto seg = moved(d, start.after, end.after))
-                painter.add(toolkit::LineShape{seg->first, seg->second, thin});
+            // The stroke before the line (above a level one, left of an
+            // upright one) and the one after it, 1.5 either side.
+            const double thin_width = g.axis ? grid.width(1) : 1;
+            const toolkit::Stroke thin = toolkit::solid_stroke(color, thin_width);
+            const auto add = [&](double across, float at_from, float at_to) {
+                if (!g.axis) {
+                    const Point d = std::abs(from.y - to.y) < std::abs(from.x - to.x) ? Point{0, across} : Point{across, 0};
+                    if (const auto seg = stroke_ends(g, 0, thin_width, at_from, at_to))
+                        painter.add(toolkit::LineShape{{seg->first.x + d.x, seg->first.y + d.y},
+                                                       {seg->second.x + d.x, seg->second.y + d.y}, thin});
+                    return;
+                }
+                if (const auto seg = stroke_ends(g, across, thin_width, at_from, at_to))
+                    painter.add(toolkit::LineShape{seg->first, seg->second, thin});
+            };
+            add(-1.5, start.before, end.before);
+            add(1.5, start.after, end.after);
             return;
         }
         default: break;
     }
-    if (const auto seg = moved({0, 0}, start.before, end.before))
+    if (const auto seg = stroke_ends(g, 0, width, start.before, end.before)) {
+        if (!stroke.dashes.empty()) stroke.dash_offset = pattern_offset(seg->first, 6);
         painter.add(toolkit::LineShape{seg->first, seg->second, stroke});
+    }
 }
 
 namespace {
@@ -1116,44 +1216,167 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         paint_line_of_pieces(texts, *laid_runs, {x, y}, clip, s.right_to_left);
 }
 
+// One border edge as the border pass gathers it: a cell's side, or one
+// column's or row's stretch of a merge's side.
+struct BorderEdge {
+    BorderLine line;
+    TkColor color;
+    bool horizontal = true;
+    std::uint32_t at = 0, from = 0, to = 0;  // drawn line numbers: the line it lies on, the lines it runs between
+    bool after = false;                      // the side of the cell after its line (below, right), drawn over the one before
+    Point p1, p2;                            // its ends on screen, at `from` and at `to`
+    EndShift start, end;
+};
+
+// The edges along one line drawn as one: adjacent, of one style and colour.
+struct BorderRun {
+    std::size_t first = 0, last = 0;  // into the ordered edges
+};
+
+// The gathered edges, their ends joined, drawn along their lines: the
+// edges that follow on along a line in one style and colour as one line
+// with one pattern, in pieces where a heavier line across stops it; of two
+// edges at one place the later cell's over the other, which is left out
+// when it is the same line.
+void draw_border_edges(const toolkit::Painter& painter, std::vector<BorderEdge> edges) {
+    // Along each line in order; of two edges at one place the one before
+    // its line first.
+    std::stable_sort(edges.begin(), edges.end(), [](const BorderEdge& x, const BorderEdge& y) {
+        return std::tie(x.horizontal, x.at, x.from, x.after) < std::tie(y.horizontal, y.at, y.from, y.after);
+    });
+    const auto same_line = [](const BorderEdge& x, const BorderEdge& y) {
+        return x.line.style == y.line.style && x.color == y.color;
+    };
+    const auto same_place = [](const BorderEdge& x, const BorderEdge& y) {
+        return x.horizontal == y.horizontal && x.at == y.at && x.from == y.from;
+    };
+    // The edge on top at each place, and those under it (another line).
+    std::vector<BorderEdge> top, under;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i + 1;
+        while (j < edges.size() && same_place(edges[i], edges[j])) ++j;
+        const BorderEdge& shown = edges[j - 1];
+        for (std::size_t k = i; k + 1 < j; ++k)
+            if (!same_line(edges[k], shown)) under.push_back(edges[k]);
+        top.push_back(shown);
+        i = j;
+    }
+    const auto draw_runs = [&](const std::vector<BorderEdge>& line_edges) {
+        for (std::size_t i = 0; i < line_edges.size();) {
+            // A run: the edges that follow on along the line in one style.
+            std::size_t j = i + 1;
+            while (j < line_edges.size()) {
+                const BorderEdge& a = line_edges[j - 1];
+                const BorderEdge& z = line_edges[j];
+                if (a.horizontal != z.horizontal || a.at != z.at || a.to != z.from || !same_line(a, z)) break;
+                ++j;
+            }
+            // Its pattern begins where its first stroke does.
+            const BorderEdge& first = line_edges[i];
+            const double direction = (first.horizontal ? first.p2.x - first.p1.x : first.p2.y - first.p1.y) >= 0 ? 1 : -1;
+            const double corner = first.horizontal ? first.p1.x : first.p1.y;
+            const double pattern_start =
+                PixelGrid{painter.ctx().pixels_per_point()}.end(corner, first.start.before, -direction);
+            // Pieces: it stops at a heavier line across it.
+            for (std::size_t k = i; k < j;) {
+                std::size_t m = k;
+                while (m + 1 < j && line_edges[m].end.before >= 0 && line_edges[m].end.after >= 0 &&
+                       line_edges[m + 1].start.before >= 0 && line_edges[m + 1].start.after >= 0)
+                    ++m;
+                paint_border_line(painter, line_edges[k].p1, line_edges[m].p2, line_edges[k].line.style,
+                                  line_edges[k].color, line_edges[k].start, line_edges[m].end, pattern_start);
+                k = m + 1;
+            }
+            i = j;
+        }
+    };
+    draw_runs(under);
+    draw_runs(top);
+}
+
 // The cells' borders (a merge's from the cells along its edges) and the
-// marks of cells with a note or comment.
-void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& records) {
+// marks of cells with a note or comment. Equal borders running on along a
+// row or column boundary are drawn as one line with one pattern of dashes
+// or dots; where a heavier line crosses it, it stops at that line's sides
+// and its pattern runs on past it. Where two cells' borders lie on one
+// edge, the later cell's (below, right) is drawn over the other, which is
+// left out when it is the same line. Cells past the block on `around`
+// (the panes beside it) add their borders at the block's edge: both panes
+// then draw the lines there alike, each its own side of the edge.
+void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& records, const PaneNeighbours& around) {
     const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     // A lambda may not capture a structured binding (clang): the theme by name.
     const auto& theme = wb.theme;
     const auto border_color = [&theme](const BorderLine& line) { return tk(resolve_color(line.color, theme).value_or(Rgb8{})); };
-    // Where the lines meet: each line's ends join the lines across them at
-    // the cells' corners (no notch at a box's corner; the heavier line takes
-    // it). Shared edges keep the painting order, the later cell's on top.
-    BorderJoins joins;
     const CellBlock& blk = b;
-    // Boundaries drawn at one place are one corner: those either side of
-    // hidden rows or columns (no height) take the number of the first of
-    // them. Boundaries past the block (a merge's far sides) keep their own.
-    const auto drawn_lines = [](std::uint32_t first, std::uint32_t last, const auto& size) {
-        std::vector<std::uint32_t> lines{first};
-        lines.reserve(std::size_t{last - first} + 2);
-        for (std::uint32_t line = first; line <= last; ++line) lines.push_back(size(line) == 0 ? lines.back() : line + 1);
+    // The rows and columns whose lines the pass sees, in screen order: the
+    // block's, with the neighbouring panes' next to them.
+    const auto seen = [](std::optional<std::uint32_t> before, std::uint32_t first, std::uint32_t last,
+                         std::optional<std::uint32_t> after) {
+        std::vector<std::uint32_t> lines;
+        lines.reserve(std::size_t{last - first} + 3);
+        if (before && *before < first) lines.push_back(*before);
+        for (std::uint32_t line = first; line <= last; ++line) lines.push_back(line);
+        if (after && *after > last) lines.push_back(*after);
         return lines;
     };
-    const std::vector<std::uint32_t> row_lines =
-        drawn_lines(r0, r1, [&blk](std::uint32_t r) { return row_height(blk.s, r); });
-    const std::vector<std::uint32_t> col_lines =
-        drawn_lines(c0, c1, [&blk](std::uint32_t c) { return column_width(blk.s, c); });
-    const auto drawn = [](const std::vector<std::uint32_t>& lines, std::uint32_t first, std::uint32_t boundary) {
-        return boundary >= first && boundary - first < lines.size() ? lines[boundary - first] : boundary;
+    const std::vector<std::uint32_t> rows_seen = seen(around.row_above, r0, r1, around.row_below);
+    const std::vector<std::uint32_t> cols_seen = seen(around.col_left, c0, c1, around.col_right);
+    // Boundaries drawn at one place are one line: those either side of
+    // hidden rows or columns (no height), or of the rows a frozen pane's
+    // edge hides, take the number of the first of them. Boundaries not seen
+    // (a merge's far sides) keep their own.
+    const auto drawn_lines = [](const std::vector<std::uint32_t>& lines, const auto& size) {
+        std::unordered_map<std::uint32_t, std::uint32_t> at;
+        std::uint32_t number = lines.front();
+        for (std::uint32_t line : lines) {
+            at.emplace(line, number);
+            if (size(line) != 0) number = line + 1;
+            at.emplace(line + 1, number);
+        }
+        return at;
     };
-    const auto row_at = [&](std::uint32_t boundary) { return drawn(row_lines, blk.r0, boundary); };
-    const auto col_at = [&](std::uint32_t boundary) { return drawn(col_lines, blk.c0, boundary); };
+    const auto row_lines = drawn_lines(rows_seen, [&blk](std::uint32_t r) { return row_height(blk.s, r); });
+    const auto col_lines = drawn_lines(cols_seen, [&blk](std::uint32_t c) { return column_width(blk.s, c); });
+    const auto drawn = [](const std::unordered_map<std::uint32_t, std::uint32_t>& lines, std::uint32_t boundary) {
+        const auto it = lines.find(boundary);
+        return it == lines.end() ? boundary : it->second;
+    };
+    const auto row_at = [&](std::uint32_t boundary) { return drawn(row_lines, boundary); };
+    const auto col_at = [&](std::uint32_t boundary) { return drawn(col_lines, boundary); };
+
+    // The neighbouring panes' cells next to the block (merged ones are left
+    // to their own pane).
+    std::vector<Record> beside;
+    {
+        const auto add = [&](std::uint32_t row, std::uint32_t col) {
+            if (row_height(blk.s, row) == 0 || column_width(blk.s, col) == 0) return;
+            for (const RangeRef& m : blk.s.merges)
+                if (m.contains(CellRef{row, col})) return;
+            Record rec{};
+            rec.row = row;
+            rec.col = col;
+            rec.rect = cell_screen_rect(blk.layout, blk.s, row, col);
+            rec.paint = paint_style(blk.wb, blk.sheet_index, blk.cache, row, col);
+            beside.push_back(std::move(rec));
+        };
+        const auto in_block = [&blk](std::uint32_t row, std::uint32_t col) {
+            return row >= blk.r0 && row <= blk.r1 && col >= blk.c0 && col <= blk.c1;
+        };
+        for (std::uint32_t row : rows_seen)
+            for (std::uint32_t col : cols_seen)
+                if (!in_block(row, col)) add(row, col);
+    }
+
+    std::vector<BorderEdge> edges;
     const auto each_edge = [&blk](const Record& rec, const auto& edge) {
         const Rect& r = rec.rect;
         if (!rec.merge) {
             const Borders& bs = rec.paint.style.borders;
-            edge(bs.top, true, rec.row, rec.col, rec.col + 1, Point{r.x, r.y}, Point{r.right(), r.y});
-            edge(bs.bottom, true, rec.row + 1, rec.col, rec.col + 1, Point{r.x, r.bottom()}, Point{r.right(), r.bottom()});
-            edge(bs.left, false, rec.col, rec.row, rec.row + 1, Point{r.x, r.y}, Point{r.x, r.bottom()});
-            edge(bs.right, false, rec.col + 1, rec.row, rec.row + 1, Point{r.right(), r.y}, Point{r.right(), r.bottom()});
+            edge(bs.top, true, rec.row, rec.col, rec.col + 1, true, Point{r.x, r.y}, Point{r.right(), r.y});
+            edge(bs.bottom, true, rec.row + 1, rec.col, rec.col + 1, false, Point{r.x, r.bottom()}, Point{r.right(), r.bottom()});
+            edge(bs.left, false, rec.col, rec.row, rec.row + 1, true, Point{r.x, r.y}, Point{r.x, r.bottom()});
+            edge(bs.right, false, rec.col + 1, rec.row, rec.row + 1, false, Point{r.right(), r.y}, Point{r.right(), r.bottom()});
             return;
         }
         const RangeRef& m = *rec.merge;
@@ -1162,44 +1385,65 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
             const double x = grid_col_offset(blk.layout, c), w = column_width(blk.s, c) * blk.sc;
             const BorderLine top = paint_style(blk.wb, blk.sheet_index, blk.cache, m.start.row, c).style.borders.top;
             const BorderLine bottom = paint_style(blk.wb, blk.sheet_index, blk.cache, m.end.row, c).style.borders.bottom;
-            edge(top, true, m.start.row, c, c + 1, Point{x, r.y}, Point{x + w, r.y});
-            edge(bottom, true, m.end.row + 1, c, c + 1, Point{x, r.bottom()}, Point{x + w, r.bottom()});
+            edge(top, true, m.start.row, c, c + 1, true, Point{x, r.y}, Point{x + w, r.y});
+            edge(bottom, true, m.end.row + 1, c, c + 1, false, Point{x, r.bottom()}, Point{x + w, r.bottom()});
         }
         for (std::uint32_t row = std::max(m.start.row, blk.r0); row <= std::min(m.end.row, blk.r1); ++row) {
             if (row_height(blk.s, row) == 0) continue;
             const double y = grid_row_offset(blk.layout, row), h = row_height(blk.s, row) * blk.sc;
             const BorderLine left = paint_style(blk.wb, blk.sheet_index, blk.cache, row, m.start.col).style.borders.left;
             const BorderLine right = paint_style(blk.wb, blk.sheet_index, blk.cache, row, m.end.col).style.borders.right;
-            edge(left, false, m.start.col, row, row + 1, Point{r.x, y}, Point{r.x, y + h});
-            edge(right, false, m.end.col + 1, row, row + 1, Point{r.right(), y}, Point{r.right(), y + h});
+            edge(left, false, m.start.col, row, row + 1, true, Point{r.x, y}, Point{r.x, y + h});
+            edge(right, false, m.end.col + 1, row, row + 1, false, Point{r.right(), y}, Point{r.right(), y + h});
         }
     };
-    for (const Record& rec : records) {
+    const auto gather = [&](const Record& rec) {
         each_edge(rec, [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from, std::uint32_t to,
-                           Point, Point) {
-            const bool twin = line.style == BorderStyle::Double;
-            if (horizontal) joins.add_horizontal(row_at(at), col_at(from), col_at(to), border_extent(line.style), twin);
-            else joins.add_vertical(col_at(at), row_at(from), row_at(to), border_extent(line.style), twin);
+                           bool after, Point p1, Point p2) {
+            if (line.style == BorderStyle::None) return;
+            BorderEdge e;
+            e.line = line;
+            e.color = border_color(line);
+            e.horizontal = horizontal;
+            e.at = horizontal ? row_at(at) : col_at(at);
+            e.from = horizontal ? col_at(from) : row_at(from);
+            e.to = horizontal ? col_at(to) : row_at(to);
+            e.after = after;
+            e.p1 = p1;
+            e.p2 = p2;
+            edges.push_back(e);
         });
+    };
+    for (const Record& rec : beside) gather(rec);
+    for (const Record& rec : records) gather(rec);
+
+    // Where the lines meet: each line's ends join the lines across them at
+    // the cells' corners (no notch at a box's corner; the heavier line
+    // takes it).
+    BorderJoins joins;
+    for (const BorderEdge& e : edges) {
+        const bool twin = e.line.style == BorderStyle::Double;
+        if (e.horizontal) joins.add_horizontal(e.at, e.from, e.to, border_extent(e.line.style), twin);
+        else joins.add_vertical(e.at, e.from, e.to, border_extent(e.line.style), twin);
     }
     const TwinStrokes twin = kGridDoubleStrokes;
+    for (BorderEdge& e : edges) {
+        const float w = border_extent(e.line.style);
+        const TwinStrokes* strokes = e.line.style == BorderStyle::Double ? &twin : nullptr;
+        e.start = e.horizontal ? joins.horizontal_end(e.at, e.from, w, true, strokes)
+                               : joins.vertical_end(e.from, e.at, w, true, strokes);
+        e.end = e.horizontal ? joins.horizontal_end(e.at, e.to, w, false, strokes)
+                             : joins.vertical_end(e.to, e.at, w, false, strokes);
+    }
+
+    draw_border_edges(painter, std::move(edges));
+
     for (const Record& rec : records) {
         const Rect& r = rec.rect;
-        each_edge(rec, [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from, std::uint32_t to,
-                           Point p1, Point p2) {
-            if (line.style == BorderStyle::None) return;
-            const float w = border_extent(line.style);
-            const TwinStrokes* strokes = line.style == BorderStyle::Double ? &twin : nullptr;
-            const EndShift start = horizontal ? joins.horizontal_end(row_at(at), col_at(from), w, true, strokes)
-                                              : joins.vertical_end(row_at(from), col_at(at), w, true, strokes);
-            const EndShift end = horizontal ? joins.horizontal_end(row_at(at), col_at(to), w, false, strokes)
-                                            : joins.vertical_end(row_at(to), col_at(at), w, false, strokes);
-            paint_border_line(blk.painter, p1, p2, line.style, border_color(line), start, end);
-        });
-        const Borders& b = rec.paint.style.borders;
+        const Borders& bs = rec.paint.style.borders;
         if (!rec.merge) {
-            paint_border_line(painter, {r.x, r.y}, {r.right(), r.bottom()}, b.diag_down.style, border_color(b.diag_down));
-            paint_border_line(painter, {r.x, r.bottom()}, {r.right(), r.y}, b.diag_up.style, border_color(b.diag_up));
+            paint_border_line(painter, {r.x, r.y}, {r.right(), r.bottom()}, bs.diag_down.style, border_color(bs.diag_down));
+            paint_border_line(painter, {r.x, r.bottom()}, {r.right(), r.y}, bs.diag_up.style, border_color(bs.diag_up));
         }
         if (const auto note = s.comments.find(CellRef{rec.row, rec.col}); note != s.comments.end()) {
             const double u = std::max<double>(sc, 0.7) * 6;
@@ -1215,7 +1459,8 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
 
 void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& wb, std::uint32_t sheet_index,
                  CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
-                 const GridColors& colors, std::optional<Rect> text_clip, const ShownFormulaText& formula_text) {
+                 const GridColors& colors, std::optional<Rect> text_clip, const ShownFormulaText& formula_text,
+                 const PaneNeighbours& around) {
     if (sheet_index >= wb.sheet_count()) return;
     // A painter of its own for the texts: the cells' one only ever narrows.
     const toolkit::Painter texts = text_clip ? toolkit::Painter(painter.ctx(), painter.layer(), *text_clip) : painter;
@@ -1233,7 +1478,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     const std::vector<Record> records = paint_backgrounds(block);
     const double reserve = filter_button_reserve(s);
     for (const Record& rec : records) paint_cell_content(block, rec, reserve);
-    paint_borders_and_notes(block, records);
+    paint_borders_and_notes(block, records, around);
 
     // Sparklines of the block.
     for (const Sparkline& line : s.sparklines)

@@ -765,8 +765,18 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
                                        background);
             };
         }
+        // Borders at a frozen edge join those of the pane across it.
+        PaneNeighbours around;
+        if (layout.frozen_rows > 0) {
+            if (pane.r1 < layout.frozen_rows) around.row_below = sr0;
+            else around.row_above = layout.frozen_rows - 1;
+        }
+        if (layout.frozen_columns > 0) {
+            if (pane.c1 < layout.frozen_columns) around.col_right = sc0;
+            else around.col_left = layout.frozen_columns - 1;
+        }
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
-                    pane.c1, pane_colors, std::nullopt, view.formula_text);
+                    pane.c1, pane_colors, std::nullopt, view.formula_text, around);
         if (!s.cell_pictures.empty()) paint_pane_pictures(pp, layout, s, pane, view.pictures);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
         const toolkit::Painter wide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip.inflated(4)));

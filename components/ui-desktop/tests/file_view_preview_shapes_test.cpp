@@ -18,7 +18,7 @@ std::vector<PreviewShape> shapes_of(const char* calls) {
 TEST(PreviewShapes, CallsBecomeShapesOnThePaper) {
     const auto shapes = shapes_of(R"([
         {"op": "rect", "x": 20, "y": 40, "w": 60, "h": 20, "fill": 16711680},
-        {"op": "path", "points": [0, 0, 10, 20], "closed": false, "stroke": {"color": 255, "width": 4}, "dash": [6, 2]},
+        {"op": "path", "points": [0, 0, 10, 20], "closed": false, "stroke": {"color": 255, "width": 4}, "dash": [6, 2], "dashPhase": 5},
         {"op": "circle", "x": 10, "y": 10, "r": 4, "fill": 65280},
         {"op": "text", "x": 20, "y": 100, "size": 22, "font": 5, "color": 0, "text": "Total"},
         {"op": "image", "x": 0, "y": 0, "w": 8, "h": 4, "width": 1, "height": 1, "rgba": "AQID/w=="}
@@ -33,6 +33,7 @@ TEST(PreviewShapes, CallsBecomeShapesOnThePaper) {
     ASSERT_TRUE(path.stroke);
     EXPECT_EQ(path.stroke->width, 2);
     EXPECT_EQ(path.stroke->dashes, (std::vector<double>{3, 1}));
+    EXPECT_EQ(path.stroke->dash_offset, 2.5);  // a piece of a dashed line keeps its place in the pattern
     EXPECT_EQ(std::get<toolkit::CircleShape>(shapes[2].shape).radius, 2);
     // Times-Bold (font 5): Times New Roman bold as the grid draws it (the
     // generic serif family until a window in this process has registered

@@ -120,16 +120,17 @@ std::vector<toolkit::Shape> border_shapes(toolkit::Point from, toolkit::Point to
 TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
     const auto colour = toolkit::Color::rgb(0x112233);
     for (BorderStyle style : {BorderStyle::Dotted, BorderStyle::Hair}) {
+        // On the pixels of the line: the first dot covers its first pixel.
         const auto across = border_shapes({10, 5}, {20, 5}, style);
-        ASSERT_EQ(across.size(), 6u);
+        ASSERT_EQ(across.size(), 5u);
         for (std::size_t i = 0; i < across.size(); ++i) {
             const auto* dot = std::get_if<toolkit::CircleShape>(&across[i]);
             ASSERT_NE(dot, nullptr) << i;
-            EXPECT_EQ(*dot, (toolkit::CircleShape{{10.0 + 2.0 * static_cast<double>(i), 5}, 0.5, colour, std::nullopt}));
+            EXPECT_EQ(*dot, (toolkit::CircleShape{{10.5 + 2.0 * static_cast<double>(i), 4.5}, 0.5, colour, std::nullopt}));
         }
         const auto down = border_shapes({3, 0}, {3, 5}, style);
         ASSERT_EQ(down.size(), 3u);
-        EXPECT_EQ(std::get<toolkit::CircleShape>(down[2]).center, (toolkit::Point{3, 4}));
+        EXPECT_EQ(std::get<toolkit::CircleShape>(down[2]).center, (toolkit::Point{2.5, 4.5}));
     }
     // Dashes stay dashes: 4 on, 2 off.
     const auto dashed = border_shapes({0, 0}, {20, 0}, BorderStyle::MediumDashed);
@@ -138,11 +139,27 @@ TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
     EXPECT_EQ(std::get<toolkit::LineShape>(dashed[0]).stroke.width, 2);
 }
 
+// Where a border lies on the pixels at an edge between cells: a 1- or
+// 3-pixel line on the middle of the pixel the gridline there takes, a line
+// ending there or a double line (4 across) on the nearest pixel edge.
+double mid(double at) { return std::floor(at - 0.5) + 0.5; }
+double edge(double at) { return std::floor(at + 0.5); }
+
+// Whether the painted shapes hold a line from one point to another.
+bool painted_line(const std::vector<toolkit::Shape>& shapes, toolkit::Point from, toolkit::Point to) {
+    for (const auto& s : shapes)
+        if (const auto* l = std::get_if<toolkit::LineShape>(&s);
+            l && std::abs(l->from.x - from.x) < 1e-9 && std::abs(l->from.y - from.y) < 1e-9 &&
+            std::abs(l->to.x - to.x) < 1e-9 && std::abs(l->to.y - to.y) < 1e-9)
+            return true;
+    return false;
+}
+
 // Where borders meet at a corner the lines reach over each other, so a box
 // has no notch at its corners; where a thin line meets a thick one the
 // thick one takes the corner and the thin one stops at its side; double
 // lines join stroke by stroke. Lines that continue, or meet nothing, end at
-// the cells' corners.
+// the cells' corners. A side of a box is one line.
 TEST(CellPainting, BorderLinesMeetAtTheCornersTheHeavierOnTop) {
     Book book;
     book.run("home.borders", R"({"range":"B2:C3","preset":"outside","style":"thick"})");
@@ -151,55 +168,36 @@ TEST(CellPainting, BorderLinesMeetAtTheCornersTheHeavierOnTop) {
     book.run("home.borders", R"({"range":"B5:C6","preset":"outside","style":"double"})");
     const Painted p = paint(book);
     const auto cell = [&](std::uint32_t row, std::uint32_t col) { return cell_screen_rect(p.layout, book.sheet(), row, col); };
-    const auto painted = [&](toolkit::Point from, toolkit::Point to) {
-        for (const auto& s : p.shapes)
-            if (const auto* l = std::get_if<toolkit::LineShape>(&s);
-                l && std::abs(l->from.x - from.x) < 1e-9 && std::abs(l->from.y - from.y) < 1e-9 &&
-                std::abs(l->to.x - to.x) < 1e-9 && std::abs(l->to.y - to.y) < 1e-9)
-                return true;
-        return false;
-    };
     const toolkit::Rect b2 = cell(1, 1), c2 = cell(1, 2), b3 = cell(2, 1), c3 = cell(2, 2);
-    const toolkit::Rect e2 = cell(1, 4), f2 = cell(1, 5), e3 = cell(2, 4), b5 = cell(4, 1);
+    const toolkit::Rect e2 = cell(1, 4), f2 = cell(1, 5), e3 = cell(2, 4), b5 = cell(4, 1), c5 = cell(4, 2), b6 = cell(5, 1);
     struct Case {
         const char* what;
         toolkit::Point from, to;
     } cases[] = {
-        // The thick box: half the line across (1.5) past each outer corner.
-        {"B2 top", {b2.x - 1.5, b2.y}, {b2.right(), b2.y}},
-        {"C2 top", {c2.x, c2.y}, {c2.right() + 1.5, c2.y}},
-        {"B2 left", {b2.x, b2.y - 1.5}, {b2.x, b2.bottom()}},
-        {"B3 left", {b3.x, b3.y}, {b3.x, b3.bottom() + 1.5}},
-        {"C3 bottom", {c3.x, c3.y + c3.height}, {c3.right() + 1.5, c3.bottom()}},
-        {"C3 right", {c3.right(), c3.y}, {c3.right(), c3.bottom() + 1.5}},
+        // The thick box (pixels edge - 2 .. edge + 1 across): its sides
+        // reach 1.5 past the lines across them.
+        {"B2:C2 top", {mid(b2.x) - 1.5, mid(b2.y)}, {mid(c2.right()) + 1.5, mid(b2.y)}},
+        {"B2:B3 left", {mid(b2.x), mid(b2.y) - 1.5}, {mid(b2.x), mid(b3.bottom()) + 1.5}},
+        {"B3:C3 bottom", {mid(b3.x) - 1.5, mid(c3.bottom())}, {mid(c3.right()) + 1.5, mid(c3.bottom())}},
+        {"C2:C3 right", {mid(c3.right()), mid(c2.y) - 1.5}, {mid(c3.right()), mid(c3.bottom()) + 1.5}},
         // The thick top over the thin left: half the thin line past the
         // corner; the thin line starts below the thick one.
-        {"E2 top", {e2.x - 0.5, e2.y}, {e2.right(), e2.y}},
-        {"F2 top", {f2.x, f2.y}, {f2.right(), f2.y}},
-        {"E2 left", {e2.x, e2.y + 1.5}, {e2.x, e2.bottom()}},
-        {"E3 left", {e3.x, e3.y}, {e3.x, e3.bottom()}},
-        // A double box: the outer strokes (1.5 out, 1 wide) meet at the
-        // outer corner, the inner ones at the inner corner.
-        {"B5 top, outer", {b5.x - 2, b5.y - 1.5}, {b5.right(), b5.y - 1.5}},
-        {"B5 top, inner", {b5.x + 1, b5.y + 1.5}, {b5.right(), b5.y + 1.5}},
-        {"B5 left, outer", {b5.x - 1.5, b5.y - 2}, {b5.x - 1.5, b5.bottom()}},
-        {"B5 left, inner", {b5.x + 1.5, b5.y + 1}, {b5.x + 1.5, b5.bottom()}},
+        {"E2:F2 top", {mid(e2.x) - 0.5, mid(e2.y)}, {edge(f2.right()), mid(e2.y)}},
+        {"E2:E3 left", {mid(e2.x), mid(e2.y) + 1.5}, {mid(e2.x), edge(e3.bottom())}},
+        // A double box: the outer strokes meet at the outer corner, the
+        // inner ones at the inner corner.
+        {"B5:C5 top, outer", {edge(b5.x) - 2, edge(b5.y) - 1.5}, {edge(c5.right()) + 2, edge(b5.y) - 1.5}},
+        {"B5:C5 top, inner", {edge(b5.x) + 1, edge(b5.y) + 1.5}, {edge(c5.right()) - 1, edge(b5.y) + 1.5}},
+        {"B5:B6 left, outer", {edge(b5.x) - 1.5, edge(b5.y) - 2}, {edge(b5.x) - 1.5, edge(b6.bottom()) + 2}},
+        {"B5:B6 left, inner", {edge(b5.x) + 1.5, edge(b5.y) + 1}, {edge(b5.x) + 1.5, edge(b6.bottom()) - 1}},
     };
-    for (const Case& c : cases) EXPECT_TRUE(painted(c.from, c.to)) << c.what;
+    for (const Case& c : cases) EXPECT_TRUE(painted_line(p.shapes, c.from, c.to)) << c.what;
 }
 
 // Lines either side of hidden rows or columns are drawn at one place and
 // join there as at any corner: the thick lines reach over each other, the
 // thin one stops at the thick one's side.
 TEST(CellPainting, BorderLinesJoinAcrossHiddenRowsAndColumns) {
-    const auto painted_line = [](const Painted& p, toolkit::Point from, toolkit::Point to) {
-        for (const auto& s : p.shapes)
-            if (const auto* l = std::get_if<toolkit::LineShape>(&s);
-                l && std::abs(l->from.x - from.x) < 1e-9 && std::abs(l->from.y - from.y) < 1e-9 &&
-                std::abs(l->to.x - to.x) < 1e-9 && std::abs(l->to.y - to.y) < 1e-9)
-                return true;
-        return false;
-    };
     {
         Book book;
         book.run("home.borders", R"({"range":"B3","preset":"bottom","style":"thick"})");
@@ -209,11 +207,13 @@ TEST(CellPainting, BorderLinesJoinAcrossHiddenRowsAndColumns) {
         const Painted p = paint(book);
         const toolkit::Rect b3 = cell_screen_rect(p.layout, book.sheet(), 2, 1);
         const toolkit::Rect b5 = cell_screen_rect(p.layout, book.sheet(), 4, 1);
+        const toolkit::Rect b6 = cell_screen_rect(p.layout, book.sheet(), 5, 1);
         const toolkit::Rect c5 = cell_screen_rect(p.layout, book.sheet(), 4, 2);
         ASSERT_NEAR(b5.y, b3.bottom(), 1e-4);
-        EXPECT_TRUE(painted_line(p, {b3.x - 1.5, b3.bottom()}, {b3.right() + 0.5, b3.bottom()})) << "B3 bottom";
-        EXPECT_TRUE(painted_line(p, {b5.x, b5.y - 1.5}, {b5.x, b5.bottom()})) << "B5 left";
-        EXPECT_TRUE(painted_line(p, {c5.x, c5.y + 1.5}, {c5.x, c5.bottom()})) << "C5 left";
+        const double y = mid(b3.bottom());
+        EXPECT_TRUE(painted_line(p.shapes, {mid(b3.x) - 1.5, y}, {mid(b3.right()) + 0.5, y})) << "B3 bottom";
+        EXPECT_TRUE(painted_line(p.shapes, {mid(b5.x), mid(b5.y) - 1.5}, {mid(b5.x), edge(b6.bottom())})) << "B5:B6 left";
+        EXPECT_TRUE(painted_line(p.shapes, {mid(c5.x), mid(c5.y) + 1.5}, {mid(c5.x), edge(b6.bottom())})) << "C5:C6 left";
     }
     {
         Book book;
@@ -222,20 +222,23 @@ TEST(CellPainting, BorderLinesJoinAcrossHiddenRowsAndColumns) {
         book.run("home.borders", R"({"range":"D3","preset":"top","style":"thin"})");
         book.run("home.hideColumns", R"({"cols":"C:C"})");
         const Painted p = paint(book);
+        const toolkit::Rect b2 = cell_screen_rect(p.layout, book.sheet(), 1, 1);
         const toolkit::Rect b3 = cell_screen_rect(p.layout, book.sheet(), 2, 1);
         const toolkit::Rect d3 = cell_screen_rect(p.layout, book.sheet(), 2, 3);
         const toolkit::Rect d4 = cell_screen_rect(p.layout, book.sheet(), 3, 3);
         ASSERT_NEAR(d4.x, b3.right(), 1e-4);
-        // Its top end reaches over the thin line that ends there.
-        EXPECT_TRUE(painted_line(p, {b3.right(), b3.y - 0.5}, {b3.right(), b3.bottom() + 1.5})) << "B3 right";
-        EXPECT_TRUE(painted_line(p, {d4.x - 1.5, d4.y}, {d4.right(), d4.y})) << "D4 top";
-        EXPECT_TRUE(painted_line(p, {d3.x + 1.5, d3.y}, {d3.right(), d3.y})) << "D3 top";
+        // One line down past the thin line across it; its foot reaches
+        // over the thick line that ends there.
+        const double x = mid(b3.right());
+        EXPECT_TRUE(painted_line(p.shapes, {x, edge(b2.y)}, {x, mid(b3.bottom()) + 1.5})) << "B2:B3 right";
+        EXPECT_TRUE(painted_line(p.shapes, {mid(d4.x) - 1.5, mid(d4.y)}, {edge(d4.right()), mid(d4.y)})) << "D4 top";
+        EXPECT_TRUE(painted_line(p.shapes, {mid(d3.x) + 1.5, mid(d3.y)}, {edge(d3.right()), mid(d3.y)})) << "D3 top";
     }
 }
 
 // A line ending where one as wide runs on across it stops at that one's
 // side, so the dashes of the line running on stay dashes; crossing it, the
-// line reaches over from both sides.
+// line runs on through.
 TEST(CellPainting, ALineEndingAtADashedLineAsWideStopsAtItsSide) {
     Book book;
     book.run("home.borders", R"({"range":"B3:D3","preset":"bottom","style":"dashed"})");
@@ -243,17 +246,141 @@ TEST(CellPainting, ALineEndingAtADashedLineAsWideStopsAtItsSide) {
     book.run("home.borders", R"({"range":"B7:D7","preset":"bottom","style":"dashed"})");
     book.run("home.borders", R"({"range":"C7:C8","preset":"left","style":"thin"})");
     const Painted p = paint(book);
-    const auto starts_at = [&](toolkit::Point from) {
-        for (const auto& s : p.shapes)
-            if (const auto* l = std::get_if<toolkit::LineShape>(&s);
-                l && std::abs(l->from.x - from.x) < 1e-9 && std::abs(l->from.y - from.y) < 1e-9)
-                return true;
-        return false;
-    };
     const toolkit::Rect c4 = cell_screen_rect(p.layout, book.sheet(), 3, 2);
+    const toolkit::Rect c5 = cell_screen_rect(p.layout, book.sheet(), 4, 2);
+    const toolkit::Rect c7 = cell_screen_rect(p.layout, book.sheet(), 6, 2);
     const toolkit::Rect c8 = cell_screen_rect(p.layout, book.sheet(), 7, 2);
-    EXPECT_TRUE(starts_at({c4.x, c4.y + 0.5})) << "C4 left, below the dashed line";
-    EXPECT_TRUE(starts_at({c8.x, c8.y - 0.5})) << "C8 left, crossing it";
+    EXPECT_TRUE(painted_line(p.shapes, {mid(c4.x), mid(c4.y) + 0.5}, {mid(c4.x), edge(c5.bottom())}))
+        << "C4:C5 left, below the dashed line";
+    EXPECT_TRUE(painted_line(p.shapes, {mid(c7.x), edge(c7.y)}, {mid(c7.x), edge(c8.bottom())})) << "C7:C8 left, crossing it";
+}
+
+// The pixels of cells painted at `ppp` device pixels a point: the whole
+// block A1:H10 in one, or in two panes split at the top of row `split`
+// (each clipped to its side, told the row across the edge as the grid view
+// tells it), as a frozen sheet shows them.
+toolkit::Image paint_pixels(const Book& book, double ppp, std::optional<std::uint32_t> split = std::nullopt) {
+    const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock,
+                                   {static_cast<int>(900 * ppp), static_cast<int>(400 * ppp), ppp, toolkit::Color::rgb(0xFFFFFF)});
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+        CfStatsCache cache;
+        const toolkit::Painter painter(ctx, toolkit::LayerId::background(), kPaintView);
+        if (!split) {
+            paint_cells(painter, layout, book.workbook(), 0, cache, 0, 9, 0, 7, GridColors{});
+            return;
+        }
+        const double edge = grid_row_offset(layout, *split);
+        PaneNeighbours above, below;
+        above.row_below = *split;
+        below.row_above = *split - 1;
+        paint_cells(painter.with_clip_rect({0, 0, 900, edge}), layout, book.workbook(), 0, cache, 0, *split - 1, 0, 7,
+                    GridColors{}, std::nullopt, {}, above);
+        paint_cells(painter.with_clip_rect({0, edge, 900, 400 - edge}), layout, book.workbook(), 0, cache, *split, 9, 0,
+                    7, GridColors{}, std::nullopt, {}, below);
+    });
+    EXPECT_TRUE(frame.ok());
+    return frame.ok() ? frame->image : toolkit::Image{};
+}
+
+bool dark(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) < 0x40; }
+bool light(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) > 0xC0; }
+
+// A dashed border along a row is one line with one pattern, 4 pixels on
+// and 2 off, from its first cell to its last: across the cells' corners
+// and on past a heavier line that crosses it, where it stops at that
+// line's sides. It lies on one row of pixels, black on the gridline's grey,
+// nothing of it on the rows beside.
+TEST(CellPainting, ADashedBorderAlongARowKeepsOnePatternAcrossItsCells) {
+    Book book;
+    book.run("home.borders", R"({"range":"B3:G3","preset":"bottom","style":"dashed"})");
+    book.run("home.borders", R"({"range":"D2:D4","preset":"right","style":"thick"})");
+    const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+    const toolkit::Image image = paint_pixels(book, 1);
+    ASSERT_GT(image.width, 0);
+    const int y = static_cast<int>(std::floor(grid_row_offset(layout, 3) - 0.5));
+    const int x0 = static_cast<int>(std::floor(grid_col_offset(layout, 1) + 0.5));
+    const int x1 = static_cast<int>(std::floor(grid_col_offset(layout, 7) + 0.5));
+    const double thick = grid_col_offset(layout, 4);
+    const int t0 = static_cast<int>(std::floor(thick - 0.5)) - 1, t1 = t0 + 2;  // the thick line's three columns
+    ASSERT_TRUE(dark(image.at(x0, y)));
+    for (int x = x0; x < x1; ++x) {
+        SCOPED_TRACE(x - x0);
+        if (x >= t0 && x <= t1) continue;
+        EXPECT_FALSE(dark(image.at(x, y - 1)));
+        EXPECT_FALSE(dark(image.at(x, y + 1)));
+        const std::uint32_t px = image.at(x, y);
+        EXPECT_TRUE(dark(px) || light(px)) << std::hex << px;
+        EXPECT_EQ(dark(px), (x - x0) % 6 < 4);
+    }
+}
+
+// Borders lie on whole device pixels whatever the cells' edges' fractions
+// (the sheet's 100 % puts them between pixels): a line 1, 2 or 3 pixels
+// wide covers that many rows of pixels, a double line two 1-pixel strokes
+// with two pixels between; twice as many at two pixels a point. No pixel
+// across the line is grey.
+TEST(CellPainting, BorderStrokesCoverWholeDevicePixels) {
+    struct Case {
+        const char* style;
+        std::vector<int> runs;  // the lengths of the dark and light runs across the line, from its first dark pixel
+    };
+    const Case cases[] = {
+        {"thin", {1}}, {"medium", {2}}, {"thick", {3}}, {"double", {1, 2, 1}},
+    };
+    for (const double ppp : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.style) + " at " + std::to_string(ppp));
+            Book book;
+            book.run("home.borders", (std::string(R"({"range":"B3:C3","preset":"bottom","style":")") + c.style + "\"}").c_str());
+            const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+            const toolkit::Image image = paint_pixels(book, ppp);
+            ASSERT_GT(image.width, 0);
+            const int x = static_cast<int>((grid_col_offset(layout, 1) + 20) * ppp);
+            const int edge = static_cast<int>(grid_row_offset(layout, 3) * ppp);
+            std::vector<int> runs;
+            bool in_dark = false;
+            for (int y = edge - static_cast<int>(6 * ppp); y <= edge + static_cast<int>(6 * ppp); ++y) {
+                const std::uint32_t px = image.at(x, y);
+                EXPECT_TRUE(dark(px) || light(px)) << std::hex << px << " at " << std::dec << y - edge;
+                if (runs.empty() && !dark(px)) continue;
+                if (runs.empty() || dark(px) != in_dark) runs.push_back(0);
+                in_dark = dark(px);
+                ++runs.back();
+            }
+            if (!runs.empty() && !in_dark) runs.pop_back();
+            std::vector<int> expected;
+            for (int n : c.runs) expected.push_back(static_cast<int>(n * ppp));
+            EXPECT_EQ(runs, expected);
+        }
+    }
+}
+
+// With frozen panes each pane paints its own side of the edge: a border
+// along the edge or across it joins as in a sheet without frozen panes,
+// nothing of it lost or drawn twice. Unscrolled, the two panes show the
+// very pixels one block shows.
+TEST(CellPainting, BordersAtAFrozenEdgeJoinAsWithoutFreezing) {
+    Book book;
+    book.run("home.borders", R"({"range":"B3:C3","preset":"bottom","style":"thick"})");
+    book.run("home.borders", R"({"range":"B1:B6","preset":"left","style":"thick"})");
+    book.run("home.borders", R"({"range":"C1:C6","preset":"left","style":"thin"})");
+    book.run("home.borders", R"({"range":"E3:F3","preset":"bottom","style":"double"})");
+    book.run("home.borders", R"({"range":"E4:E6","preset":"left","style":"double"})");
+    book.run("home.borders", R"({"range":"G4","preset":"top","style":"medium"})");
+    book.run("home.borders", R"({"range":"G3","preset":"right","style":"thin"})");
+    const toolkit::Image whole = paint_pixels(book, 1);
+    const toolkit::Image split = paint_pixels(book, 1, 3);
+    ASSERT_EQ(whole.width, split.width);
+    const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
+    const int edge = static_cast<int>(grid_row_offset(layout, 3));
+    for (int y = edge - 4; y < edge + 4; ++y)
+        for (int x = 0; x < whole.width; ++x)
+            if (whole.at(x, y) != split.at(x, y)) {
+                ADD_FAILURE() << "differs at (" << x << ", " << y - edge << ")";
+                return;
+            }
 }
 
 TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {

@@ -146,6 +146,8 @@ TEST(PdfWriter, PageOperations) {
     page.fill_rect(10, 20, 0, 40, 0);
     page.stroke_rect(1, 2, 3, 4, kNaN, 0);
     page.draw_line(0, 0, 10, 10, 1, 0, {3, 2});
+    page.draw_line(0, 0, 10, 0, 1, 0, {3, 2}, 1.5f);
+    page.draw_line(0, 0, 10, 0, 1, 0, {}, 1.5f);
     page.draw_polygon({{0, 0}, {10, 0}, {10, 10}}, pdf_rgb(0, 0, 255), {});
     page.draw_text(5, 50, 12, 1, 0, "Hi", static_cast<float>(std::numbers::pi / 2));
     page.draw_text(5, 50, 12, 99, 0, "x", kNaN);
@@ -158,6 +160,8 @@ TEST(PdfWriter, PageOperations) {
               "1 0 0 rg\n10 140 30 40 re f\n"
               "0 0 0 RG\n0 w [] 0 d\n1 194 3 4 re S\n"
               "0 0 0 RG\n1 w [3 2] 0 d\n0 200 m 10 190 l S\n"
+              "0 0 0 RG\n1 w [3 2] 1.5 d\n0 200 m 10 200 l S\n"
+              "0 0 0 RG\n1 w [] 0 d\n0 200 m 10 200 l S\n"
               "0 0 1 rg\n0 200 m 10 200 l 10 190 l h f\n"
               "BT\n0 0 0 rg\n/F2 12 Tf\n0 -1 1 0 5 150 Tm\n(Hi) Tj\nET\n"
               "BT\n0 0 0 rg\n/F1 12 Tf\n1 0 0 1 5 150 Tm\n(x) Tj\nET\n"

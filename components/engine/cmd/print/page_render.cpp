@@ -1,6 +1,7 @@
 #include "components/engine/cmd/print/page_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <new>
 #include <numbers>
 #include <set>
+#include <tuple>
 
 #include "base/line_breaks.h"
 #include "base/parallel_jobs.h"
@@ -1277,14 +1279,34 @@ BorderJoins page_border_joins(const std::vector<PageArea>& areas, const std::vec
     return joins;
 }
 
+// One cell edge as the area draws it.
+struct PrintedEdge {
+    const BorderLine* line = nullptr;
+    bool horizontal = true;
+    std::uint32_t at = 0, from = 0, to = 0;  // the page's grid lines: the one it lies on, those it runs between
+    bool after = false;                      // the side of the cell below or right of its line
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;    // from its end at `from` to its end at `to`
+    EndShift start, end;
+};
+
+// The cells' edges drawn as lines: equal edges running on along a row or
+// column boundary as one line with one pattern of dashes, stopping at the
+// sides of a heavier line across it with the pattern running on past it.
+// Where two cells' edges lie at one place the later cell's (below, right)
+// is drawn over the other, which is left out when it is the same line.
 void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, const AreaGridLines& grid,
                        const BorderJoins& joins, const Workbook& workbook, const Sheet& sheet) {
     const float s = pt_per_px(area);
     const Theme& theme = workbook.theme;
     const TwinStrokes twin = double_strokes(s);
-    for (const VisitedCell& v : laid.cells) {
+    std::vector<Borders> borders;
+    borders.reserve(laid.cells.size());
+    for (const VisitedCell& v : laid.cells) borders.push_back(printed_borders(v, workbook, sheet));
+    std::vector<PrintedEdge> edges;
+    for (std::size_t i = 0; i < laid.cells.size(); ++i) {
+        const VisitedCell& v = laid.cells[i];
         const PageRect& r = v.rect;
-        const Borders b = printed_borders(v, workbook, sheet);
+        const Borders& b = borders[i];
         const CellCorners k = cell_corners(v);
         // A cell's left edge is its side towards column A: the right on a
         // mirrored page.
@@ -1292,8 +1314,7 @@ void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCe
         if (area.mirrored) std::swap(x1, x2);
         const float y1 = r.y, y2 = r.y + r.height;
         // Each edge's ends join the lines across them at the cell's corners
-        // as the page's grid numbers them; shared edges keep the drawing
-        // order (the later cell's line on top).
+        // as the page's grid numbers them.
         const auto level = [&](const BorderLine& line, std::uint32_t row, std::uint32_t col, bool at_start) {
             return joins.horizontal_end(grid.row(row), grid.col(col), border_extent(line.style, s), at_start,
                                         line.style == BorderStyle::Double ? &twin : nullptr);
@@ -1306,16 +1327,76 @@ void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCe
             if (area.mirrored) std::swap(e.before, e.after);
             return e;
         };
-        draw_border_edge(page, b.top, theme, x1, y1, x2, y1, s, level(b.top, k.top, k.left, true),
-                         level(b.top, k.top, k.right, false));
-        draw_border_edge(page, b.bottom, theme, x1, y2, x2, y2, s, level(b.bottom, k.bottom, k.left, true),
-                         level(b.bottom, k.bottom, k.right, false));
-        draw_border_edge(page, b.left, theme, x1, y1, x1, y2, s, upright(b.left, k.top, k.left, true),
-                         upright(b.left, k.bottom, k.left, false));
-        draw_border_edge(page, b.right, theme, x2, y1, x2, y2, s, upright(b.right, k.top, k.right, true),
-                         upright(b.right, k.bottom, k.right, false));
-        draw_border_edge(page, b.diag_down, theme, x1, y1, x2, y2, s);
-        draw_border_edge(page, b.diag_up, theme, x1, y2, x2, y1, s);
+        const auto add = [&](const BorderLine& line, bool horizontal, std::uint32_t at, std::uint32_t from,
+                             std::uint32_t to, bool after, std::array<float, 4> ends, EndShift start, EndShift end) {
+            if (line.style == BorderStyle::None) return;
+            edges.push_back({&line, horizontal, horizontal ? grid.row(at) : grid.col(at),
+                             horizontal ? grid.col(from) : grid.row(from), horizontal ? grid.col(to) : grid.row(to),
+                             after, ends[0], ends[1], ends[2], ends[3], start, end});
+        };
+        add(b.top, true, k.top, k.left, k.right, true, {x1, y1, x2, y1}, level(b.top, k.top, k.left, true),
+            level(b.top, k.top, k.right, false));
+        add(b.bottom, true, k.bottom, k.left, k.right, false, {x1, y2, x2, y2}, level(b.bottom, k.bottom, k.left, true),
+            level(b.bottom, k.bottom, k.right, false));
+        add(b.left, false, k.left, k.top, k.bottom, true, {x1, y1, x1, y2}, upright(b.left, k.top, k.left, true),
+            upright(b.left, k.bottom, k.left, false));
+        add(b.right, false, k.right, k.top, k.bottom, false, {x2, y1, x2, y2}, upright(b.right, k.top, k.right, true),
+            upright(b.right, k.bottom, k.right, false));
+    }
+    // Along each line in order; of two edges at one place the one before
+    // its line first.
+    std::stable_sort(edges.begin(), edges.end(), [](const PrintedEdge& x, const PrintedEdge& y) {
+        return std::tie(x.horizontal, x.at, x.from, x.after) < std::tie(y.horizontal, y.at, y.from, y.after);
+    });
+    const auto same_line = [&theme](const PrintedEdge& x, const PrintedEdge& y) {
+        return x.line->style == y.line->style &&
+               resolve_color(x.line->color, theme).value_or(Rgb8{}) == resolve_color(y.line->color, theme).value_or(Rgb8{});
+    };
+    std::vector<PrintedEdge> top, under;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i + 1;
+        while (j < edges.size() && edges[j].horizontal == edges[i].horizontal && edges[j].at == edges[i].at &&
+               edges[j].from == edges[i].from)
+            ++j;
+        for (std::size_t k = i; k + 1 < j; ++k)
+            if (!same_line(edges[k], edges[j - 1])) under.push_back(edges[k]);
+        top.push_back(edges[j - 1]);
+        i = j;
+    }
+    const auto passes = [](const EndShift& e) { return e.before >= 0 && e.after >= 0; };
+    const auto draw_runs = [&](const std::vector<PrintedEdge>& line_edges) {
+        for (std::size_t i = 0; i < line_edges.size();) {
+            std::size_t j = i + 1;
+            while (j < line_edges.size()) {
+                const PrintedEdge& a = line_edges[j - 1];
+                const PrintedEdge& z = line_edges[j];
+                if (a.horizontal != z.horizontal || a.at != z.at || a.to != z.from || !same_line(a, z)) break;
+                ++j;
+            }
+            // The pattern begins where the run's first stroke does; each
+            // piece is told how far before its start that lies.
+            const PrintedEdge& first = line_edges[i];
+            for (std::size_t k = i; k < j;) {
+                std::size_t m = k;
+                while (m + 1 < j && passes(line_edges[m].end) && passes(line_edges[m + 1].start)) ++m;
+                const PrintedEdge& a = line_edges[k];
+                const PrintedEdge& z = line_edges[m];
+                const float pattern_from = std::hypot(a.x1 - first.x1, a.y1 - first.y1) + first.start.before;
+                draw_border_edge(page, *a.line, theme, a.x1, a.y1, z.x2, z.y2, s, a.start, z.end, pattern_from);
+                k = m + 1;
+            }
+            i = j;
+        }
+    };
+    draw_runs(under);
+    draw_runs(top);
+    for (std::size_t i = 0; i < laid.cells.size(); ++i) {
+        const PageRect& r = laid.cells[i].rect;
+        float x1 = r.x, x2 = r.x + r.width;
+        if (area.mirrored) std::swap(x1, x2);
+        const float y1 = r.y, y2 = r.y + r.height;
+        draw_border_edge(page, borders[i].diag_down, theme, x1, y1, x2, y2, s);
+        draw_border_edge(page, borders[i].diag_up, theme, x1, y2, x2, y1, s);
     }
 }
 

@@ -34,6 +34,7 @@ kg::Json call_json(const pdf::PdfRecordedPath& p) {
     kg::Json out{{"op", "path"}, {"points", std::move(points)}, {"closed", p.closed}};
     put_paint(out, p.fill, p.stroke);
     if (!p.dash.empty()) out["dash"] = p.dash;
+    if (!p.dash.empty() && p.dash_phase != 0) out["dashPhase"] = p.dash_phase;
     return out;
 }
 

@@ -117,7 +117,7 @@ void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& t
 }
 
 void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1, float x2,
-                      float y2, float s, EndShift start, EndShift end) {
+                      float y2, float s, EndShift start, EndShift end, std::optional<float> pattern_from) {
     if (line.style == BorderStyle::None) return;
     const pdf::PdfColor color = pdf_color_of(resolve_color(line.color, theme).value_or(Rgb8{0, 0, 0}));
     const float length = std::hypot(x2 - x1, y2 - y1);
@@ -125,8 +125,15 @@ void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& t
     // One stroke offset by (ox, oy) across, its ends moved along the edge.
     const auto stroke = [&](float ox, float oy, float from, float to, float width, const std::vector<float>& dash) {
         if (length > 0 && length + from + to <= 0) return;  // nothing left between two heavier lines
+        // The stroke starts `from` before (x1, y1): its place in the pattern.
+        float phase = 0;
+        if (!dash.empty() && pattern_from) {
+            float period = 0;
+            for (float d : dash) period += d;
+            if (period > 0) phase = std::fmod(std::fmod(*pattern_from - from, period) + period, period);
+        }
         page.draw_line(x1 + ox - ux * from, y1 + oy - uy * from, x2 + ox + ux * to, y2 + oy + uy * to, width, color,
-                       dash);
+                       dash, phase);
     };
     const float r = std::max(s, 0.2f);
     std::vector<float> dash;

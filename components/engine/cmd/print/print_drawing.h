@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,12 @@ void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, c
 // The same with its ends moved along it where it meets other borders
 // (`BorderJoins`): `start` at (x1, y1), `end` at (x2, y2), positive outward.
 // A double line's strokes are before (above or left of) and after the edge
-// as the page lies, whatever way the edge runs.
+// as the page lies, whatever way the edge runs. `pattern_from`: how far
+// before the line's start, as it runs, its pattern of dashes begins (a
+// line drawn in pieces keeps one pattern); unset: at its stroke's start.
 void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1,
-                      float x2, float y2, float s, EndShift start, EndShift end);
+                      float x2, float y2, float s, EndShift start, EndShift end,
+                      std::optional<float> pattern_from = std::nullopt);
 // How the page draws a double line with base width s.
 TwinStrokes double_strokes(float s);
 // The width across a border line of the style as draw_border_edge draws it

@@ -504,8 +504,10 @@ TEST(PageRender, BordersJoinWhereTheyAreDrawnAcrossHiddenLinesAndTitles) {
 
 // A line ending where a line as wide runs on across it (a T) stops at that
 // line's near side: reaching over, it showed through the dashes. A heavier
-// one reaches over, and a line running on across keeps reaching over from
-// both sides, so the crossing shows no gap.
+// one reaches over, and a line running on across is drawn through, so the
+// crossing shows no gap. The level line under three
+// cells is one line, or two where the heavier stem takes the joint, its
+// dashes running on past it in one pattern.
 TEST(PageRender, ALineEndingAtALineAsWideRunningOnStopsAtItsNearSide) {
     namespace pdf = kg::formats::pdf;
     const float thin = 0.75f, medium = 1.5f;
@@ -514,13 +516,14 @@ TEST(PageRender, ALineEndingAtALineAsWideRunningOnStopsAtItsNearSide) {
         const char* stem;     // the upright one left of C10:C11 (and of C9 when it crosses)
         bool crosses;
         float start;  // where the stem below starts, from the level line (down positive)
+        std::size_t pieces = 1;  // of the level line
     };
     const Case cases[] = {
         {"dashed", "thin", false, 0.5f * thin},
         {"mediumDashed", "thin", false, 0.5f * medium},
         {"mediumDashDot", "medium", false, 0.5f * medium},
         {"thin", "thin", false, 0.5f * thin},
-        {"dashed", "medium", false, -0.5f * thin},
+        {"dashed", "medium", false, -0.5f * thin, 2},
         {"dashed", "thin", true, -0.5f * thin},
     };
     for (const Case& c : cases) {
@@ -539,20 +542,35 @@ TEST(PageRender, ALineEndingAtALineAsWideRunningOnStopsAtItsNearSide) {
         ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
         const DrawnLines level = lines_of(recorder.calls(), pdf::pdf_rgb(0, 0, 0));
         const DrawnLines stem = lines_of(recorder.calls(), pdf::pdf_rgb(255, 0, 0));
-        ASSERT_EQ(level.level.size(), 3u);
+        ASSERT_EQ(level.level.size(), c.pieces);
         const float y = level.level.front().at;
+        // Each piece starts where one pattern, begun at the line's start,
+        // has got to.
+        std::vector<std::pair<float, float>> starts;  // x, dash phase
+        float period = 0;
+        for (const pdf::PdfDrawCall& call : recorder.calls())
+            if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call);
+                path && path->points.size() == 2 && path->stroke.color == pdf::pdf_rgb(0, 0, 0) && !path->dash.empty()) {
+                starts.emplace_back(path->points[0].x, path->dash_phase);
+                period = 0;
+                for (float d : path->dash) period += d;
+            }
+        for (const auto& [x, phase] : starts)
+            EXPECT_NEAR(phase, std::fmod(x - starts.front().first + starts.front().second, period), 1e-3f) << x;
         std::optional<float> below, above;  // the stem's ends nearest the level line
         for (const auto& line : stem.upright) {
             if (line.from > y - 2 && line.from < y + 2) below = line.from;
             if (line.to > y - 2 && line.to < y + 2) above = line.to;
         }
+        if (c.crosses) {
+            // Crossing a line as wide, the stem is one line through it.
+            EXPECT_FALSE(below || above);
+            EXPECT_TRUE(std::any_of(stem.upright.begin(), stem.upright.end(),
+                                    [y](const auto& line) { return line.from < y - 2 && line.to > y + 2; }));
+            continue;
+        }
         ASSERT_TRUE(below);
         EXPECT_NEAR(*below - y, c.start, 1e-3f);
-        // Crossing, the stem above reaches over as far from its side.
-        EXPECT_EQ(above.has_value(), c.crosses);
-        if (above) {
-            EXPECT_NEAR(y - *above, c.start, 1e-3f);
-        }
     }
 }
 
