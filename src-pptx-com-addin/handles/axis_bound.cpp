@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 
 namespace kg::addin::handles {
 
@@ -92,7 +93,7 @@ AxisBoundDrag new_axis_bound_drag(AxisBoundInput input) {
         const std::int64_t k_hi = clamped_exponent(std::ceil(std::log10(span)));
         for (std::int64_t k = k_lo; k <= k_hi; ++k)
             for (double m : {1.0, 2.0, 2.5, 4.0, 5.0, 8.0}) {
-                double s = m * std::pow(10.0, static_cast<double>(k));
+                double s = kg::chart::nice_step(m, static_cast<int>(k));
                 if (std::isfinite(s) && s != 0) s = round_via_decimal_text(s);
                 steps.push_back(s);
             }

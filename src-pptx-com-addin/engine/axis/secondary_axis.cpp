@@ -67,8 +67,8 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
     step = cap_tick_step(step, (max_set ? *cmax : top) - (min_set ? *cmin : std::fmin(data_min, 0.0)));
 
     AxisScale scale;
-    scale.min = min_set ? snap_down_to_step(*cmin, step) : -std::ceil(-data_min / step) * step + 0.0;
-    scale.max = max_set ? snap_up_to_step(*cmax, step) : std::ceil(top / step) * step;
+    scale.min = min_set ? snap_down_to_step(*cmin, step) : -step_multiple_above(-data_min, step) + 0.0;
+    scale.max = max_set ? snap_up_to_step(*cmax, step) : step_multiple_above(top, step);
     scale.step = step;
     return scale;
 }

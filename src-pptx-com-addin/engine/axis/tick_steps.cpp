@@ -1,7 +1,10 @@
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "base/numbers.h"
@@ -9,19 +12,29 @@
 namespace kg::chart {
 namespace {
 
-// The smallest k x m x mag (k = 1..10) that reaches `extent`, or none when the
-// first one that does is already twice the extent, or none does.
-std::optional<double> rounded_end(double extent, double m, double mag) {
+// The smallest k x m x 10^power (k = 1..10) that reaches `extent`, or none
+// when the first one that does is already twice the extent, or none does.
+std::optional<double> rounded_end(double extent, double m, int power) {
     for (int k = 1; k <= 10; ++k) {
-        double t = k * m * mag;
+        double t = nice_step(k * m, power);
         if (t >= 2 * extent) return std::nullopt;
         if (t >= extent) return t;
     }
     return std::nullopt;
 }
 
-// The power of ten just below a magnitude, as the candidate rule takes it.
-double magnitude_below(double x) { return std::pow(10.0, std::floor(std::log10(x - 1e-9))); }
+// The exponent of the power of ten just below a magnitude, as the candidate
+// rule takes it; none when x - 1e-9 is not positive (no power lies below).
+std::optional<int> magnitude_below(double x) {
+    const double e = std::floor(std::log10(x - 1e-9));
+    if (!std::isfinite(e)) return std::nullopt;
+    return static_cast<int>(e);
+}
+
+// 10^0 .. 10^22, each exactly a double.
+constexpr std::array<double, 23> kExactPowers = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 bool is_whole_within(double x, double tolerance) {
     return std::isfinite(x) && std::fabs(x - std::round(x)) <= tolerance;
@@ -58,6 +71,24 @@ bool custom_interval_fits(OptionalInterval custom, double span, int target,
 
 }  // namespace
 
+double nice_step(double multiplier, int power) {
+    // multiplier x 10 is a whole number n, so the step is n x 10^(power - 1):
+    // one multiplication or division of two exact doubles while the power of
+    // ten is exact, which rounds once to the nearest double; beyond that the
+    // decimal text "ne(power - 1)" read back.
+    const double n = std::round(multiplier * 10);
+    if (!(n > 0) || !(n < 9007199254740992.0)) return multiplier * std::pow(10.0, power);
+    const long long e = static_cast<long long>(power) - 1;
+    if (e >= 0 && e < static_cast<long long>(kExactPowers.size())) return n * kExactPowers[e];
+    if (e < 0 && -e < static_cast<long long>(kExactPowers.size())) return n / kExactPowers[-e];
+    char text[48];
+    const int length = std::snprintf(text, sizeof text, "%.0fe%lld", n, e);
+    double value = 0;
+    const auto read = std::from_chars(text, text + length, value);
+    if (read.ec == std::errc::result_out_of_range) return e > 0 ? INFINITY : 0.0;
+    return value;
+}
+
 std::uint64_t max_ticks_for(double axis_length, double label_height) {
     double n = std::floor(axis_length / std::fmax(label_height, 1.0));
     if (!(n > 0)) return 0;
@@ -74,23 +105,27 @@ int target_interval_count(std::uint64_t max_ticks) {
 std::vector<double> nice_tick_steps(double lo, double hi, std::uint64_t max_ticks) {
     double neg = lo < 0 ? lo : 0;
     if (lo < 0 && hi <= 0) hi = 0;
-    std::optional<double> pos_mag;
+    // A magnitude that is absent where its part is present (hi of at most
+    // 1e-9) makes every multiplier fail.
+    std::optional<int> pos_mag;
     if (hi > 0) pos_mag = magnitude_below(hi);
     double neg_abs = std::fabs(neg);
-    std::optional<double> neg_mag;
+    std::optional<int> neg_mag;
     if (neg_abs > 1e-9) neg_mag = magnitude_below(neg_abs);
-    else if (neg_abs > 0) neg_mag = 1e-9;
+    else if (neg_abs > 0) neg_mag = -9;
 
     std::vector<double> taken;
     for (double m : kNiceMultipliers) {
         double top = 0;
-        if (pos_mag) {
+        if (hi > 0) {
+            if (!pos_mag) continue;
             auto t = rounded_end(hi, m, *pos_mag);
             if (!t) continue;
             top = *t;
         }
         double bottom = 0;
         if (neg != 0) {
+            if (!neg_mag) continue;
             auto t = rounded_end(neg_abs, m, *neg_mag);
             if (!t) continue;
             bottom = -*t;
@@ -104,9 +139,8 @@ std::vector<double> nice_tick_steps(double lo, double hi, std::uint64_t max_tick
         double p_lo = std::fmax(std::floor(std::log10(span / 20)) - 2, -10);
         double p_hi = std::fmin(std::ceil(std::log10(span)) + 1, 300);
         for (int p = static_cast<int>(p_lo); p <= static_cast<int>(p_hi); ++p) {
-            double scale = std::pow(10.0, p);
             for (double b : kNiceMultipliers) {
-                double w = b * scale;
+                double w = nice_step(b, p);
                 if (!(w <= span) || !(w > 1e-9) || !(w >= span / 20)) continue;
                 double intervals = std::floor(span / w);
                 if (!(intervals <= static_cast<double>(max_ticks))) continue;
@@ -216,6 +250,21 @@ FitOrder compare_bound_fit(const BoundFit& fit, double a, double b) {
     if (ga > gb) return FitOrder::greater;
     return FitOrder::equal;
 }
+
+double step_multiple_above(double v, double step) {
+    if (!(step > 0)) return v;
+    const double q = v / step;
+    const double whole = std::round(q);
+    // A value just above 0 still reaches out to the first step.
+    const bool on_multiple = std::isfinite(q) && whole != 0 && std::fabs(q - whole) <= 1e-9 * std::fabs(whole);
+    if (!on_multiple) return std::ceil(q) * step;
+    // The multiple may land a hair below the value it stands for: the end
+    // is then the value itself, so that the axis still holds it.
+    const double end = whole * step;
+    return end < v ? v : end;
+}
+
+double step_multiple_below(double v, double step) { return -step_multiple_above(-v, step); }
 
 double round_to_10_decimals(double x) {
     double scaled = x * 1e10;

@@ -20,6 +20,14 @@ namespace kg::chart {
 // The multipliers of a nice step, in the order they are tried.
 inline constexpr double kNiceMultipliers[] = {1, 2, 2.5, 4, 5, 8, 10};
 
+// The decimal step multiplier x 10^power as the double nearest to it (what
+// the text "2.5e-6" reads as), for a multiplier with at most one decimal
+// (a nice multiplier, or k times one): 2.5e-6, not 2.5 x 1e-6 =
+// 2.4999999999999998e-6. Every decimal step of the axes is built here, so a
+// step read from a document compares equal to the candidate it names. 0 and
+// infinity where the value leaves the range of doubles.
+double nice_step(double multiplier, int power);
+
 // Labels fitting along an axis: floor(axis_length / max(label_height, 1)),
 // 0 for NaN or negative results, saturating beyond the 64-bit range.
 std::uint64_t max_ticks_for(double axis_length, double label_height);
@@ -90,6 +98,16 @@ FitOrder compare_bound_fit(const BoundFit& fit, double a, double b);
 // s <= 0 returns v.
 double snap_down_to_step(double v, double s);
 double snap_up_to_step(double v, double s);
+
+// The multiple of `step` at or above (below) v that an axis end rounds out
+// to: ceil(v / step) x step (floor), where a quotient within a billionth of
+// a whole number counts as that number, so that data ending on a tick ends
+// the axis there (2.5e-6 over the step 5e-7 divides to 5.000000000000001,
+// which is 5, not 6); never short of v (the value itself when the multiple
+// lands a hair inside it); a value within a billionth of a step of 0 still
+// reaches out to the first step. v itself when the step is not positive.
+double step_multiple_above(double v, double step);
+double step_multiple_below(double v, double step);
 
 // x brought to 10 decimal places (halves away from zero). Values too large
 // for the scaling to stay finite have no digits there and come back as they

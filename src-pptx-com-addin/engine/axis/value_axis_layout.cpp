@@ -111,8 +111,8 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
         double high_end = b.max_set ? b.max : top;
         x = cap_tick_step(x, high_end - low_end);
         min = b.min_set ? snap_down_to_step(b.min, x)
-                        : -std::ceil(std::fmax(-data_min, 0.0) / x) * x + 0.0;  // no -0
-        max = b.max_set ? snap_up_to_step(b.max, x) : std::ceil(top / x) * x;
+                        : -step_multiple_above(std::fmax(-data_min, 0.0), x) + 0.0;  // no -0
+        max = b.max_set ? snap_up_to_step(b.max, x) : step_multiple_above(top, x);
         if (min == 0 && max == 0 && no_value_present(model) && !model.scatter_series) max = 10;
         // A line whose values are all one negative multiple of the step has
         // its top (the values' own) on its bottom: the axis reaches 0 then,
@@ -120,7 +120,7 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
         // widened for that span as for any other.
         if (min == max && max < 0) {
             x = cap_tick_step(x, -min);
-            min = -std::ceil(-data_min / x) * x;
+            min = -step_multiple_above(-data_min, x);
             max = 0;
         }
     }

@@ -89,17 +89,17 @@ AxisScale scatter_x_scale_for_step(const ChartContext& context, double step) {
     scale.step = step;
     // + 0.0: an end that rounds to -0 (data just below 0) is written "0".
     scale.min = bounds.min_set ? snap_down_to_step(bounds.min, step)
-                               : std::floor(std::fmin(low, 0.0) / step) * step + 0.0;
-    scale.max = bounds.max_set ? snap_up_to_step(bounds.max, step) : std::ceil(high / step) * step + 0.0;
+                               : step_multiple_below(std::fmin(low, 0.0), step) + 0.0;
+    scale.max = bounds.max_set ? snap_up_to_step(bounds.max, step) : step_multiple_above(high, step) + 0.0;
     return scale;
 }
 
 double next_nice_step(double step) {
     if (!(step > 0) || !std::isfinite(step)) return step;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
-    const double multiple = step / magnitude;
+    const int power = static_cast<int>(std::floor(std::log10(step)));
+    const double multiple = step / nice_step(1, power);
     for (double m : kNiceMultipliers)
-        if (m > multiple * (1 + 1e-9)) return m * magnitude;
+        if (m > multiple * (1 + 1e-9)) return nice_step(m, power);
     return step * 2;  // log10 rounded the magnitude down
 }
 

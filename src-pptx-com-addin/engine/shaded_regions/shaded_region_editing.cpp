@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/shaded_regions/region_edges.h"
 
 namespace kg::chart::shaded_regions {
@@ -91,9 +92,11 @@ std::pair<double, double> area_value_span(const AxisPixelMapping& mapping, doubl
 RegionValueStep region_value_step(double range) {
     if (!std::isfinite(range) || range == 0) return {};
     const double f = std::fabs(range) / 5;
-    const double p = std::pow(10.0, std::floor(std::log10(f)));
+    const double power = std::floor(std::log10(f));
+    const double p = std::pow(10.0, power);
     const double ratio = f / p;
-    const double step = ratio >= 7.07 ? p * 10 : ratio >= 3.16 ? p * 5 : ratio >= 1.41 ? p * 2 : p;
+    const double step = nice_step(ratio >= 7.07 ? 10 : ratio >= 3.16 ? 5 : ratio >= 1.41 ? 2 : 1,
+                                  static_cast<int>(power));
     const double quantum = step / 5;
     const double decimals = std::fmax(0, 1 - std::floor(std::log10(quantum)));
     // More decimals than a double holds change nothing; the cap keeps pow finite.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/model/bubble_radius.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -161,34 +162,38 @@ std::vector<SizeKeyEntry> size_key_entries(std::span<const double> values, const
 
 double nice_key_value(double x) {
     if (!(x > 0)) return 0;
-    const double m = std::pow(10.0, std::floor(std::log10(x)));
-    const double f = x / m;
+    const int power = static_cast<int>(std::floor(std::log10(x)));
+    const double f = x / nice_step(1, power);
     constexpr std::array<double, 5> kSteps = {1, 2, 2.5, 5, 10};
     double best = kSteps[0];
     for (double step : kSteps)
         if (std::fabs(f - step) < std::fabs(f - best)) best = step;
-    return best * m;
+    return nice_step(best, power);
 }
 
 std::vector<double> automatic_size_key_values(double largest_size, double label_px,
                                               const std::function<double(double)>& radius_of) {
     const double t = largest_size;
     if (!(t > 0) || !std::isfinite(t)) return {};
-    double m = std::pow(10.0, std::floor(std::log10(t)));
+    // Values are one digit times a power of ten, each the double nearest to
+    // its decimal (nice_step), so that 0.0003 is written 0.0003.
+    int power = static_cast<int>(std::floor(std::log10(t)));
+    double m = nice_step(1, power);
     // log10 may round a value just below a power of ten up to it.
-    if (std::floor(t / m) < 1) m /= 10;
+    if (std::floor(t / m) < 1) m = nice_step(1, --power);
     // Below the smallest normal numbers the power of ten can underflow to 0;
     // the size itself is then its own one-digit value.
-    const double u = m > 0 && std::isfinite(m) ? std::floor(t / m) * m : t;
+    const double u = m > 0 && std::isfinite(m) ? nice_step(std::floor(t / m), power) : t;
 
     double v = u;
     if (2 * label_px > 0) {
-        double step_m = std::pow(10.0, std::floor(std::log10(u)));
+        int step_power = static_cast<int>(std::floor(std::log10(u)));
+        double step_m = nice_step(1, step_power);
         double d = std::round(u / step_m);
         const double smallest_m = t * 0.000001;
         bool found = false;
         for (std::size_t step = 0; step < kSizeKeyValueSteps && step_m >= smallest_m; ++step) {
-            const double candidate = step_m * d;
+            const double candidate = nice_step(d, step_power);
             if (radius_of(candidate) <= 2 * label_px) {
                 v = candidate;
                 found = true;
@@ -197,7 +202,7 @@ std::vector<double> automatic_size_key_values(double largest_size, double label_
             d -= 1;
             if (d <= 0) {
                 d = 9;
-                step_m /= 10;
+                step_m = nice_step(1, --step_power);
             }
         }
         if (!found) v = u;

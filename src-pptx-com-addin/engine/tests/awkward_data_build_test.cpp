@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ranges>
 #include <string>
 #include <string_view>
@@ -343,6 +344,34 @@ Json scaled_values(Json doc, double factor, bool alternate = false) {
     return doc;
 }
 
+// The document with every data value v read as the text "ve<power>", as a
+// document holding such values reads them (25e-6 is 2.5e-5 itself, not
+// 25 x 1e-6).
+Json decimal_scaled_values(Json doc, int power) {
+    Json& rows = doc["seriesData"];
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        for (std::size_t c = 1; c < rows[r].size(); ++c)
+            if (rows[r][c].is_number()) {
+                const std::string text = std::to_string(rows[r][c].get<long long>()) + "e" + std::to_string(power);
+                rows[r][c] = std::strtod(text.c_str(), nullptr);
+            }
+    return doc;
+}
+
+// A whole number's digits with the decimal point moved by `power`, as a
+// plain label writes the decimal: ("15", -6) gives "0.000015", ("15", 3)
+// "15000".
+std::string shifted_decimal(std::string digits, int power) {
+    if (digits == "0") return digits;
+    if (power >= 0) return digits + std::string(static_cast<std::size_t>(power), '0');
+    const auto places = static_cast<std::size_t>(-power);
+    if (digits.size() <= places) digits.insert(0, places - digits.size() + 1, '0');
+    digits.insert(digits.size() - places, ".");
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+    return digits;
+}
+
 // Values near +-1e100 are written out digit by digit (130 characters and
 // more), and values beyond are read as +-1e100, so that every value of a
 // chart may be one and the same: every chart type builds from them, with
@@ -420,9 +449,10 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
           zeros("-4", 11, ",00..."), zeros("-2", 11, ",00..."), "0"}},
         // x from 1e99 to 2.8e99 beside y labels that take half the canvas:
         // labels cut to 160 px on a plot of 310 px leave room for two, the
-        // step widened so that they stand apart.
+        // step widened so that they stand apart (2.5e99 for the domain to
+        // 3e99, as 2.5 is for a domain to 3, its one interval to 5e99).
         {"scatter x to 2.8e99", "scatter", 1e98, Json::object(), "axisLabel-bottom-",
-         {"0", zeros("3", 4, ",...")}},
+         {"0", zeros("5", 4, ",...")}},
         {"scatter x to -2.8e99", "scatter", -1e98, Json::object(), "axisLabel-bottom-",
          {zeros("-4", 4, ",..."), zeros("-2", 4, ",..."), "0"}},
         // A range below the tick steps' resolution takes the axis of no range.
@@ -441,6 +471,39 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
         EXPECT_EQ(texts_of(*drawing, c.labels), c.texts);
         EXPECT_EQ(overlapping(*drawing, c.labels), std::vector<std::string>{});
         EXPECT_EQ(off_canvas(*drawing, c.labels, true), std::vector<std::string>{});
+    }
+}
+
+// The default documents' data and custom interval 5 moved to another
+// magnitude (data to 25e-6, interval 5e-6): the interval is still a
+// candidate step and is taken, and every label is the decimal of its tick,
+// on the value axis of bars and on both axes of a scatter chart (on a
+// canvas wide enough for the long labels to stand apart at 5 steps). Below
+// 1e-9 the tick steps have no candidates at all.
+TEST(AwkwardDataBuild, CustomIntervalAndTickLabelsAtEveryMagnitude) {
+    const auto multiples = [](int count, int power) {
+        std::vector<std::string> texts;
+        for (int k = 0; k < count; ++k) texts.push_back(shifted_decimal(std::to_string(5 * k), power));
+        return texts;
+    };
+    for (int power : {-9, -7, -6, -5, -3, -1, 0, 2, 5, 9, 11}) {
+        SCOPED_TRACE("1e" + std::to_string(power));
+        const double interval = std::strtod(("5e" + std::to_string(power)).c_str(), nullptr);
+        const Json plain_labels{{"customTickInterval", interval}, {"numberFormat", {{"mode", "plain"}}}};
+
+        Json bars = decimal_scaled_values(*default_document_for_type("clusteredBar"), power);
+        bars.merge_patch({{"axes", {{"left", {{"labels", plain_labels}}}}}});
+        const Result<ChartDrawing> bar_drawing = build(bars);
+        ASSERT_TRUE(bar_drawing) << bar_drawing.error().message;
+        EXPECT_EQ(texts_of(*bar_drawing, "axisLabel-left-"), multiples(6, power));
+
+        Json scatter = decimal_scaled_values(*default_document_for_type("scatter"), power);
+        scatter.merge_patch({{"canvas", {{"width", 3200}}},
+                             {"axes", {{"left", {{"labels", plain_labels}}}, {"bottom", {{"labels", plain_labels}}}}}});
+        const Result<ChartDrawing> scatter_drawing = build(scatter);
+        ASSERT_TRUE(scatter_drawing) << scatter_drawing.error().message;
+        EXPECT_EQ(texts_of(*scatter_drawing, "axisLabel-left-"), multiples(8, power));
+        EXPECT_EQ(texts_of(*scatter_drawing, "axisLabel-bottom-"), multiples(7, power));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,10 +58,45 @@ TEST(CandidateTickSteps, PercentAxisOfFractionsKeepsStepsDividing100WithinRoundi
     // 0..1 (a percent axis of fractions): every nice step divides 100 once
     // the rounding of 100 / step is forgiven; 0.05, 0.1 ... are not exact in
     // binary.
-    const Steps want{0.05, 0.08, 0.1, 0.2, 0.25, 0.4, 0.5, 0.8, 1};
-    const Steps got = candidate_tick_steps(0, 1, 20, false, true);
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+    EXPECT_EQ(candidate_tick_steps(0, 1, 20, false, true), (Steps{0.05, 0.08, 0.1, 0.2, 0.25, 0.4, 0.5, 0.8, 1}));
+}
+
+TEST(NiceStep, IsTheDoubleNearestToTheDecimal) {
+    // 2.5 x 1e-6 is 2.4999999999999998e-6 and 10 x 1e-6 is 9.999999999999999e-6.
+    struct Case { double multiplier; int power; double want; };
+    for (Case c : {Case{2.5, -6, 2.5e-6}, {5, -6, 5e-6}, {10, -6, 1e-5}, {2.5, -11, 2.5e-11}, {10, -11, 1e-10},
+                   {7.5, 3, 7500}, {8, 22, 8e22}, {2.5, 99, 2.5e99}, {4, 250, 4e250}, {1, 308, 1e308},
+                   {2.5, -300, 2.5e-300}}) {
+        EXPECT_EQ(nice_step(c.multiplier, c.power), c.want) << c.multiplier << "e" << c.power;
+    }
+    EXPECT_EQ(nice_step(2, 308), INFINITY);
+    EXPECT_EQ(nice_step(1, -400), 0);
+}
+
+// Every candidate at every magnitude is the decimal it stands for, so that a
+// custom interval read from a document ("2.5e-6") is one of them and is
+// taken by both choices wherever the tick count rule allows it.
+TEST(ChooseTickStepFromData, CustomIntervalIsACandidateAtEveryMagnitude) {
+    const auto decimal = [](const char* digits, int power) {
+        return std::strtod((std::string(digits) + "e" + std::to_string(power)).c_str(), nullptr);
+    };
+    for (int e = -9; e <= 300; e += e < 15 ? 1 : 57) {
+        SCOPED_TRACE("1e" + std::to_string(e));
+        const double hi = decimal("10", e);
+        for (double c : nice_tick_steps(0, hi, 10)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1e", c);
+            EXPECT_EQ(c, std::strtod(text, nullptr)) << text;
+        }
+        // Span 10: 2.5 gives 4 intervals, 4 and 5 give 2, all within one of
+        // the target 3 (10 labels on 192 px).
+        for (const char* digits : {"2.5", "4", "5"}) {
+            const OptionalInterval custom{true, decimal(digits, e)};
+            EXPECT_EQ(choose_tick_step_from_data(0, hi, 192, 19.2, kNone, custom, false, false), custom.value) << digits;
+            EXPECT_EQ(choose_tick_step(0, hi, 192, 19.2, true, false, kNone, custom, false, false), custom.value)
+                << digits;
+        }
+    }
 }
 
 TEST(CandidateTickSteps, ZeroFreeAxesUseTheWidthOfARangeWithoutZero) {
@@ -160,6 +198,29 @@ TEST(SnapToStep, MovesBoundsToMultiples) {
         EXPECT_EQ(snap_down_to_step(c.v, c.s), c.down) << c.v << " / " << c.s;
         EXPECT_EQ(snap_up_to_step(c.v, c.s), c.up) << c.v << " / " << c.s;
     }
+}
+
+TEST(StepMultiple, AxisEndsRoundOutToTheStep) {
+    struct Case { double v, step, above, below; };
+    for (Case c : {Case{37, 10, 40, 30}, {-37, 10, -30, -40}, {40, 10, 40, 40},
+                   // 2.5e-6 / 5e-7 is 5.000000000000001: still the fifth step.
+                   {2.5e-6, 5e-7, 2.5e-6, 2.5e-6}, {-2.5e-6, 5e-7, -2.5e-6, -2.5e-6},
+                   // Just above 0: out to the first step.
+                   {2.8e-300, 10, 10, 0}, {0, 10, 0, 0}}) {
+        // The multiple in binary (5 x 5e-7 may sit an ulp beside 2.5e-6),
+        // never short of v.
+        const double above = step_multiple_above(c.v, c.step);
+        const double below = step_multiple_below(c.v, c.step);
+        EXPECT_DOUBLE_EQ(above, c.above) << c.v << " by " << c.step;
+        EXPECT_DOUBLE_EQ(below, c.below) << c.v << " by " << c.step;
+        EXPECT_GE(above, c.v);
+        EXPECT_LE(below, c.v);
+    }
+    // A multiple that lands a hair inside the value: the value itself.
+    const double step = 100.0 / 998;
+    EXPECT_GE(step_multiple_above(100, step), 100);
+    EXPECT_LE(step_multiple_below(-100, step), -100);
+    EXPECT_EQ(step_multiple_above(5, 0), 5);
 }
 
 TEST(SnapToStep, HugeValuesStayFinite) {

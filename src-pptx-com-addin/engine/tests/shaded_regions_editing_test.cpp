@@ -45,6 +45,9 @@ TEST(ShadedRegionEditingTest, ValuesSnapToTheQuantumOfTheRangesNiceStep) {
         EXPECT_EQ(format_value_short(snapped), c.text) << c.value;
     }
     EXPECT_EQ(region_value_step(0.35).decimals, 3);
+    // The step is the decimal itself (5 x 1e-6 would be 4.9999999999999996e-6).
+    EXPECT_EQ(region_value_step(2.5e-5).step, 5e-6);
+    EXPECT_EQ(region_value_step(4e-5).step, 1e-5);
     EXPECT_EQ(region_value_step(std::nan("")).step, 1);
 }
 

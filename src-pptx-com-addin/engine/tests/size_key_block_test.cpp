@@ -52,8 +52,15 @@ TEST(SizeKeyValues, GivenValuesAndNiceSteps) {
 
     const struct {
         double x, nice;
-    } kNiceRows[] = {{12.5, 10}, {40, 50}, {1.5, 1}, {7.5, 5}, {0.03, 0.025}, {230, 250}, {0, 0}, {-4, 0}};
-    for (const auto& row : kNiceRows) EXPECT_NEAR(nice_key_value(row.x), row.nice, 1e-15) << row.x;
+    } kNiceRows[] = {{12.5, 10}, {40, 50}, {1.5, 1}, {7.5, 5}, {0.03, 0.025}, {230, 250}, {0, 0}, {-4, 0},
+                     // The decimal itself at every magnitude (5 x 1e-6 is 4.9999999999999996e-6).
+                     {4.7e-6, 5e-6}, {2.6e-6, 2.5e-6}, {2.4e-11, 2.5e-11}};
+    for (const auto& row : kNiceRows) EXPECT_EQ(nice_key_value(row.x), row.nice) << row.x;
+    // Stepped down from 9e-5 to 1e-5, the first circle within twice the
+    // label size; its eighth and 2.5th taken to nice values, each the
+    // decimal it is written as.
+    EXPECT_EQ(automatic_size_key_values(9.5e-5, 14.663, bubble_rule(50, 9.5e-5)),
+              (std::vector<double>{1e-6, 5e-6, 1e-5}));
 }
 
 TEST(SizeKeyBlock, PresenceNeedsTheSwitchAndVaryingSizes) {
