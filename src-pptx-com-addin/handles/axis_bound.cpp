@@ -89,8 +89,12 @@ AxisBoundDrag new_axis_bound_drag(AxisBoundInput input) {
     const double span = std::fabs(hi - lo);
     const double diff = hi - lo;
     if (diff != 0 && !std::isnan(diff)) {
-        const std::int64_t k_lo = clamped_exponent(std::floor(std::log10(span / 40)));
+        // The decades from a 40th of the span to the span: at most four.
+        // A span so small that a 40th of it is 0 would start them at the
+        // lowest exponent (billions of decades), so they start no lower
+        // than three below the top.
         const std::int64_t k_hi = clamped_exponent(std::ceil(std::log10(span)));
+        const std::int64_t k_lo = std::max(clamped_exponent(std::floor(std::log10(span / 40))), k_hi - 3);
         for (std::int64_t k = k_lo; k <= k_hi; ++k)
             for (double m : {1.0, 2.0, 2.5, 4.0, 5.0, 8.0}) {
                 double s = kg::chart::nice_step(m, static_cast<int>(k));

@@ -62,6 +62,13 @@ TEST(AxisBoundHandle, SnapStepsAndFallback) {
     const AxisBoundDrag flat = new_axis_bound_drag(in);
     EXPECT_TRUE(flat.snap_steps.empty());
     EXPECT_EQ(snap_axis_bound(flat, 13.2, kNoProbe), 14);
+    // A span whose 40th is 0 (the smallest doubles) and one past the
+    // largest: a drag starts at once, with no steps finer than 11 decimals.
+    for (const auto& [lo, hi] : {std::pair{0.0, 4.9e-324}, std::pair{0.0, 1e-322}, std::pair{-1.7e308, 1.7e308}}) {
+        in.scale.lo = lo;
+        in.scale.hi = hi;
+        EXPECT_TRUE(new_axis_bound_drag(in).snap_steps.empty()) << hi;
+    }
 }
 
 TEST(AxisBoundHandle, Snapping) {
