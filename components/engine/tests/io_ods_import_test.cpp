@@ -1328,6 +1328,36 @@ TEST(OdsImport, CellStylesAreKept) {
               "Some formatted empty ODS cells past the import limit (1 million cells) are left unformatted.");
 }
 
+// A text style names its font by a face the files declare; Calc names a
+// second face of one family "Liberation Sans1", and a cell's font is the
+// face's family, not that name. A name no face declares is the font itself.
+TEST(OdsImport, FontNamesAreTheirFacesFamilies) {
+    const std::string faces =
+        "<office:font-face-decls><style:font-face style:name=\"Liberation Sans\" svg:font-family=\"&apos;Liberation "
+        "Sans&apos;\"/><style:font-face style:name=\"Liberation Sans1\" svg:font-family=\"&apos;Liberation Sans&apos;\" "
+        "style:font-family-generic=\"swiss\"/><style:font-face style:name=\"Mono\" svg:font-family=\"DejaVu Sans "
+        "Mono\"/></office:font-face-decls>";
+    const std::string automatic =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:text-properties "
+        "style:font-name=\"Liberation Sans1\"/></style:style>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\"><style:text-properties "
+        "style:font-name=\"Mono\"/></style:style>"
+        "<style:style style:name=\"ce3\" style:family=\"table-cell\"><style:text-properties "
+        "style:font-name=\"Carlito\"/></style:style>";
+    auto read = import_ods_workbook(zip_of(ods_entries_with_styles(
+        one_row("<table:table-cell table:style-name=\"ce1\"/><table:table-cell table:style-name=\"ce2\"/>"
+                "<table:table-cell table:style-name=\"ce3\"/>"),
+        automatic, faces + "<office:styles/>")));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    std::vector<std::string> fonts;
+    for (std::uint32_t col = 0; col < 3; ++col) {
+        const Cell* cell = wb.sheet(0).cells.get(0, col);
+        fonts.push_back(wb.styles.get(cell != nullptr ? cell->style : 0).font.name);
+    }
+    EXPECT_EQ(fonts, (std::vector<std::string>{"Liberation Sans", "DejaVu Sans Mono", "Carlito"}));
+}
+
 // Column widths and row heights in the file's units become the sheet's
 // pixels; the size most lines have is the sheet's default, a row of set
 // height is marked so.
