@@ -344,6 +344,11 @@ TEST(OdsImport, DatesAndDurations) {
     EXPECT_EQ(parse_ods_date("2024-02-29")->serial, mar_1_2024 - 1);
     EXPECT_DOUBLE_EQ(parse_ods_date("2024-03-01T07:30:15.25")->serial, mar_1_2024 + 27015.25 / 86400);
     EXPECT_EQ(parse_ods_date("2024-03-01T07:30:15.25")->format, "yyyy-mm-dd hh:mm:ss.000");
+    // A time of day formatted as a date stands on 1899-12-30, serial 0 of
+    // the 1900 system (Calc's null date); the 1904 system has no such day.
+    EXPECT_DOUBLE_EQ(parse_ods_date("1899-12-30T02:09:36")->serial, 7776.0 / 86400);
+    EXPECT_EQ(parse_ods_date("1899-12-30")->serial, 0.0);
+    EXPECT_FALSE(parse_ods_date("1899-12-30T02:09:36", DateSystem::D1904));
     for (const char* bad : {"2023-02-29", "1899-12-31", "2024-3-01", "2024-03-01T07:30:15Z", "2024-03-01T24:00:00",
                             "2024-03-01T7:30:15"})
         EXPECT_FALSE(parse_ods_date(bad)) << bad;
