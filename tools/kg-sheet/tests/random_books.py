@@ -39,6 +39,7 @@ import json
 import math
 import os
 import random
+import re
 import subprocess
 import sys
 
@@ -183,7 +184,9 @@ class Session:
         ]
         if self.names:
             name, refers = rng.choice(self.names)
-            forms += ["=%s*2" % name, "=SUM(%s)" % name] if ":" in refers else ["=%s*2" % name, "=%s+1" % name]
+            # A range name times 2 would spill, which Calc 7.4 cannot.
+            forms += (["=SUM(%s)" % name, "=INDEX(%s,2,2)*2" % name] if ":" in refers
+                      else ["=%s*2" % name, "=%s+1" % name])
         return rng.choice(forms)
 
     def name_steps(self):
@@ -354,6 +357,13 @@ class Report:
     def __init__(self):
         self.faults = []
         self.known = {}
+        # The cells whose values differ, by the comparison they were found
+        # in, so that a formula reading one is known to follow it.
+        self.scope = ""
+        self.differing = set()
+
+    def differs(self, sheet, row, col):
+        self.differing.add((self.scope, (sheet, row, col)))
 
     def fault(self, where, text, known=None):
         if known:
@@ -393,20 +403,91 @@ KNOWN = {
     "three-digit exponent":
         "Calc turns a number of 1E+20 and more into text with a three-digit exponent (6.02E+023)",
     "covered cell style":
-        "Calc does not write the cells a merge covers, so their own formats are not in the files it saves",
+        "Calc writes the cells a merge covers with the merge's format (or not at all), not with their own",
+    "follows a difference":
+        "the formula reads a cell whose value already differs for one of these reasons",
+    "texts as numbers":
+        "Calc turns a text that reads as a number or a boolean (\"12.50\", \"TRUE\") into that number where "
+        "a number is wanted; ours, as the package's own program, answers #VALUE! or leaves it out",
+    "year of serial 0":
+        "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900)",
+    "two-dimensional MATCH":
+        "MATCH over a range of several rows and columns is #N/A in ours, Err:504 (#VALUE!) in Calc",
+    "number text past 15 digits":
+        "a number of more than 15 digits turned into text is 1E+15 in ours, its digits in Calc",
+    "impossible date":
+        "Calc saves a number past the last date, formatted as a date, as an impossible ods date "
+        "(\"-000-32768-01-01\", shown \"#FMT\"); we keep the text it shows",
     "column width by Calc's digit":
         "Calc measures the digit of the book's font to the twip: a column given in characters is up to "
         "6 % wider in Calc than the whole-pixel digit makes it",
 }
 
 AGGREGATES = ("MEDIAN(", "STDEV(", "LARGE(", "SMALL(", "MODE(", "AVERAGE(", "MAX(ABS(")
-MS_FONTS = {"Liberation Sans": "Arial", "Liberation Serif": "Times New Roman", "Liberation Mono": "Courier New"}
+MS_FONTS = {"Liberation Sans": "Arial", "Liberation Serif": "Times New Roman", "Liberation Mono": "Courier New",
+            "Carlito": "Calibri"}
+REFERENCE = re.compile(r"(?:('(?:[^']|'')+'|[A-Za-z_][\w.+\-]*)!)?\$?([A-Z]{1,3})\$?(\d+)(?::\$?([A-Z]{1,3})\$?(\d+))?")
 
 
-def known_value(mine, theirs, formula, book=None, sheet=None):
+def col_index(letters):
+    n = 0
+    for ch in letters:
+        n = n * 26 + ord(ch) - 64
+    return n - 1
+
+
+def references(formula, sheet, sheets):
+    """The (sheet, row, col) cells a formula's text refers to (the names
+    Rate and Block included), as far as a pattern finds them."""
+    found = []
+    text = re.sub(r'"[^"]*"', '""', formula or "")
+    text = re.sub(r"\bRate\b", "%s!A1" % quote_sheet(sheets[0]), text)
+    text = re.sub(r"\bBlock\b", "%s!A1:C4" % quote_sheet(sheets[0]), text)
+    for m in REFERENCE.finditer(text):
+        name = m.group(1)
+        if name:
+            name = name[1:-1].replace("''", "'") if name.startswith("'") else name
+        name = name or sheet
+        c1, r1 = col_index(m.group(2)), int(m.group(3)) - 1
+        c2, r2 = (col_index(m.group(4)), int(m.group(5)) - 1) if m.group(4) else (c1, r1)
+        if r2 - r1 > 100 or c2 - c1 > 100:
+            continue
+        found += [(name, r, c) for r in range(r1, r2 + 1) for c in range(c1, c2 + 1)]
+    return found
+
+
+def quote_sheet(name):
+    return "'" + name.replace("'", "''") + "'"
+
+
+def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
     formula = formula or ""
+    if theirs == ("s", "#FMT"):
+        return "impossible date"
+    if book is not None and formula:
+        read = references(formula, sheet, book.sheets)
+        if report is not None and any((report.scope, cell) in report.differing for cell in read):
+            return "follows a difference"
+        kinds = set()
+        for name, r, c in read:
+            if name in book.sheets:
+                value = (book.cells(name).get((r, c)) or {}).get("value") or {}
+                kinds.add(value.get("t"))
+                if value.get("t") == "Text" and re.fullmatch(r"\s*(TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?%?|\d+:\d+)\s*",
+                                                             str(value.get("v")), re.I):
+                    kinds.add("number text")
+        if "Bool" in kinds:
+            return "booleans are numbers"
+        if "number text" in kinds:
+            return "texts as numbers"
+    if formula.startswith("YEAR(") and {mine, theirs} == {("n", 1900.0), ("n", 1899.0)}:
+        return "year of serial 0"
+    if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
+        return "two-dimensional MATCH"
+    if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] == "n":
+        return "blank lookup value"
     if (mine[0] == "e" and theirs == ("e", "#VALUE!") and mine[1] in ("#NUM!", "#DIV/0!")
             and any(f in formula for f in AGGREGATES)):
         return "aggregate of no numbers"
@@ -417,10 +498,10 @@ def known_value(mine, theirs, formula, book=None, sheet=None):
         return "three-digit exponent"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
         return "blank lookup value"
-    if formula.startswith(("COUNTIF(", "LEFT(", "COUNT(", "SUMIF(")) and book is not None and sheet is not None:
-        if any(our_value(c) == ("n", 1.0) and (c.get("value") or {}).get("t") == "Bool"
-               or (c.get("value") or {}).get("t") == "Bool" for c in book.cells(sheet).values()):
-            return "booleans are numbers"
+    if mine[0] == "n" and theirs[0] == "n" and formula.startswith("LEN(") and theirs[1] == mine[1] + 1:
+        return "number text past 15 digits"
+    if mine[0] == "s" and theirs[0] == "s" and re.search(r"\d\.?\d*E\+\d\d", mine[1]):
+        return "number text past 15 digits"
     return None
 
 
@@ -433,6 +514,7 @@ def compare_in_calc(doc, ours, where, report):
         report.fault(where, "sheets %r in Calc, %r in ours" % (calc_names, ours.sheets))
         return
     doc.calculateAll()
+    report.scope = where
     formats = doc.NumberFormats
     for name in ours.sheets:
         sheet = sheets.getByName(name)
@@ -447,7 +529,8 @@ def compare_in_calc(doc, ours, where, report):
                 if not same_value(mine, theirs):
                     report.fault(at, "Calc calculates %r, we %r (formula %r, Calc's %r)"
                                  % (theirs, mine, formula, cell.getFormula()),
-                                 known_value(mine, theirs, formula, ours, name))
+                                 known_value(mine, theirs, formula, ours, name, report))
+                    report.differs(name, r, c)
                 has_formula = bool(ours_cell.get("formula"))
                 calc_formula = cell.getType() == FORMULA
                 if has_formula != calc_formula and not (mine[0] == "e" and not has_formula):
@@ -537,6 +620,7 @@ def compare_books(before, after, where, report, ods=False):
     """Our reading of a book Calc re-saved against our reading of what we
     wrote: nothing lost."""
     features = "ods formulas and features" if ods else None
+    report.scope = where
     if before.sheets != after.sheets:
         report.fault(where, "sheets %r, after Calc %r" % (before.sheets, after.sheets))
         return
@@ -550,7 +634,8 @@ def compare_books(before, after, where, report, ods=False):
             fa, fb = (a.get("formula") or {}).get("text"), (b.get("formula") or {}).get("text")
             if not same_value(our_value(a), our_value(b)):
                 report.fault(here, "value %r, after Calc %r" % (our_value(a), our_value(b)),
-                             known_value(our_value(a), our_value(b), fa, before, name))
+                             known_value(our_value(a), our_value(b), fa, before, name, report))
+                report.differs(name, at[0], at[1])
             if fa != fb and (fa or our_value(a)[0] != "e"):
                 known = features if ods else "boolean as a formula" if fb in ("TRUE()", "FALSE()") and not fa else None
                 report.fault(here, "formula %r, after Calc %r" % (fa, fb), known)
@@ -558,7 +643,9 @@ def compare_books(before, after, where, report, ods=False):
                 continue  # an empty result Calc saves as an empty cell
             covered = any(r1 <= at[0] <= r2 and c1 <= at[1] <= c2 and at != (r1, c1)
                           for r1, c1, r2, c2 in before.merges(name))
-            sa, sb = before.style(a), after.style(b)
+            # A cell that is not there has the book's default look.
+            sa = before.style(a) if a else (before.styles[0] if before.styles else {})
+            sb = after.style(b) if b else (after.styles[0] if after.styles else {})
             for key in ("font", "fill", "num_fmt"):
                 x, y = sa.get(key), sb.get(key)
                 known = None
@@ -570,9 +657,9 @@ def compare_books(before, after, where, report, ods=False):
                     known = "metric-compatible font"
                 if key == "fill" and x and y and x.get("pattern") == "Solid" == y.get("pattern") and x.get("fg") == y.get("fg"):
                     known = "solid fill background"
-                if covered and not b:
+                if covered:
                     known = "covered cell style"
-                if x != y and (a or b) and (x or y):
+                if x != y and (x or y):
                     report.fault(here, "%s %r, after Calc %r" % (key, x, y), known)
         for axis in ("rows", "cols"):
             x, y = before.lines(name, axis), after.lines(name, axis)
@@ -694,6 +781,7 @@ def reverse(tool, work, seed, desktop, report):
             report.fault(where, "%s does not open in ours: %s" % (ext, e))
             continue
         here = "%s %s" % (where, ext)
+        report.scope = here
         if ours.sheets != names:
             report.fault(here, "sheets %r in ours, %r in Calc" % (ours.sheets, names))
             continue
@@ -702,8 +790,11 @@ def reverse(tool, work, seed, desktop, report):
             for at, want in expected[name].items():
                 got = our_value(cells.get(at, {}))
                 if not same_value(got, want):
+                    formula = (cells.get(at, {}).get("formula") or {}).get("text")
                     report.fault("%s %s!%s" % (here, name, a1(at[1], at[0])),
-                                 "we read %r, Calc had %r" % (got, want))
+                                 "we read %r, Calc had %r (formula %r)" % (got, want, formula),
+                                 known_value(got, want, formula, ours, name, report))
+                    report.differs(name, at[0], at[1])
             if ours.merges(name) != [(ROWS + 1, 0, ROWS + 1, 1)]:
                 report.fault("%s %s" % (here, name), "merges %r in ours" % ours.merges(name))
             got_hidden = sorted(i for i, (h, _) in ours.lines(name, "cols").items() if h and i < COLS)
