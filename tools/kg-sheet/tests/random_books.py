@@ -410,7 +410,11 @@ KNOWN = {
         "Calc turns a text that reads as a number or a boolean (\"12.50\", \"TRUE\") into that number where "
         "a number is wanted; ours, as the package's own program, answers #VALUE! or leaves it out",
     "year of serial 0":
-        "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900)",
+        "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
+        "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
+    "negative date":
+        "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
+        "in the 1900 system; our ods reader keeps the text it shows",
     "two-dimensional MATCH":
         "MATCH over a range of several rows and columns is #N/A in ours, Err:504 (#VALUE!) in Calc",
     "number text past 15 digits":
@@ -466,6 +470,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     formula = formula or ""
     if theirs == ("s", "#FMT"):
         return "impossible date"
+    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d", theirs[1]):
+        return "negative date"
     if book is not None and formula:
         read = references(formula, sheet, book.sheets)
         if report is not None and any((report.scope, cell) in report.differing for cell in read):
@@ -475,14 +481,15 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             if name in book.sheets:
                 value = (book.cells(name).get((r, c)) or {}).get("value") or {}
                 kinds.add(value.get("t"))
-                if value.get("t") == "Text" and re.fullmatch(r"\s*(TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?%?|\d+:\d+)\s*",
+                if value.get("t") == "Text" and re.fullmatch(r"\s*(TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?[%-]?|\d+:\d+)\s*",
                                                              str(value.get("v")), re.I):
                     kinds.add("number text")
         if "Bool" in kinds:
             return "booleans are numbers"
         if "number text" in kinds:
             return "texts as numbers"
-    if formula.startswith("YEAR(") and {mine, theirs} == {("n", 1900.0), ("n", 1899.0)}:
+    if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
+                                       or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))):
         return "year of serial 0"
     if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
         return "two-dimensional MATCH"
@@ -498,7 +505,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "three-digit exponent"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
         return "blank lookup value"
-    if mine[0] == "n" and theirs[0] == "n" and formula.startswith("LEN(") and theirs[1] == mine[1] + 1:
+    if mine[0] == "n" and theirs[0] == "n" and formula.startswith("LEN(") and theirs[1] > mine[1]:
         return "number text past 15 digits"
     if mine[0] == "s" and theirs[0] == "s" and re.search(r"\d\.?\d*E\+\d\d", mine[1]):
         return "number text past 15 digits"
@@ -703,11 +710,12 @@ def forward(tool, work, seed, cells, desktop, report):
         for step in session.steps:
             f.write(json.dumps(step, ensure_ascii=False) + "\n")
     book = os.path.join(work, "seed-%d.xlsx" % seed)
-    for stale in (book, book + ".new"):
-        if os.path.exists(stale):
-            os.remove(stale)
-    run([tool, "new", book + ".new.xlsx" if False else book, "--sheets", str(len(session.sheets))], "kg-sheet new")
+    if os.path.exists(book):
+        os.remove(book)
+    run([tool, "new", book, "--sheets", str(len(session.sheets))], "kg-sheet new")
     done = subprocess.run([tool, "exec", book, "--script", script, "--out", book], capture_output=True, text=True)
+    if done.returncode not in (0, 1) or "Sanitizer" in done.stderr:
+        report.fault(where, "kg-sheet exec ended with %d:\n%s" % (done.returncode, done.stderr[-3000:]))
     for n, line in enumerate(done.stdout.splitlines()[:-1]):
         reply = json.loads(line)
         if "error" in reply:
