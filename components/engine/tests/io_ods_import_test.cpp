@@ -300,6 +300,12 @@ TEST(OdsImport, ValueTypes) {
         {"<table:table-cell table:formula=\"of:=1&gt;2\" office:value-type=\"boolean\" office:boolean-value=\"false\" "
          "calcext:value-type=\"boolean\"><text:p>FALSE</text:p></table:table-cell>",
          "A1=FALSE "},
+        // A number result in a cell formatted as a truth value: Calc writes
+        // the number as the truth value; it is kept.
+        {"<table:table-cell table:formula=\"of:=MAX([.A1:.F9])\" office:value-type=\"boolean\" "
+         "office:boolean-value=\"1E+308\" calcext:value-type=\"boolean\"><text:p>TRUE</text:p></table:table-cell>",
+         "A1=1E+308 "},
+        {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"-2.5\"/>", "A1=-2.5 "},
         {"<table:table-cell office:value-type=\"string\"/>", "A1=' "},
         {"<table:table-cell office:value-type=\"string\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},

@@ -214,6 +214,12 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell, DateSystem
     if (type == "boolean") {
         if (value == "true" || value == "1") return OdsCellValue{Value::boolean(true), std::nullopt};
         if (value == "false" || value == "0") return OdsCellValue{Value::boolean(false), std::nullopt};
+        // Calc writes a formula's number result whose cell shows it as a
+        // truth value (MAX over a TRUE cell takes that cell's format) as
+        // office:boolean-value="1E+308": the number is kept, shown as Calc
+        // shows it.
+        if (const std::optional<double> number = value ? parse_decimal(*value) : std::nullopt)
+            return OdsCellValue{Value::number(*number), "\"TRUE\";\"TRUE\";\"FALSE\""};
         return std::nullopt;
     }
     if (type == "string") {
