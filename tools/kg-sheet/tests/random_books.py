@@ -412,6 +412,14 @@ KNOWN = {
     "year of serial 0":
         "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
         "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
+    "first days of 1900":
+        "serials 1 to 60 are a day earlier in Calc (serial 1 is 1899-12-31, before the 1900 system's first "
+        "day), and Calc saves them so in ods; our ods reader keeps the text it shows",
+    "underflow":
+        "a power too small for a double is 0 in ours, as in the package's own program; Calc answers #NUM!",
+    "date-looking text":
+        "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
+        "package's own program; Calc answers #VALUE!",
     "negative date":
         "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
         "in the 1900 system; our ods reader keeps the text it shows",
@@ -430,7 +438,7 @@ KNOWN = {
 AGGREGATES = ("MEDIAN(", "STDEV(", "LARGE(", "SMALL(", "MODE(", "AVERAGE(", "MAX(ABS(")
 MS_FONTS = {"Liberation Sans": "Arial", "Liberation Serif": "Times New Roman", "Liberation Mono": "Courier New",
             "Carlito": "Calibri"}
-REFERENCE = re.compile(r"(?:('(?:[^']|'')+'|[A-Za-z_][\w.+\-]*)!)?\$?([A-Z]{1,3})\$?(\d+)(?::\$?([A-Z]{1,3})\$?(\d+))?")
+REFERENCE = re.compile(r"(?:('(?:[^']|'')+'|[^\W\d][\w.]*)!)?\$?([A-Z]{1,3})\$?(\d+)(?::\$?([A-Z]{1,3})\$?(\d+))?")
 
 
 def col_index(letters):
@@ -501,8 +509,18 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     if mine[0] == "e" and theirs[0] == "e" and ("SUMPRODUCT(" in formula or any(f in formula for f in
                                                                                  ("MAX(", "MIN(", "SUM(", "AVERAGE("))):
         return "first error of a range"
-    if theirs[0] == "s" and mine[0] == "s" and "E+0" in theirs[1] and theirs[1].replace("E+0", "E+") == mine[1]:
+    if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
+            and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
         return "three-digit exponent"
+    if mine[0] == "n" and 0 < mine[1] < 61 and theirs[0] == "s" and re.fullmatch(r"\d\d? \w+ 1899|1899-12-31", theirs[1]):
+        return "first days of 1900"
+    if formula.startswith("POWER(") and mine == ("n", 0.0) and theirs == ("e", "#NUM!"):
+        return "underflow"
+    if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
+        read = references(formula, sheet, book.sheets)
+        if any(re.fullmatch(r"\d{1,2}-\d{1,2}", str(((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")))
+               for n, r, c in read if n in book.sheets):
+            return "date-looking text"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
         return "blank lookup value"
     if mine[0] == "n" and theirs[0] == "n" and formula.startswith("LEN(") and theirs[1] > mine[1]:
