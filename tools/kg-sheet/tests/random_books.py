@@ -420,6 +420,12 @@ KNOWN = {
     "date-looking text":
         "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
         "package's own program; Calc answers #VALUE!",
+    "Calc's own error":
+        "Calc saves an error it has no package name for by its own text (Err:502), which our ods reader keeps",
+    "MOD of a huge number":
+        "MOD of a number past 2^53 or so is r = n - floor(n/d)*d in ours, Calc answers an error",
+    "number shown as a truth value":
+        "Calc writes a number its cell shows as a truth value (a formula over a TRUE cell) as TRUE in csv",
     "negative date":
         "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
         "in the 1900 system; our ods reader keeps the text it shows",
@@ -516,6 +522,18 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "first days of 1900"
     if formula.startswith("POWER(") and mine == ("n", 0.0) and theirs == ("e", "#NUM!"):
         return "underflow"
+    if mine[0] == "n" and theirs[0] == "n" and 1 <= mine[1] < 61 and abs(mine[1] - theirs[1] - 1) < 1e-9:
+        return "first days of 1900"
+    if mine[0] == "e" and theirs[0] == "s" and re.fullmatch(r"Err:5\d\d", theirs[1]):
+        return "Calc's own error"
+    if formula.startswith("MOD(") and mine[0] == "n" and theirs[0] == "e":
+        return "MOD of a huge number"
+    if mine[0] == "s" and theirs[0] == "s" and book is not None:
+        read = references(formula, sheet, book.sheets)
+        if any(abs((((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v") or 0)
+                   if isinstance((((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")), float) else 0) >= 1e15
+               for n, r, c in read if n in book.sheets):
+            return "number text past 15 digits"
     if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
         read = references(formula, sheet, book.sheets)
         if any(re.fullmatch(r"\d{1,2}-\d{1,2}", str(((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")))
@@ -843,7 +861,8 @@ def reverse(tool, work, seed, desktop, report):
             report.fault("%s csv %s" % (where, a1(at[1], at[0])), "we read %r, Calc wrote %r" % (got, want),
                          "unquoted csv text" if got[0] in ("n", "e") else None)
         if want[0] == "n" and not (same_value(got, want) or got[0] == "n" and math.isclose(got[1], want[1], rel_tol=1e-6)):
-            report.fault("%s csv %s" % (where, a1(at[1], at[0])), "we read %r, Calc wrote %r" % (got, want))
+            report.fault("%s csv %s" % (where, a1(at[1], at[0])), "we read %r, Calc wrote %r" % (got, want),
+                         "number shown as a truth value" if got == ("n", 1.0) and (cells.get(at) or {}).get("value", {}).get("t") == "Bool" else None)
 
 
 def main():
