@@ -17,7 +17,8 @@ runs as one script; the book is saved as xlsx. Then:
    sheets, in order, and every cell the same value as ours (numbers to
    1e-9 relative), a formula where we have one, the merges, the hidden
    rows and columns, the column widths (to a pixel), the fonts, fills and
-   number formats, the validations and the conditional formats.
+   number formats (a number typed into a cell of one shows as ours shows
+   it), the validations and the conditional formats.
 2. Calc saves that book as xlsx and as ods; we open both, and find what we
    wrote: the sheets, every value, every formula's text (xlsx; the ods's
    read back as ours), the names, merges, hidden lines, widths, styles,
@@ -62,7 +63,8 @@ TYPED = ["TRUE", "FALSE", "#N/A", "#DIV/0!", "#VALUE!", "2026-03-01", "1/15/2026
          "12.5%", "$1,234.50", "1,000", "-5%", "2026-02-29 08:15"]
 NUMBER_FORMATS = ["0.00", "#,##0", "0%", "0.00E+00", "yyyy-mm-dd", "[h]:mm:ss", "@", "# ?/?",
                   "\"$\"#,##0.00;[Red]-\"$\"#,##0.00", "0.000", "dd mmm yyyy", "#,##0.0,\"k\"", "mm:ss.0",
-                  "General"]
+                  "General", "0.0%", "[Red]0.00", "0.00;(0.00)", "hh:mm AM/PM", "dddd", "mmmm yyyy", "##0.0E+0",
+                  "# ?/8", "# ??/??", "000000", "0.00\" units\"", "#,##0.00 [$€-407]", "[<1000]0;0.0,\"k\""]
 FONTS = ["Liberation Sans", "Liberation Serif", "DejaVu Sans Mono", "Carlito"]
 BORDERS = ["all", "outside", "thickOutside", "bottom", "doubleBottom", "topBottom", "inside"]
 COLS, ROWS = 6, 10
@@ -101,6 +103,7 @@ class Session:
         self.steps = []
         self.sheets = []
         self.names = []
+        self.inputs = {}  # (sheet, row, col): what was typed there
 
     def step(self, command, **args):
         self.steps.append({"command": command, "args": args})
@@ -114,7 +117,9 @@ class Session:
         for s, sheet in enumerate(self.sheets):
             spots = sorted(rng.sample([(r, c) for r in range(ROWS) for c in range(COLS)], self.cells))
             for r, c in spots:
-                self.step("cell.set", sheet=sheet, cell=a1(c, r), **self.content(s, r, c))
+                content = self.content(s, r, c)
+                self.inputs[(sheet, r, c)] = content["input"]
+                self.step("cell.set", sheet=sheet, cell=a1(c, r), **content)
             if s == 0:
                 self.name_steps()
             for _ in range(rng.randint(2, 6)):
@@ -189,6 +194,20 @@ class Session:
                       else ["=%s*2" % name, "=%s+1" % name])
         return rng.choice(forms)
 
+    def plain_numbers(self, sheet, r1, c1, r2, c2):
+        """No cell of the area holds a formula or a number below 1e-100."""
+        for r in range(r1, r2 + 1):
+            for c in range(c1, c2 + 1):
+                typed = self.inputs.get((sheet, r, c), "")
+                if typed.startswith("="):
+                    return False
+                try:
+                    if 0 < abs(float(typed)) < 1e-100:
+                        return False
+                except ValueError:
+                    pass
+        return True
+
     def name_steps(self):
         first = quoted(self.sheets[0])
         for name, refers in (("Rate", "=%s!$A$1" % first), ("Block", "=%s!$A$1:$C$4" % first)):
@@ -204,7 +223,12 @@ class Session:
         area = a1(c1, r1) + ":" + a1(c2, r2)
         kind = rng.randrange(13)
         if kind == 0:
-            self.step("home.numberFormat", range=area, code=rng.choice(NUMBER_FORMATS))
+            code = rng.choice(NUMBER_FORMATS)
+            if "?/" in code and not self.plain_numbers(sheet, r1, c1, r2, c2):
+                # Calc 7.4 hangs showing a number near 1e-300 as a fraction:
+                # fractions go only where no cell can hold one.
+                code = "0.00"
+            self.step("home.numberFormat", range=area, code=code)
         elif kind == 1:
             self.step("home.bold", range=area)
         elif kind == 2:
@@ -249,6 +273,20 @@ def run(args, what):
     if done.returncode != 0:
         raise RuntimeError("%s: exit %d\n%s\n%s" % (what, done.returncode, done.stdout[-2000:], done.stderr[-2000:]))
     return done.stdout
+
+
+def shown_texts(tool, path, sheets):
+    """{sheet: {(row, col): text}} as we show the cells (sheet.read with
+    formatted texts), for the first rows and columns of each sheet."""
+    script = "".join(json.dumps({"command": "sheet.read", "args": {
+        "sheet": name, "range": "A1:%s" % a1(COLS + 1, ROWS + 1), "formatted": True}}, ensure_ascii=False) + "\n"
+        for name in sheets)
+    done = subprocess.run([tool, "exec", path, "--script", "-"], input=script, capture_output=True, text=True)
+    shown = {}
+    for name, line in zip(sheets, done.stdout.splitlines()):
+        rows = (json.loads(line).get("result") or {}).get("values") or []
+        shown[name] = {(r, c): text for r, row in enumerate(rows) for c, text in enumerate(row)}
+    return shown
 
 
 class Ours:
@@ -430,7 +468,10 @@ KNOWN = {
         "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
         "in the 1900 system; our ods reader keeps the text it shows",
     "two-dimensional MATCH":
-        "MATCH over a range of several rows and columns is #N/A in ours, Err:504 (#VALUE!) in Calc",
+        "MATCH over a range of several rows and columns is #N/A (or its lookup value's error) in ours, "
+        "Err:504 (#VALUE!) in Calc",
+    "error order":
+        "an operator between a text that is no number and an error answers the error in ours, #VALUE! in Calc",
     "number text past 15 digits":
         "a number of more than 15 digits turned into text is 1E+15 in ours, its digits in Calc",
     "impossible date":
@@ -482,7 +523,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
     formula = formula or ""
-    if theirs == ("s", "#FMT"):
+    if theirs == ("s", "#FMT") or mine[0] == "n" and abs(mine[1]) > 2958465 and theirs[0] == "s":
         return "impossible date"
     if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d", theirs[1]):
         return "negative date"
@@ -505,8 +546,12 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
                                        or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))):
         return "year of serial 0"
-    if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
+    if formula.startswith("MATCH(") and mine[0] == "e" and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
         return "two-dimensional MATCH"
+    if mine[0] == "e" and theirs == ("e", "#VALUE!") and book is not None and any(
+            (((book.cells(n).get((r, c)) or {}).get("value") or {}).get("t") == "Text")
+            for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets):
+        return "error order"
     if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] == "n":
         return "blank lookup value"
     if (mine[0] == "e" and theirs == ("e", "#VALUE!") and mine[1] in ("#NUM!", "#DIV/0!")
@@ -548,7 +593,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     return None
 
 
-def compare_in_calc(doc, ours, where, report):
+def compare_in_calc(doc, ours, where, report, shown=None):
     """What Calc finds in an open document against our reading of it."""
     from com.sun.star.table.CellContentType import FORMULA
     sheets = doc.Sheets
@@ -600,6 +645,12 @@ def compare_in_calc(doc, ours, where, report):
                     calc_code = formats.getByKey(cell.NumberFormat).FormatString
                     if normal_code(code) != normal_code(calc_code):
                         report.fault(at, "number format %r in ours, %r in Calc" % (code, calc_code))
+                    text = (shown or {}).get(name, {}).get((r, c))
+                    is_bool = (ours_cell.get("value") or {}).get("t") == "Bool"
+                    if (text is not None and mine[0] == "n" and same_value(mine, theirs) and not formula and not is_bool
+                            and text != cell.getString() and abs(mine[1]) < 1e15 and not text.startswith("#")):
+                        report.fault(at, "%r shows as %r in ours, %r in Calc (format %r)"
+                                     % (mine[1], text, cell.getString(), code), known_shown(code, text, cell.getString()))
         for axis, lines in (("rows", sheet.Rows), ("cols", sheet.Columns)):
             mine = ours.lines(name, axis)
             for i in range((ROWS if axis == "rows" else COLS) + 2):
@@ -627,6 +678,12 @@ def compare_in_calc(doc, ours, where, report):
     calc_names = sorted(n for n in doc.NamedRanges.ElementNames if not n.startswith("_"))
     if calc_names != ours.names():
         report.fault(where, "names %r in Calc, %r in ours" % (calc_names, ours.names()))
+
+
+def known_shown(code, ours, calcs):
+    if "1900-01-00" in ours or "00/01/1900" in ours or "00 Jan 1900" in ours:
+        return "year of serial 0"
+    return None
 
 
 def calc_digit(ours, calcs):
@@ -760,9 +817,10 @@ def forward(tool, work, seed, cells, desktop, report):
         report.fault(where, "no book written: %s" % done.stderr[-1000:])
         return
     ours = Ours(tool, book, work)
+    shown = shown_texts(tool, book, ours.sheets)
     doc = load(desktop, book)
     try:
-        compare_in_calc(doc, ours, where + " xlsx in Calc", report)
+        compare_in_calc(doc, ours, where + " xlsx in Calc", report, shown)
         store(doc, os.path.join(work, "seed-%d.calc.xlsx" % seed), "Calc Office Open XML")
         store(doc, os.path.join(work, "seed-%d.calc.ods" % seed), "calc8")
     finally:
