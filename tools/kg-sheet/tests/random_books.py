@@ -452,7 +452,8 @@ KNOWN = {
         "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
     "first days of 1900":
         "serials 1 to 60 are a day earlier in Calc (serial 1 is 1899-12-31, before the 1900 system's first "
-        "day), and Calc saves them so in ods; our ods reader keeps the text it shows",
+        "day): shown so, and saved so in ods, which our ods reader reads by the calendar (a day less, or "
+        "the text it shows for 1899-12-31)",
     "underflow":
         "a power too small for a double is 0 in ours, as in the package's own program; Calc answers #NUM!",
     "date-looking text":
@@ -650,7 +651,7 @@ def compare_in_calc(doc, ours, where, report, shown=None):
                     if (text is not None and mine[0] == "n" and same_value(mine, theirs) and not formula and not is_bool
                             and text != cell.getString() and abs(mine[1]) < 1e15 and not text.startswith("#")):
                         report.fault(at, "%r shows as %r in ours, %r in Calc (format %r)"
-                                     % (mine[1], text, cell.getString(), code), known_shown(code, text, cell.getString()))
+                                     % (mine[1], text, cell.getString(), code), known_shown(code, mine[1], text, cell.getString()))
         for axis, lines in (("rows", sheet.Rows), ("cols", sheet.Columns)):
             mine = ours.lines(name, axis)
             for i in range((ROWS if axis == "rows" else COLS) + 2):
@@ -680,9 +681,11 @@ def compare_in_calc(doc, ours, where, report, shown=None):
         report.fault(where, "names %r in Calc, %r in ours" % (calc_names, ours.names()))
 
 
-def known_shown(code, ours, calcs):
+def known_shown(code, value, ours, calcs):
     if "1900-01-00" in ours or "00/01/1900" in ours or "00 Jan 1900" in ours:
         return "year of serial 0"
+    if 0 < value < 61 and re.search(r"[dy]", code.lower()):
+        return "first days of 1900"
     return None
 
 
