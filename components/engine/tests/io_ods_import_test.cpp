@@ -300,6 +300,12 @@ TEST(OdsImport, ValueTypes) {
         {"<table:table-cell table:formula=\"of:=1&gt;2\" office:value-type=\"boolean\" office:boolean-value=\"false\" "
          "calcext:value-type=\"boolean\"><text:p>FALSE</text:p></table:table-cell>",
          "A1=FALSE "},
+        // A number result in a cell formatted as a truth value: Calc writes
+        // the number as the truth value; it is kept.
+        {"<table:table-cell table:formula=\"of:=MAX([.A1:.F9])\" office:value-type=\"boolean\" "
+         "office:boolean-value=\"1E+308\" calcext:value-type=\"boolean\"><text:p>TRUE</text:p></table:table-cell>",
+         "A1=1E+308 "},
+        {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"-2.5\"/>", "A1=-2.5 "},
         {"<table:table-cell office:value-type=\"string\"/>", "A1=' "},
         {"<table:table-cell office:value-type=\"string\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
@@ -344,6 +350,11 @@ TEST(OdsImport, DatesAndDurations) {
     EXPECT_EQ(parse_ods_date("2024-02-29")->serial, mar_1_2024 - 1);
     EXPECT_DOUBLE_EQ(parse_ods_date("2024-03-01T07:30:15.25")->serial, mar_1_2024 + 27015.25 / 86400);
     EXPECT_EQ(parse_ods_date("2024-03-01T07:30:15.25")->format, "yyyy-mm-dd hh:mm:ss.000");
+    // A time of day formatted as a date stands on 1899-12-30, serial 0 of
+    // the 1900 system (Calc's null date); the 1904 system has no such day.
+    EXPECT_DOUBLE_EQ(parse_ods_date("1899-12-30T02:09:36")->serial, 7776.0 / 86400);
+    EXPECT_EQ(parse_ods_date("1899-12-30")->serial, 0.0);
+    EXPECT_FALSE(parse_ods_date("1899-12-30T02:09:36", DateSystem::D1904));
     for (const char* bad : {"2023-02-29", "1899-12-31", "2024-3-01", "2024-03-01T07:30:15Z", "2024-03-01T24:00:00",
                             "2024-03-01T7:30:15"})
         EXPECT_FALSE(parse_ods_date(bad)) << bad;
@@ -1326,6 +1337,36 @@ TEST(OdsImport, CellStylesAreKept) {
     ASSERT_TRUE(wide.ok()) << x::fmt_open_error(wide.error());
     EXPECT_EQ(wide->warnings.texts.back(),
               "Some formatted empty ODS cells past the import limit (1 million cells) are left unformatted.");
+}
+
+// A text style names its font by a face the files declare; Calc names a
+// second face of one family "Liberation Sans1", and a cell's font is the
+// face's family, not that name. A name no face declares is the font itself.
+TEST(OdsImport, FontNamesAreTheirFacesFamilies) {
+    const std::string faces =
+        "<office:font-face-decls><style:font-face style:name=\"Liberation Sans\" svg:font-family=\"&apos;Liberation "
+        "Sans&apos;\"/><style:font-face style:name=\"Liberation Sans1\" svg:font-family=\"&apos;Liberation Sans&apos;\" "
+        "style:font-family-generic=\"swiss\"/><style:font-face style:name=\"Mono\" svg:font-family=\"DejaVu Sans "
+        "Mono\"/></office:font-face-decls>";
+    const std::string automatic =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:text-properties "
+        "style:font-name=\"Liberation Sans1\"/></style:style>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\"><style:text-properties "
+        "style:font-name=\"Mono\"/></style:style>"
+        "<style:style style:name=\"ce3\" style:family=\"table-cell\"><style:text-properties "
+        "style:font-name=\"Carlito\"/></style:style>";
+    auto read = import_ods_workbook(zip_of(ods_entries_with_styles(
+        one_row("<table:table-cell table:style-name=\"ce1\"/><table:table-cell table:style-name=\"ce2\"/>"
+                "<table:table-cell table:style-name=\"ce3\"/>"),
+        automatic, faces + "<office:styles/>")));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    std::vector<std::string> fonts;
+    for (std::uint32_t col = 0; col < 3; ++col) {
+        const Cell* cell = wb.sheet(0).cells.get(0, col);
+        fonts.push_back(wb.styles.get(cell != nullptr ? cell->style : 0).font.name);
+    }
+    EXPECT_EQ(fonts, (std::vector<std::string>{"Liberation Sans", "DejaVu Sans Mono", "Carlito"}));
 }
 
 // Column widths and row heights in the file's units become the sheet's

@@ -13,11 +13,15 @@ namespace kg::sheet {
 Value fn_sumproduct(FunctionArgs args, FunctionContext& context) {
     struct Factor {
         SharedArray array;
-        bool was_array;  // a single typed text is an error, text inside an array 0
+        // A single text written in the formula is an error; text inside an
+        // array, or in the cells a reference names (one cell's range,
+        // D1:D1, arrives as that cell's value), counts 0.
+        bool was_array;
     };
     std::vector<Factor> factors;
     factors.reserve(args.size());
-    for (const EvalArg& arg : args) factors.push_back({array_arg(arg.value), arg.value.is_array()});
+    for (const EvalArg& arg : args)
+        factors.push_back({array_arg(arg.value), arg.value.is_array() || arg.from_reference});
     if (factors.empty()) return finish_result(CellError::Value);
 
     // The factors agree in the size of what they stand for (a whole column's

@@ -144,6 +144,10 @@ double squared_deviations_over(const List& x) {
         squares.add(d * d * count);
         deviations.add(d * count);
     });
+    // Squares past the largest double (or a mean that is not a number) sum
+    // to infinity or NaN: the sum is infinite, which the functions answer
+    // as #NUM!, never a deviation of 0 (fmax would take NaN for 0).
+    if (!std::isfinite(squares.value())) return HUGE_VAL;
     const double drift = deviations.value();
     return std::fmax(0.0, squares.value() - drift * drift / n);
 }

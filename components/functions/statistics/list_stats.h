@@ -70,7 +70,8 @@ private:
 };
 
 // Mean, and the sum of squared deviations from it, in two passes. Both are
-// NaN for an empty list.
+// NaN for an empty list; the sum is infinite when the squares pass the
+// largest double.
 double mean_of(std::span<const double> x);
 double mean_of(const NumberRuns& x);
 double squared_deviations(std::span<const double> x);

@@ -86,6 +86,7 @@ ValueOr<double> skew(const NumberRuns& x) {
     if (n < 3) return CellError::Div0;
     const double s = std::sqrt(squared_deviations(x) / (n - 1));
     if (s == 0) return CellError::Div0;
+    if (!std::isfinite(s)) return CellError::Num;
     return n / ((n - 1) * (n - 2)) * standardized_power_sum(x, s, 3);
 }
 ValueOr<double> skew_p(const NumberRuns& x) {
@@ -93,6 +94,7 @@ ValueOr<double> skew_p(const NumberRuns& x) {
     if (x.empty()) return CellError::Div0;
     const double sigma = std::sqrt(squared_deviations(x) / n);
     if (sigma == 0) return CellError::Div0;
+    if (!std::isfinite(sigma)) return CellError::Num;
     return standardized_power_sum(x, sigma, 3) / n;
 }
 ValueOr<double> kurt(const NumberRuns& x) {
@@ -100,6 +102,7 @@ ValueOr<double> kurt(const NumberRuns& x) {
     if (n < 4) return CellError::Div0;
     const double s = std::sqrt(squared_deviations(x) / (n - 1));
     if (s == 0) return CellError::Div0;
+    if (!std::isfinite(s)) return CellError::Num;
     return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * standardized_power_sum(x, s, 4) -
            3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
 }

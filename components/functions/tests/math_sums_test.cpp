@@ -35,6 +35,8 @@ TEST(SumProduct, MultipliesMatchingElements) {
         {"SUMPRODUCT", {typed(row({num(1), num(2)})), typed(column({num(1), num(2)}))}, "#VALUE!", "shapes differ"},
         {"SUMPRODUCT", {typed(row({num(1), txt("a")})), typed(row({num(2), num(3)}))}, "2", "array text is 0"},
         {"SUMPRODUCT", {typed(txt("a"))}, "#VALUE!", "a single typed text"},
+        {"SUMPRODUCT", {ref(txt("a")), ref(txt("a"))}, "0", "a one-cell reference's text is 0 (D1:D1)"},
+        {"SUMPRODUCT", {ref(txt("a")), typed(num(2))}, "0", "a referenced text beside a number"},
         {"SUMPRODUCT", {typed(row({num(1), boolean(true)})), typed(row({num(5), num(5)}))}, "5", "truth values are 0"},
         {"SUMPRODUCT", {typed(row({num(0), num(1)})), typed(row({err(CellError::NA), num(1)}))}, "#N/A",
          "a zero factor does not hide a later error"},

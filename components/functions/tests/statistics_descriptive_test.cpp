@@ -45,6 +45,19 @@ TEST(DescriptiveStatistics, EmptyListsAndTooFewNumbers) {
     EXPECT_EQ(find_function_descriptor("MAX")->min_args, 1u);
 }
 
+// Squared deviations past the largest double are an overflow, #NUM!, never
+// a spread of 0 (the sum once became NaN and was taken for 0).
+TEST(DescriptiveStatistics, SpreadsPastTheLargestDoubleAreNumErrors) {
+    const Value wide = column({num(0.3), num(1), num(1e308)});
+    std::vector<Case> cases;
+    for (const char* name : {"STDEV", "STDEV.S", "STDEV.P", "VAR", "VAR.P", "DEVSQ", "STDEVA", "VARPA", "SKEW", "SKEW.P"})
+        cases.push_back({name, {ref(wide)}, "#NUM!", name});
+    cases.push_back({"KURT", {ref(column({num(1), num(2), num(3), num(-1e300)}))}, "#NUM!", "KURT"});
+    cases.push_back({"STDEV", {typed(num(1)), typed(num(2)), typed(num(1e200))}, "#NUM!", "typed numbers"});
+    cases.push_back({"STDEV", {ref(column({num(1e150), num(-1e150)}))}, "1.41421356237309E+150", "large but no overflow"});
+    check(cases);
+}
+
 TEST(DescriptiveStatistics, ModesReadStrictly) {
     check({
         {"MODE", {typed(row({num(1), num(2), num(2), num(3), num(3)}))}, "2", "first of the most frequent"},

@@ -102,9 +102,13 @@ std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text, Date
         return std::nullopt;
     const int year = two_digits(date) * 100 + two_digits(date.substr(2));
     const int month = two_digits(date.substr(5)), day = two_digits(date.substr(8));
-    if (year < 1900 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    // 1899-12-30 is the day a time of day stands on in the 1900 system
+    // (serial 0, Calc's null date): Calc writes a time formatted as a date
+    // so, "1899-12-30T02:09:36".
+    const bool day_zero = system == DateSystem::D1900 && year == 1899 && month == 12 && day == 30;
+    if (!day_zero && (year < 1900 || month < 1 || month > 12 || day < 1)) return std::nullopt;
     if (day > days_in_month(year, month)) return std::nullopt;
-    const std::optional<double> serial = date_serial_from_ymd(system, year, month, day);
+    const std::optional<double> serial = day_zero ? std::optional<double>(0.0) : date_serial_from_ymd(system, year, month, day);
     if (!serial) return std::nullopt;
     if (t == std::string_view::npos) return OdsDate{*serial, "yyyy-mm-dd"};
     const std::string_view time = text->substr(t + 1);
@@ -210,6 +214,12 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell, DateSystem
     if (type == "boolean") {
         if (value == "true" || value == "1") return OdsCellValue{Value::boolean(true), std::nullopt};
         if (value == "false" || value == "0") return OdsCellValue{Value::boolean(false), std::nullopt};
+        // Calc writes a formula's number result whose cell shows it as a
+        // truth value (MAX over a TRUE cell takes that cell's format) as
+        // office:boolean-value="1E+308": the number is kept, shown as Calc
+        // shows it.
+        if (const std::optional<double> number = value ? parse_decimal(*value) : std::nullopt)
+            return OdsCellValue{Value::number(*number), "\"TRUE\";\"TRUE\";\"FALSE\""};
         return std::nullopt;
     }
     if (type == "string") {

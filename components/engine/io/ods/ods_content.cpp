@@ -210,7 +210,23 @@ std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double be
 
 // What a text or paragraph style's text properties set of a run's look:
 // font, weight, posture, strike, colour, size in points and underline.
-Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const Attributes& attributes) {
+Result<void, SpreadsheetFileError> read_ods_font_face(const Attributes& attributes,
+                                                     std::map<std::string, std::string, std::less<>>& font_families) {
+    auto name = ods_attribute(attributes, kStyle, "name");
+    if (!name) return name.error();
+    auto family = ods_attribute(attributes, kSvg, "font-family");
+    if (!family) return family.error();
+    if (!*name || !*family || font_families.size() >= kMaxStyles) return {};
+    std::string_view text = **family;
+    // A family of several words is quoted ("'Liberation Sans'").
+    if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
+        text = text.substr(1, text.size() - 2);
+    if (!text.empty()) font_families.insert_or_assign(std::string(**name), std::string(text));
+    return {};
+}
+
+Result<OdsRunLook, SpreadsheetFileError> ods_run_look(
+    const Attributes& attributes, const std::map<std::string, std::string, std::less<>>& font_families) {
     auto get = [&](std::string_view ns, std::string_view local) { return ods_attribute(attributes, ns, local); };
     auto font = get(kStyle, "font-name");
     auto weight = get(kFo, "font-weight");
@@ -226,7 +242,10 @@ Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const Attributes& attribut
          {&font, &weight, &posture, &strike, &strike_type, &color, &size, &underline, &underline_type, &position})
         if (!*read) return read->error();
     OdsRunLook look;
-    if (*font && !(*font)->empty()) look.font = std::string(**font);
+    if (*font && !(*font)->empty()) {
+        const auto face = font_families.find(**font);
+        look.font = face != font_families.end() ? face->second : std::string(**font);
+    }
     if (*weight) {
         const std::optional<double> number = is_plain_decimal(**weight);
         look.bold = *weight == "bold" || (number && *number >= 600);
@@ -329,6 +348,8 @@ public:
             if (!first || kind != K::DocumentContent)
                 return fail(ods_xml_error("expected one office:document-content or office:document root"));
         }
+        if (ns == kStyle && local == "font-face")
+            if (auto read = read_ods_font_face(attributes, st.font_families); !read) return fail(read.error());
         if (ns == kStyle || ns == kNumber) {
             const bool named = st.stack.size() >= 2 && st.stack[1] == K::CommonStyles;
             if (OdsStatus read = read_ods_style_element(st, ns, local, attributes, st.stack.size(), named); !read)
@@ -460,7 +481,7 @@ private:
             }
         } else if (st.open_style && d == st.open_style_depth + 1 && local == "text-properties" &&
                    (st.open_style->second == Family::Text || st.open_style->second == Family::Paragraph)) {
-            auto look = ods_run_look(attributes);
+            auto look = ods_run_look(attributes, st.font_families);
             if (!look) return look.error();
             auto& looks = st.open_style->second == Family::Text ? st.text_looks : st.paragraph_looks;
             if (looks.size() < kMaxStyles) looks.insert_or_assign(st.open_style->first, std::move(*look));

@@ -348,6 +348,11 @@ struct OdsImportState {
     std::vector<OdsSizedLines> sized_columns, sized_rows;
     bool columns_settled = false;
     std::map<std::string, OdsRunLook, std::less<>> text_looks, paragraph_looks;
+    // The font families of the font faces the files declare
+    // (office:font-face-decls), by the name a text style's style:font-name
+    // gives them (at most 100,000): Calc names a face "Liberation Sans1"
+    // when two faces share a family.
+    std::map<std::string, std::string, std::less<>> font_families;
     std::map<std::string, OdsTableLook, std::less<>> table_looks;
     enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph, Table };
     std::optional<std::pair<std::string, StyleFamily>> open_style;
@@ -540,8 +545,15 @@ Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(
 // the inch; none for another unit, a number that is not plain, or one
 // beyond what a sheet spans.
 std::optional<double> ods_length_in_pixels(std::optional<std::string_view> text);
-// What text properties set of a run's look.
-Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const std::vector<formats::opc::XmlEventAttribute>& attributes);
+// What text properties set of a run's look; its font, a face's name, is
+// the family `font_families` gives that face (the name itself when none).
+Result<OdsRunLook, SpreadsheetFileError> ods_run_look(
+    const std::vector<formats::opc::XmlEventAttribute>& attributes,
+    const std::map<std::string, std::string, std::less<>>& font_families);
+// Keeps a style:font-face's family (svg:font-family, its quotes taken off)
+// by its style:name.
+Result<void, SpreadsheetFileError> read_ods_font_face(const std::vector<formats::opc::XmlEventAttribute>& attributes,
+                                                     std::map<std::string, std::string, std::less<>>& font_families);
 
 // ---- error values
 SpreadsheetFileError ods_xml_error(std::string_view message);  // "ODS: " + message

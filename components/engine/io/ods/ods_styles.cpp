@@ -492,7 +492,7 @@ OdsStatus read_ods_style_element(OdsImportState& state, std::string_view ns, std
         if (local == "table-cell-properties") return read_cell_properties(attributes, look);
         if (local == "paragraph-properties") return read_paragraph_properties(attributes, look);
         if (local == "text-properties") {
-            auto text = ods_run_look(attributes);
+            auto text = ods_run_look(attributes, state.font_families);
             if (!text) return text.error();
             look.text = look.text.under(*text);
         }

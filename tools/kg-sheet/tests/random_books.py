@@ -1,0 +1,961 @@
+#!/usr/bin/python3
+"""Random workbooks through LibreOffice Calc, both ways, through
+`kg-sheet exec BOOK --script S.jsonl --out BOOK.xlsx`.
+
+Each seed draws a session a user could type: two to four sheets with odd
+names (an apostrophe, spaces, digits, a cell's address, letters beyond
+ASCII, 31 characters), cells of every kind (numbers near the limits of a
+double, long texts, texts that look like numbers, dates or formulas,
+booleans, errors, dates, times, percentages), formulas (references across
+sheets, defined names, ranges, array formulas, functions Calc 7.4 and we
+both have; every formula refers only to cells before it, so no cycle),
+formats (number formats, fonts, fills, borders, merges, hidden rows and
+columns, column widths), validations and conditional formats. The session
+runs as one script; the book is saved as xlsx. Then:
+
+1. Calc opens our xlsx and calculates every formula itself: it has the same
+   sheets, in order, and every cell the same value as ours (numbers to
+   1e-9 relative), a formula where we have one, the merges, the hidden
+   rows and columns, the column widths (to a pixel), the fonts, fills and
+   number formats (a number typed into a cell of one shows as ours shows
+   it), the validations and the conditional formats.
+2. Calc saves that book as xlsx and as ods; we open both, and find what we
+   wrote: the sheets, every value, every formula's text (xlsx; the ods's
+   read back as ours), the names, merges, hidden lines, widths, styles,
+   validations and conditional formats (nothing lost).
+3. The reverse: Calc makes a book of random content (values, texts,
+   formulas, a merge, a hidden column, bold cells, odd sheet names) and
+   saves it as xlsx, ods and csv; we open each and find Calc's values.
+
+Usage:
+  random_books.py --tool KG_SHEET --work DIR [--seeds "1 2"] [--cells N]
+  KG_RANDOM_BOOKS_SEEDS=N   runs seeds 1..N instead (the longer run)
+  KG_RANDOM_BOOKS_CELLS=N   cells per sheet (default 24)
+A failure prints each mismatch with the seed; the session's script is kept
+as seed-<N>.jsonl in the work folder (its replay: kg-sheet new, then exec).
+Exit 1 when any check failed.
+"""
+import argparse
+import json
+import math
+import os
+import random
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
+import calc_bridge as bridge  # noqa: E402
+import uno  # noqa: E402
+
+ODD_NAMES = ["Data", "It's", "Sheet 2", "2026", "A1", "Ünïcode ✓", "x" * 31, "Q1-Q2", "(a)", "Summe+",
+             "Løn & skat", "日本", "Ä Ö", "a.b"]
+ERROR_NAMES = {"Null": "#NULL!", "Div0": "#DIV/0!", "Value": "#VALUE!", "Ref": "#REF!", "Name": "#NAME?",
+               "Num": "#NUM!", "NA": "#N/A", "Calc": "#CALC!", "Circ": "#CIRC!", "Spill": "#SPILL!",
+               "GettingData": "#GETTING_DATA"}
+NUMBERS = ["0", "1", "-1", "42", "3.14159", "-0.5", "1e308", "-1.7976931348623157e308", "2.2250738585072014e-308",
+           "1e-300", "9007199254740993", "123456789012345", "0.1", "1e15", "99999999999", "-7.25", "1000000",
+           "0.30000000000000004", "6.02214076e23"]
+TEXTS = ["North", "", "  spaced  ", "Ünïcode ✓ 日本", "a" * 300, "line one", "'0012", "'1/2/2026", "'TRUE",
+         "'=not a formula", "'12.50", "'1e5", "'#N/A", "x&y<z>\"q\"", "Tab\there", "'-0", "'00:30"]
+TYPED = ["TRUE", "FALSE", "#N/A", "#DIV/0!", "#VALUE!", "2026-03-01", "1/15/2026", "12:30", "23:59:59",
+         "12.5%", "$1,234.50", "1,000", "-5%", "2026-02-29 08:15"]
+NUMBER_FORMATS = ["0.00", "#,##0", "0%", "0.00E+00", "yyyy-mm-dd", "[h]:mm:ss", "@", "# ?/?",
+                  "\"$\"#,##0.00;[Red]-\"$\"#,##0.00", "0.000", "dd mmm yyyy", "#,##0.0,\"k\"", "mm:ss.0",
+                  "General", "0.0%", "[Red]0.00", "0.00;(0.00)", "hh:mm AM/PM", "dddd", "mmmm yyyy", "##0.0E+0",
+                  "# ?/8", "# ??/??", "000000", "0.00\" units\"", "#,##0.00 [$€-407]", "[<1000]0;0.0,\"k\""]
+FONTS = ["Liberation Sans", "Liberation Serif", "DejaVu Sans Mono", "Carlito"]
+BORDERS = ["all", "outside", "thickOutside", "bottom", "doubleBottom", "topBottom", "inside"]
+COLS, ROWS = 6, 10
+
+
+def col_name(col):
+    name = ""
+    col += 1
+    while col:
+        col, rest = divmod(col - 1, 26)
+        name = chr(65 + rest) + name
+    return name
+
+
+def a1(col, row):
+    return "%s%d" % (col_name(col), row + 1)
+
+
+def quoted(sheet):
+    if sheet.replace("_", "a").isalnum() and sheet.isascii() and not sheet[0].isdigit() and not looks_like_cell(sheet):
+        return sheet
+    return "'" + sheet.replace("'", "''") + "'"
+
+
+def looks_like_cell(name):
+    letters = name.rstrip("0123456789")
+    return letters != name and letters.isalpha() and len(letters) <= 3
+
+
+class Session:
+    """One seed's book: the script and what it means to put where."""
+
+    def __init__(self, seed, cells):
+        self.rng = random.Random(seed)
+        self.cells = cells
+        self.steps = []
+        self.sheets = []
+        self.names = []
+        self.inputs = {}  # (sheet, row, col): what was typed there
+
+    def step(self, command, **args):
+        self.steps.append({"command": command, "args": args})
+
+    def draw(self):
+        rng = self.rng
+        count = rng.randint(2, 4)
+        self.sheets = rng.sample(ODD_NAMES, count)
+        for i, name in enumerate(self.sheets):
+            self.step("sheet.rename", sheet=i, name=name)
+        for s, sheet in enumerate(self.sheets):
+            spots = sorted(rng.sample([(r, c) for r in range(ROWS) for c in range(COLS)], self.cells))
+            for r, c in spots:
+                content = self.content(s, r, c)
+                self.inputs[(sheet, r, c)] = content["input"]
+                self.step("cell.set", sheet=sheet, cell=a1(c, r), **content)
+            if s == 0:
+                self.name_steps()
+            for _ in range(rng.randint(2, 6)):
+                self.format_step(sheet)
+        self.step("sheet.activate", sheet=0)
+
+    def content(self, s, r, c):
+        rng = self.rng
+        kind = rng.random()
+        if kind < 0.3:
+            return {"input": rng.choice(NUMBERS)}
+        if kind < 0.45:
+            return {"input": rng.choice(TEXTS)}
+        if kind < 0.55:
+            return {"input": rng.choice(TYPED)}
+        formula = self.formula(s, r, c)
+        if formula is None:
+            return {"input": rng.choice(NUMBERS)}
+        if formula.startswith("{"):
+            return {"input": formula[1:], "array": True}
+        return {"input": formula}
+
+    def earlier_range(self, s, r, c, size=True):
+        """A cell or range wholly before (r, c) on this sheet, or anywhere on
+        an earlier sheet, with its sheet prefix when on another sheet."""
+        rng = self.rng
+        if s > 0 and rng.random() < 0.35:
+            other = rng.randrange(s)
+            prefix = quoted(self.sheets[other]) + "!"
+            top, bottom = 0, ROWS - 1
+        else:
+            if r == 0:
+                return None
+            prefix = ""
+            top, bottom = 0, r - 1
+        r1 = rng.randint(top, bottom)
+        c1 = rng.randrange(COLS)
+        if not size:
+            return prefix + a1(c1, r1)
+        r2 = rng.randint(r1, bottom)
+        c2 = rng.randint(c1, COLS - 1)
+        return prefix + a1(c1, r1) + ":" + a1(c2, r2)
+
+    def formula(self, s, r, c):
+        rng = self.rng
+        x = self.earlier_range(s, r, c, size=False)
+        y = self.earlier_range(s, r, c, size=False)
+        area = self.earlier_range(s, r, c)
+        if x is None or y is None or area is None:
+            return None
+        n = rng.choice(["2", "0", "-3", "0.5", "1e300"])
+        forms = [
+            "=%s+%s" % (x, y), "=%s*%s" % (x, n), "=%s/%s" % (x, y), "=%s-%s" % (x, y), "=-%s^2" % x,
+            "=SUM(%s)" % area, "=AVERAGE(%s)" % area, "=COUNT(%s)" % area, "=COUNTA(%s)" % area,
+            "=MAX(%s)" % area, "=MIN(%s)" % area, "=PRODUCT(%s)" % area, "=COUNTIF(%s,\">0\")" % area,
+            "=SUMIF(%s,\"<>0\")" % area, "=IF(%s>%s,\"up\",\"down\")" % (x, y), "=IFERROR(1/%s,\"none\")" % x,
+            "=ROUND(%s,2)" % x, "=ABS(%s)" % x, "=MOD(%s,7)" % x, "=INT(%s)" % x, "=SQRT(ABS(%s))" % x,
+            "=LEN(%s)" % x, "=UPPER(%s)" % x, "=LEFT(%s,3)" % x, "=%s&\"-\"&%s" % (x, y),
+            "=CONCATENATE(%s,%s)" % (x, y), "=TEXT(%s,\"0.00\")" % x, "=ISNUMBER(%s)" % x, "=ISTEXT(%s)" % x,
+            "=ISERROR(%s)" % x, "=AND(%s>0,%s<0)" % (x, y), "=NOT(%s)" % x, "=%s=%s" % (x, y),
+            "=VALUE(\"12.5\")+%s" % x, "=DATE(2026,1,31)+1", "=YEAR(%s)" % x, "=EXACT(%s,%s)" % (x, y),
+            "=INDEX(%s,1,1)" % area, "=ROWS(%s)*COLUMNS(%s)" % (area, area), "=SUMPRODUCT(%s,%s)" % (area, area),
+            "=MATCH(%s,%s,0)" % (x, area), "=TRIM(%s)" % x, "=REPT(\"ab\",3)", "=PI()*%s" % x,
+            "=STDEV(%s)" % area, "=MEDIAN(%s)" % area, "=LARGE(%s,1)" % area, "=1/0", "=NA()",
+            "=\"text \"&%s" % x, "=SUBSTITUTE(%s,\"a\",\"b\")" % x, "=POWER(%s,2)" % x, "=EXP(%s)" % x,
+            "{=SUM(%s*2)" % area, "{=MAX(ABS(%s))" % area,
+        ]
+        if self.names:
+            name, refers = rng.choice(self.names)
+            # A range name times 2 would spill, which Calc 7.4 cannot.
+            forms += (["=SUM(%s)" % name, "=INDEX(%s,2,2)*2" % name] if ":" in refers
+                      else ["=%s*2" % name, "=%s+1" % name])
+        return rng.choice(forms)
+
+    def plain_numbers(self, sheet, r1, c1, r2, c2):
+        """No cell of the area holds a formula or a number below 1e-100."""
+        for r in range(r1, r2 + 1):
+            for c in range(c1, c2 + 1):
+                typed = self.inputs.get((sheet, r, c), "")
+                if typed.startswith("="):
+                    return False
+                try:
+                    if 0 < abs(float(typed)) < 1e-100:
+                        return False
+                except ValueError:
+                    pass
+        return True
+
+    def name_steps(self):
+        first = quoted(self.sheets[0])
+        for name, refers in (("Rate", "=%s!$A$1" % first), ("Block", "=%s!$A$1:$C$4" % first)):
+            if self.rng.random() < 0.7:
+                self.step("formulas.defineName", name=name, refersTo=refers)
+                self.names.append((name, refers))
+
+    def format_step(self, sheet):
+        rng = self.rng
+        self.step("sheet.activate", sheet=sheet)
+        r1, c1 = rng.randrange(ROWS), rng.randrange(COLS)
+        r2, c2 = min(ROWS - 1, r1 + rng.randint(0, 3)), min(COLS - 1, c1 + rng.randint(0, 2))
+        area = a1(c1, r1) + ":" + a1(c2, r2)
+        kind = rng.randrange(13)
+        if kind == 0:
+            code = rng.choice(NUMBER_FORMATS)
+            if "?/" in code and not self.plain_numbers(sheet, r1, c1, r2, c2):
+                # Calc 7.4 hangs showing a number near 1e-300 as a fraction:
+                # fractions go only where no cell can hold one.
+                code = "0.00"
+            self.step("home.numberFormat", range=area, code=code)
+        elif kind == 1:
+            self.step("home.bold", range=area)
+        elif kind == 2:
+            self.step("home.fontName", range=area, name=rng.choice(FONTS))
+        elif kind == 3:
+            self.step("home.fontSize", range=area, size=rng.choice([8, 10, 14, 20, 36]))
+        elif kind == 4:
+            self.step("home.fillColor", range=area, color="#%06X" % rng.randrange(1 << 24))
+        elif kind == 5:
+            self.step("home.borders", range=area, preset=rng.choice(BORDERS))
+        elif kind == 6:
+            self.step("home.mergeCells", range=a1(c1, r1) + ":" + a1(min(COLS - 1, c1 + 1), r2))
+        elif kind == 7:
+            self.step("home.hideRows", rows="%d:%d" % (r1 + 1, r1 + 1 + rng.randint(0, 1)))
+        elif kind == 8:
+            col = col_name(c1)
+            self.step("home.hideColumns", cols=col + ":" + col)
+        elif kind == 9:
+            col = col_name(c1)
+            self.step("home.columnWidth", cols=col + ":" + col_name(c2), width=rng.choice([20, 48, 64, 100, 250]))
+        elif kind == 10:
+            self.step("data.validation", **rng.choice([
+                {"range": area, "type": "whole", "operator": "between", "formula1": "0", "formula2": "100"},
+                {"range": area, "type": "list", "formula1": "\"a,b,c\""},
+                {"range": area, "type": "decimal", "operator": "greater", "formula1": "1.5"},
+                {"range": area, "type": "textLength", "operator": "lessOrEqual", "formula1": "10"},
+                {"range": area, "type": "custom", "formula1": "=%s>0" % a1(c1, r1)}]))
+        elif kind == 11:
+            self.step("home.conditionalFormat", range=area, rule=rng.choice([
+                {"type": "cellIs", "operator": "greater", "value": 10, "preset": "lightRedFillDarkRedText"},
+                {"type": "expression", "formula": "%s>1" % a1(c1, r1), "preset": "greenFill"},
+                {"type": "colorScale", "colors": ["#63BE7B", "#FFEB84", "#F8696B"]},
+                {"type": "dataBar", "color": "#5B9BD5"},
+                {"type": "containsText", "text": "a", "preset": "redText"},
+                {"type": "top10", "rank": 3, "preset": "yellowFillDarkYellowText"}]))
+        else:
+            self.step("home.italic", range=area)
+
+
+def run(args, what):
+    done = subprocess.run(args, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise RuntimeError("%s: exit %d\n%s\n%s" % (what, done.returncode, done.stdout[-2000:], done.stderr[-2000:]))
+    return done.stdout
+
+
+def shown_texts(tool, path, sheets):
+    """{sheet: {(row, col): text}} as we show the cells (sheet.read with
+    formatted texts), for the first rows and columns of each sheet."""
+    script = "".join(json.dumps({"command": "sheet.read", "args": {
+        "sheet": name, "range": "A1:%s" % a1(COLS + 1, ROWS + 1), "formatted": True}}, ensure_ascii=False) + "\n"
+        for name in sheets)
+    done = subprocess.run([tool, "exec", path, "--script", "-"], input=script, capture_output=True, text=True)
+    shown = {}
+    for name, line in zip(sheets, done.stdout.splitlines()):
+        rows = (json.loads(line).get("result") or {}).get("values") or []
+        shown[name] = {(r, c): text for r, row in enumerate(rows) for c, text in enumerate(row)}
+    return shown
+
+
+class Ours:
+    """A book as we read it: `kg-sheet convert FILE X.json`, then its
+    sheets, cells (value, formula), styles and sheet features."""
+
+    def __init__(self, tool, path, work):
+        out = os.path.join(work, os.path.basename(path) + ".json")
+        if os.path.exists(out):
+            os.remove(out)
+        run([tool, "convert", path, out], "kg-sheet convert %s" % path)
+        with open(out, encoding="utf-8") as f:
+            self.book = json.load(f)
+        styles = self.book.get("styles") or {}
+        self.styles = styles.get("styles", []) if isinstance(styles, dict) else styles
+        self.sheets = [s["name"] for s in self.book["sheets"]]
+
+    def sheet(self, name):
+        return self.book["sheets"][self.sheets.index(name)]
+
+    def cells(self, name):
+        """{(row, col): cell} of the sheet's stored cells."""
+        found = {}
+        for band in self.sheet(name)["cells"].get("bands", {}).values():
+            for r, row in band.get("rows", {}).items():
+                for c, cell in row.items():
+                    found[(int(r), int(c))] = cell
+        return found
+
+    def style(self, cell):
+        i = cell.get("style")
+        return self.styles[i] if isinstance(i, int) and 0 <= i < len(self.styles) else {}
+
+    def lines(self, name, axis):
+        """{index: (hidden, size)} of the sheet's rows or columns."""
+        return {int(i): (bool(e.get("hidden")), e.get("size"))
+                for i, e in (self.sheet(name).get(axis) or {}).items() if isinstance(e, dict)}
+
+    def merges(self, name):
+        return sorted((m["start"]["row"], m["start"]["col"], m["end"]["row"], m["end"]["col"])
+                      for m in self.sheet(name).get("merges") or [])
+
+    def names(self):
+        return sorted(n["name"] for n in self.book.get("names") or [] if not n["name"].startswith("_"))
+
+
+def our_value(cell):
+    """A cell's value as (kind, content): "n" a number, "s" a text, "e" an
+    error's text, "" empty; a boolean is the number Calc holds."""
+    value = cell.get("value") or {}
+    t, v = value.get("t"), value.get("v")
+    if t == "Number":
+        return ("n", v)
+    if t == "Bool":
+        return ("n", 1.0 if v else 0.0)
+    if t == "Error":
+        return ("e", ERROR_NAMES.get(v, v))
+    if t == "Text":
+        return ("s", v) if v != "" else ("", None)
+    if t in (None, "Empty"):
+        return ("", None)
+    return ("s", str(v))
+
+
+def same_value(a, b):
+    if a[0] != b[0]:
+        return False
+    if a[0] == "n":
+        x, y = a[1], b[1]
+        return x == y or math.isclose(x, y, rel_tol=1e-9, abs_tol=1e-300)
+    return a[1] == b[1]
+
+
+# Calc's error codes (cell.getError()) by the error they show as.
+CALC_ERRORS = {532: "#DIV/0!", 503: "#NUM!", 519: "#VALUE!", 502: "#VALUE!", 504: "#VALUE!", 524: "#REF!",
+               525: "#NAME?", 32767: "#N/A", 526: "#NULL!", 533: "#NULL!", 511: "#VALUE!", 522: "#CIRC!"}
+
+
+def calc_value(cell):
+    from com.sun.star.table.CellContentType import EMPTY, VALUE, TEXT
+    kind = cell.getType()
+    if kind == EMPTY:
+        return ("", None)
+    if kind == VALUE:
+        return ("n", cell.getValue())
+    if kind == TEXT:
+        text = cell.getString()
+        return ("s", text) if text != "" else ("", None)
+    error = cell.getError()
+    if error:
+        return ("e", CALC_ERRORS.get(error, "Err:%d" % error))
+    if cell.FormulaResultType2 == 2:  # com.sun.star.sheet.FormulaResult.STRING
+        text = cell.getString()
+        return ("s", text) if text != "" else ("", None)
+    return ("n", cell.getValue())
+
+
+def px(hundredths_mm):
+    return hundredths_mm * 96.0 / 2540.0
+
+
+class Report:
+    """The mismatches found, and those that are Calc's known differences
+    (counted and shown, not failing: `KNOWN` says why each is Calc's)."""
+
+    def __init__(self):
+        self.faults = []
+        self.known = {}
+        # The cells whose values differ, by the comparison they were found
+        # in, so that a formula reading one is known to follow it.
+        self.scope = ""
+        self.differing = set()
+
+    def differs(self, sheet, row, col):
+        self.differing.add((self.scope, (sheet, row, col)))
+
+    def fault(self, where, text, known=None):
+        if known:
+            self.known.setdefault(known, []).append("%s: %s" % (where, text))
+        else:
+            self.faults.append("%s: %s" % (where, text))
+
+
+KNOWN = {
+    "aggregate of no numbers":
+        "MEDIAN, STDEV, LARGE and the like over cells holding no number are #NUM! or #DIV/0! in the "
+        "package's own program and ours, #VALUE! in Calc",
+    "boolean as a formula":
+        "Calc holds a TRUE or FALSE cell as the formula =TRUE() or =FALSE(), and writes it so",
+    "metric-compatible font":
+        "Calc's package export names Liberation Sans, Serif and Mono by the fonts they stand for "
+        "(Arial, Times New Roman, Courier New)",
+    "formula result format":
+        "Calc gives a formula cell of the General format the format of the cells it refers to, and "
+        "writes that format into the files it saves",
+    "solid fill background":
+        "Calc writes a background colour with a solid fill, which a solid fill never shows",
+    "ods formulas and features":
+        "our ods reader imports data only: formulas (their saved results are read), names, "
+        "conditional formats and validations are not read",
+    "unquoted csv text":
+        "Calc writes a text that reads as a number, date, boolean or error unquoted in csv; any reader types it",
+    "blank lookup value":
+        "MATCH and the lookups take an empty lookup value as the number 0 in ours (so it finds a 0); "
+        "Calc answers #N/A",
+    "booleans are numbers":
+        "Calc's TRUE and FALSE are the numbers 1 and 0: COUNTIF counts TRUE as a number above 0, "
+        "LEFT(FALSE,3) is \"0\"",
+    "first error of a range":
+        "over a range holding several errors Calc answers the first column by column, ours row by row; "
+        "SUMPRODUCT's overflow comes before an error of its arrays in Calc",
+    "three-digit exponent":
+        "Calc turns a number of 1E+20 and more into text with a three-digit exponent (6.02E+023)",
+    "covered cell style":
+        "Calc writes the cells a merge covers with the merge's format (or not at all), not with their own",
+    "follows a difference":
+        "the formula reads a cell whose value already differs for one of these reasons",
+    "texts as numbers":
+        "Calc turns a text that reads as a number or a boolean (\"12.50\", \"TRUE\") into that number where "
+        "a number is wanted; ours, as the package's own program, answers #VALUE! or leaves it out",
+    "year of serial 0":
+        "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
+        "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
+    "first days of 1900":
+        "serials 1 to 60 are a day earlier in Calc (serial 1 is 1899-12-31, before the 1900 system's first "
+        "day): shown so, and saved so in ods, which our ods reader reads by the calendar (a day less, or "
+        "the text it shows for 1899-12-31)",
+    "underflow":
+        "a power too small for a double is 0 in ours, as in the package's own program; Calc answers #NUM!",
+    "date-looking text":
+        "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
+        "package's own program; Calc answers #VALUE!",
+    "Calc's own error":
+        "Calc saves an error it has no package name for by its own text (Err:502), which our ods reader keeps",
+    "MOD of a huge number":
+        "MOD of a number past 2^53 or so is r = n - floor(n/d)*d in ours, Calc answers an error",
+    "number shown as a truth value":
+        "Calc writes a number its cell shows as a truth value (a formula over a TRUE cell) as TRUE in csv",
+    "negative date":
+        "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
+        "in the 1900 system; our ods reader keeps the text it shows",
+    "two-dimensional MATCH":
+        "MATCH over a range of several rows and columns is #N/A (or its lookup value's error) in ours, "
+        "Err:504 (#VALUE!) in Calc",
+    "error order":
+        "an operator between a text that is no number and an error answers the error in ours, #VALUE! in Calc",
+    "number text past 15 digits":
+        "a number of more than 15 digits turned into text is 1E+15 in ours, its digits in Calc",
+    "impossible date":
+        "Calc saves a number past the last date, formatted as a date, as an impossible ods date "
+        "(\"-000-32768-01-01\", shown \"#FMT\"); we keep the text it shows",
+    "column width by Calc's digit":
+        "Calc measures the digit of the book's font to the twip: a column given in characters is up to "
+        "6 % wider in Calc than the whole-pixel digit makes it",
+}
+
+AGGREGATES = ("MEDIAN(", "STDEV(", "LARGE(", "SMALL(", "MODE(", "AVERAGE(", "MAX(ABS(")
+MS_FONTS = {"Liberation Sans": "Arial", "Liberation Serif": "Times New Roman", "Liberation Mono": "Courier New",
+            "Carlito": "Calibri"}
+REFERENCE = re.compile(r"(?:('(?:[^']|'')+'|[^\W\d][\w.]*)!)?\$?([A-Z]{1,3})\$?(\d+)(?::\$?([A-Z]{1,3})\$?(\d+))?")
+
+
+def col_index(letters):
+    n = 0
+    for ch in letters:
+        n = n * 26 + ord(ch) - 64
+    return n - 1
+
+
+def references(formula, sheet, sheets):
+    """The (sheet, row, col) cells a formula's text refers to (the names
+    Rate and Block included), as far as a pattern finds them."""
+    found = []
+    text = re.sub(r'"[^"]*"', '""', formula or "")
+    text = re.sub(r"\bRate\b", "%s!A1" % quote_sheet(sheets[0]), text)
+    text = re.sub(r"\bBlock\b", "%s!A1:C4" % quote_sheet(sheets[0]), text)
+    for m in REFERENCE.finditer(text):
+        name = m.group(1)
+        if name:
+            name = name[1:-1].replace("''", "'") if name.startswith("'") else name
+        name = name or sheet
+        c1, r1 = col_index(m.group(2)), int(m.group(3)) - 1
+        c2, r2 = (col_index(m.group(4)), int(m.group(5)) - 1) if m.group(4) else (c1, r1)
+        if r2 - r1 > 100 or c2 - c1 > 100:
+            continue
+        found += [(name, r, c) for r in range(r1, r2 + 1) for c in range(c1, c2 + 1)]
+    return found
+
+
+def quote_sheet(name):
+    return "'" + name.replace("'", "''") + "'"
+
+
+def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
+    """Which of Calc's known differences a value mismatch is, if any: by
+    the formula and, where it needs them, the cells it reads."""
+    formula = formula or ""
+    if theirs == ("s", "#FMT") or mine[0] == "n" and abs(mine[1]) > 2958465 and theirs[0] == "s":
+        return "impossible date"
+    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d", theirs[1]):
+        return "negative date"
+    if book is not None and formula:
+        read = references(formula, sheet, book.sheets)
+        if report is not None and any((report.scope, cell) in report.differing for cell in read):
+            return "follows a difference"
+        kinds = set()
+        for name, r, c in read:
+            if name in book.sheets:
+                value = (book.cells(name).get((r, c)) or {}).get("value") or {}
+                kinds.add(value.get("t"))
+                if value.get("t") == "Text" and re.fullmatch(r"\s*(TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?[%-]?|\d+:\d+)\s*",
+                                                             str(value.get("v")), re.I):
+                    kinds.add("number text")
+        if "Bool" in kinds:
+            return "booleans are numbers"
+        if "number text" in kinds:
+            return "texts as numbers"
+    if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
+                                       or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))):
+        return "year of serial 0"
+    if formula.startswith("MATCH(") and mine[0] == "e" and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
+        return "two-dimensional MATCH"
+    if mine[0] == "e" and theirs == ("e", "#VALUE!") and book is not None and any(
+            (((book.cells(n).get((r, c)) or {}).get("value") or {}).get("t") == "Text")
+            for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets):
+        return "error order"
+    if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] == "n":
+        return "blank lookup value"
+    if (mine[0] == "e" and theirs == ("e", "#VALUE!") and mine[1] in ("#NUM!", "#DIV/0!")
+            and any(f in formula for f in AGGREGATES)):
+        return "aggregate of no numbers"
+    if mine[0] == "e" and theirs[0] == "e" and ("SUMPRODUCT(" in formula or any(f in formula for f in
+                                                                                 ("MAX(", "MIN(", "SUM(", "AVERAGE("))):
+        return "first error of a range"
+    if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
+            and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
+        return "three-digit exponent"
+    if mine[0] == "n" and 0 < mine[1] < 61 and theirs[0] == "s" and re.fullmatch(r"\d\d? \w+ 1899|1899-12-31", theirs[1]):
+        return "first days of 1900"
+    if formula.startswith("POWER(") and mine == ("n", 0.0) and theirs == ("e", "#NUM!"):
+        return "underflow"
+    if mine[0] == "n" and theirs[0] == "n" and 1 <= mine[1] < 61 and abs(mine[1] - theirs[1] - 1) < 1e-9:
+        return "first days of 1900"
+    if mine[0] == "e" and theirs[0] == "s" and re.fullmatch(r"Err:5\d\d", theirs[1]):
+        return "Calc's own error"
+    if formula.startswith("MOD(") and mine[0] == "n" and theirs[0] == "e":
+        return "MOD of a huge number"
+    if mine[0] == "s" and theirs[0] == "s" and book is not None:
+        read = references(formula, sheet, book.sheets)
+        if any(abs((((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v") or 0)
+                   if isinstance((((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")), float) else 0) >= 1e15
+               for n, r, c in read if n in book.sheets):
+            return "number text past 15 digits"
+    if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
+        read = references(formula, sheet, book.sheets)
+        if any(re.fullmatch(r"\d{1,2}-\d{1,2}", str(((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")))
+               for n, r, c in read if n in book.sheets):
+            return "date-looking text"
+    if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
+        return "blank lookup value"
+    if mine[0] == "n" and theirs[0] == "n" and formula.startswith("LEN(") and theirs[1] > mine[1]:
+        return "number text past 15 digits"
+    if mine[0] == "s" and theirs[0] == "s" and re.search(r"\d\.?\d*E\+\d\d", mine[1]):
+        return "number text past 15 digits"
+    return None
+
+
+def compare_in_calc(doc, ours, where, report, shown=None):
+    """What Calc finds in an open document against our reading of it."""
+    from com.sun.star.table.CellContentType import FORMULA
+    sheets = doc.Sheets
+    calc_names = [sheets.getByIndex(i).Name for i in range(sheets.Count)]
+    if calc_names != ours.sheets:
+        report.fault(where, "sheets %r in Calc, %r in ours" % (calc_names, ours.sheets))
+        return
+    doc.calculateAll()
+    report.scope = where
+    formats = doc.NumberFormats
+    for name in ours.sheets:
+        sheet = sheets.getByName(name)
+        cells = ours.cells(name)
+        for r in range(ROWS + 2):
+            for c in range(COLS + 2):
+                cell = sheet.getCellByPosition(c, r)
+                ours_cell = cells.get((r, c), {})
+                mine, theirs = our_value(ours_cell), calc_value(cell)
+                at = "%s %s!%s" % (where, name, a1(c, r))
+                formula = (ours_cell.get("formula") or {}).get("text")
+                if not same_value(mine, theirs):
+                    report.fault(at, "Calc calculates %r, we %r (formula %r, Calc's %r)"
+                                 % (theirs, mine, formula, cell.getFormula()),
+                                 known_value(mine, theirs, formula, ours, name, report))
+                    report.differs(name, r, c)
+                has_formula = bool(ours_cell.get("formula"))
+                calc_formula = cell.getType() == FORMULA
+                if has_formula != calc_formula and not (mine[0] == "e" and not has_formula):
+                    known = "boolean as a formula" if cell.getFormula() in ("=TRUE()", "=FALSE()") else None
+                    report.fault(at, "formula %r in ours, %r in Calc" % (formula, cell.getFormula()), known)
+                if not ours_cell:
+                    continue
+                style = ours.style(ours_cell)
+                font = style.get("font") or {}
+                if font:
+                    if font.get("name") != cell.CharFontName:
+                        report.fault(at, "font %r in ours, %r in Calc" % (font.get("name"), cell.CharFontName))
+                    if abs(font.get("size", 11) - cell.CharHeight) > 0.01:
+                        report.fault(at, "size %r in ours, %r in Calc" % (font.get("size"), cell.CharHeight))
+                    if bool(font.get("bold")) != (cell.CharWeight > 100):
+                        report.fault(at, "bold %r in ours, weight %r in Calc" % (font.get("bold"), cell.CharWeight))
+                fill = style.get("fill") or {}
+                if fill.get("pattern") == "Solid" and isinstance(fill.get("fg"), dict) and "Rgb" in json.dumps(fill["fg"]):
+                    want = rgb_of(fill["fg"])
+                    if want is not None and want != cell.CellBackColor:
+                        report.fault(at, "fill %06X in ours, %06X in Calc" % (want, cell.CellBackColor & 0xFFFFFF))
+                code = style.get("num_fmt")
+                if code and code != "General":
+                    calc_code = formats.getByKey(cell.NumberFormat).FormatString
+                    if normal_code(code) != normal_code(calc_code):
+                        report.fault(at, "number format %r in ours, %r in Calc" % (code, calc_code))
+                    text = (shown or {}).get(name, {}).get((r, c))
+                    is_bool = (ours_cell.get("value") or {}).get("t") == "Bool"
+                    if (text is not None and mine[0] == "n" and same_value(mine, theirs) and not formula and not is_bool
+                            and text != cell.getString() and abs(mine[1]) < 1e15 and not text.startswith("#")):
+                        report.fault(at, "%r shows as %r in ours, %r in Calc (format %r)"
+                                     % (mine[1], text, cell.getString(), code), known_shown(code, mine[1], text, cell.getString()))
+        for axis, lines in (("rows", sheet.Rows), ("cols", sheet.Columns)):
+            mine = ours.lines(name, axis)
+            for i in range((ROWS if axis == "rows" else COLS) + 2):
+                line = lines.getByIndex(i)
+                hidden, size = mine.get(i, (False, None))
+                if hidden == line.IsVisible:
+                    report.fault("%s %s %s %d" % (where, name, axis, i + 1),
+                                 "hidden %r in ours, visible %r in Calc" % (hidden, line.IsVisible))
+                if axis == "cols" and size is not None and not hidden and abs(px(line.Width) - size) > 1.5:
+                    report.fault("%s %s column %s" % (where, name, col_name(i)),
+                                 "width %r px in ours, %.1f px in Calc" % (size, px(line.Width)),
+                                 calc_digit(size, px(line.Width)))
+        for r1, c1, r2, c2 in ours.merges(name):
+            if not sheet.getCellRangeByPosition(c1, r1, c2, r2).getIsMerged():
+                report.fault("%s %s" % (where, name), "merge %s:%s not merged in Calc" % (a1(c1, r1), a1(c2, r2)))
+        ours_rules = len(ours.sheet(name).get("cond_formats") or [])
+        calc_rules = sheet.ConditionalFormats.getLength()
+        if ours_rules and not calc_rules:
+            report.fault("%s %s" % (where, name), "%d conditional formats in ours, none in Calc" % ours_rules)
+        for rule in ours.sheet(name).get("validations") or []:
+            first = validation_cell(rule)
+            if first is not None and sheet.getCellByPosition(first[1], first[0]).Validation.Type.value == "ANY":
+                report.fault("%s %s %s" % (where, name, a1(first[1], first[0])),
+                             "validation %r in ours, none in Calc" % rule.get("kind", rule.get("type")))
+    calc_names = sorted(n for n in doc.NamedRanges.ElementNames if not n.startswith("_"))
+    if calc_names != ours.names():
+        report.fault(where, "names %r in Calc, %r in ours" % (calc_names, ours.names()))
+
+
+def known_shown(code, value, ours, calcs):
+    if "1900-01-00" in ours or "00/01/1900" in ours or "00 Jan 1900" in ours:
+        return "year of serial 0"
+    if 0 < value < 61 and re.search(r"[dy]", code.lower()):
+        return "first days of 1900"
+    return None
+
+
+def calc_digit(ours, calcs):
+    return "column width by Calc's digit" if calcs is not None and ours < calcs <= ours * 1.06 + 1.5 else None
+
+
+def rgb_of(colour):
+    text = json.dumps(colour)
+    for part in colour.values() if isinstance(colour, dict) else []:
+        if isinstance(part, str) and len(part.lstrip("#")) in (6, 8):
+            try:
+                return int(part.lstrip("#")[-6:], 16)
+            except ValueError:
+                pass
+        if isinstance(part, int):
+            return part & 0xFFFFFF
+    return None if "Rgb" not in text else None
+
+
+def normal_code(code):
+    return code.replace("\\", "").replace("\"", "").lower()
+
+
+def validation_cell(rule):
+    ranges = rule.get("ranges") or rule.get("sqref") or rule.get("range")
+    if isinstance(ranges, list) and ranges:
+        first = ranges[0]
+        if isinstance(first, dict) and "start" in first:
+            return first["start"]["row"], first["start"]["col"]
+    return None
+
+
+def compare_books(before, after, where, report, ods=False):
+    """Our reading of a book Calc re-saved against our reading of what we
+    wrote: nothing lost."""
+    features = "ods formulas and features" if ods else None
+    report.scope = where
+    if before.sheets != after.sheets:
+        report.fault(where, "sheets %r, after Calc %r" % (before.sheets, after.sheets))
+        return
+    if before.names() != after.names():
+        report.fault(where, "names %r, after Calc %r" % (before.names(), after.names()), features)
+    for name in before.sheets:
+        old, new = before.cells(name), after.cells(name)
+        for at in sorted(set(old) | set(new)):
+            a, b = old.get(at, {}), new.get(at, {})
+            here = "%s %s!%s" % (where, name, a1(at[1], at[0]))
+            fa, fb = (a.get("formula") or {}).get("text"), (b.get("formula") or {}).get("text")
+            if not same_value(our_value(a), our_value(b)):
+                report.fault(here, "value %r, after Calc %r" % (our_value(a), our_value(b)),
+                             known_value(our_value(a), our_value(b), fa, before, name, report))
+                report.differs(name, at[0], at[1])
+            if fa != fb and (fa or our_value(a)[0] != "e"):
+                known = features if ods else "boolean as a formula" if fb in ("TRUE()", "FALSE()") and not fa else None
+                report.fault(here, "formula %r, after Calc %r" % (fa, fb), known)
+            if not b and ods and not our_value(a)[0]:
+                continue  # an empty result Calc saves as an empty cell
+            covered = any(r1 <= at[0] <= r2 and c1 <= at[1] <= c2 and at != (r1, c1)
+                          for r1, c1, r2, c2 in before.merges(name))
+            # A cell that is not there has the book's default look.
+            sa = before.style(a) if a else (before.styles[0] if before.styles else {})
+            sb = after.style(b) if b else (after.styles[0] if after.styles else {})
+            for key in ("font", "fill", "num_fmt"):
+                x, y = sa.get(key), sb.get(key)
+                known = None
+                if key == "num_fmt" and x is not None and y is not None:
+                    x, y = normal_code(x), normal_code(y)
+                    if x == "general" and fa:
+                        known = "formula result format"
+                if key == "font" and x and y and MS_FONTS.get(x.get("name")) == y.get("name"):
+                    known = "metric-compatible font"
+                if key == "fill" and x and y and x.get("pattern") == "Solid" == y.get("pattern") and x.get("fg") == y.get("fg"):
+                    known = "solid fill background"
+                if covered:
+                    known = "covered cell style"
+                if x != y and (x or y):
+                    report.fault(here, "%s %r, after Calc %r" % (key, x, y), known)
+        for axis in ("rows", "cols"):
+            x, y = before.lines(name, axis), after.lines(name, axis)
+            hidden_x = sorted(i for i, (h, _) in x.items() if h)
+            hidden_y = sorted(i for i, (h, _) in y.items() if h)
+            if hidden_x != hidden_y:
+                report.fault("%s %s" % (where, name), "hidden %s %r, after Calc %r" % (axis, hidden_x, hidden_y))
+            if axis == "cols":
+                for i, (h, size) in x.items():
+                    if size is not None and not h:
+                        got = y.get(i, (False, None))[1]
+                        if got is None or abs(got - size) > 1.5:
+                            report.fault("%s %s column %s" % (where, name, col_name(i)),
+                                         "width %r, after Calc %r" % (size, got), calc_digit(size, got))
+        if before.merges(name) != after.merges(name):
+            report.fault("%s %s" % (where, name), "merges %r, after Calc %r" % (before.merges(name), after.merges(name)))
+        for key in ("cond_formats", "validations"):
+            x, y = len(before.sheet(name).get(key) or []), len(after.sheet(name).get(key) or [])
+            if bool(x) != bool(y):
+                report.fault("%s %s" % (where, name), "%d %s, after Calc %d" % (x, key, y), features)
+
+
+def load(desktop, path):
+    return desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
+                                        (bridge.prop("Hidden", True),))
+
+
+def store(doc, path, filter_name, options=None):
+    props = [bridge.prop("FilterName", filter_name)]
+    if options:
+        props.append(bridge.prop("FilterOptions", options))
+    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)), tuple(props))
+
+
+def forward(tool, work, seed, cells, desktop, report):
+    session = Session(seed, cells)
+    session.draw()
+    where = "seed %d" % seed
+    script = os.path.join(work, "seed-%d.jsonl" % seed)
+    with open(script, "w", encoding="utf-8") as f:
+        for step in session.steps:
+            f.write(json.dumps(step, ensure_ascii=False) + "\n")
+    book = os.path.join(work, "seed-%d.xlsx" % seed)
+    if os.path.exists(book):
+        os.remove(book)
+    run([tool, "new", book, "--sheets", str(len(session.sheets))], "kg-sheet new")
+    done = subprocess.run([tool, "exec", book, "--script", script, "--out", book], capture_output=True, text=True)
+    if done.returncode not in (0, 1) or "Sanitizer" in done.stderr:
+        report.fault(where, "kg-sheet exec ended with %d:\n%s" % (done.returncode, done.stderr[-3000:]))
+    for n, line in enumerate(done.stdout.splitlines()[:-1]):
+        reply = json.loads(line)
+        if "error" in reply:
+            report.fault(where, "step %d %s refused: %s" % (n + 1, json.dumps(session.steps[n]), reply["error"]["message"]))
+    if not os.path.exists(book):
+        report.fault(where, "no book written: %s" % done.stderr[-1000:])
+        return
+    ours = Ours(tool, book, work)
+    shown = shown_texts(tool, book, ours.sheets)
+    doc = load(desktop, book)
+    try:
+        compare_in_calc(doc, ours, where + " xlsx in Calc", report, shown)
+        store(doc, os.path.join(work, "seed-%d.calc.xlsx" % seed), "Calc Office Open XML")
+        store(doc, os.path.join(work, "seed-%d.calc.ods" % seed), "calc8")
+    finally:
+        doc.close(True)
+    for ext in ("xlsx", "ods"):
+        try:
+            again = Ours(tool, os.path.join(work, "seed-%d.calc.%s" % (seed, ext)), work)
+        except RuntimeError as e:
+            report.fault(where, "Calc's %s does not open in ours: %s" % (ext, e))
+            continue
+        compare_books(ours, again, "%s Calc's %s" % (where, ext), report, ods=ext == "ods")
+
+
+def reverse(tool, work, seed, desktop, report):
+    """A book Calc makes of random content, opened by us."""
+    rng = random.Random(1000 + seed)
+    where = "seed %d Calc-made" % seed
+    doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (bridge.prop("Hidden", True),))
+    try:
+        names = rng.sample(ODD_NAMES, 2)
+        sheets = doc.Sheets
+        sheets.getByIndex(0).Name = names[0]
+        sheets.insertNewByName(names[1], 1)
+        for s, name in enumerate(names):
+            sheet = sheets.getByName(name)
+            for r in range(ROWS):
+                for c in range(COLS):
+                    cell = sheet.getCellByPosition(c, r)
+                    roll = rng.random()
+                    if roll < 0.35:
+                        cell.setValue(float(rng.choice(NUMBERS)))
+                    elif roll < 0.55:
+                        cell.setString(rng.choice(TEXTS).lstrip("'"))
+                    elif roll < 0.8 and r > 0:
+                        ref = a1(rng.randrange(COLS), rng.randrange(r))
+                        other = "$'%s'.%s" % (names[0].replace("'", "''"), a1(rng.randrange(COLS), rng.randrange(ROWS)))
+                        cell.setFormula(rng.choice([
+                            "=%s*2" % ref, "=SUM(A1:%s)" % ref, "=IF(%s>0;\"pos\";\"neg\")" % ref,
+                            "=LEN(%s)" % ref, "=%s&\"!\"" % ref, "=ROUND(%s;3)" % ref, "=1/%s" % ref,
+                            "=ISNUMBER(%s)" % ref, "=MAX(A1:F%d)" % r, "=COUNTIF(A1:F%d;\">1\")" % r]
+                            + (["=%s+1" % other] if s > 0 else [])))
+            sheet.getCellRangeByName("A%d:B%d" % (ROWS + 2, ROWS + 2)).merge(True)
+            sheet.Columns.getByIndex(rng.randrange(COLS)).IsVisible = False
+            sheet.getCellRangeByName("A1:C1").CharWeight = 150.0
+        doc.calculateAll()
+        expected = {name: {(r, c): calc_value(sheets.getByName(name).getCellByPosition(c, r))
+                           for r in range(ROWS) for c in range(COLS)} for name in names}
+        hidden = {name: sorted(i for i in range(COLS) if not sheets.getByName(name).Columns.getByIndex(i).IsVisible)
+                  for name in names}
+        base = os.path.join(work, "calc-made-%d" % seed)
+        store(doc, base + ".xlsx", "Calc Office Open XML")
+        store(doc, base + ".ods", "calc8")
+        store(doc, base + ".csv", "Text - txt - csv (StarCalc)", "44,34,76,1,,0,false,true,false,false")
+    finally:
+        doc.close(True)
+    for ext in ("xlsx", "ods"):
+        try:
+            ours = Ours(tool, base + "." + ext, work)
+        except RuntimeError as e:
+            report.fault(where, "%s does not open in ours: %s" % (ext, e))
+            continue
+        here = "%s %s" % (where, ext)
+        report.scope = here
+        if ours.sheets != names:
+            report.fault(here, "sheets %r in ours, %r in Calc" % (ours.sheets, names))
+            continue
+        for name in names:
+            cells = ours.cells(name)
+            for at, want in expected[name].items():
+                got = our_value(cells.get(at, {}))
+                if not same_value(got, want):
+                    formula = (cells.get(at, {}).get("formula") or {}).get("text")
+                    report.fault("%s %s!%s" % (here, name, a1(at[1], at[0])),
+                                 "we read %r, Calc had %r (formula %r)" % (got, want, formula),
+                                 known_value(got, want, formula, ours, name, report))
+                    report.differs(name, at[0], at[1])
+            if ours.merges(name) != [(ROWS + 1, 0, ROWS + 1, 1)]:
+                report.fault("%s %s" % (here, name), "merges %r in ours" % ours.merges(name))
+            got_hidden = sorted(i for i, (h, _) in ours.lines(name, "cols").items() if h and i < COLS)
+            if got_hidden != hidden[name]:
+                report.fault("%s %s" % (here, name), "hidden columns %r in ours, %r in Calc" % (got_hidden, hidden[name]))
+            for c in range(3):
+                cell = cells.get((0, c))
+                if cell and not (ours.style(cell).get("font") or {}).get("bold"):
+                    report.fault("%s %s!%s" % (here, name, a1(c, 0)), "not bold in ours")
+    # The csv holds the first sheet's texts as Calc shows them.
+    try:
+        ours = Ours(tool, base + ".csv", work)
+    except RuntimeError as e:
+        report.fault(where, "csv does not open in ours: %s" % e)
+        return
+    cells = ours.cells(ours.sheets[0])
+    for at, want in expected[names[0]].items():
+        got = our_value(cells.get(at, {}))
+        if want[0] == "s" and not same_value(got, want):
+            report.fault("%s csv %s" % (where, a1(at[1], at[0])), "we read %r, Calc wrote %r" % (got, want),
+                         "unquoted csv text" if got[0] in ("n", "e") else None)
+        if want[0] == "n" and not (same_value(got, want) or got[0] == "n" and math.isclose(got[1], want[1], rel_tol=1e-6)):
+            report.fault("%s csv %s" % (where, a1(at[1], at[0])), "we read %r, Calc wrote %r" % (got, want),
+                         "number shown as a truth value" if got == ("n", 1.0) and (cells.get(at) or {}).get("value", {}).get("t") == "Bool" else None)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--seeds", default="1 2")
+    parser.add_argument("--cells", type=int, default=int(os.environ.get("KG_RANDOM_BOOKS_CELLS", "24")))
+    options = parser.parse_args()
+    seeds = [int(s) for s in options.seeds.split()]
+    if os.environ.get("KG_RANDOM_BOOKS_SEEDS"):
+        seeds = list(range(1, int(os.environ["KG_RANDOM_BOOKS_SEEDS"]) + 1))
+    os.makedirs(options.work, exist_ok=True)
+    report = Report()
+    office, ctx = bridge.connect()
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        for seed in seeds:
+            before = len(report.faults)
+            forward(options.tool, options.work, seed, options.cells, desktop, report)
+            reverse(options.tool, options.work, seed, desktop, report)
+            print("seed %d: %d mismatches" % (seed, len(report.faults) - before))
+    finally:
+        bridge.end_office(office)
+    for known, found in sorted(report.known.items()):
+        print("known (%d): %s: %s" % (len(found), known, KNOWN[known]))
+        for line in found[:3]:
+            print("  " + line)
+    for fault in report.faults:
+        print(fault)
+    return 1 if report.faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
