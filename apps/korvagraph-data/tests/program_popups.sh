@@ -6,7 +6,7 @@
 # choices, the tooltip shown, the grid's cell menu with its cell) and the
 # innermost in short ("popup"); an entry found by its pop-up's layer and
 # clicked where that layer's widget lies runs its command and closes them
-# all.
+# all; Escape closes the cell menu opened over a cell edit, not the edit.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -79,5 +79,16 @@ until_inspect "[p.get('kind') for p in popups if p['kind'] != 'tooltip'] == ['ce
 key_escape() { ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null; }
 key_escape
 until_inspect "s['popup'] is None" "Escape left the cell menu open"
+# Opened over a cell edit, the menu takes Escape first: it closes, and the
+# edit stays open with what was typed (the edit once took the press, lost
+# the text and left the menu open).
+ask '{"method":"ui.text","params":{"text":"typed"}}' >/dev/null
+until_inspect "s['edit'] and s['edit']['text'] == 'typed'" "no edit typed"
+ask '{"method":"ui.cell.click","params":{"cell":"C3","button":"right"}}' >/dev/null
+until_inspect "s['popup'] == {'cell': 'C3', 'kind': 'cell'}" "the cell menu over an edit"
+key_escape
+until_inspect "s['popup'] is None and s['edit'] and s['edit']['text'] == 'typed'" "Escape on the cell menu over an edit"
+key_escape
+until_inspect "s['edit'] is None" "a second Escape left the edit open"
 quit_program
 echo ok

@@ -288,7 +288,10 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     if (!mirror && !(memory.focused == id) && !ui.dialog && !ui.message_box &&
         !toolkit::text_edit_has_focus(ctx))
         edit.focus_request = true;
-    const bool keys = !mirror && (!memory.focused || *memory.focused == id || edit.focus_request);
+    // A pop-up opened over the edit (the grid's cell menu, a ribbon menu)
+    // takes the keys first: Escape closes it, not the edit with what was
+    // typed, and the arrows walk its entries.
+    const bool keys = !mirror && !memory.any_popup_open() && (!memory.focused || *memory.focused == id || edit.focus_request);
 
     enum class Decision { None, Commit, Cancel } decision = Decision::None;
     std::int64_t dr = 0, dc = 0;
