@@ -240,8 +240,8 @@ bool shown_cell(const GridLayout& layout, const toolkit::Rect& r, CellRef cell) 
 }
 
 // A small framed box on the layer above the pop-ups, its left-top corner at
-// `at` (its right-top corner on a right-to-left sheet).
-// A tip over the sheet, listed among the window's pop-ups with its text.
+// `at` (its right-top corner on a right-to-left sheet): a tip over the
+// sheet, listed among the window's pop-ups with its text.
 void overlay_box(toolkit::Context& ctx, toolkit::Id id, toolkit::Point at, bool rtl, std::string text,
                  const std::function<void(toolkit::Ui&)>& add) {
     const toolkit::Response shown = toolkit::Area(id)
