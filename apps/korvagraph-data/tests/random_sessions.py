@@ -11,8 +11,14 @@ Each choice is made from the window's state after the last event (what is
 open), so a seed replays the same session.
 
 After every event the program must answer the channel and draw new frames
-(no hang, no crash). A dialog, menu or message open too long is closed with
-Escape (Enter for a message); one that does not close fails the session.
+(no hang, no crash). The toolkit's pop-ups (ribbon menus and submenus, the
+boxes' lists, drop-downs, the grid's cell and header menus, the formula
+editor's function list) are opened on purpose and found through
+`ui.inspect`'s "popups": a random entry of the innermost chosen (it runs no
+command twice), Escape (it closes that pop-up) or a click outside them all
+(it closes every one). A dialog, menu or message open too long is closed
+with Escape (Enter for a message); one that does not close fails the
+session.
 At the end every edit is undone with Ctrl+Z until the undo list is empty,
 and the book is saved: the caller compares that file with the book as
 opened, and opens it again.
