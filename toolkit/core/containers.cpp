@@ -277,11 +277,11 @@ ModalResponse Modal::show(Context& ctx, const std::function<void(Ui&)>& add) con
     return out;
 }
 
-void show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add) {
+std::optional<Response> show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add) {
     const std::optional<Point> at = ctx.input().hover_pos();
-    if (!at) return;
+    if (!at) return std::nullopt;
     const Frame frame = Frame::popup(ctx.style());
-    Area(id).order(Order::Tooltip).fixed_pos({at->x + 12, at->y + 18}).interactable(false).show(ctx, [&](Ui& ui) {
+    return Area(id).order(Order::Tooltip).fixed_pos({at->x + 12, at->y + 18}).interactable(false).show(ctx, [&](Ui& ui) {
         frame.show(ui, add);
     });
 }

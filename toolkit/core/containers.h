@@ -250,7 +250,8 @@ private:
     Point offset_{0, 0};
 };
 
-// A tooltip at the pointer, on the tooltip layer, now (no delay).
-void show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add);
+// A tooltip at the pointer, on the tooltip layer, now (no delay): its
+// area's response, none while the pointer is away.
+std::optional<Response> show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add);
 
 }  // namespace kg::toolkit

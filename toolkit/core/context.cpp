@@ -279,6 +279,7 @@ void Context::begin_frame(RawInput raw) {
     popups_shown_.clear();
     previous_arrow_popups_ = std::exchange(arrow_popups_, {});
     previous_list_popups_ = std::exchange(list_popups_, {});
+    previous_area_popups_ = std::exchange(area_popups_, {});
     previous_popup_openers_ = std::exchange(popup_openers_, {});
     tab_chosen_entry_.reset();
     tab_closed_popup_.reset();
@@ -976,6 +977,7 @@ std::vector<ShownPopup> Context::shown_popups() const {
             if (o.popup == id) p.opener = o.opener;
         out.push_back(std::move(p));
     }
+    out.insert(out.end(), previous_area_popups_.begin(), previous_area_popups_.end());
     for (const WidgetRecord& r : previous_records_)
         if (r.info && r.info->type == WidgetType::Tooltip && r.layer.order == Order::Tooltip) {
             ShownPopup p;

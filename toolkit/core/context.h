@@ -509,6 +509,15 @@ public:
     // list does, and PageUp and PageDown move by a page of it; a menu's walk
     // wraps round.
     void popup_is_list(Id popup) { list_popups_.push_back(popup); }
+    // An area its owner shows as a pop-up of its own each frame it shows
+    // (opened and closed by its owner, not on the pop-up stack: the formula
+    // editor's function list, a cell's note) says so with the area's
+    // response, what it is and the widget it opened from: `shown_popups`
+    // lists it after the stack's pop-ups, with `text` for a tip.
+    void note_area_popup(const Response& area, ShownPopup::Kind kind, std::optional<Id> opener = std::nullopt,
+                         std::string text = {}) {
+        area_popups_.push_back({area.id, area.layer, kind, area.rect, opener, std::move(text)});
+    }
     // A pop-up opened from a widget (a combo box's list, a palette) names
     // that widget each frame it shows. While it is the innermost pop-up and
     // its opener lies on the open modal layer (a dialog's drop-down), or it
@@ -595,8 +604,9 @@ public:
     void change_shapes(LayerId layer, std::size_t from, const std::function<void(Shape&)>& change);
 
     // Every open pop-up, outermost first, as the last frame showed it, then
-    // the tooltip that frame showed, if any: what a client that drives the
-    // window sees over it. Asked during a frame (the last frame is the one
+    // the areas that frame showed as pop-ups (`note_area_popup`) and the
+    // tooltip it showed, if any: what a client that drives the window sees
+    // over it. Asked during a frame (the last frame is the one
     // before it), as `previous_widgets` is.
     std::vector<ShownPopup> shown_popups() const;
 
@@ -679,6 +689,7 @@ private:
     std::vector<PopupFocus> popup_focus_before_;
     std::vector<Id> arrow_popups_, previous_arrow_popups_;
     std::vector<Id> list_popups_, previous_list_popups_;
+    std::vector<ShownPopup> area_popups_, previous_area_popups_;
     struct PopupOpener {
         Id popup;
         Id opener;

@@ -161,6 +161,42 @@ TEST(CorePopups, ShownPopupsListEveryOpenOneOnItsLayer) {
     EXPECT_TRUE(shown_now().empty());
 }
 
+// An area its owner shows as a pop-up (a field's list of suggestions) is
+// listed after the stack's pop-ups while frames show it, with its rectangle,
+// kind, opener and text, and is gone from the first frame that does not.
+TEST(CorePopups, AnAreaNotedAsAPopUpIsListedWhileItShows) {
+    MenuWindow w;
+    bool suggesting = true;
+    std::vector<ShownPopup> got;
+    const auto app = w.app;
+    const Id field = Id::make("field");
+    w.app = [&](Context& ctx) {
+        got = ctx.shown_popups();
+        app(ctx);
+        if (!suggesting) return;
+        const Response shown = Area(Id::make("suggestions")).order(Order::Foreground).fixed_pos({200, 100}).show(ctx, [](Ui& ui) {
+            ui.label("SUM");
+        });
+        ctx.note_area_popup(shown, ShownPopup::Kind::List, field, "SUM");
+    };
+    w.click(w.at("Format"));
+    w.frame();
+    w.frame();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, ShownPopup::Kind::Menu);
+    EXPECT_EQ(got[1].kind, ShownPopup::Kind::List);
+    EXPECT_EQ(got[1].opener, std::optional<Id>(field));
+    EXPECT_EQ(got[1].layer, (LayerId{Order::Foreground, Id::make("suggestions")}));
+    ASSERT_TRUE(got[1].rect.has_value());
+    EXPECT_EQ(got[1].rect->x, 200);
+    EXPECT_EQ(popup_records_json(got)[1]["kind"], "list");
+    suggesting = false;
+    w.frame();
+    w.frame();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, ShownPopup::Kind::Menu);
+}
+
 // The keys walk a menu: Up and Down (wrapping), Home and End, Right into a
 // submenu and Left back to its entry, Enter to choose.
 TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {

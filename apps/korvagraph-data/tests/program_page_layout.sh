@@ -10,7 +10,7 @@
 # their reviewed pictures at 100 % and 50 %; a range dragged across two
 # pages and one extended by Shift and a click; cells clicked by
 # `ui.cell.click` where their pages draw them (one off the pages shown
-# refused); a margin dragged on the mirrored rulers of a right-to-left
+# refused, and a `ui.cell.drag` onto it); a margin dragged on the mirrored rulers of a right-to-left
 # sheet, and a cell clicked on its mirrored pages; saved, LibreOffice Calc reads
 # the margins, header and footer of the page style, and `kg-sheet pdf`
 # prints them. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
@@ -148,6 +148,12 @@ ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"A$((next + 1))\"}}" >/
 until_reply '{"method":"document.inspect"}' "\"selection\":\"A$((next + 1))\"" "a cell clicked on the second page"
 refused=$(ask '{"method":"ui.cell.click","params":{"cell":"A900"}}') && fail "a cell off the pages shown is clicked: $refused"
 [[ $refused == *'cell A900 is not in view'* ]] || fail "a cell off the pages shown: $refused"
+# A drag onto a cell past the pages is refused the same way and selects
+# nothing (a drag does not end at the window's corner instead).
+refused=$(ask '{"method":"ui.cell.drag","params":{"from":"B2","to":"A900"}}') && fail "a drag onto a cell off the pages: $refused"
+[[ $refused == *'cell A900 is not in view'* ]] || fail "a drag onto a cell off the pages: $refused"
+settle
+reply_holds '{"method":"document.inspect"}' "\"selection\":\"A$((next + 1))\"" || fail "the refused drag changed the selection"
 
 # 7. Right to left the pages show mirrored (about the view's area, x 0 to
 # 1440): the first page's right margin line, shown on its left, dragged 20

@@ -6,7 +6,9 @@
 # choices, the tooltip shown, the grid's cell menu with its cell) and the
 # innermost in short ("popup"); an entry found by its pop-up's layer and
 # clicked where that layer's widget lies runs its command and closes them
-# all.
+# all; Escape closes the cell menu opened over a cell edit, not the edit;
+# the formula editor's function list, its signature tip and a cell's note
+# are listed too.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -79,5 +81,39 @@ until_inspect "[p.get('kind') for p in popups if p['kind'] != 'tooltip'] == ['ce
 key_escape() { ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null; }
 key_escape
 until_inspect "s['popup'] is None" "Escape left the cell menu open"
+# Opened over a cell edit, the menu takes Escape first: it closes, and the
+# edit stays open with what was typed (the edit once took the press, lost
+# the text and left the menu open).
+ask '{"method":"ui.text","params":{"text":"typed"}}' >/dev/null
+until_inspect "s['edit'] and s['edit']['text'] == 'typed'" "no edit typed"
+ask '{"method":"ui.cell.click","params":{"cell":"C3","button":"right"}}' >/dev/null
+until_inspect "s['popup'] == {'cell': 'C3', 'kind': 'cell'}" "the cell menu over an edit"
+key_escape
+until_inspect "s['popup'] is None and s['edit'] and s['edit']['text'] == 'typed'" "Escape on the cell menu over an edit"
+key_escape
+until_inspect "s['edit'] is None" "a second Escape left the edit open"
+
+# 5. The formula editor's function list is listed as a list opened from the
+# editor, a name clicked in it goes into the formula (a click pressed and
+# released in one frame once did nothing); the signature shown
+# inside a call is a tip with its text; a note under the pointer is a tip too.
+ask '{"method":"ui.cell.click","params":{"cell":"D2"}}' >/dev/null
+ask '{"method":"ui.text","params":{"text":"=SU"}}' >/dev/null
+until_inspect "[p['kind'] for p in popups] == ['list'] and popups[0]['opener'] and popups[0]['rect'] and s['popup'] == {'kind': 'list'}" \
+    "the function list is not listed"
+until_inspect "any(w['name'].endswith('SUMIF') for w in layer_widgets(0))" "the function list shows no SUMIF"
+at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'].endswith('SUMIF')][0]['rect']))")
+click_at_rect "$at"
+until_inspect "s['edit'] and s['edit']['text'] == '=SUMIF('" "the name clicked in the function list"
+until_inspect "[p['kind'] for p in popups] == ['tooltip'] and popups[0]['text'].startswith('SUMIF(') and s['popup'] is None" \
+    "the signature tip is not listed"
+key_escape
+until_inspect "s['edit'] is None and popups == []" "Escape left the edit or its tip"
+run review.newNote '{"cell":"B3","text":"Check this figure","author":"Ann"}'
+ask '{"method":"ui.cell.click","params":{"cell":"A1"}}' >/dev/null
+centre=$(ask '{"method":"ui.cell.click","params":{"cell":"B3","button":"right"}}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print('\"x\":%s,\"y\":%s' % (r['x'], r['y']))")
+key_escape
+ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
+until_inspect "any(p['kind'] == 'tooltip' and p['text'] == 'Ann: Check this figure' for p in popups)" "the note under the pointer is not listed"
 quit_program
 echo ok

@@ -3,8 +3,11 @@
 # driver, driven through the control channel by random_sessions.py): a small
 # book of our own (values, formulas, styles, a merge, a second sheet with a
 # formula into the first) opened, then for each seed a session of seeded
-# random input, weighted toward what a user does. After every event the
-# program answers and draws; a dialog or menu opened closes with Escape; at
+# random input, weighted toward what a user does, the toolkit's pop-ups
+# opened and used through `ui.inspect`'s list of them (an entry chosen runs
+# no command twice, Escape and a click outside close them). After every
+# event the program answers and draws; a dialog or menu opened closes with
+# Escape; at
 # the end, every edit undone, the book saved holds what the book as opened
 # held, and opens again in the program with its cells. LibreOffice Calc
 # reads the last seed's saved book.

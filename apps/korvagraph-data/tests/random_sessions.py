@@ -11,8 +11,14 @@ Each choice is made from the window's state after the last event (what is
 open), so a seed replays the same session.
 
 After every event the program must answer the channel and draw new frames
-(no hang, no crash). A dialog, menu or message open too long is closed with
-Escape (Enter for a message); one that does not close fails the session.
+(no hang, no crash). The toolkit's pop-ups (ribbon menus and submenus, the
+boxes' lists, drop-downs, the grid's cell and header menus, the formula
+editor's function list) are opened on purpose and found through
+`ui.inspect`'s "popups": a random entry of the innermost chosen (it runs no
+command twice), Escape (it closes that pop-up) or a click outside them all
+(it closes every one). A dialog, menu or message open too long is closed
+with Escape (Enter for a message); one that does not close fails the
+session.
 At the end every edit is undone with Ctrl+Z until the undo list is empty,
 and the book is saved: the caller compares that file with the book as
 opened, and opens it again.
@@ -131,24 +137,27 @@ def centre(rect):
     return (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
 
 
+def open_popups(state):
+    """The toolkit's open pop-ups, outermost first (the tooltip left out)."""
+    return [p for p in state.get("popups") or [] if p["kind"] != "tooltip"]
+
+
 def overlay_of(state):
     """What covers the grid and takes the keys: a kind and its name."""
     if state.get("message"):
         return "message", json.dumps(state["message"])[:80]
+    # A pop-up (a ribbon menu, a box's list, the grid's cell menu, one of a
+    # dialog's drop-downs) takes the keys before what it opened over.
+    popups = open_popups(state)
+    if popups:
+        return "popup", popups[-1].get("cell") and "cell menu" or popups[-1]["kind"]
     if state.get("dialog"):
         d = state["dialog"]
         return "dialog", d.get("title") or d.get("name") if isinstance(d, dict) else str(d)
     if state.get("backstage"):
         return "backstage", "File view"
-    if state.get("popup"):
-        return "popup", json.dumps(state["popup"])
     if state.get("keyTips"):
         return "keyTips", "key tips"
-    # The toolkit's own popups (a drop-down's list, a menu, the sheet list)
-    # are widgets on a layer above the window's.
-    top = top_layer_widgets(state)
-    if top:
-        return "popup", "a list with " + ", ".join(sorted({w["name"] for w in top if w["name"]})[:3])
     return None
 
 
@@ -158,12 +167,84 @@ def top_layer_widgets(state):
     return top or []
 
 
+def inside(rect, x, y):
+    return rect is not None and rect[0] <= x <= rect[2] and rect[1] <= y <= rect[3]
+
+
+def popup_entries(state, popup):
+    """The enabled widgets on a pop-up's layer that show inside it (a long
+    list scrolls the rest out of sight)."""
+    return [w for w in state.get("widgets", []) if w["layer"] == popup["layer"] and w["state"]["enabled"]
+            and w["role"] not in ("panel", "other", "label") and inside(popup["rect"], *centre(w["rect"]))]
+
+
+def journal_length(s):
+    return len(s.result("engine.journal", {}))
+
+
+def act_on_popup(s, rng, state):
+    """A random entry of the innermost pop-up chosen (by a click, or the
+    keys' walk and Enter), Escape, or a click outside them all; then what
+    each must leave: a chosen entry runs at most one command, Escape closes
+    the innermost pop-up, a click outside closes every one."""
+    popups = open_popups(state)
+    innermost = popups[-1]
+    entries = popup_entries(state, innermost)
+    choice = rng.random()
+    if entries and choice < 0.5:
+        entry = rng.choice(entries)
+        before = journal_length(s)
+        x, y = centre(entry["rect"])
+        s.ask("ui.click", {"x": x, "y": y})
+        s.settle(3)
+        # (An entry may run a few commands, "Filter by Selected Cell's
+        # Value" the filter's and its own, but never one twice.)
+        journal = s.result("engine.journal", {})
+        ran = [json.dumps(e, sort_keys=True) for e in journal[before:]]
+        if len(set(ran)) < len(ran):
+            raise Failure("the entry %r of a %s ran a command twice: %s" % (entry["name"], innermost["kind"], ran))
+        return
+    if choice < 0.6:
+        key(s, rng.choice(["Down", "Up", "Down", "End", "Home"]))
+        return
+    if choice < 0.85 or state.get("dialog") or not state.get("grid"):
+        key(s, "Escape")
+        s.settle(3)
+        after = s.result("ui.inspect")
+        if any(p["id"] == innermost["id"] for p in open_popups(after)):
+            raise Failure("Escape left the %s open: %s" % (innermost["kind"], json.dumps(open_popups(after))[:300]))
+        return
+    # Outside every pop-up and the widget it opened from, on a cell of the
+    # grid that opens nothing of its own (a filter button would).
+    g = state["grid"]
+    avoid = [p["rect"] for p in popups]
+    for b in state.get("filterButtons") or []:
+        x, y, w, h = b["rect"]
+        avoid.append([x, y, x + w, y + h])
+    openers = {p["opener"] for p in popups if p["opener"]}
+    avoid += [w["rect"] for w in state.get("widgets", []) if w["id"] in openers]
+    for _ in range(20):
+        x, y = rng.uniform(g[0] + 60, g[0] + g[2] - 20), rng.uniform(g[1] + 30, g[1] + g[3] - 20)
+        if not any(inside(r, x, y) for r in avoid if r):
+            break
+    else:
+        key(s, "Escape")
+        return
+    s.ask("ui.click", {"x": x, "y": y})
+    s.settle(3)
+    after = s.result("ui.inspect")
+    if open_popups(after):
+        raise Failure("a click outside left pop-ups open: %s" % json.dumps(open_popups(after))[:300])
+
+
 def act_on_overlay(s, rng, state, kind):
     if kind == "message":
         key(s, rng.choice(["Enter", "Escape", "Enter"]))
     elif kind == "keyTips":
         key(s, rng.choice(["H", "N", "A", "W", "Escape", "M", "R"]))
-    elif kind in ("dialog", "popup") and rng.random() < 0.6:
+    elif kind == "popup":
+        act_on_popup(s, rng, state)
+    elif kind == "dialog" and rng.random() < 0.6:
         top = [w for w in top_layer_widgets(state) if not any(w["name"].startswith(p) for p in ("Browse", "Save", "Open"))]
         choice = rng.random()
         if top and choice < 0.4:
@@ -177,6 +258,33 @@ def act_on_overlay(s, rng, state, kind):
             s.ask("ui.text", {"text": rng.choice(["2", "x", "10", "A1", "North"])})
     else:
         key(s, "Escape")
+
+
+# The window's ways into the toolkit's pop-ups besides the drop-down
+# buttons (a name ending "▾") and boxes: the ribbon's menu buttons.
+MENU_BUTTONS = ("Conditional Formatting", "Format as Table", "Cell Styles", "Insert", "Delete", "Format", "Clear",
+                "Sort & Filter", "Find & Select", "Fill", "Orientation", "Undo list", "Defined names")
+
+
+def open_a_popup(s, rng, state):
+    """A ribbon menu, a box's list, a drop-down of the ribbon or the name
+    box, or the grid's cell menu (a right-click on a cell or a header)."""
+    openers = [w for w in state.get("widgets", []) if w["state"]["enabled"] and w["layer"].startswith("background")
+               and w["rect"][1] >= 38 and (w["role"] == "combo_box" or w["name"].endswith("▾") or w["name"] in MENU_BUTTONS)]
+    if openers and rng.random() < 0.75:
+        x, y = centre(rng.choice(openers)["rect"])
+        s.ask("ui.click", {"x": x, "y": y})
+        return
+    grid = state.get("grid")
+    if grid and rng.random() < 0.3:
+        on_column = rng.random() < 0.5
+        x = grid[0] + 40 + 64 * rng.randint(0, 5) + 30 if on_column else grid[0] + 20
+        y = grid[1] + 10 if on_column else grid[1] + 30 + 20 * rng.randint(0, 8)
+        s.ask("ui.click", {"x": x, "y": y, "button": "right"})
+        return
+    reply = s.ask("ui.cell.click", {"cell": visible_cell(rng), "button": "right"})
+    if not reply.get("ok") and not any(why in json.dumps(reply) for why in ("not in view", "no grid")):
+        raise Failure("ui.cell.click refused: " + json.dumps(reply))
 
 
 def visible_cell(rng):
@@ -314,6 +422,8 @@ def main():
                     covered_for = 0
                 elif covered:
                     act_on_overlay(s, rng, state, covered[0])
+                elif rng.random() < 0.15:
+                    open_a_popup(s, rng, state)
                 else:
                     random_event(s, rng, state)
                 s.settle()

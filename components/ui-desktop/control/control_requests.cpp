@@ -670,10 +670,13 @@ namespace {
 
 // Where a click on a cell of the active sheet lands, as the last frame drew
 // it: on its page in the page layout view, on the grid otherwise; whether
-// it lies in view there. None before a frame has laid that view out.
+// it lies in view there; whether it has a place at all (a cell past the
+// pages laid out has none: no point to press or drag to). None before a
+// frame has laid that view out.
 struct CellPlace {
     toolkit::Point centre;
     bool in_view = false;
+    bool placed = true;
 };
 std::optional<CellPlace> cell_click_place(const SpreadsheetUi& ui, CellRef cell) {
     const OpenWorkbook* doc = ui.engine.active_document();
@@ -682,7 +685,7 @@ std::optional<CellPlace> cell_click_place(const SpreadsheetUi& ui, CellRef cell)
     if (doc->workbook->sheet(sheet).view == SheetView::PageLayout) {
         const auto place = page_view_cell_place(ui.page_view, doc->doc_id, sheet, cell);
         if (!place) return std::nullopt;
-        return CellPlace{place->centre, place->in_view};
+        return CellPlace{place->centre, place->in_view, place->on_pages};
     }
     const auto centre = cell_screen_center(ui.grid, ui.engine, cell);
     if (!centre) return std::nullopt;
@@ -938,6 +941,11 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             if (!ca || !cb) return control_error_reply_text("no grid yet");
             if (!ca->in_view)
                 return control_error_reply_text("cell " + cell_ref_to_a1(*a) + " is not in view: scroll to it first");
+            // The end may lie out of view (a user's pointer leaves the
+            // grid too), but it must have a place: one past the pages laid
+            // out has none, and is refused as a click on it is.
+            if (!cb->placed)
+                return control_error_reply_text("cell " + cell_ref_to_a1(*b) + " is not in view: scroll to it first");
             from = ca->centre;
             to = cb->centre;
         }

@@ -266,6 +266,56 @@ void function_suggestion_popup(CellEditState& edit, toolkit::Ui& in) {
     });
 }
 
+namespace {
+
+// The function list or the signature under the editing place (`field`, the
+// editor `id`'s response), while the field has the focus or a press in the
+// list took it there (the field asks for it back, but only from the next
+// frame: the list is shown meanwhile, so that a click's press and release
+// in one frame still choose its name).
+void show_function_list(const SpreadsheetUi& ui, toolkit::Context& ctx, CellEditState& edit, toolkit::Id id,
+                        const toolkit::Response& field) {
+    const toolkit::Id list_id = id.with("ac");
+    const toolkit::Memory& memory = ctx.memory();
+    const auto focus_in_list = [&] {
+        if (!memory.focused) return false;
+        for (const toolkit::WidgetRecord& r : ctx.previous_widgets())
+            if (r.id == *memory.focused) return r.layer.id == list_id;
+        return false;
+    };
+    if (!field.has_focus() && !focus_in_list()) return;
+    const auto call = function_call_at_cursor(edit);
+    if (edit.candidates.empty() && !call) return;
+    // Below the field, else above it, inside the window over the sheet tabs
+    // and the status bar (the grid's bottom edge).
+    toolkit::Rect room = ctx.screen_rect();
+    if (ui.grid.last_layout) room.height = std::max(0.0, ui.grid.last_layout->viewport.bottom() - room.y);
+    const toolkit::Id size_id = id.with("ac_size");
+    const double height = ctx.data().get_temp<double>(size_id).value_or(0);
+    const toolkit::Rect at = field.rect;
+    double top = at.bottom() + 4;
+    if (top + height > room.bottom() && at.y - 4 - height >= room.y) top = at.y - 4 - height;
+    // Listed among the window's pop-ups: the names as a list of choices,
+    // the signature as a tip with its text.
+    const bool listing = !edit.candidates.empty();
+    const std::string tip = listing || !call ? std::string() : function_signature_text(call->first, edit.spanish).value_or(call->first);
+    const toolkit::Response shown = toolkit::Area(list_id)
+        .order(toolkit::Order::Foreground)
+        .fixed_pos({at.x, top})
+        .within(room)
+        .interactable(true)
+        .show(ctx, [&](toolkit::Ui& popup) {
+            toolkit::Frame::popup(ctx.style()).show(popup, [&](toolkit::Ui& in) { function_suggestion_popup(edit, in); });
+        });
+    ctx.note_area_popup(shown, listing ? toolkit::ShownPopup::Kind::List : toolkit::ShownPopup::Kind::Tooltip, id, tip);
+    if (shown.rect.height != height) {
+        ctx.data().insert_temp(size_id, shown.rect.height);
+        ctx.request_repaint();
+    }
+}
+
+}  // namespace
+
 void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit::FontRequest font, bool expanded,
                     double width) {
     if (!ui.cell_edit) return;
@@ -288,7 +338,10 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     if (!mirror && !(memory.focused == id) && !ui.dialog && !ui.message_box &&
         !toolkit::text_edit_has_focus(ctx))
         edit.focus_request = true;
-    const bool keys = !mirror && (!memory.focused || *memory.focused == id || edit.focus_request);
+    // A pop-up opened over the edit (the grid's cell menu, a ribbon menu)
+    // takes the keys first: Escape closes it, not the edit with what was
+    // typed, and the arrows walk its entries.
+    const bool keys = !mirror && !memory.any_popup_open() && (!memory.focused || *memory.focused == id || edit.focus_request);
 
     enum class Decision { None, Commit, Cancel } decision = Decision::None;
     std::int64_t dr = 0, dc = 0;
@@ -423,33 +476,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
             region.painter().text({at.x, at.y}, toolkit::Align2::left_top(), *rest, font, toolkit::Color::rgb(0xFFFFFF));
         }
 
-    // The function list or the signature under the editing place.
-    if (!mirror && out.response.has_focus()) {
-        const auto call = function_call_at_cursor(edit);
-        if (!edit.candidates.empty() || call) {
-            // Below the field, else above it, inside the window over the
-            // sheet tabs and the status bar (the grid's bottom edge).
-            toolkit::Rect room = ctx.screen_rect();
-            if (ui.grid.last_layout) room.height = std::max(0.0, ui.grid.last_layout->viewport.bottom() - room.y);
-            const toolkit::Id size_id = id.with("ac_size");
-            const double height = ctx.data().get_temp<double>(size_id).value_or(0);
-            const toolkit::Rect field = out.response.rect;
-            double top = field.bottom() + 4;
-            if (top + height > room.bottom() && field.y - 4 - height >= room.y) top = field.y - 4 - height;
-            const toolkit::Response shown = toolkit::Area(id.with("ac"))
-                .order(toolkit::Order::Foreground)
-                .fixed_pos({field.x, top})
-                .within(room)
-                .interactable(true)
-                .show(ctx, [&](toolkit::Ui& popup) {
-                    toolkit::Frame::popup(ctx.style()).show(popup, [&](toolkit::Ui& in) { function_suggestion_popup(edit, in); });
-                });
-            if (shown.rect.height != height) {
-                ctx.data().insert_temp(size_id, shown.rect.height);
-                ctx.request_repaint();
-            }
-        }
-    }
+    if (!mirror) show_function_list(ui, ctx, edit, id, out.response);
 
     ui.cell_edit = std::move(edit);
     if (decision == Decision::Cancel) cancel_cell_edit(ui);

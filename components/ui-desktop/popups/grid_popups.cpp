@@ -240,9 +240,11 @@ bool shown_cell(const GridLayout& layout, const toolkit::Rect& r, CellRef cell) 
 }
 
 // A small framed box on the layer above the pop-ups, its left-top corner at
-// `at` (its right-top corner on a right-to-left sheet).
-void overlay_box(toolkit::Context& ctx, toolkit::Id id, toolkit::Point at, bool rtl, const std::function<void(toolkit::Ui&)>& add) {
-    toolkit::Area(id)
+// `at` (its right-top corner on a right-to-left sheet): a tip over the
+// sheet, listed among the window's pop-ups with its text.
+void overlay_box(toolkit::Context& ctx, toolkit::Id id, toolkit::Point at, bool rtl, std::string text,
+                 const std::function<void(toolkit::Ui&)>& add) {
+    const toolkit::Response shown = toolkit::Area(id)
         .order(toolkit::Order::Tooltip)
         .fixed_pos(at)
         .pivot(rtl ? toolkit::Align2::right_top() : toolkit::Align2::left_top())
@@ -252,6 +254,7 @@ void overlay_box(toolkit::Context& ctx, toolkit::Id id, toolkit::Point at, bool 
                 add(in);
             });
         });
+    ctx.note_area_popup(shown, toolkit::ShownPopup::Kind::Tooltip, std::nullopt, std::move(text));
 }
 
 // The marks derived each frame from the sheet and the pointer: the active
@@ -276,7 +279,10 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
         if (const Validation* v = validation_at(sheet.validations, active)) {
             const toolkit::Rect r = cell_screen_rect(layout, sheet, active.row, active.col);
             if (v->show_input && (!v->input_title.empty() || !v->input_message.empty()) && shown_cell(layout, r, active))
-                overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl, [&](toolkit::Ui& in) {
+                overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl,
+                            v->input_title.empty() || v->input_message.empty() ? v->input_title + v->input_message
+                                                                               : v->input_title + "\n" + v->input_message,
+                            [&](toolkit::Ui& in) {
                     toolkit::fixed_width_column(in, 220, [&](toolkit::Ui& col) {
                         if (!v->input_title.empty()) col.strong(v->input_title);
                         if (!v->input_message.empty()) col.label(v->input_message);
@@ -295,7 +301,9 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
                                 toolkit::StrokeStyle{1, toolkit::Color::rgb(0x5A5A5A)});
             const CellRef at = cell;
             const Comment& note = comment;
-            overlay_box(ctx, Id::make("note").with(at.row).with(at.col), {mirrored(r.right() + 10), r.y}, rtl, [&](toolkit::Ui& in) {
+            std::string text = note.author + ": " + note.text;
+            for (const auto& [author, reply] : note.replies) text += "\n" + author + ": " + reply;
+            overlay_box(ctx, Id::make("note").with(at.row).with(at.col), {mirrored(r.right() + 10), r.y}, rtl, std::move(text), [&](toolkit::Ui& in) {
                 // At most 240 points wide: the author and ":", the text, then
                 // each reply under a line.
                 toolkit::fixed_width_column(in, 240, [&](toolkit::Ui& col) {
@@ -313,7 +321,8 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
             const std::string tip = link->second.tooltip
                                         ? *link->second.tooltip
                                         : link->second.target + ":\nClick once to follow. Click and hold to select this cell.";
-            toolkit::show_tooltip_at_pointer(ctx, Id::make("link_tip"), [&](toolkit::Ui& in) { in.label(tip); });
+            if (const auto shown = toolkit::show_tooltip_at_pointer(ctx, Id::make("link_tip"), [&](toolkit::Ui& in) { in.label(tip); }))
+                ctx.note_area_popup(*shown, toolkit::ShownPopup::Kind::Tooltip, std::nullopt, tip);
         }
 }
 

@@ -170,6 +170,7 @@ std::optional<PageCellPlace> page_view_cell_place(const PageViewState& state, st
     const toolkit::Point laid{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
     const toolkit::Point on_page = page_view_to_layout(view, laid);
     PageCellPlace place;
+    place.on_pages = true;
     place.centre = view.mirror_sum ? toolkit::Point{*view.mirror_sum - laid.x, laid.y} : laid;
     place.in_view = view.rect.contains(laid) && point_in_page_content(l, on_page.x, on_page.y);
     return place;

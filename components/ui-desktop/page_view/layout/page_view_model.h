@@ -79,10 +79,11 @@ inline bool rects_meet(toolkit::Rect a, toolkit::Rect b) { return !toolkit::inte
 // centre of its rectangle on its page, and whether a click there lands on
 // it (the centre lies in the view, on its page's printed cells). None when
 // the last frame showed no page view of that sheet; a cell past the pages
-// laid out is not in view.
+// laid out is not in view and has no place (`on_pages` false, no centre).
 struct PageCellPlace {
     toolkit::Point centre;
     bool in_view = false;
+    bool on_pages = false;
 };
 std::optional<PageCellPlace> page_view_cell_place(const PageViewState& state, std::uint64_t doc, std::uint32_t sheet,
                                                   CellRef cell);
