@@ -1117,14 +1117,24 @@ void end_overlay_text_edit() {
                 // this text (the checkpoint finds it here).
                 const StoringTextEdit storing{ref, key, e.application, e.presentation, *command, *typed};
                 const StoringTextEdit* outer = std::exchange(text_edit_cell().storing, &storing);
-                // Typing is the host's own undo entry, so the store joins it:
-                // one Undo takes the text and its store back together (a
-                // store of its own left the typed text on the slide over
-                // the document before it). Style changes alone, written
-                // by the add-in into no entry of the host's, are one entry
-                // of the store.
-                const bool joins_typing = e.start_text && *typed != *e.start_text;
-                stored = set_native_chart_property(app, ref, *command, joins_typing, deck);
+                // Typing and a format change of the edited text are the
+                // host's own undo entries, so the store joins the last of
+                // them: one Undo takes the change and its store back
+                // together (a store of its own left the typed text or the
+                // new style on the slide over the document before it).
+                // A text put in full for the edit was written before the
+                // host's entry began, which would give that full text
+                // back: the chart is drawn from its stored document again
+                // first, as the slide was before the edit, and the store
+                // is an entry of its own.
+                const bool changed_in_host =
+                    e.start_text && (*typed != *e.start_text || !e.style_changes.empty());
+                if (e.drawn_cut) {
+                    if (auto drawn = rebuild_native_chart(app, ref, deck); !drawn)
+                        write_log("WARN", "text edit: " + ref + " could not be drawn as before the edit: " +
+                                              drawn.error().message + " (" + drawn.error().code + ")");
+                }
+                stored = set_native_chart_property(app, ref, *command, changed_in_host && !e.drawn_cut, deck);
                 text_edit_cell().storing = outer;
             }
             if (stored) {
