@@ -110,6 +110,12 @@ struct OverlayTextEdit {
     std::optional<std::string> start_text, stored_before_close;
     bool store_anyway = false;  // the start text could not be read
     bool drawn_cut = false;     // the full text was put in for the edit
+    // The host's undo entries the edit has opened so far: a run of typing
+    // before each press on the text bar, and each press (the host makes a
+    // format change of an edited text an entry of its own); the text as it
+    // was at the last press (at the start: none read yet).
+    std::size_t host_entries = 0;
+    std::optional<std::string> text_at_press;
     TextBoxTypingLayout text_box;
     std::optional<TextEditGrowth> growth;
     std::vector<TextStyleChange> style_changes;
@@ -1117,24 +1123,33 @@ void end_overlay_text_edit() {
                 // this text (the checkpoint finds it here).
                 const StoringTextEdit storing{ref, key, e.application, e.presentation, *command, *typed};
                 const StoringTextEdit* outer = std::exchange(text_edit_cell().storing, &storing);
-                // Typing and a format change of the edited text are the
-                // host's own undo entries, so the store joins the last of
-                // them: one Undo takes the change and its store back
-                // together (a store of its own left the typed text or the
-                // new style on the slide over the document before it).
-                // A text put in full for the edit was written before the
-                // host's entry began, which would give that full text
-                // back: the chart is drawn from its stored document again
-                // first, as the slide was before the edit, and the store
-                // is an entry of its own.
-                const bool changed_in_host =
-                    e.start_text && (*typed != *e.start_text || !e.style_changes.empty());
-                if (e.drawn_cut) {
-                    if (auto drawn = rebuild_native_chart(app, ref, deck); !drawn)
-                        write_log("WARN", "text edit: " + ref + " could not be drawn as before the edit: " +
-                                              drawn.error().message + " (" + drawn.error().code + ")");
+                // A run of typing and a format change of the edited text
+                // are the host's own undo entries. When the edit opened one,
+                // the store joins it: one Undo takes the change and its
+                // store back together (a store of its own left the typed
+                // text or the new style on the slide over the document
+                // before it). When it opened several, or the text was put in
+                // full for the edit before the host's first entry began,
+                // Undo would give back a state within the edit: the slide
+                // is first put back as it was before the edit, and the
+                // store is an entry of its own.
+                std::size_t entries = e.host_entries;
+                if (*typed != e.text_at_press.value_or(e.start_text.value_or(*typed))) ++entries;
+                const bool joins = e.start_text && entries == 1 && !e.drawn_cut;
+                if (e.start_text && (entries > 1 || e.drawn_cut)) {
+                    // The text, look and box as they were; a text shown in
+                    // full, or shapes laid out beside it, drawn as the
+                    // stored document has them (taking no format of the
+                    // edit's into it).
+                    put_start_text_back(e);
+                    put_start_look_back(e, shape ? shape->get() : nullptr);
+                    if (shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+                    if (e.drawn_cut || e.text_box.moved_any)
+                        if (auto drawn = rebuild_native_chart(app, ref, deck); !drawn)
+                            write_log("WARN", "text edit: " + ref + " could not be drawn as before the edit: " +
+                                                  drawn.error().message + " (" + drawn.error().code + ")");
                 }
-                stored = set_native_chart_property(app, ref, *command, changed_in_host && !e.drawn_cut, deck);
+                stored = set_native_chart_property(app, ref, *command, joins, deck);
                 text_edit_cell().storing = outer;
             }
             if (stored) {
@@ -1236,6 +1251,14 @@ void run_text_toolbar_command(std::uint64_t wparam) {
     write_log("INFO", "text edit: toolbar " + toolbar_command_name(*command) + " (" + change.property + " = " +
                           change.value.dump() + ")");
     edit->style_changes.push_back(change);
+    // The typing since the last press was a host entry; the press is one.
+    if (edit->application) {
+        const auto now = read_element_text(edit->application.get(), edit->chart_ref, edit->key, edit->presentation.get());
+        const std::optional<std::string>& mark = edit->text_at_press ? edit->text_at_press : edit->start_text;
+        if (now && mark && *now != *mark) ++edit->host_entries;
+        if (now) edit->text_at_press = now;
+    }
+    ++edit->host_entries;
     follow_text_edit_typing(*edit);
     with_overlay_state([](OverlayState& s) {
         s.painted_items.reset();
