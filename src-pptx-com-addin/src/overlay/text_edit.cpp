@@ -111,9 +111,9 @@ struct OverlayTextEdit {
     bool store_anyway = false;  // the start text could not be read
     bool drawn_cut = false;     // the full text was put in for the edit
     // The host's undo entries the edit has opened so far: a run of typing
-    // before each press on the text bar, and each press (the host makes a
-    // format change of an edited text an entry of its own); the text as it
-    // was at the last press (at the start: none read yet).
+    // before each caret move and each press on the text bar, and each
+    // press (the host makes a format change of an edited text an entry of
+    // its own); the text as it was at the last of them (none: the start text).
     std::size_t host_entries = 0;
     std::optional<std::string> text_at_press;
     TextBoxTypingLayout text_box;
@@ -672,6 +672,17 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
     if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayInput, 0, 0);
 }
 
+// A run of typing ends where the caret moves or the text bar is pressed:
+// when the text changed since the last such point, that run was one undo
+// entry of the host's.
+void count_typing_run(OverlayTextEdit& e) {
+    if (!e.application) return;
+    const auto now = read_element_text(e.application.get(), e.chart_ref, e.key, e.presentation.get());
+    const std::optional<std::string>& mark = e.text_at_press ? e.text_at_press : e.start_text;
+    if (now && mark && *now != *mark) ++e.host_entries;
+    if (now) e.text_at_press = now;
+}
+
 // Whether an end was asked for the running edit (its watch is the
 // selection follower's record).
 bool text_edit_ending() {
@@ -925,6 +936,7 @@ void hand_press_to_host(const OverlayState& s, pw::Point p) {
     // In the slack about the box the press only keeps the edit.
     const pw::Rect box = rect_pt_to_px(s.model->mapping, edit->live);
     if (p.x < box.left || p.x >= box.right || p.y < box.top || p.y >= box.bottom) return;
+    note_text_edit_caret_move();
     if (const auto pane = pw::GetWindowRect(s.model->pane))
         pw::PostMessage(s.model->pane, pw::WM_LBUTTONDOWN, 1, pw::PackPoint(pw::Point{p.x - pane->left, p.y - pane->top}));
 }
@@ -1019,6 +1031,11 @@ void put_text_edit_caret(std::size_t position) {
         return;
     }
     write_log("INFO", "text edit: the caret in " + key + " is put at " + std::to_string(position) + ", where the press was");
+}
+
+void note_text_edit_caret_move() {
+    auto& edit = text_edit_cell().edit;
+    if (edit && !text_edit_ending()) count_typing_run(*edit);
 }
 
 bool overlay_text_edit_passes_keys() {
@@ -1251,13 +1268,8 @@ void run_text_toolbar_command(std::uint64_t wparam) {
     write_log("INFO", "text edit: toolbar " + toolbar_command_name(*command) + " (" + change.property + " = " +
                           change.value.dump() + ")");
     edit->style_changes.push_back(change);
-    // The typing since the last press was a host entry; the press is one.
-    if (edit->application) {
-        const auto now = read_element_text(edit->application.get(), edit->chart_ref, edit->key, edit->presentation.get());
-        const std::optional<std::string>& mark = edit->text_at_press ? edit->text_at_press : edit->start_text;
-        if (now && mark && *now != *mark) ++edit->host_entries;
-        if (now) edit->text_at_press = now;
-    }
+    // The typing before the press was a host entry; the press is one.
+    count_typing_run(*edit);
     ++edit->host_entries;
     follow_text_edit_typing(*edit);
     with_overlay_state([](OverlayState& s) {

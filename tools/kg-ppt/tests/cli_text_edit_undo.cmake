@@ -145,7 +145,8 @@ endif()
 
 # One Undo after an edit takes all of it back, the stored document with
 # the slide, and Redo brings it again: a bold pressed on the format bar
-# alone (the host's format change and the store one entry), and a typed
+# alone (the host's format change and the store one entry), typing with
+# the caret moved in between, and a typed
 # axis title drawn cut short (its full text, put in for the edit before the
 # host's entry of the typing began, not left on the slide). An edit of
 # the cut title that changes nothing draws it cut again.
@@ -180,6 +181,19 @@ if(_before STREQUAL _bold OR NOT _bold_entries EQUAL _one_more)
 endif()
 expect_same_slides(bold_alone 1 13 "one Undo after a bold alone did not give the slide back")
 expect_same_slides(bold_alone 11 15 "Redo after a bold alone did not give it again")
+
+# Two runs of typing, the caret moved between them: two entries of the
+# host's, the store put in one more after the slide is put back.
+file(WRITE two_runs.jsonl "{\"action\": \"deck\"}\n${_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "type", "text": "ab"}
+{"action": "key", "key": "Left"}
+{"action": "type", "text": "XY"}
+{"action": "key", "key": "Escape"}
+]=] "${_probe}")
+run_script(charts.pptx two_runs.jsonl two_runs.pptx out)
+expect_same_slides(two_runs 1 16 "one Undo after two runs of typing did not give the slide back")
+expect_same_slides(two_runs 14 18 "Redo after two runs of typing did not give them again")
 
 # A bottom axis title of one line, too long for it: drawn with "…".
 file(COPY_FILE charts.pptx cut.pptx)
