@@ -206,7 +206,11 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
         // An in-place text edit's keys are all the host's own editing's
         // (Enter a new paragraph, Escape leaving the text).
-        if (overlay_text_edit_passes_keys()) return false;
+        if (overlay_text_edit_passes_keys()) {
+            // Page Up and Down, End, Home and the arrows move the caret.
+            if (pressed && vk >= 0x21 && vk <= VK_DOWN) note_text_edit_caret_move();
+            return false;
+        }
         const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         keep_overlay_awake();
         if (is_modifier(vk)) {

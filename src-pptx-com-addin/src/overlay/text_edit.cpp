@@ -110,6 +110,12 @@ struct OverlayTextEdit {
     std::optional<std::string> start_text, stored_before_close;
     bool store_anyway = false;  // the start text could not be read
     bool drawn_cut = false;     // the full text was put in for the edit
+    // The host's undo entries the edit has opened so far: a run of typing
+    // before each caret move and each press on the text bar, and each
+    // press (the host makes a format change of an edited text an entry of
+    // its own); the text as it was at the last of them (none: the start text).
+    std::size_t host_entries = 0;
+    std::optional<std::string> text_at_press;
     TextBoxTypingLayout text_box;
     std::optional<TextEditGrowth> growth;
     std::vector<TextStyleChange> style_changes;
@@ -666,6 +672,17 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
     if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayInput, 0, 0);
 }
 
+// A run of typing ends where the caret moves or the text bar is pressed:
+// when the text changed since the last such point, that run was one undo
+// entry of the host's.
+void count_typing_run(OverlayTextEdit& e) {
+    if (!e.application) return;
+    const auto now = read_element_text(e.application.get(), e.chart_ref, e.key, e.presentation.get());
+    const std::optional<std::string>& mark = e.text_at_press ? e.text_at_press : e.start_text;
+    if (now && mark && *now != *mark) ++e.host_entries;
+    if (now) e.text_at_press = now;
+}
+
 // Whether an end was asked for the running edit (its watch is the
 // selection follower's record).
 bool text_edit_ending() {
@@ -919,6 +936,7 @@ void hand_press_to_host(const OverlayState& s, pw::Point p) {
     // In the slack about the box the press only keeps the edit.
     const pw::Rect box = rect_pt_to_px(s.model->mapping, edit->live);
     if (p.x < box.left || p.x >= box.right || p.y < box.top || p.y >= box.bottom) return;
+    note_text_edit_caret_move();
     if (const auto pane = pw::GetWindowRect(s.model->pane))
         pw::PostMessage(s.model->pane, pw::WM_LBUTTONDOWN, 1, pw::PackPoint(pw::Point{p.x - pane->left, p.y - pane->top}));
 }
@@ -1013,6 +1031,11 @@ void put_text_edit_caret(std::size_t position) {
         return;
     }
     write_log("INFO", "text edit: the caret in " + key + " is put at " + std::to_string(position) + ", where the press was");
+}
+
+void note_text_edit_caret_move() {
+    auto& edit = text_edit_cell().edit;
+    if (edit && !text_edit_ending()) count_typing_run(*edit);
 }
 
 bool overlay_text_edit_passes_keys() {
@@ -1117,14 +1140,33 @@ void end_overlay_text_edit() {
                 // this text (the checkpoint finds it here).
                 const StoringTextEdit storing{ref, key, e.application, e.presentation, *command, *typed};
                 const StoringTextEdit* outer = std::exchange(text_edit_cell().storing, &storing);
-                // Typing is the host's own undo entry, so the store joins it:
-                // one Undo takes the text and its store back together (a
-                // store of its own left the typed text on the slide over
-                // the document before it). Style changes alone, written
-                // by the add-in into no entry of the host's, are one entry
-                // of the store.
-                const bool joins_typing = e.start_text && *typed != *e.start_text;
-                stored = set_native_chart_property(app, ref, *command, joins_typing, deck);
+                // A run of typing and a format change of the edited text
+                // are the host's own undo entries. When the edit opened one,
+                // the store joins it: one Undo takes the change and its
+                // store back together (a store of its own left the typed
+                // text or the new style on the slide over the document
+                // before it). When it opened several, or the text was put in
+                // full for the edit before the host's first entry began,
+                // Undo would give back a state within the edit: the slide
+                // is first put back as it was before the edit, and the
+                // store is an entry of its own.
+                std::size_t entries = e.host_entries;
+                if (*typed != e.text_at_press.value_or(e.start_text.value_or(*typed))) ++entries;
+                const bool joins = e.start_text && entries == 1 && !e.drawn_cut;
+                if (e.start_text && (entries > 1 || e.drawn_cut)) {
+                    // The text, look and box as they were; a text shown in
+                    // full, or shapes laid out beside it, drawn as the
+                    // stored document has them (taking no format of the
+                    // edit's into it).
+                    put_start_text_back(e);
+                    put_start_look_back(e, shape ? shape->get() : nullptr);
+                    if (shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+                    if (e.drawn_cut || e.text_box.moved_any)
+                        if (auto drawn = rebuild_native_chart(app, ref, deck); !drawn)
+                            write_log("WARN", "text edit: " + ref + " could not be drawn as before the edit: " +
+                                                  drawn.error().message + " (" + drawn.error().code + ")");
+                }
+                stored = set_native_chart_property(app, ref, *command, joins, deck);
                 text_edit_cell().storing = outer;
             }
             if (stored) {
@@ -1226,6 +1268,9 @@ void run_text_toolbar_command(std::uint64_t wparam) {
     write_log("INFO", "text edit: toolbar " + toolbar_command_name(*command) + " (" + change.property + " = " +
                           change.value.dump() + ")");
     edit->style_changes.push_back(change);
+    // The typing before the press was a host entry; the press is one.
+    count_typing_run(*edit);
+    ++edit->host_entries;
     follow_text_edit_typing(*edit);
     with_overlay_state([](OverlayState& s) {
         s.painted_items.reset();

@@ -82,6 +82,9 @@ std::optional<std::string> overlay_text_edit_chart();
 // was asked for it (the host's own editing takes them all, Enter and
 // Escape too).
 bool overlay_text_edit_passes_keys();
+// The caret of the running edit moves (a caret key, a press in the text):
+// the typing before it was an undo entry of the host's.
+void note_text_edit_caret_move();
 
 // Whether a press at a slide point lands on the edited text: inside its
 // box (the shape's as the watch last saw it, else the element's) widened

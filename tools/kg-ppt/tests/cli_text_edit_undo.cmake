@@ -142,3 +142,82 @@ if(NOT _before STREQUAL _after OR NOT _before_entries EQUAL _after_entries)
   message(FATAL_ERROR "an edit that changed nothing changed the slide or its undo entries "
                       "(${_before_entries} -> ${_after_entries}):\n${_before}\n${_after}")
 endif()
+
+# One Undo after an edit takes all of it back, the stored document with
+# the slide, and Redo brings it again: a bold pressed on the format bar
+# alone (the host's format change and the store one entry), typing with
+# the caret moved in between, and a typed
+# axis title drawn cut short (its full text, put in for the edit before the
+# host's entry of the typing began, not left on the slide). An edit of
+# the cut title that changes nothing draws it cut again.
+function(expect_same_slides output a b why)
+  file(WRITE "${output}.out" "${out}")
+  execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/same_slides.py" "${output}.out" ${a} ${b}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE diff)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${why}: ${diff}")
+  endif()
+endfunction()
+set(_probe "{\"action\": \"wait\", \"ms\": 300}
+{\"action\": \"deck\"}
+{\"action\": \"undo\"}
+{\"action\": \"deck\"}
+{\"action\": \"redo\"}
+{\"action\": \"deck\"}
+")
+file(WRITE bold_alone.jsonl "{\"action\": \"deck\"}\n${_opening}" [=[
+{"action": "format_bar", "button": "Bold"}
+{"action": "key", "key": "Escape"}
+]=] "${_probe}")
+run_script(charts.pptx bold_alone.jsonl bold_alone.pptx out)
+if(NOT out MATCHES "text edit: title of [^ ]+ stored")
+  message(FATAL_ERROR "the bold title was not stored:\n${out}")
+endif()
+slides_of(1 _before)
+slides_of(11 _bold)
+math(EXPR _one_more "${_before_entries} + 1")
+if(_before STREQUAL _bold OR NOT _bold_entries EQUAL _one_more)
+  message(FATAL_ERROR "the bold edit is not one new undo entry (${_before_entries} -> ${_bold_entries})")
+endif()
+expect_same_slides(bold_alone 1 13 "one Undo after a bold alone did not give the slide back")
+expect_same_slides(bold_alone 11 15 "Redo after a bold alone did not give it again")
+
+# Two runs of typing, the caret moved between them: two entries of the
+# host's, the store put in one more after the slide is put back.
+file(WRITE two_runs.jsonl "{\"action\": \"deck\"}\n${_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "type", "text": "ab"}
+{"action": "key", "key": "Left"}
+{"action": "type", "text": "XY"}
+{"action": "key", "key": "Escape"}
+]=] "${_probe}")
+run_script(charts.pptx two_runs.jsonl two_runs.pptx out)
+expect_same_slides(two_runs 1 16 "one Undo after two runs of typing did not give the slide back")
+expect_same_slides(two_runs 14 18 "Redo after two runs of typing did not give them again")
+
+# A bottom axis title of one line, too long for it: drawn with "…".
+file(COPY_FILE charts.pptx cut.pptx)
+expect_run(ARGS set cut.pptx ${_ref} axes.bottom.axisTitle.visible=true axes.bottom.axisTitle.maxLines=1
+                "axes.bottom.axisTitle.text=\"Revenue by region and product line for the whole year of trading in every market we serve across the whole wide world and in many more places\""
+           EXIT 0)
+string(REPLACE "\"x\": 220, \"y\": 111" "\"x\": 480, \"y\": 426" _cut_opening "${_opening}")
+file(WRITE cut_typed.jsonl "{\"action\": \"deck\"}\n${_cut_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "type", "text": "!"}
+{"action": "key", "key": "Escape"}
+]=] "${_probe}")
+run_script(cut.pptx cut_typed.jsonl cut_typed.pptx out)
+if(NOT out MATCHES "axisTitle-bottom of [^ ]+ was drawn cut short" OR NOT out MATCHES "axisTitle-bottom of [^ ]+ stored")
+  message(FATAL_ERROR "the cut axis title was not edited in full and stored:\n${out}")
+endif()
+expect_same_slides(cut_typed 1 14 "one Undo after the cut title's edit did not give the slide back")
+expect_same_slides(cut_typed 12 16 "Redo after the cut title's edit did not give it again")
+file(WRITE cut_untouched.jsonl "{\"action\": \"deck\"}\n${_cut_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "key", "key": "Escape"}
+]=] "{\"action\": \"wait\", \"ms\": 300}\n{\"action\": \"deck\"}\n")
+run_script(cut.pptx cut_untouched.jsonl cut_untouched.pptx out)
+if(NOT out MATCHES "axisTitle-bottom of [^ ]+ unchanged")
+  message(FATAL_ERROR "the cut axis title's edit did not end unchanged:\n${out}")
+endif()
+expect_same_slides(cut_untouched 1 11 "an edit of the cut title that changed nothing changed the slide")

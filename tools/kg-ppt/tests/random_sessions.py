@@ -41,6 +41,8 @@ import re
 import subprocess
 import sys
 
+from same_slides import first_difference, merged
+
 SLIDE_W, SLIDE_H = 960, 540
 # (slide, type, left, top, width, height)
 CHARTS = [
@@ -53,6 +55,11 @@ CHARTS = [
 ]
 # Bare slide: between the charts of slide 1, below those of slide 2.
 EMPTY_POINTS = {1: [(480, 275), (15, 20), (945, 525)], 2: [(480, 400), (200, 420), (800, 500)]}
+CUT_AXIS_TITLE = "Months of the year in every market we serve, from the first to the last"
+# The elements whose text a double-click edits in place.
+EDITABLE_TEXTS = ("title", "subtitle", "footnote", "axisTitle-", "textBox-")
+# The text bar's buttons an edit may press, alone or with typing.
+FORMAT_BAR = ["Bold", "Italic", "Larger", "Smaller"]
 TEXTS = ["Q3", "12.5", "Sales 2026", "x", "", "-4", "Ünïcode ✓", "1e9", "%", "a" * 80]
 # Toolbar controls that open a text field, and what the user types there.
 TEXT_FIELD = re.compile(r"(labelText|\.label$|[Ff]ormat$|[Tt]ext$|[Vv]alue$|[Nn]umber$|[Ww]idth$|[Gg]ap$)")
@@ -100,9 +107,14 @@ def make_deck(tool, path):
     run([tool, "new", path, "--slides", "2"])
     for slide, kind, left, top, width, height in CHARTS:
         run([tool, "insert", path, "--slide", str(slide), "--type", kind, "--at", "%d,%d,%d,%d" % (left, top, width, height)])
-    # Titles shown: the texts a double-click edits in place.
+    # Titles shown: the texts a double-click edits in place. The line
+    # chart's category axis has a title of one line too long for it, drawn
+    # cut short: its edit shows the full text.
     for c in json.loads(run([tool, "charts", path]).stdout)["charts"]:
         run([tool, "set", path, c["chart_ref"], "title.visible=true"])
+        if c["document"].get("chartType") == "line":
+            run([tool, "set", path, c["chart_ref"], "axes.bottom.axisTitle.visible=true", "axes.bottom.axisTitle.maxLines=1",
+                 "axes.bottom.axisTitle.text=" + json.dumps(CUT_AXIS_TITLE)])
 
 
 def stored_charts(tool, path):
@@ -147,32 +159,8 @@ def deck_view(deck):
     selection, the view or the saved flag."""
     view = []
     for p in deck["presentations"]:
-        view.append({"tags": p["tags"], "slides": p["slides"]})
+        view.append({"tags": p["tags"], "slides": merged(p["slides"])})
     return view
-
-
-def first_difference(a, b, path="deck"):
-    if type(a) is not type(b):
-        return "%s: %s vs %s" % (path, json.dumps(a)[:200], json.dumps(b)[:200])
-    if isinstance(a, dict):
-        for k in sorted(set(a) | set(b)):
-            if k not in a or k not in b:
-                return "%s.%s: only on one side (%s)" % (path, k, json.dumps(a.get(k, b.get(k)))[:200])
-            d = first_difference(a[k], b[k], path + "." + k)
-            if d:
-                return d
-        return None
-    if isinstance(a, list):
-        if len(a) != len(b):
-            return "%s: %d vs %d entries" % (path, len(a), len(b))
-        for i, (x, y) in enumerate(zip(a, b)):
-            d = first_difference(x, y, "%s[%d]" % (path, i))
-            if d:
-                return d
-        return None
-    if a != b:
-        return "%s: %s vs %s" % (path, json.dumps(a)[:300], json.dumps(b)[:300])
-    return None
 
 
 def inside(chart, rng, margin=0.0):
@@ -195,7 +183,7 @@ class Catalogue:
 
     def __init__(self):
         self.points = {}  # chart index -> [((x, y), [(control id, options)], [menu labels])]
-        self.texts = {}  # chart index -> [(x, y)]: the middles of its element texts
+        self.texts = {}  # chart index -> [(x, y)]: the middles of its texts edited in place
 
 
 def select_at(chart, x, y):
@@ -243,7 +231,8 @@ def discover(tool, deck_path, work, rng_points=8):
                         continue
                     for item in group.get("items", []):
                         runs = item.get("text", {}).get("runs", [])
-                        if any(r.get("text") for r in runs):
+                        element = item.get("tags", {}).get("KGNATIVEEL", "")
+                        if any(r.get("text") for r in runs) and element.startswith(EDITABLE_TEXTS):
                             cat.texts.setdefault(ci, []).append(
                                 (round(item["left"] + item["width"] / 2, 1), round(item["top"] + item["height"] / 2, 1)))
     return cat
@@ -327,7 +316,14 @@ class Session:
                 lines.append({"action": "key", "key": "End"})
             else:
                 lines.append({"action": "key", "key": "A", "ctrl": True})
-            if text:
+            # Typing, a press on the text bar alone (a change of style
+            # only), or both.
+            how = rng.choice(["type", "type", "style", "both"])
+            if how in ("style", "both"):
+                lines.append({"action": "format_bar", "button": rng.choice(FORMAT_BAR)})
+            if how == "style":
+                text = None
+            elif text:
                 lines.append({"action": "type", "text": text})
             else:
                 lines.append({"action": "key", "key": "Backspace"})
