@@ -901,9 +901,9 @@ TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored
 // The typing is the host's undo entry and the store joins it: one Undo
 // after the edit gives back the stored document and the title's text as
 // they were before it (a store of its own left the typed text on the slide
-// over the document before it), and a Redo both again. (The box the edit
-// widened for the typing stays widened: the begin step's change lies in no
-// entry of its own.)
+// over the document before it), and a Redo both again. The box the edit
+// widened for the typing grows inside that entry, so the Undo gives it
+// back too.
 TEST_F(OverlayTextEdit, OneUndoTakesTheTypedTextAndItsStoreBackTogether) {
     const auto [ref, group] = insert(bar(1), {20, 20});
     // The chart's document and title text as the host holds them now (an
