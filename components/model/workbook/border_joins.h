@@ -18,8 +18,12 @@
 // c); a cell (row, col) has its corners at (row, col) .. (row + 1, col + 1).
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace kg::sheet {
 
@@ -129,5 +133,56 @@ private:
     }
     std::unordered_map<std::uint64_t, Vertex> vertices_;
 };
+
+// The order in which the printed page and the grid draw the cells' border
+// edges, their ends already joined (an `Edge` has `horizontal`, the line
+// `at` it lies on, the lines `from` and `to` it runs between, `after`: the
+// side of the cell after its line, and `start`, `end`: its EndShifts).
+// Edges are taken along each line in order; of two at one place the later
+// cell's (`after`) is on top and the other is left out when `same_line`
+// holds for them, else drawn first, under it. Along a line, edges that
+// follow on and are the same line make one run, drawn with one pattern of
+// dashes, in pieces that stop where a heavier line across cuts it (an end
+// short of its corner on either stroke). `draw(first, a, z)` draws the
+// piece from edge a's start to edge z's end of the run that begins at
+// `first`.
+template <class Edge, class SameLine, class DrawPiece>
+void draw_edges_in_runs(std::vector<Edge> edges, SameLine same_line, DrawPiece draw) {
+    std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
+        return std::tie(x.horizontal, x.at, x.from, x.after) < std::tie(y.horizontal, y.at, y.from, y.after);
+    });
+    std::vector<Edge> top, under;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i + 1;
+        while (j < edges.size() && edges[j].horizontal == edges[i].horizontal && edges[j].at == edges[i].at &&
+               edges[j].from == edges[i].from)
+            ++j;
+        for (std::size_t k = i; k + 1 < j; ++k)
+            if (!same_line(edges[k], edges[j - 1])) under.push_back(std::move(edges[k]));
+        top.push_back(std::move(edges[j - 1]));
+        i = j;
+    }
+    const auto passes = [](const EndShift& e) { return e.before >= 0 && e.after >= 0; };
+    const auto runs = [&](const std::vector<Edge>& line) {
+        for (std::size_t i = 0; i < line.size();) {
+            std::size_t j = i + 1;
+            while (j < line.size()) {
+                const Edge& a = line[j - 1];
+                const Edge& z = line[j];
+                if (a.horizontal != z.horizontal || a.at != z.at || a.to != z.from || !same_line(a, z)) break;
+                ++j;
+            }
+            for (std::size_t k = i; k < j;) {
+                std::size_t m = k;
+                while (m + 1 < j && passes(line[m].end) && passes(line[m + 1].start)) ++m;
+                draw(line[i], line[k], line[m]);
+                k = m + 1;
+            }
+            i = j;
+        }
+    };
+    runs(under);
+    runs(top);
+}
 
 }  // namespace kg::sheet

@@ -1228,70 +1228,23 @@ struct BorderEdge {
     EndShift start, end;
 };
 
-// The edges along one line drawn as one: adjacent, of one style and colour.
-struct BorderRun {
-    std::size_t first = 0, last = 0;  // into the ordered edges
-};
-
 // The gathered edges, their ends joined, drawn along their lines: the
 // edges that follow on along a line in one style and colour as one line
 // with one pattern, in pieces where a heavier line across stops it; of two
 // edges at one place the later cell's over the other, which is left out
 // when it is the same line.
 void draw_border_edges(const toolkit::Painter& painter, std::vector<BorderEdge> edges) {
-    // Along each line in order; of two edges at one place the one before
-    // its line first.
-    std::stable_sort(edges.begin(), edges.end(), [](const BorderEdge& x, const BorderEdge& y) {
-        return std::tie(x.horizontal, x.at, x.from, x.after) < std::tie(y.horizontal, y.at, y.from, y.after);
-    });
     const auto same_line = [](const BorderEdge& x, const BorderEdge& y) {
         return x.line.style == y.line.style && x.color == y.color;
     };
-    const auto same_place = [](const BorderEdge& x, const BorderEdge& y) {
-        return x.horizontal == y.horizontal && x.at == y.at && x.from == y.from;
-    };
-    // The edge on top at each place, and those under it (another line).
-    std::vector<BorderEdge> top, under;
-    for (std::size_t i = 0; i < edges.size();) {
-        std::size_t j = i + 1;
-        while (j < edges.size() && same_place(edges[i], edges[j])) ++j;
-        const BorderEdge& shown = edges[j - 1];
-        for (std::size_t k = i; k + 1 < j; ++k)
-            if (!same_line(edges[k], shown)) under.push_back(edges[k]);
-        top.push_back(shown);
-        i = j;
-    }
-    const auto draw_runs = [&](const std::vector<BorderEdge>& line_edges) {
-        for (std::size_t i = 0; i < line_edges.size();) {
-            // A run: the edges that follow on along the line in one style.
-            std::size_t j = i + 1;
-            while (j < line_edges.size()) {
-                const BorderEdge& a = line_edges[j - 1];
-                const BorderEdge& z = line_edges[j];
-                if (a.horizontal != z.horizontal || a.at != z.at || a.to != z.from || !same_line(a, z)) break;
-                ++j;
-            }
-            // Its pattern begins where its first stroke does.
-            const BorderEdge& first = line_edges[i];
-            const double direction = (first.horizontal ? first.p2.x - first.p1.x : first.p2.y - first.p1.y) >= 0 ? 1 : -1;
-            const double corner = first.horizontal ? first.p1.x : first.p1.y;
-            const double pattern_start =
-                PixelGrid{painter.ctx().pixels_per_point()}.end(corner, first.start.before, -direction);
-            // Pieces: it stops at a heavier line across it.
-            for (std::size_t k = i; k < j;) {
-                std::size_t m = k;
-                while (m + 1 < j && line_edges[m].end.before >= 0 && line_edges[m].end.after >= 0 &&
-                       line_edges[m + 1].start.before >= 0 && line_edges[m + 1].start.after >= 0)
-                    ++m;
-                paint_border_line(painter, line_edges[k].p1, line_edges[m].p2, line_edges[k].line.style,
-                                  line_edges[k].color, line_edges[k].start, line_edges[m].end, pattern_start);
-                k = m + 1;
-            }
-            i = j;
-        }
-    };
-    draw_runs(under);
-    draw_runs(top);
+    const PixelGrid pixels{painter.ctx().pixels_per_point()};
+    draw_edges_in_runs(std::move(edges), same_line, [&](const BorderEdge& first, const BorderEdge& a, const BorderEdge& z) {
+        // The run's pattern begins where its first stroke does.
+        const double direction = (first.horizontal ? first.p2.x - first.p1.x : first.p2.y - first.p1.y) >= 0 ? 1 : -1;
+        const double corner = first.horizontal ? first.p1.x : first.p1.y;
+        const double pattern_start = pixels.end(corner, first.start.before, -direction);
+        paint_border_line(painter, a.p1, z.p2, a.line.style, a.color, a.start, z.end, pattern_start);
+    });
 }
 
 // The cells' borders (a merge's from the cells along its edges) and the

@@ -1343,53 +1343,18 @@ void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCe
         add(b.right, false, k.right, k.top, k.bottom, false, {x2, y1, x2, y2}, upright(b.right, k.top, k.right, true),
             upright(b.right, k.bottom, k.right, false));
     }
-    // Along each line in order; of two edges at one place the one before
-    // its line first.
-    std::stable_sort(edges.begin(), edges.end(), [](const PrintedEdge& x, const PrintedEdge& y) {
-        return std::tie(x.horizontal, x.at, x.from, x.after) < std::tie(y.horizontal, y.at, y.from, y.after);
-    });
     const auto same_line = [&theme](const PrintedEdge& x, const PrintedEdge& y) {
         return x.line->style == y.line->style &&
                resolve_color(x.line->color, theme).value_or(Rgb8{}) == resolve_color(y.line->color, theme).value_or(Rgb8{});
     };
-    std::vector<PrintedEdge> top, under;
-    for (std::size_t i = 0; i < edges.size();) {
-        std::size_t j = i + 1;
-        while (j < edges.size() && edges[j].horizontal == edges[i].horizontal && edges[j].at == edges[i].at &&
-               edges[j].from == edges[i].from)
-            ++j;
-        for (std::size_t k = i; k + 1 < j; ++k)
-            if (!same_line(edges[k], edges[j - 1])) under.push_back(edges[k]);
-        top.push_back(edges[j - 1]);
-        i = j;
-    }
-    const auto passes = [](const EndShift& e) { return e.before >= 0 && e.after >= 0; };
-    const auto draw_runs = [&](const std::vector<PrintedEdge>& line_edges) {
-        for (std::size_t i = 0; i < line_edges.size();) {
-            std::size_t j = i + 1;
-            while (j < line_edges.size()) {
-                const PrintedEdge& a = line_edges[j - 1];
-                const PrintedEdge& z = line_edges[j];
-                if (a.horizontal != z.horizontal || a.at != z.at || a.to != z.from || !same_line(a, z)) break;
-                ++j;
-            }
-            // The pattern begins where the run's first stroke does; each
-            // piece is told how far before its start that lies.
-            const PrintedEdge& first = line_edges[i];
-            for (std::size_t k = i; k < j;) {
-                std::size_t m = k;
-                while (m + 1 < j && passes(line_edges[m].end) && passes(line_edges[m + 1].start)) ++m;
-                const PrintedEdge& a = line_edges[k];
-                const PrintedEdge& z = line_edges[m];
-                const float pattern_from = std::hypot(a.x1 - first.x1, a.y1 - first.y1) + first.start.before;
-                draw_border_edge(page, *a.line, theme, a.x1, a.y1, z.x2, z.y2, s, a.start, z.end, pattern_from);
-                k = m + 1;
-            }
-            i = j;
-        }
-    };
-    draw_runs(under);
-    draw_runs(top);
+    // The pattern begins where the run's first stroke does; each piece is
+    // told how far before its start that lies.
+    draw_edges_in_runs(std::move(edges), same_line,
+                       [&](const PrintedEdge& first, const PrintedEdge& a, const PrintedEdge& z) {
+                           const float pattern_from = std::hypot(a.x1 - first.x1, a.y1 - first.y1) + first.start.before;
+                           draw_border_edge(page, *a.line, theme, a.x1, a.y1, z.x2, z.y2, s, a.start, z.end,
+                                            pattern_from);
+                       });
     for (std::size_t i = 0; i < laid.cells.size(); ++i) {
         const PageRect& r = laid.cells[i].rect;
         float x1 = r.x, x2 = r.x + r.width;
