@@ -7,7 +7,7 @@
 
 namespace kg::sheet {
 
-namespace {
+namespace defined_names_index {
 
 // FNV-1a over the ASCII-lowered bytes: texts equal but for case hash alike.
 struct CaselessHash {
@@ -27,11 +27,13 @@ struct CaselessEqual {
     bool operator()(std::string_view a, std::string_view b) const noexcept { return ascii_iequals(a, b); }
 };
 
-}  // namespace
+}  // namespace defined_names_index
 
 struct DefinedNames::Index {
     // Text (as first spelled) -> positions in the list, ascending.
-    std::unordered_map<std::string, std::vector<std::uint32_t>, CaselessHash, CaselessEqual> places;
+    std::unordered_map<std::string, std::vector<std::uint32_t>, defined_names_index::CaselessHash,
+                       defined_names_index::CaselessEqual>
+        places;
 
     void add(const DefinedName& name, std::size_t position) {
         places[name.name].push_back(static_cast<std::uint32_t>(position));
@@ -43,12 +45,6 @@ struct DefinedNames::Index {
 };
 
 DefinedNames::DefinedNames(List list) : list_(std::move(list)) { reindex(); }
-
-DefinedNames& DefinedNames::operator=(List list) {
-    list_ = std::move(list);
-    reindex();
-    return *this;
-}
 
 void DefinedNames::reindex() {
     if (list_.empty()) {

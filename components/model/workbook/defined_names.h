@@ -41,7 +41,6 @@ public:
     DefinedNames() = default;
     DefinedNames(List list);  // NOLINT(google-explicit-constructor): a list converts as it stands
     DefinedNames(std::initializer_list<DefinedName> list) : DefinedNames(List(list)) {}
-    DefinedNames& operator=(List list);
 
     // ---- reading, in list order
     const List& list() const { return list_; }
@@ -72,7 +71,7 @@ public:
     std::size_t erase_if(Pred pred) {
         return edit_list([&](List& list) { return std::erase_if(list, pred); });
     }
-    void clear() { *this = List{}; }
+    void clear() { *this = DefinedNames(); }
 
     // In-place changes of the names (their texts and scopes too): the list
     // for writing while the returned edit lives (a statement, or a range-for

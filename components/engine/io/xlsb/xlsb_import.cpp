@@ -169,7 +169,7 @@ XlsbResult<std::vector<XlsbSheetEntry>> read_xlsb_workbook_part(std::string_view
                 x::push_import_warning(warnings, kPrintNameOfNoSheet);
                 break;
             }
-            print_names.erase_if([&](const xlsb::XlsbPrintName& n) {
+            std::erase_if(print_names, [&](const xlsb::XlsbPrintName& n) {
                 return n.sheet == name->sheet && n.titles == name->titles;
             });
             print_names.push_back(std::move(*name));

@@ -122,7 +122,7 @@ TEST(DefinedNames, LookupsFollowCommandsAndUndo) {
     ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Sheet2","before":1})").ok());
     ASSERT_TRUE(run(engine, "formulas.defineName", R"({"name":"Rate","refersTo":"2"})").ok());
     ASSERT_TRUE(run(engine, "formulas.defineName", R"({"name":"rate","scope":"Sheet2","refersTo":"3"})").ok());
-    ASSERT_TRUE(run(engine, "formulas.defineName", R"({"name":"ABS","refersTo":"LAMBDA(x,x*100)"})").ok());
+    ASSERT_TRUE(run(engine, "formulas.defineName", R"~({"name":"ABS","refersTo":"LAMBDA(x,x*100)"})~").ok());
     type(engine, "A1", "=rate*10", "Sheet1");
     type(engine, "A1", "=RATE*10", "Sheet2");
     type(engine, "B1", "=abs(-2)", "Sheet1");
@@ -146,7 +146,9 @@ TEST(DefinedNames, LookupsFollowCommandsAndUndo) {
     };
     for (const Step& step : steps) {
         const std::string what = step.command == nullptr ? "defined" : std::string(step.command) + " " + step.args;
-        if (step.command != nullptr) ASSERT_TRUE(run(engine, step.command, step.args).ok()) << what;
+        if (step.command != nullptr) {
+            ASSERT_TRUE(run(engine, step.command, step.args).ok()) << what;
+        }
         EXPECT_TRUE(values_equal(formulastest::value_at(engine, "A1", 0), step.sheet1)) << what;
         EXPECT_TRUE(values_equal(formulastest::value_at(engine, "A1", 1), step.sheet2)) << what;
         EXPECT_TRUE(values_equal(formulastest::value_at(engine, "B1", 0), step.call)) << what;
