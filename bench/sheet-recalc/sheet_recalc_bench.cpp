@@ -199,7 +199,8 @@ void BM_FormulasInABookOfNames(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FormulasInABookOfNames)->Unit(benchmark::kMillisecond);
+// The evaluation runs on its own threads: the CPU time counts every thread.
+BENCHMARK(BM_FormulasInABookOfNames)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_IndependentFormulas(benchmark::State& state) {
     const std::uint32_t n = 100'000;
