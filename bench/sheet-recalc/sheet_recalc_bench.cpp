@@ -9,7 +9,10 @@
 // - whole columns of a small sheet in a book whose cells reach row 1,000,000,
 //   read by SUMPRODUCT and the criteria functions and by the aggregates of
 //   expressions over them;
-// - a column of SUMIFS over whole columns of a list of 200,000 rows.
+// - a column of SUMIFS over whole columns of a list of 200,000 rows;
+// - 20,000 formulas in a book of 500 names, each calling three functions and
+//   reading three names (every call asks whether a LAMBDA name stands for
+//   the function), fully calculated.
 //
 // Instructions of the evaluation of the R = 10,000 edit (callgrind, kg-sheet
 // recalc): 229 M, 197 M once finished roots return at once and function names
@@ -168,6 +171,36 @@ void BM_MillionCellsOneEdit(benchmark::State& state) {
     if (!ok) state.SkipWithError("wrong values after the edit");
 }
 BENCHMARK(BM_MillionCellsOneEdit)->Unit(benchmark::kMillisecond);
+
+// B = ROUND(A*Rate+ABS(Offset),2)+MAX(Bonus,0) down 20,000 rows, the three
+// names after 500 others and one of them sheet-local: each row's calls and
+// names are looked up among all of them.
+void BM_FormulasInABookOfNames(benchmark::State& state) {
+    const std::uint32_t n = 20'000;
+    Workbook base = new_workbook();
+    for (int i = 0; i < 500; ++i)
+        base.names.push_back(DefinedName{"Figure" + std::to_string(i), std::nullopt, "=Sheet1!$A$1", "", false});
+    base.names.push_back(DefinedName{"Rate", std::nullopt, "=0.5", "", false});
+    base.names.push_back(DefinedName{"Offset", 0u, "=-3", "", false});
+    base.names.push_back(DefinedName{"Bonus", std::nullopt, "=2", "", false});
+    const Expr tree = parse_formula("=ROUND(A1*Rate+ABS(Offset),2)+MAX(Bonus,0)", false).value();
+    for (std::uint32_t r = 0; r < n; ++r) {
+        Cell a;
+        a.value = Value::number(r);
+        base.sheet_mut(0)->cells.set(r, 0, std::move(a));
+        base.sheet_mut(0)->cells.set(r, 1, cell_from_formula(formula_from_expr(offset_relative_refs(tree, r, 0))));
+    }
+    for (auto _ : state) {
+        Calculated c{base, {}};
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        if (cell_value_at(c.wb.sheet(0), n - 1, 1).as_number() != 0.5 * (n - 1) + 5) state.SkipWithError("wrong value");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+// The evaluation runs on its own threads: the CPU time counts every thread.
+BENCHMARK(BM_FormulasInABookOfNames)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_IndependentFormulas(benchmark::State& state) {
     const std::uint32_t n = 100'000;

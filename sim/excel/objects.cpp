@@ -434,7 +434,7 @@ ComPtr<IDispatch> names_object(const std::shared_ptr<SimExcel>& app, const Workb
                             return ret(r, com::make_bstr(f));
                         });
                         m.method("Delete", {}, [wb, find](Obj&, const Args&, VARIANT*) {
-                            wb->book.names.erase(find());
+                            wb->book.names.erase_at(std::size_t(find() - wb->book.names.begin()));
                             return com::S_OK;
                         });
                     });
@@ -456,7 +456,7 @@ ComPtr<IDispatch> names_object(const std::shared_ptr<SimExcel>& app, const Workb
         m.method("Add", {com::p_bstr(), com::p_bstr()}, [wb, name_object](Obj&, const Args& a, VARIANT* r) {
             const std::string name = a.text(0);
             if (name.empty()) return com::E_INVALIDARG;
-            std::erase_if(wb->book.names, [&](const sheet::DefinedName& n) { return !n.scope && n.name == name; });
+            wb->book.names.erase_if([&](const sheet::DefinedName& n) { return !n.scope && n.name == name; });
             sheet::DefinedName n;
             n.name = name;
             // The model keeps a name's formula without its "=", as files hold it.
@@ -688,7 +688,7 @@ void SimExcel::rename_sheet(SimWorkbook& workbook, std::size_t sheet, std::strin
     if (!s) return;
     const std::string old = s->name;
     // Defined names follow the sheet, as in the host.
-    for (auto& n : workbook.book.names) {
+    for (auto& n : workbook.book.names.edit()) {
         for (const std::string& from : {"'" + old + "'!", old + "!"}) {
             for (std::size_t at = n.formula.find(from); at != std::string::npos; at = n.formula.find(from, at + 1)) {
                 std::string quoted = name;
@@ -803,8 +803,8 @@ bool SimExcel::delete_sheet(SimWorkbook& workbook, std::size_t sheet) {
     const std::string deleted = order[sheet];
     book.sheets.erase(book.sheets.begin() + std::ptrdiff_t(sheet));
     // Names scoped to the sheet go with it; the others' scopes follow the tabs.
-    std::erase_if(book.names, [&](const sheet::DefinedName& n) { return n.scope && *n.scope == sheet; });
-    for (sheet::DefinedName& n : book.names)
+    book.names.erase_if([&](const sheet::DefinedName& n) { return n.scope && *n.scope == sheet; });
+    for (sheet::DefinedName& n : book.names.edit())
         if (n.scope && *n.scope > sheet) *n.scope -= 1;
     sheet::io::rewrite_all_formula_texts(book, [&](std::string_view, sheet::Expr tree) {
         return sheet::retarget_deleted_sheet_refs(std::move(tree), deleted, order);

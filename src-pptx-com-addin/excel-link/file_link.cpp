@@ -51,7 +51,7 @@ Result<std::string> write_link_names(const std::string& path, const LinkWorkbook
     }
     const std::string range_name = link_name(link_id);
     const std::string orient_name = orientation_name(link_id);
-    std::erase_if(book.names, [&](const sheet::DefinedName& n) {
+    book.names.erase_if([&](const sheet::DefinedName& n) {
         return !n.scope && (n.name == range_name || n.name == orient_name ||
                             (workbook_id.empty() && n.name == kWorkbookIdName));
     });

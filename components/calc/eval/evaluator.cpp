@@ -229,10 +229,7 @@ private:
         }
     }
 
-    bool names_a_defined_name(std::string_view name) const {
-        return std::any_of(wb_.names.begin(), wb_.names.end(),
-                           [&](const DefinedName& d) { return ascii_iequals(d.name, name); });
-    }
+    bool names_a_defined_name(std::string_view name) const { return wb_.names.contains(name); }
 
     const Workbook& wb_;
     std::uint64_t sheet_;
@@ -263,8 +260,7 @@ bool listed(std::span<const std::string_view> list, std::string_view name) {
 bool fixed_function(const Workbook& workbook, std::string_view name) {
     if (listed(kVolatileCalls, name) || listed(kPositionCalls, name)) return false;
     if (find_function_descriptor(name) == nullptr && !is_special_form(name)) return false;
-    return std::none_of(workbook.names.begin(), workbook.names.end(),
-                        [&](const DefinedName& d) { return ascii_iequals(d.name, name); });
+    return !workbook.names.contains(name);
 }
 
 // A call whose result is a value: a registry function, none of the forms

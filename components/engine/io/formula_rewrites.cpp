@@ -117,7 +117,7 @@ void rewrite_formula_texts_beside_cells(Workbook& workbook, const HostedRewrite&
         const std::string host = writable->name;
         rewrite_object_formulas(*writable, [&](Expr tree) { return rewrite(host, std::move(tree)); });
     }
-    for (DefinedName& name : workbook.names) {
+    for (DefinedName& name : workbook.names.edit()) {
         name.formula = rewrite_formula_text(name.formula, [&](Expr tree) { return rewrite("", std::move(tree)); });
     }
     // The cells the kept form controls link to, as the file writes them.

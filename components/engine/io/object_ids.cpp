@@ -182,7 +182,7 @@ void drop_repeated_defined_names(Workbook& workbook, std::vector<std::string>& w
     std::set<std::pair<std::optional<std::uint32_t>, std::string>> seen;  // (scope, name in lower case)
     std::vector<std::string> dropped;                                      // as spelled, the first few
     std::size_t count = 0;
-    std::erase_if(workbook.names, [&](const DefinedName& n) {
+    workbook.names.erase_if([&](const DefinedName& n) {
         if (seen.emplace(n.scope, kg::ascii_lower(n.name)).second) return false;
         if (count++ < kRenamesNamed) dropped.push_back("\"" + n.name + "\"");
         return true;

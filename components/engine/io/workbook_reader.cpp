@@ -342,8 +342,10 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
             });
         case 1:
             return r.read_list([&] {
-                wb.names.emplace_back();
-                return read_defined_name(r, wb.names.back());
+                DefinedName name;
+                if (!read_defined_name(r, name)) return false;
+                wb.names.push_back(std::move(name));
+                return true;
             });
         case 2: return read_style_table(r, wb.styles);
         case 3: return read_theme(r, wb.theme);

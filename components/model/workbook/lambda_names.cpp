@@ -68,7 +68,7 @@ void normalize_workbook_lambda_calls(Workbook& workbook) {
         for (PlacedCell& p : changed) sheet.cells.set(p.row, p.col, std::move(p.cell));
     }
 
-    for (DefinedName& n : workbook.names) {
+    for (DefinedName& n : workbook.names.edit()) {
         auto parsed = parse_formula(n.formula, false);
         auto* tree = (parsed.ok() ? &parsed.value() : nullptr);
         if (tree == nullptr) continue;

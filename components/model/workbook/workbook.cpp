@@ -87,13 +87,7 @@ std::optional<std::size_t> sheet_index_by_name(const Workbook& workbook, std::st
 }
 
 const DefinedName* find_defined_name(const Workbook& workbook, std::string_view name, std::uint32_t sheet_index) {
-    for (const DefinedName& n : workbook.names) {
-        if (n.scope && *n.scope == sheet_index && ascii_iequals(n.name, name)) return &n;
-    }
-    for (const DefinedName& n : workbook.names) {
-        if (!n.scope && ascii_iequals(n.name, name)) return &n;
-    }
-    return nullptr;
+    return workbook.names.find(name, sheet_index);
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> find_table_by_name(const Workbook& workbook, std::string_view name) {

@@ -27,6 +27,7 @@
 #include "components/core/value.h"
 #include "components/model/workbook/cell_store.h"
 #include "components/model/workbook/comments_links.h"
+#include "components/model/workbook/defined_names.h"
 #include "components/model/workbook/external_books.h"
 #include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/protection.h"
@@ -74,15 +75,6 @@ struct DocProps {
     // base that relative hyperlinks start from.
     std::string category, manager, hyperlink_base;
     friend bool operator==(const DocProps&, const DocProps&) = default;
-};
-
-struct DefinedName {
-    std::string name;                  // as the user spelled it
-    std::optional<std::uint32_t> scope;  // none: workbook-wide; else local to that sheet
-    std::string formula;               // the defining formula; may start with "="
-    std::string comment;
-    bool hidden = false;
-    friend bool operator==(const DefinedName&, const DefinedName&) = default;
 };
 
 // One column or row that differs from the sheet default.
@@ -190,7 +182,7 @@ struct Workbook {
     // Tab order. Sheets are created non-const (use push_sheet) and written
     // only through sheet_mut.
     std::vector<SharedSheet> sheets;
-    std::vector<DefinedName> names;
+    DefinedNames names;  // indexed by text: look names up through it
     StyleTable styles;
     Theme theme;
     DateSystem date_system = DateSystem::D1900;

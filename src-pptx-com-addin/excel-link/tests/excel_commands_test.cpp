@@ -307,7 +307,7 @@ TEST_F(ExcelCommands, TheLinkedRangeGoneOrTheWorkbookClosed) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Rows));
     const ExcelLink link = *read_excel_link(document());
-    for (auto& n : book->book.names)
+    for (auto& n : book->book.names.edit())
         if (n.name == link_name(link.linkId)) n.formula = "=#REF!";
     // The watcher tells a deleted range from a missing link by the kind.
     const auto gone = named_range_of_workbook(workbook().get(), link.linkId);
@@ -335,7 +335,7 @@ TEST_F(ExcelCommands, AnAwkwardLinkedRangeLeavesTheChartAsItWas) {
     const std::string id = read_excel_link(document())->linkId;
     const Json data = document()["seriesData"];
     auto set_range = [&](const std::string& formula) {
-        for (auto& n : book->book.names)
+        for (auto& n : book->book.names.edit())
             if (n.name == link_name(id)) n.formula = formula;
     };
     const struct {

@@ -233,7 +233,7 @@ CmdResult edit_txn_forecast_sheet(EditContext& ctx, const ForecastSheetEdit& e, 
     s.charts.push_back(std::move(chart));
     const std::size_t at = std::min<std::size_t>(w.active_sheet, w.sheet_count());
     w.sheets.insert(w.sheets.begin() + static_cast<std::ptrdiff_t>(at), std::make_shared<const Sheet>(std::move(s)));
-    for (DefinedName& d : w.names) {
+    for (DefinedName& d : w.names.edit()) {
         if (d.scope && *d.scope >= at) ++*d.scope;
     }
     w.active_sheet = static_cast<std::uint32_t>(at);

@@ -39,10 +39,6 @@ kg::Result<Scope, CmdError> resolve_scope(const Workbook& workbook, std::string_
     return Scope(static_cast<std::uint32_t>(*index));
 }
 
-bool same_name(const DefinedName& record, std::string_view name, const Scope& scope) {
-    return !name_differs_for_define(record, name, scope);
-}
-
 // 'My Sheet'!$B$2:$B$9; one cell without its second corner unless asked.
 std::string absolute_range_text(std::string_view sheet, const RangeRef& range, bool both_corners) {
     std::string text = quote_sheet_name(sheet) + "!" + cell_to_absolute_a1(range.start.row, range.start.col);
@@ -94,19 +90,20 @@ void rename_name_in_formulas(Workbook& workbook, std::string_view old_name, cons
                              const std::string& new_name) {
     if (old_scope) {
         if (*old_scope < workbook.sheet_count()) rename_in_sheet_cells(workbook, *old_scope, old_name, new_name);
-        for (DefinedName& d : workbook.names) {
+        for (DefinedName& d : workbook.names.edit()) {
             if (!d.scope || d.scope == old_scope) rename_in_name_formula(d, old_name, new_name);
         }
         return;
     }
     std::vector<bool> shadowed(workbook.sheet_count(), false);
-    for (const DefinedName& d : workbook.names) {
-        if (d.scope && *d.scope < shadowed.size() && kg::ascii_iequals(d.name, old_name)) shadowed[*d.scope] = true;
+    for (const std::uint32_t at : workbook.names.positions(old_name)) {
+        const DefinedName& d = workbook.names[at];
+        if (d.scope && *d.scope < shadowed.size()) shadowed[*d.scope] = true;
     }
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         if (!shadowed[s]) rename_in_sheet_cells(workbook, s, old_name, new_name);
     }
-    for (DefinedName& d : workbook.names) {
+    for (DefinedName& d : workbook.names.edit()) {
         if (!d.scope || (*d.scope < shadowed.size() && !shadowed[*d.scope])) rename_in_name_formula(d, old_name, new_name);
     }
 }
@@ -162,12 +159,10 @@ CmdResult cmd_formulas_define_name(Engine& engine, kg::Json args) {
             if (!resolved.ok()) return std::move(resolved).error();
             old_scope = *resolved;
         }
-        const bool exists = std::any_of(current.names.begin(), current.names.end(),
-                                        [&](const DefinedName& d) { return same_name(d, *old_name, old_scope); });
+        const bool exists = current.names.find_in_scope(*old_name, old_scope) != nullptr;
         if (!exists) return CmdError::invalid_params(kDefineName, "no such name to edit");
         const bool same = kg::ascii_iequals(*old_name, name) && old_scope == scope;
-        if (!same && std::any_of(current.names.begin(), current.names.end(),
-                                 [&](const DefinedName& d) { return same_name(d, name, scope); })) {
+        if (!same && current.names.find_in_scope(name, scope) != nullptr) {
             return CmdError::msg("The name entered already exists. Enter a unique name.");
         }
         old.emplace(std::string(*old_name), old_scope);
@@ -232,9 +227,7 @@ std::pair<std::vector<NameCandidate>, std::vector<NameCandidate>> split_new_defi
     std::vector<NameCandidate> create;
     std::vector<NameCandidate> defined;
     for (NameCandidate& c : candidates) {
-        const bool exists = !replace && std::any_of(workbook.names.begin(), workbook.names.end(), [&](const DefinedName& d) {
-            return !d.scope && kg::ascii_iequals(d.name, c.name);
-        });
+        const bool exists = !replace && workbook.names.find_in_scope(c.name, std::nullopt) != nullptr;
         (exists ? defined : create).push_back(std::move(c));
     }
     return {std::move(create), std::move(defined)};

@@ -196,10 +196,7 @@ Expr renamed_in_tree(Expr tree, std::string_view old_name, const std::string& ne
 }
 
 bool sheet_has_local_name(const Workbook& wb, std::uint32_t sheet, std::string_view name) {
-    for (const DefinedName& n : wb.names) {
-        if (n.scope && *n.scope == sheet && kg::ascii_iequals(n.name, name)) return true;
-    }
-    return false;
+    return wb.names.find_in_scope(name, sheet) != nullptr;
 }
 
 }  // namespace
@@ -305,7 +302,7 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     const std::string name = table_name_or_default(arg_str(args, "name"), wb);
     if (!is_valid_table_name(name)) return CmdError::msg(kNameInvalid);
     bool taken = table_name_taken(wb, name, std::nullopt);
-    for (const DefinedName& n : wb.names) taken = taken || kg::ascii_iequals(n.name, name);
+    taken = taken || wb.names.contains(name);
     if (taken) return CmdError::msg(kNameTaken);
     if (!header && tables_in_shift_path(sheet, range)) {
         return CmdError::msg("This operation isn't allowed: it would shift cells in a table on your worksheet.");

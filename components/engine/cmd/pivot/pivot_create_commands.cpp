@@ -90,7 +90,7 @@ CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args) {
             const std::size_t at = std::min<std::size_t>(w.active_sheet, w.sheet_count());
             w.sheets.insert(w.sheets.begin() + static_cast<std::ptrdiff_t>(at),
                             std::make_shared<const Sheet>(new_sheet(unused_sheet_name(w))));
-            for (DefinedName& d : w.names) {
+            for (DefinedName& d : w.names.edit()) {
                 if (d.scope && *d.scope >= at) ++*d.scope;
             }
             inserted_at = at;

@@ -81,7 +81,7 @@ CmdResult move_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     SharedSheet moving = wb.sheets[s];
     wb.sheets.erase(wb.sheets.begin() + s);
     wb.sheets.insert(wb.sheets.begin() + d, std::move(moving));
-    for (DefinedName& name : wb.names) {
+    for (DefinedName& name : wb.names.edit()) {
         if (!name.scope) continue;
         std::uint32_t& k = *name.scope;
         if (k == s) k = d;
@@ -216,7 +216,7 @@ CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     std::vector<DefinedName> twins = copy_sheet_scoped_names(wb.names, s, old_name, copy->name, p);
     carry_copied_tables(wb, *copy, twins);
     carry_copied_pivots(wb, *copy, old_name, renumber_copied_objects(wb, *copy));
-    for (DefinedName& name : wb.names)
+    for (DefinedName& name : wb.names.edit())
         if (name.scope && *name.scope >= p) *name.scope += 1;
     for (DefinedName& twin : twins) wb.names.push_back(std::move(twin));
     wb.sheets.insert(wb.sheets.begin() + p, std::move(copy));
@@ -354,7 +354,7 @@ CmdResult cmd_home_insert_sheet(Engine& engine, kg::Json args) {
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
         w.sheets.insert(w.sheets.begin() + p, std::make_shared<const Sheet>(new_sheet(name)));
-        for (DefinedName& n : w.names)
+        for (DefinedName& n : w.names.edit())
             if (n.scope && *n.scope >= p) *n.scope += 1;
         w.active_sheet = p;
         ctx.selection = Selection::one_cell({0, 0});
@@ -386,7 +386,7 @@ CmdResult cmd_home_delete_sheet(Engine& engine, kg::Json args) {
         Workbook& w = ctx.workbook;
         w.sheets.erase(w.sheets.begin() + i);
         remove_names_scoped_to_sheet(w.names, i);
-        for (DefinedName& n : w.names)
+        for (DefinedName& n : w.names.edit())
             if (n.scope && *n.scope > i) *n.scope -= 1;
         io::rewrite_all_formula_texts(w, [&](std::string_view, Expr tree) {
             return retarget_deleted_sheet_refs(std::move(tree), deleted, order);

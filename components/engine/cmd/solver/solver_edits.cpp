@@ -46,7 +46,7 @@ CmdResult edit_txn_solver_report(EditContext& ctx, const std::vector<SolverRepor
         for (std::uint32_t col = 0; col < 8; ++col) s.cols[col].size = kWidths[col];
         w.sheets.insert(w.sheets.begin() + at + k, std::make_shared<const Sheet>(std::move(s)));
     }
-    for (DefinedName& n : w.names) {
+    for (DefinedName& n : w.names.edit()) {
         if (n.scope && *n.scope >= at) *n.scope += count;
     }
     if (w.active_sheet >= at) w.active_sheet += count;

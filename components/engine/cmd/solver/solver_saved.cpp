@@ -44,8 +44,9 @@ std::string absolute_sheet_refs(std::string_view text, std::string_view sheet_na
 }
 
 std::optional<std::string> find_solver_name_text(const Workbook& workbook, std::uint32_t sheet, std::string_view name) {
-    for (const DefinedName& n : workbook.names) {
-        if (!ascii_iequals(n.name, name)) continue;
+    // The first in list order of this sheet's and the workbook's.
+    for (const std::uint32_t at : workbook.names.positions(name)) {
+        const DefinedName& n = workbook.names[at];
         if (n.scope && *n.scope != sheet) continue;
         std::string_view f = n.formula;
         while (f.starts_with('=')) f.remove_prefix(1);

@@ -22,8 +22,6 @@ constexpr std::size_t kChunkChars = 250;
 // replaced, never thrown on.
 std::string json_text(const kg::Json& value) { return value.dump(-1, ' ', false, kg::Json::error_handler_t::replace); }
 
-bool store_name(const DefinedName& name) { return !name.scope && ascii_iequals(name.name, kStoreName); }
-
 std::string scenario_store_json(const std::vector<Scenario>& list) {
     std::string out = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -101,9 +99,9 @@ std::string scenario_store_text(std::string_view formula) {
 }
 
 std::vector<Scenario> read_scenario_store(const Workbook& workbook) {
-    const auto it = std::find_if(workbook.names.begin(), workbook.names.end(), store_name);
-    if (it == workbook.names.end()) return {};
-    auto list = io::read_scenario_list_json(scenario_store_text(it->formula));
+    const DefinedName* store = workbook.names.find_in_scope(kStoreName, std::nullopt);
+    if (store == nullptr) return {};
+    auto list = io::read_scenario_list_json(scenario_store_text(store->formula));
     return list.ok() ? std::move(*list) : std::vector<Scenario>{};
 }
 

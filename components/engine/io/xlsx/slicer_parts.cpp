@@ -272,9 +272,7 @@ std::vector<WrittenSlicer> plan_sheet_slicers(const Workbook& workbook, const Sh
         // workbook's own names.
         const std::string cache = "Slicer_" + defined_name_text(slicer.column.empty() ? base : slicer.column);
         auto cache_taken = [&](std::string_view candidate) {
-            return taken_by(state.slicer_caches, candidate) ||
-                   std::any_of(workbook.names.begin(), workbook.names.end(),
-                               [&](const DefinedName& n) { return ascii_iequals(n.name, candidate); });
+            return taken_by(state.slicer_caches, candidate) || workbook.names.contains(candidate);
         };
         w.cache = cache;
         for (std::uint32_t k = 1; cache_taken(w.cache); ++k) w.cache = cache + std::to_string(k);

@@ -114,6 +114,48 @@ TEST(DefinedNames, DeleteByScope) {
     EXPECT_TRUE(book(engine).names.empty());
 }
 
+// Formulas find names as the commands and undo leave them: a sheet's own
+// name before the workbook's, a renamed or deleted one, and a LAMBDA name
+// that a function call takes in place of the function of that name.
+TEST(DefinedNames, LookupsFollowCommandsAndUndo) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Sheet2","before":1})").ok());
+    ASSERT_TRUE(run(engine, "formulas.defineName", R"({"name":"Rate","refersTo":"2"})").ok());
+    ASSERT_TRUE(run(engine, "formulas.defineName", R"({"name":"rate","scope":"Sheet2","refersTo":"3"})").ok());
+    ASSERT_TRUE(run(engine, "formulas.defineName", R"~({"name":"ABS","refersTo":"LAMBDA(x,x*100)"})~").ok());
+    type(engine, "A1", "=rate*10", "Sheet1");
+    type(engine, "A1", "=RATE*10", "Sheet2");
+    type(engine, "B1", "=abs(-2)", "Sheet1");
+    const Value name_error = Value::error(CellError::Name);
+    struct Step {
+        const char* command;
+        const char* args;
+        Value sheet1, sheet2, call;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, Value::number(20), Value::number(30), Value::number(-200)},
+        {"formulas.deleteName", R"({"name":"RATE","scope":"Sheet2"})", Value::number(20), Value::number(20), Value::number(-200)},
+        {"edit.undo", "{}", Value::number(20), Value::number(30), Value::number(-200)},
+        {"formulas.defineName", R"({"name":"Levy","oldName":"rate","refersTo":"4"})", Value::number(40), Value::number(30),
+         Value::number(-200)},
+        {"formulas.deleteName", R"({"name":"levy"})", name_error, Value::number(30), Value::number(-200)},
+        {"formulas.deleteName", R"({"name":"Abs"})", name_error, Value::number(30), Value::number(2)},
+        {"edit.undo", "{}", name_error, Value::number(30), Value::number(-200)},
+        {"edit.undo", "{}", Value::number(40), Value::number(30), Value::number(-200)},
+        {"edit.undo", "{}", Value::number(20), Value::number(30), Value::number(-200)},
+    };
+    for (const Step& step : steps) {
+        const std::string what = step.command == nullptr ? "defined" : std::string(step.command) + " " + step.args;
+        if (step.command != nullptr) {
+            ASSERT_TRUE(run(engine, step.command, step.args).ok()) << what;
+        }
+        EXPECT_TRUE(values_equal(formulastest::value_at(engine, "A1", 0), step.sheet1)) << what;
+        EXPECT_TRUE(values_equal(formulastest::value_at(engine, "A1", 1), step.sheet2)) << what;
+        EXPECT_TRUE(values_equal(formulastest::value_at(engine, "B1", 0), step.call)) << what;
+    }
+    EXPECT_EQ(formula_at(engine, "A1", 0), "=rate*10");
+}
+
 TEST(DefinedNames, NameManagerListsVisibleNamesWithValues) {
     Workbook wb = new_workbook();
     wb.names.push_back(DefinedName{"_zr_watch", std::nullopt, "\"[]\"", "", true});

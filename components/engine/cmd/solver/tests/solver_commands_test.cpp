@@ -256,7 +256,7 @@ TEST(SolverSavedModel, NamesWrittenAndReadBack) {
     EXPECT_FALSE(find_solver_name_text(wb, 0, "solver_ssz"));
     // Hand-edited names.
     const auto set = [&](const std::string& name, const std::string& text) {
-        for (DefinedName& n : wb.names) {
+        for (DefinedName& n : wb.names.edit()) {
             if (n.name == name) n.formula = text;
         }
     };
@@ -268,7 +268,10 @@ TEST(SolverSavedModel, NamesWrittenAndReadBack) {
     EXPECT_EQ((*edited)["goal"], "max");
     EXPECT_EQ((*edited)["constraints"], kg::Json::parse(R"(["B5 >= 10","B2 int"])"));
     // A workbook-wide solver_opt earlier in the list wins.
-    wb.names.insert(wb.names.begin(), DefinedName{"Solver_Opt", std::nullopt, "=Other!$C$3", {}, true});
+    {
+        auto names = wb.names.edit();
+        names.list().insert(names.begin(), DefinedName{"Solver_Opt", std::nullopt, "=Other!$C$3", {}, true});
+    }
     EXPECT_EQ((*read_saved_solver_model(wb, 0))["objective"], "C3");
 }
 

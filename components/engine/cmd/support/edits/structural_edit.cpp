@@ -648,7 +648,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
             [&](std::size_t i, Cell& cell) { cell.formula = std::move(formulas[i]); });
     }
 
-    for (DefinedName& name : workbook.names) {
+    for (DefinedName& name : workbook.names.edit()) {
         name.formula = rewrite_formula_text(
             name.formula, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), "", edited, edit); });
     }

@@ -70,8 +70,7 @@ std::string copied_table_name(const Workbook& workbook, std::string_view source,
     };
     const auto taken = [&](std::string_view name) {
         if (find_table_by_name(workbook, name) || taken_too(name)) return true;
-        return std::any_of(workbook.names.begin(), workbook.names.end(),
-                           [&](const DefinedName& n) { return kg::ascii_iequals(n.name, name); });
+        return workbook.names.contains(name);
     };
     return first_free_unbounded(2, make, taken);
 }

@@ -25,45 +25,45 @@ bool name_differs_for_delete(const DefinedName& existing, std::string_view wante
     return name_differs_for_define(existing, wanted, *scope);
 }
 
-std::size_t remove_names_matching_define(std::vector<DefinedName>& names, std::string_view name,
+std::size_t remove_names_matching_define(DefinedNames& names, std::string_view name,
                                          const DefinedNameScope& scope) {
-    return std::erase_if(names, [&](const DefinedName& d) { return !name_differs_for_define(d, name, scope); });
+    return names.erase_if([&](const DefinedName& d) { return !name_differs_for_define(d, name, scope); });
 }
 
-std::size_t remove_names_matching_delete(std::vector<DefinedName>& names, std::string_view name,
+std::size_t remove_names_matching_delete(DefinedNames& names, std::string_view name,
                                          const std::optional<DefinedNameScope>& scope) {
-    return std::erase_if(names, [&](const DefinedName& d) { return !name_differs_for_delete(d, name, scope); });
+    return names.erase_if([&](const DefinedName& d) { return !name_differs_for_delete(d, name, scope); });
 }
 
-std::size_t remove_names_scoped_to_sheet(std::vector<DefinedName>& names, std::uint32_t sheet) {
-    return std::erase_if(names, [&](const DefinedName& d) { return d.scope == sheet; });
+std::size_t remove_names_scoped_to_sheet(DefinedNames& names, std::uint32_t sheet) {
+    return names.erase_if([&](const DefinedName& d) { return d.scope == sheet; });
 }
 
-std::size_t remove_workbook_names_ci(std::vector<DefinedName>& names, std::string_view name) {
+std::size_t remove_workbook_names_ci(DefinedNames& names, std::string_view name) {
     return remove_names_matching_define(names, name, std::nullopt);
 }
 
-std::size_t remove_names_exact(std::vector<DefinedName>& names, std::string_view name) {
-    return std::erase_if(names, [&](const DefinedName& d) { return d.name == name; });
+std::size_t remove_names_exact(DefinedNames& names, std::string_view name) {
+    return names.erase_if([&](const DefinedName& d) { return d.name == name; });
 }
 
-std::size_t remove_watch_store_name(std::vector<DefinedName>& names) {
+std::size_t remove_watch_store_name(DefinedNames& names) {
     return remove_names_exact(names, kNameListsWatchStore);
 }
 
 // The scenario store is a workbook-level name, matched without regard to case
 // as the scenario commands have always read it.
-std::size_t remove_scenario_store_name(std::vector<DefinedName>& names) {
+std::size_t remove_scenario_store_name(DefinedNames& names) {
     return remove_workbook_names_ci(names, kNameListsScenarioStore);
 }
 
-std::size_t remove_solver_names_of_sheet(std::vector<DefinedName>& names, std::uint32_t sheet) {
-    return std::erase_if(names, [&](const DefinedName& d) {
+std::size_t remove_solver_names_of_sheet(DefinedNames& names, std::uint32_t sheet) {
+    return names.erase_if([&](const DefinedName& d) {
         return d.scope == sheet && kg::ascii_lower(d.name).starts_with("solver_");
     });
 }
 
-std::vector<DefinedName> copy_sheet_scoped_names(const std::vector<DefinedName>& names, std::uint32_t source,
+std::vector<DefinedName> copy_sheet_scoped_names(const DefinedNames& names, std::uint32_t source,
                                                  std::string_view old_sheet_name, std::string_view new_sheet_name,
                                                  std::uint32_t new_sheet) {
     std::vector<DefinedName> copies;

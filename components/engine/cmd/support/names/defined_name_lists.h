@@ -26,30 +26,30 @@ bool name_differs_for_delete(const DefinedName& existing, std::string_view wante
 
 // Removals; each keeps the order of the records it leaves and returns how
 // many it removed.
-std::size_t remove_names_matching_define(std::vector<DefinedName>& names, std::string_view name,
+std::size_t remove_names_matching_define(DefinedNames& names, std::string_view name,
                                          const DefinedNameScope& scope);
-std::size_t remove_names_matching_delete(std::vector<DefinedName>& names, std::string_view name,
+std::size_t remove_names_matching_delete(DefinedNames& names, std::string_view name,
                                          const std::optional<DefinedNameScope>& scope);
 // Every name local to that sheet (deleting the sheet).
-std::size_t remove_names_scoped_to_sheet(std::vector<DefinedName>& names, std::uint32_t sheet);
+std::size_t remove_names_scoped_to_sheet(DefinedNames& names, std::uint32_t sheet);
 // Workbook-level names of that name (names made from labels).
-std::size_t remove_workbook_names_ci(std::vector<DefinedName>& names, std::string_view name);
+std::size_t remove_workbook_names_ci(DefinedNames& names, std::string_view name);
 // Names spelled exactly so, in any scope (the hidden stores).
-std::size_t remove_names_exact(std::vector<DefinedName>& names, std::string_view name);
+std::size_t remove_names_exact(DefinedNames& names, std::string_view name);
 // The hidden stores of the watch window ("_zr_watch", exactly, any scope)
 // and of the scenarios ("_zr_scenarios" at workbook level, any case).
-std::size_t remove_watch_store_name(std::vector<DefinedName>& names);
-std::size_t remove_scenario_store_name(std::vector<DefinedName>& names);
+std::size_t remove_watch_store_name(DefinedNames& names);
+std::size_t remove_scenario_store_name(DefinedNames& names);
 // Names local to that sheet whose name, ASCII lower-cased, starts with
 // "solver_" (the saved solver model of the sheet).
-std::size_t remove_solver_names_of_sheet(std::vector<DefinedName>& names, std::uint32_t sheet);
+std::size_t remove_solver_names_of_sheet(DefinedNames& names, std::uint32_t sheet);
 
 // The copies of the names local to `source` for a copy of that sheet placed
 // at `new_sheet`: same name, comment and hidden flag, the formula's
 // references to `old_sheet_name` made to name `new_sheet_name` (a formula
 // that does not parse is copied unchanged). Names of other scopes are not
 // copied. The caller renumbers the other sheet scopes.
-std::vector<DefinedName> copy_sheet_scoped_names(const std::vector<DefinedName>& names, std::uint32_t source,
+std::vector<DefinedName> copy_sheet_scoped_names(const DefinedNames& names, std::uint32_t source,
                                                  std::string_view old_sheet_name, std::string_view new_sheet_name,
                                                  std::uint32_t new_sheet);
 

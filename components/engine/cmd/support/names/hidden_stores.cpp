@@ -10,8 +10,8 @@ namespace kg::sheet {
 namespace {
 
 const DefinedName* first_named(const Workbook& workbook, std::string_view store) {
-    for (const DefinedName& n : workbook.names) {
-        if (n.name == store) return &n;
+    for (const std::uint32_t at : workbook.names.positions(store)) {
+        if (workbook.names[at].name == store) return &workbook.names[at];
     }
     return nullptr;
 }
@@ -55,7 +55,7 @@ namespace {
 // The restored workbook takes the current one's record of `store` (or loses
 // its own when the current has none), copied first when it differs.
 void carry_store(const Workbook& current, std::shared_ptr<const Workbook>& restored, std::string_view store,
-                 std::size_t (*remove)(std::vector<DefinedName>&)) {
+                 std::size_t (*remove)(DefinedNames&)) {
     const DefinedName* kept = first_named(current, store);
     const DefinedName* theirs = first_named(*restored, store);
     if (kept == nullptr && theirs == nullptr) return;
@@ -74,7 +74,7 @@ void carry_watch_store(const Workbook& current, std::shared_ptr<const Workbook>&
 
 void carry_custom_views_store(const Workbook& current, std::shared_ptr<const Workbook>& restored) {
     carry_store(current, restored, kCustomViewsStore,
-                [](std::vector<DefinedName>& names) { return remove_names_exact(names, kCustomViewsStore); });
+                [](DefinedNames& names) { return remove_names_exact(names, kCustomViewsStore); });
 }
 
 }  // namespace kg::sheet

@@ -11,7 +11,7 @@ DefinedName named(std::string name, DefinedNameScope scope, std::string formula 
     return DefinedName{std::move(name), scope, std::move(formula), "", false};
 }
 
-std::string listed(const std::vector<DefinedName>& names) {
+std::string listed(const DefinedNames& names) {
     std::string out;
     for (const DefinedName& d : names) out += (out.empty() ? "" : " ") + d.name + (d.scope ? "@" + std::to_string(*d.scope) : "");
     return out;
@@ -48,7 +48,7 @@ TEST(DefinedNameLists, Removals) {
                                             named("solver_opt", 1u),      named("Solver_Adj", 1u), named("solver_opt", 0u)};
     struct Case {
         const char* what;
-        std::size_t (*remove)(std::vector<DefinedName>&);
+        std::size_t (*remove)(DefinedNames&);
         const char* left;
     };
     const Case cases[] = {
@@ -70,7 +70,7 @@ TEST(DefinedNameLists, Removals) {
          "Sales Sales@0 total@1 _zr_watch _ZR_SCENARIOS solver_opt@0"},
     };
     for (const Case& c : cases) {
-        std::vector<DefinedName> names = start;
+        DefinedNames names = start;
         const std::size_t removed = c.remove(names);
         EXPECT_EQ(listed(names), c.left) << c.what;
         EXPECT_EQ(removed, start.size() - names.size()) << c.what;

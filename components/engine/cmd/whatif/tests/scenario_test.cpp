@@ -34,7 +34,7 @@ TEST(ScenarioStore, LongTextsRoundTripInQuotedChunks) {
     EXPECT_EQ(back[0].comment, s.comment);
     EXPECT_EQ(back[0].values, s.values);
     // Unreadable text reads as an empty list.
-    w.names[0].formula = "\"[{\"\"name\"\":1}]\"";
+    w.names.edit()[0].formula = "\"[{\"\"name\"\":1}]\"";
     EXPECT_TRUE(read_scenario_store(w).empty());
     write_scenario_store(w, {});
     EXPECT_TRUE(w.names.empty());
