@@ -661,9 +661,10 @@ TEST(AwkwardDataBuild, LabelsBesideThePlotEndOnTheCanvasWithoutBottomLabels) {
 // Category names under an upright plot that wrap or stand on alternating
 // rows take the room of the lines and rows they are drawn in: the band under
 // the plot is measured over the whole axis, as the names are laid out, and
-// keeps no empty line below them.
+// keeps no empty line below them. Names of many lines in a large font take
+// the box they are drawn in, whose line step outgrows a line's height.
 TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
-    const auto named = [](std::size_t count, const std::string& stem, const char* fit) {
+    const auto named = [](std::size_t count, const std::string& stem, const char* fit, double font_size = 12) {
         Json doc = *default_document_for_type("clusteredBar");
         Json header = Json::array({""});
         Json values = Json::array({"S1"});
@@ -673,6 +674,7 @@ TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
         }
         doc["seriesData"] = Json::array({header, values});
         doc["axes"]["bottom"]["labels"]["fitMechanism"] = fit;
+        doc["axes"]["bottom"]["labels"]["fontSize"] = font_size;
         return doc;
     };
     struct Case {
@@ -682,6 +684,7 @@ TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
     const Case cases[] = {
         {"three names wrapped in two lines", named(3, "A rather long category name that goes on, number ", "wrap")},
         {"seven names on two alternating rows", named(7, "Category number ", "alternate")},
+        {"forty names cut at five lines of 18 pt", named(40, "Sales 2026 (EUR m) ", "wrap", 18)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
