@@ -343,6 +343,26 @@ Json scaled_values(Json doc, double factor, bool alternate = false) {
     return doc;
 }
 
+// A category name with a line break of its own is set as words on one line,
+// as the room under (or beside) the plot is measured for it: drawn with its
+// break, its second line stood below that room, past the canvas foot, and
+// the last name of a line chart reached past the right edge.
+TEST(AwkwardDataBuild, CategoryNamesWithLineBreaksAreOneLine) {
+    for (const char* type : {"line", "clusteredBar"}) {
+        for (const bool horizontal : {false, true}) {
+            SCOPED_TRACE(std::string(type) + (horizontal ? ", horizontal" : ""));
+            Json doc = *default_document_for_type(type);
+            if (horizontal) doc["orientation"] = "horizontal";
+            doc["seriesData"] = Json::parse(R"([["", "Q1", "Q2", "A\nB"], ["S1", 5, 7, 6]])");
+            const Result<ChartDrawing> drawing = build(doc);
+            ASSERT_TRUE(drawing) << drawing.error().message;
+            const std::string side = horizontal ? "axisLabel-left-" : "axisLabel-bottom-";
+            EXPECT_EQ(texts_of(*drawing, side), (std::vector<std::string>{"Q1", "Q2", "A B"}));
+            expect_on_canvas(*drawing, side);
+        }
+    }
+}
+
 // Values near +-1e100 are written out digit by digit (130 characters and
 // more), and values beyond are read as +-1e100, so that every value of a
 // chart may be one and the same: every chart type builds from them, with
