@@ -8,7 +8,8 @@ names with line breaks, unicode) and random options the chart schema
 allows (canvas sizes from tiny to huge, custom axis bounds and tick
 intervals, number formats, data labels and totals, legend places, gaps,
 orientation, a secondary axis). A document `kg-engine check` refuses is
-drawn again from the next stream of the seed. The checks, on
+drawn again from the next stream of the seed; one whose every value is 0
+(no positive one for a pie) may be refused by the build with no_values. The checks, on
 `kg-engine build DOC --json --svg` and `kg-engine layout DOC`:
 
 - both end on their own within the time allowed, with exit 0;
@@ -17,7 +18,8 @@ drawn again from the next stream of the seed. The checks, on
 - every shown text lies on the canvas;
 - shown texts of one kind (axis labels of one side, data labels, totals,
   legend entries) do not stand on each other;
-- the padding passes stay within their bound;
+- the padding passes stay within their bound (a layout they leave
+  unsettled, which the drawing reports, is counted, not failed);
 - the bars of a clustered bar chart end on their values on the value
   axis the layout settled (its ticks give the scale).
 
@@ -302,13 +304,14 @@ def run_seed(tool, seed, work, keep):
     svg_path = os.path.join(work, f"seed-{seed}.svg")
     built = engine(["build", path, "--svg", svg_path, "--json"], tool)
     if built.returncode != 0 and "no_values" in built.stderr and valueless(doc):
-        return chart_type, len(refused)  # nothing to draw, and told so
+        return chart_type, len(refused), 0  # nothing to draw, and told so
     if built.returncode != 0:
         raise Failure(f"build failed ({built.returncode}): {built.stderr.strip()[:400]}")
     drawing = json.loads(built.stdout)
     with open(svg_path, encoding="utf-8") as f:
         svg = f.read()
     faults = check_drawing(drawing, svg)
+    unsettled = 1 if drawing.get("padding_unsettled") else 0
     if doc["chartType"] not in ("pie", "donut"):
         laid = engine(["layout", path], tool)
         if laid.returncode != 0:
@@ -324,7 +327,7 @@ def run_seed(tool, seed, work, keep):
     if not keep:
         os.remove(path)
         os.remove(svg_path)
-    return chart_type, len(refused)
+    return chart_type, len(refused), unsettled
 
 
 def main():
@@ -341,16 +344,19 @@ def main():
     failed = 0
     types = {}
     refused = 0
+    unsettled = 0
     for seed in seeds:
         try:
-            chart_type, n = run_seed(args.tool, seed, args.work, args.keep)
+            chart_type, n, u = run_seed(args.tool, seed, args.work, args.keep)
             types[chart_type] = types.get(chart_type, 0) + 1
             refused += n
+            unsettled += u
         except Failure as e:
             failed += 1
             print(f"seed {seed}: {e}", file=sys.stderr)
     print(f"{len(seeds) - failed} of {len(seeds)} random charts drawn without a fault "
-          f"({', '.join(f'{t} {n}' for t, n in sorted(types.items()))}; {refused} documents refused by check)")
+          f"({', '.join(f'{t} {n}' for t, n in sorted(types.items()))}; {refused} documents refused by check; "
+          f"{unsettled} layouts left unsettled by their padding passes)")
     return 1 if failed else 0
 
 
