@@ -292,8 +292,12 @@ def check_bars(doc, layout):
 
 def valueless(doc):
     """No value but 0 in the document's grid (no positive one for a pie, whose
-    slices are shares): a chart of nothing, which the build refuses."""
-    cells = [c for row in doc["seriesData"][1:] for c in row[1:] if isinstance(c, (int, float))]
+    slices are shares; no point with both coordinates for a scatter chart):
+    a chart of nothing, which the build refuses."""
+    rows = doc["seriesData"][1:]
+    if doc["chartType"] in ("scatter", "bubble"):
+        return not any(all(isinstance(c, (int, float)) for c in row[1:3]) for row in rows)
+    cells = [c for row in rows for c in row[1:] if isinstance(c, (int, float))]
     if doc["chartType"] in ("pie", "donut"):
         return all(c <= 0 for c in cells)
     return all(c == 0 for c in cells)
