@@ -200,9 +200,16 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                 // The sample text of a chart without categories gets the whole axis.
                 const double budget = i < budgets.size() ? budgets[i]
                                                          : axis_label_width_budget(context, labels, axis_length, i);
-                const std::size_t lines =
-                    wrap_text_lines(metrics, texts[i], budget, labels.px, labels.family, labels.wrap_max_lines).size();
-                height = std::max(height, static_cast<double>(lines) * line_step);
+                const std::vector<std::string> lines =
+                    wrap_text_lines(metrics, texts[i], budget, labels.px, labels.family, labels.wrap_max_lines);
+                height = std::max(height, static_cast<double>(lines.size()) * line_step);
+                // A name of several lines takes the box the drawing sets them
+                // in, whose 1.2 px line step outgrows the line step here: five
+                // lines of 18 pt would end below the canvas.
+                if (lines.size() >= 2 && labels.px > 0)
+                    height = std::max(height, bottom_category_name_height(context.text_boxes, lines,
+                                                                          bottom_category_name_px(bottom.labels),
+                                                                          labels.family));
             }
             return height;
         }

@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/engine/model/date_axis_options.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
 #include "src-pptx-com-addin/engine/model/series_rows.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace kg::chart {
 
@@ -230,6 +231,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     const DateAxisFormat date_format =
         read_date_axis_format(json_path(document, {"axes", category_side, "labels", "dateFormat"}));
     model.category_labels = date_category_labels(categories, date_format);
+    // A name's own line breaks would stack its lines around a box measured
+    // and claimed one line high, past the plot's room and the canvas: the
+    // axis sets it as words on one line (wrapping, where asked, breaks it).
+    for (std::string& label : model.category_labels) label = text::one_line_text(label);
     const std::size_t n = model.category_labels.size();
 
     // Series rows: array rows only, numbered among themselves.

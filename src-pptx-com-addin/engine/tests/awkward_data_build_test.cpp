@@ -372,6 +372,26 @@ std::string shifted_decimal(std::string digits, int power) {
     return digits;
 }
 
+// A category name with a line break of its own is set as words on one line,
+// as the room under (or beside) the plot is measured for it: drawn with its
+// break, its second line stood below that room, past the canvas foot, and
+// the last name of a line chart reached past the right edge.
+TEST(AwkwardDataBuild, CategoryNamesWithLineBreaksAreOneLine) {
+    for (const char* type : {"line", "clusteredBar"}) {
+        for (const bool horizontal : {false, true}) {
+            SCOPED_TRACE(std::string(type) + (horizontal ? ", horizontal" : ""));
+            Json doc = *default_document_for_type(type);
+            if (horizontal) doc["orientation"] = "horizontal";
+            doc["seriesData"] = Json::parse(R"([["", "Q1", "Q2", "A\nB"], ["S1", 5, 7, 6]])");
+            const Result<ChartDrawing> drawing = build(doc);
+            ASSERT_TRUE(drawing) << drawing.error().message;
+            const std::string side = horizontal ? "axisLabel-left-" : "axisLabel-bottom-";
+            EXPECT_EQ(texts_of(*drawing, side), (std::vector<std::string>{"Q1", "Q2", "A B"}));
+            expect_on_canvas(*drawing, side);
+        }
+    }
+}
+
 // Values near +-1e100 are written out digit by digit (130 characters and
 // more), and values beyond are read as +-1e100, so that every value of a
 // chart may be one and the same: every chart type builds from them, with
@@ -724,9 +744,10 @@ TEST(AwkwardDataBuild, LabelsBesideThePlotEndOnTheCanvasWithoutBottomLabels) {
 // Category names under an upright plot that wrap or stand on alternating
 // rows take the room of the lines and rows they are drawn in: the band under
 // the plot is measured over the whole axis, as the names are laid out, and
-// keeps no empty line below them.
+// keeps no empty line below them. Names of many lines in a large font take
+// the box they are drawn in, whose line step outgrows a line's height.
 TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
-    const auto named = [](std::size_t count, const std::string& stem, const char* fit) {
+    const auto named = [](std::size_t count, const std::string& stem, const char* fit, double font_size = 12) {
         Json doc = *default_document_for_type("clusteredBar");
         Json header = Json::array({""});
         Json values = Json::array({"S1"});
@@ -736,6 +757,7 @@ TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
         }
         doc["seriesData"] = Json::array({header, values});
         doc["axes"]["bottom"]["labels"]["fitMechanism"] = fit;
+        doc["axes"]["bottom"]["labels"]["fontSize"] = font_size;
         return doc;
     };
     struct Case {
@@ -745,6 +767,7 @@ TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
     const Case cases[] = {
         {"three names wrapped in two lines", named(3, "A rather long category name that goes on, number ", "wrap")},
         {"seven names on two alternating rows", named(7, "Category number ", "alternate")},
+        {"forty names cut at five lines of 18 pt", named(40, "Sales 2026 (EUR m) ", "wrap", 18)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

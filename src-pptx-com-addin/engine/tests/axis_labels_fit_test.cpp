@@ -273,9 +273,10 @@ TEST(LabelExtents, HeightAtAnAngle) {
     Fixture f = fixture("stackedBar", {std::string(10, 'a'), "b"}, bottom_labels({{"fontSize", 12}}));
     EXPECT_NEAR(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Rotate, 45}),
                 100 * std::sin(M_PI / 4) + std::cos(M_PI / 4) * 18, 1e-9);
-    // Wrapped into at most 2 lines.
+    // Wrapped into at most 2 lines: the box they are drawn in, a 1.2 h step
+    // below the first line's round(1.07 h), holds more than 2 x 18.
     Fixture wrap = fixture("stackedBar", {"aaaa bbbb cccc dddd"}, bottom_labels({{"fontSize", 12}, {"wrapMaxLines", 2}}));
-    EXPECT_EQ(category_label_height_at_angle(wrap.metrics(), 100, {LabelFitKind::Wrap, 0}), 36);
+    EXPECT_DOUBLE_EQ(category_label_height_at_angle(wrap.metrics(), 100, {LabelFitKind::Wrap, 0}), 1.2 * 15.996 + 17);
     Fixture no_size = fixture("stackedBar", {"aaaa bbbb cccc dddd"}, bottom_labels({{"wrapMaxLines", 2}, {"fontSize", nullptr}}));
     EXPECT_EQ(category_label_height_at_angle(no_size.metrics(), 100, {LabelFitKind::Wrap, 0}), 0);
     // Unfitted labels: the recorded height or round(1.07 x 16).

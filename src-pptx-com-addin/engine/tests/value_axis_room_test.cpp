@@ -510,7 +510,8 @@ BottomLabels bottom_labels(const Json& doc) {
 // room: wrapped, the room is that of the most lines a shown name takes
 // (the hidden name of four words would take more); staggered, that of the
 // levels the shown names stand on (the hidden names alone stood a level
-// up). A line is floor(1.1 x 20 x 1.333 + 0.5) = 29 pixels.
+// up). A line is floor(1.1 x 20 x 1.333 + 0.5) = 29 pixels; names of two
+// lines take the box they are drawn in, 29 + 1.2 x 20 x 1.333 pixels.
 TEST(ValueAxisRoom, NamesUnderThePlotHiddenByIndexTakeNoRoom) {
     const std::string wide = "Wwwwwwwwww";
     const struct {
@@ -542,7 +543,8 @@ TEST(ValueAxisRoom, NamesUnderThePlotHiddenByIndexTakeNoRoom) {
         for (std::size_t i : c.hidden) labels["overrides"]["byIndex"][std::to_string(i)] = {{"visible", false}};
         const BottomLabels drawn = bottom_labels(doc);
         EXPECT_EQ(drawn.texts, c.drawn);
-        if (std::string_view(c.fit) == "wrap") EXPECT_DOUBLE_EQ(drawn.room, 29.0 * static_cast<double>(drawn.lines));
+        const double box = 29.0 + static_cast<double>(drawn.lines - 1) * 1.2 * 20 * 1.333;
+        if (std::string_view(c.fit) == "wrap") EXPECT_DOUBLE_EQ(drawn.room, drawn.lines < 2 ? 29.0 : box);
         else EXPECT_NEAR(drawn.room, 29 + drawn.lift, 1e-9);
     }
 }

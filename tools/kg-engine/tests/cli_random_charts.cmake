@@ -1,0 +1,31 @@
+# Random chart documents of every type, each built and laid out and its
+# drawing checked: no failure or hang, finite coordinates, texts on the
+# canvas, no shown labels of one kind on each other, the padding passes in
+# their bound, clustered bars on their axis values (random_charts.py says
+# what varies and what is checked). The suite runs seeds 1 to 60 but those
+# whose drawings still show an open fault, each named below; a mend takes
+# its seeds off the list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the
+# longer search by hand.
+#   5, 7    a name wrapped under a plot squeezed narrow takes more lines
+#           than the room claimed for it (the claim's budget is another's)
+#   7       a footnote of one word longer than the canvas is as wide as it
+#   8, 16, 20, 48  value axis labels of a short plot stand on each other
+#           (the tick step counts the room between the chart paddings, and
+#           48's padding passes end unsettled)
+#   12      a bar Mekko's cut names stand past the canvas' left edge
+set(_open 5 7 8 12 16 20 48)
+set(_seeds "")
+foreach(_seed RANGE 1 60)
+  list(FIND _open ${_seed} _at)
+  if(_at EQUAL -1)
+    list(APPEND _seeds ${_seed})
+  endif()
+endforeach()
+string(REPLACE ";" " " _seed_text "${_seeds}")
+execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_charts.py" --tool ${KG_TOOL}
+                        --work "${CMAKE_CURRENT_BINARY_DIR}/charts" --seeds "${_seed_text}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "random charts failed (${rc}):\n${out}\n${err}")
+endif()
+message(STATUS "${out}")

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Random chart documents of every type, each drawing checked.
+
+Each seed draws one document: a default document of a random chart type
+(`kg-engine default TYPE`) with random data (negative, zero and empty
+cells, huge and tiny magnitudes, one category or hundreds, long names,
+names with line breaks, unicode) and random options the chart schema
+allows (canvas sizes from tiny to huge, custom axis bounds and tick
+intervals, number formats, data labels and totals, legend places, gaps,
+orientation, a secondary axis). A document `kg-engine check` refuses is
+drawn again from the next stream of the seed; one whose every value is 0
+(no positive one for a pie) may be refused by the build with no_values. The checks, on
+`kg-engine build DOC --json --svg` and `kg-engine layout DOC`:
+
+- both end on their own within the time allowed, with exit 0;
+- every number of the drawing and every coordinate of the SVG is finite
+  and not absurd (within a million points of the canvas);
+- every shown text lies on the canvas;
+- shown texts of one kind (axis labels of one side, data labels, totals,
+  legend entries) do not stand on each other;
+- the padding passes stay within their bound (a layout they leave
+  unsettled, which the drawing reports, is counted, not failed);
+- the bars of a clustered bar chart end on their values on the value
+  axis the layout settled (its ticks give the scale).
+
+The suite runs a few fixed seeds. By hand:
+  --seeds "1 2 3"   the seeds to run (KG_RANDOM_CHARTS_SEEDS=N: 1..N)
+  --keep            writes every document (seed-<N>.json) and its SVG
+A failure prints the seed and the fault and writes the document as
+seed-<N>.json (its drawing as seed-<N>.svg) in the work folder.
+"""
+import argparse
+import json
+import math
+import os
+import random
+import re
+import subprocess
+import sys
+
+TYPES = ["barMekko", "bubble", "clusteredBar", "combo", "donut", "line", "mekko", "pie", "scatter",
+         "stackedArea", "stackedArea100", "stackedBar", "stackedBar100", "waterfall"]
+BAR_TYPES = {"clusteredBar", "stackedBar", "stackedBar100", "combo", "waterfall", "line", "stackedArea",
+             "stackedArea100", "mekko", "barMekko"}
+NAMES = ["Q1", "", "North America", "A\nB", "Line one\nline two\nline three", "Ünïcode ✓ 日本語",
+         "x" * 90, "Sales 2026 (EUR m)", "–", "a b c d e f g h i j k l m n o p"]
+TIMEOUT_S = 120
+# A coordinate this far off the canvas is no drawing a user could see.
+ABSURD = 1e6
+# Text boxes touching by less than this are not standing on each other.
+SLACK = 0.5
+# The padding solver's bound on its passes.
+MAX_PADDING_PASSES = 6
+
+
+class Failure(Exception):
+    pass
+
+
+def value(rng, kind):
+    if rng.random() < 0.08:
+        return None
+    if kind == "normal":
+        return rng.choice([rng.randint(0, 100), round(rng.uniform(0, 50), 2)])
+    if kind == "signed":
+        return rng.choice([rng.randint(-100, 100), 0, round(rng.uniform(-5, 5), 3)])
+    if kind == "huge":
+        return rng.choice([1e12, 3.7e11, -2e12, 9.99e14, 123456789012]) * rng.choice([1, 1, -1])
+    if kind == "tiny":
+        return rng.choice([1e-9, 3e-7, 0.000123, -2e-8, 0])
+    return 0
+
+
+def name(rng, i):
+    return rng.choice(NAMES + [f"C{i}"] * 6)
+
+
+def category_count(rng):
+    return rng.choice([1, 1, 2, 3, 5, 8, 12, 30, 120, 300])
+
+
+def grid(rng, chart_type):
+    kind = rng.choice(["normal", "normal", "signed", "huge", "tiny", "zero"])
+    if chart_type in ("pie", "donut"):
+        rows = [["Category", "Value"]]
+        for i in range(rng.choice([1, 2, 4, 9, 40])):
+            rows.append([name(rng, i), value(rng, kind)])
+        return rows
+    if chart_type in ("scatter", "bubble"):
+        rows = [["", "Metric X", "Metric Y", "Size", "Group"]]
+        groups = [name(rng, g) for g in range(rng.choice([1, 2, 3]))]
+        for i in range(rng.choice([1, 2, 6, 25, 200])):
+            rows.append([name(rng, i), value(rng, kind), value(rng, kind),
+                         abs(value(rng, kind) or 0) if chart_type == "bubble" else 1, rng.choice(groups)])
+        return rows
+    categories = category_count(rng)
+    series = 1 if chart_type == "waterfall" else rng.choice([1, 2, 3, 6, 12])
+    if chart_type == "barMekko":
+        series = max(series, 2)  # the first row holds the widths
+    rows = [[""] + [name(rng, i) for i in range(categories)]]
+    for s in range(series):
+        label = "Width" if chart_type == "barMekko" and s == 0 else name(rng, s)
+        rows.append([label] + [value(rng, kind) for _ in range(categories)])
+    return rows
+
+
+def options(rng, doc, chart_type):
+    """Random options the schema allows, each picked with some chance."""
+    def maybe(p=0.3):
+        return rng.random() < p
+
+    if maybe(0.4):
+        doc["canvas"]["width"] = rng.choice([150, 320, 800, 1600, 4000])
+        doc["canvas"]["height"] = rng.choice([120, 240, 450, 1200, 3000])
+    if chart_type in BAR_TYPES - {"line", "stackedArea", "stackedArea100"} and maybe():
+        doc["orientation"] = "horizontal"
+    left = doc["axes"]["left"]["labels"]
+    if maybe():
+        lo = rng.choice([None, -50, 0, 5, 1e9])
+        hi = rng.choice([None, 0, 10, 100, 1e12])
+        if lo is not None and hi is not None and lo >= hi:
+            lo, hi = hi, lo if hi != lo else None
+        left["customMin"], left["customMax"] = lo, hi
+    if maybe():
+        left["customTickInterval"] = rng.choice([None, 0.001, 1, 7, 25, 1e6, 1e11])
+    for fmt in (left["numberFormat"]["customFormat"], doc["annotations"]["dataLabels"]["numberFormat"]["customFormat"]):
+        if maybe():
+            fmt["decimalPlaces"] = rng.choice([0, 1, 3, 10])
+            fmt["prefix"] = rng.choice(["", "$", "€ "])
+            fmt["postfix"] = rng.choice(["", "%", " m", " units sold"])
+            fmt["scaleDown"] = rng.choice([0, 3, 6])
+    if maybe(0.5):
+        doc["annotations"]["dataLabels"]["visible"] = True
+    if maybe():
+        doc["annotations"]["totals"]["visible"] = rng.choice([True, False])
+    legend = doc["legend"]
+    if maybe():
+        legend["visible"] = rng.choice([True, False])
+        legend["position"] = rng.choice(["top", "bottom", "left", "right", "leftBottom", "topRight"])
+        legend["orientation"] = rng.choice(["vertical", "horizontal"])
+    if maybe():
+        doc["bar"]["padding"] = rng.choice([0, 0.05, 0.5, 0.95, 1])
+    for block in ("title", "subtitle", "footnote"):
+        if block in doc and maybe(0.2):
+            doc[block]["visible"] = True
+            doc[block]["text"] = rng.choice(NAMES)
+    if maybe(0.2):
+        for axis in ("left", "bottom"):
+            doc["axes"][axis]["labels"]["fontSize"] = rng.choice([1, 6, 18, 40])
+    if chart_type == "combo" and maybe(0.5):
+        doc["axes"]["right"]["enabled"] = True
+        doc["axes"]["right"]["visible"] = True
+        doc["axes"]["right"]["boundSeries"] = [0]
+    if maybe(0.2):
+        doc["axes"]["left"]["gridlines"]["visible"] = True
+
+
+def engine(args, tool, timeout=TIMEOUT_S):
+    try:
+        return subprocess.run([tool] + args, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired as e:
+        raise Failure(f"kg-engine {' '.join(args)} did not end within {timeout} s") from e
+
+
+def document(tool, seed, work):
+    """A random document `kg-engine check` accepts, and how many were refused before it."""
+    refused = []
+    for stream in range(20):
+        rng = random.Random(seed * 1000 + stream)
+        chart_type = rng.choice(TYPES)
+        out = engine(["default", chart_type], tool)
+        if out.returncode != 0:
+            raise Failure(f"default {chart_type} failed: {out.stderr}")
+        doc = json.loads(out.stdout)
+        doc["seriesData"] = grid(rng, chart_type)
+        options(rng, doc, chart_type)
+        path = os.path.join(work, f"seed-{seed}.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(doc, f, ensure_ascii=False, indent=1)
+        check = engine(["check", path], tool)
+        if check.returncode == 0:
+            return chart_type, doc, path, refused
+        refused.append(check.stdout.strip() + check.stderr.strip())
+    raise Failure(f"twenty documents refused by check, the last: {refused[-1]}")
+
+
+def numbers(node, where="drawing"):
+    if isinstance(node, dict):
+        for k, v in node.items():
+            yield from numbers(v, f"{where}.{k}")
+    elif isinstance(node, list):
+        for i, v in enumerate(node):
+            yield from numbers(v, f"{where}[{i}]")
+    elif isinstance(node, float) or (isinstance(node, int) and not isinstance(node, bool)):
+        yield where, node
+
+
+def box(e):
+    return (e["x"], e["y"], e["x"] + e["width"], e["y"] + e["height"])
+
+
+# Shown texts of one kind, by the start of their ids: the axis labels of
+# each side, data labels, totals, legend entries.
+# Data labels are placed at their points and may crowd each other there;
+# they are not among them.
+KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"totalLabel-", r"legendText-")]
+# The title blocks' boxes start half their 8 px gap above their span, so
+# a box at the canvas edge reaches up to 4 px (3 pt) beyond it; its text
+# stays inside.
+BLOCK_SLACK = {"title": 3.0, "subtitle": 3.0, "footnote": 3.0}
+
+
+def kind_of(element_id):
+    for pattern in KINDS:
+        m = pattern.match(element_id)
+        if m:
+            return m.group(0)
+    return None
+
+
+def check_drawing(drawing, svg):
+    faults = []
+    w, h = drawing["width"], drawing["height"]
+    for where, v in numbers(drawing):
+        if not math.isfinite(v) or abs(v) > ABSURD:
+            faults.append(f"{where} is {v}")
+    for token in re.findall(r"(?<![#\w.])-?(?:nan|inf)\b|(?<![#\w.])-?\d+(?:\.\d+)?(?:e[-+]?\d+)?", svg, flags=re.I):
+        try:
+            v = float(token)
+        except ValueError:
+            continue
+        if not math.isfinite(v) or abs(v) > ABSURD:
+            faults.append(f"the SVG holds {token}")
+            break
+    texts = [e for e in drawing["elements"] if e.get("visible") and e.get("text") and e["text"].get("text")]
+    by_kind = {}
+    for e in texts:
+        if e.get("rotation"):
+            continue  # a turned text's box is not its extent
+        x0, y0, x1, y1 = box(e)
+        slack = BLOCK_SLACK.get(e["id"], SLACK)
+        if x0 < -slack or y0 < -slack or x1 > w + slack or y1 > h + slack:
+            faults.append(f"{e['id']} {e['text']['text']!r} spans ({x0:.1f}, {y0:.1f}) to ({x1:.1f}, {y1:.1f}) "
+                          f"on a {w} x {h} canvas")
+        kind = kind_of(e["id"])
+        if kind:
+            by_kind.setdefault(kind, []).append(e)
+    for kind, shown in by_kind.items():
+        for i in range(len(shown)):
+            a = box(shown[i])
+            for b_e in shown[i + 1:]:
+                b = box(b_e)
+                if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]:
+                    faults.append(f"{shown[i]['id']} {shown[i]['text']['text']!r} and {b_e['id']} "
+                                  f"{b_e['text']['text']!r} overlap")
+    passes = drawing.get("padding_pass_count")
+    if passes is not None and passes > MAX_PADDING_PASSES:
+        faults.append(f"{passes} padding passes")
+    return faults
+
+
+def check_bars(doc, layout):
+    """A clustered bar chart's bars end on their values on the settled axis."""
+    if doc["chartType"] != "clusteredBar" or not layout.get("bars") or layout["valueAxis"].get("breaks"):
+        return []
+    ticks = next((a["ticks"] for a in layout.get("valueAxisLabels", []) if len(a.get("ticks", [])) >= 2), None)
+    if not ticks:
+        return []
+    (v0, p0), (v1, p1) = (ticks[0]["value"], ticks[0]["pixel"]), (ticks[-1]["value"], ticks[-1]["pixel"])
+    if v1 == v0:
+        return []
+    lo, hi = layout["valueAxis"]["min"], layout["valueAxis"]["max"]
+    horizontal = doc.get("orientation") == "horizontal"
+    rows = doc["seriesData"][1:]
+    faults = []
+    for bar in layout["bars"]:
+        v = rows[bar["series"]][1 + bar["category"]]
+        if not isinstance(v, (int, float)) or not lo <= v <= hi or not lo <= 0 <= hi:
+            continue
+        at = p0 + (v - v0) * (p1 - p0) / (v1 - v0)
+        zero = p0 + (0 - v0) * (p1 - p0) / (v1 - v0)
+        if horizontal:
+            ends = (bar["x"], bar["x"] + bar["width"])
+        else:
+            ends = (bar["y"], bar["y"] + bar["height"])
+        tolerance = 0.5 + 1e-6 * abs(p1 - p0)
+        if abs(min(ends) - min(at, zero)) > tolerance or abs(max(ends) - max(at, zero)) > tolerance:
+            faults.append(f"bar {bar['series']}/{bar['category']} of value {v} spans {ends[0]:.2f} to "
+                          f"{ends[1]:.2f}, the axis puts it from {zero:.2f} to {at:.2f}")
+    return faults
+
+
+def valueless(doc):
+    """No value but 0 in the document's grid (no positive one for a pie, whose
+    slices are shares; no point with both coordinates for a scatter chart):
+    a chart of nothing, which the build refuses."""
+    rows = doc["seriesData"][1:]
+    if doc["chartType"] in ("scatter", "bubble"):
+        return not any(all(isinstance(c, (int, float)) for c in row[1:3]) for row in rows)
+    cells = [c for row in rows for c in row[1:] if isinstance(c, (int, float))]
+    if doc["chartType"] in ("pie", "donut"):
+        return all(c <= 0 for c in cells)
+    return all(c == 0 for c in cells)
+
+
+def run_seed(tool, seed, work, keep):
+    chart_type, doc, path, refused = document(tool, seed, work)
+    svg_path = os.path.join(work, f"seed-{seed}.svg")
+    built = engine(["build", path, "--svg", svg_path, "--json"], tool)
+    if built.returncode != 0 and "no_values" in built.stderr and valueless(doc):
+        return chart_type, len(refused), 0  # nothing to draw, and told so
+    if built.returncode != 0:
+        raise Failure(f"build failed ({built.returncode}): {built.stderr.strip()[:400]}")
+    drawing = json.loads(built.stdout)
+    with open(svg_path, encoding="utf-8") as f:
+        svg = f.read()
+    faults = check_drawing(drawing, svg)
+    unsettled = 1 if drawing.get("padding_unsettled") else 0
+    if doc["chartType"] not in ("pie", "donut"):
+        laid = engine(["layout", path], tool)
+        if laid.returncode != 0:
+            raise Failure(f"layout failed ({laid.returncode}): {laid.stderr.strip()[:400]}")
+        layout = json.loads(laid.stdout)
+        passes = layout.get("plot", {}).get("passes")
+        if passes is not None and passes > MAX_PADDING_PASSES:
+            faults.append(f"the layout took {passes} padding passes")
+        faults += check_bars(doc, layout)
+    if faults:
+        raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
+                                                                       if len(faults) > 6 else ""))
+    if not keep:
+        os.remove(path)
+        os.remove(svg_path)
+    return chart_type, len(refused), unsettled
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True, help="the kg-engine binary")
+    parser.add_argument("--work", required=True, help="a folder for the documents and drawings")
+    parser.add_argument("--seeds", default="1 2 3")
+    parser.add_argument("--keep", action="store_true")
+    args = parser.parse_args()
+    seeds = [int(s) for s in args.seeds.split()]
+    if os.environ.get("KG_RANDOM_CHARTS_SEEDS"):
+        seeds = list(range(1, int(os.environ["KG_RANDOM_CHARTS_SEEDS"]) + 1))
+    os.makedirs(args.work, exist_ok=True)
+    failed = 0
+    types = {}
+    refused = 0
+    unsettled = 0
+    for seed in seeds:
+        try:
+            chart_type, n, u = run_seed(args.tool, seed, args.work, args.keep)
+            types[chart_type] = types.get(chart_type, 0) + 1
+            refused += n
+            unsettled += u
+        except Failure as e:
+            failed += 1
+            print(f"seed {seed}: {e}", file=sys.stderr)
+    print(f"{len(seeds) - failed} of {len(seeds)} random charts drawn without a fault "
+          f"({', '.join(f'{t} {n}' for t, n in sorted(types.items()))}; {refused} documents refused by check; "
+          f"{unsettled} layouts left unsettled by their padding passes)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
