@@ -1132,9 +1132,13 @@ TEST(AwkwardDataBuild, WrappedNamesBesideUnshownOnesTakeTheirRoom) {
         for (const DrawElement* name : names) {
             ASSERT_TRUE(name->text);
             if (!c.evenly_spread) continue;
-            for (const auto piece : std::views::split(std::string_view(name->text->text), '\n'))
-                EXPECT_FALSE(one_letter(std::string_view(piece.begin(), piece.end())))
-                    << name->id << ": " << name->text->text;
+            std::string_view rest = name->text->text;
+            for (bool more = true; more;) {
+                const std::size_t end = rest.find('\n');
+                EXPECT_FALSE(one_letter(rest.substr(0, end))) << name->id << ": " << name->text->text;
+                more = end != std::string_view::npos;
+                if (more) rest.remove_prefix(end + 1);
+            }
         }
         for (std::size_t i = 0; i < names.size(); ++i)
             for (std::size_t j = i + 1; j < names.size(); ++j)
