@@ -15,6 +15,7 @@ reports them, rounded to 0.5 mm, so that a conversion to characters and
 points and back compares equal."""
 
 import calc_bridge as bridge  # beside this script, on its path
+from xlsx_fixture import col_name  # noqa: E402
 prop = bridge.prop
 
 
@@ -24,15 +25,8 @@ def mm(v):
 
 
 def address_text(a):
-    def col(c):
-        s = ""
-        c += 1
-        while c:
-            c, r = divmod(c - 1, 26)
-            s = chr(65 + r) + s
-        return s
-    start = "%s%d" % (col(a.StartColumn), a.StartRow + 1)
-    end = "%s%d" % (col(a.EndColumn), a.EndRow + 1)
+    start = "%s%d" % (col_name(a.StartColumn), a.StartRow + 1)
+    end = "%s%d" % (col_name(a.EndColumn), a.EndRow + 1)
     return start if start == end else start + ":" + end
 
 

@@ -47,6 +47,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
 import calc_bridge as bridge  # noqa: E402
+from xlsx_fixture import col_name  # noqa: E402
 import uno  # noqa: E402
 
 ODD_NAMES = ["Data", "It's", "Sheet 2", "2026", "A1", "Ünïcode ✓", "x" * 31, "Q1-Q2", "(a)", "Summe+",
@@ -68,15 +69,6 @@ NUMBER_FORMATS = ["0.00", "#,##0", "0%", "0.00E+00", "yyyy-mm-dd", "[h]:mm:ss", 
 FONTS = ["Liberation Sans", "Liberation Serif", "DejaVu Sans Mono", "Carlito"]
 BORDERS = ["all", "outside", "thickOutside", "bottom", "doubleBottom", "topBottom", "inside"]
 COLS, ROWS = 6, 10
-
-
-def col_name(col):
-    name = ""
-    col += 1
-    while col:
-        col, rest = divmod(col - 1, 26)
-        name = chr(65 + rest) + name
-    return name
 
 
 def a1(col, row):
