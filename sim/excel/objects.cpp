@@ -434,7 +434,9 @@ ComPtr<IDispatch> names_object(const std::shared_ptr<SimExcel>& app, const Workb
                             return ret(r, com::make_bstr(f));
                         });
                         m.method("Delete", {}, [wb, find](Obj&, const Args&, VARIANT*) {
-                            wb->book.names.erase_at(std::size_t(find() - wb->book.names.begin()));
+                            const auto at = find() - wb->book.names.begin();
+                            auto names = wb->book.names.edit();
+                            names.list().erase(names.list().begin() + at);
                             return com::S_OK;
                         });
                     });

@@ -72,8 +72,11 @@ TEST(DefinedNameIndex, ChangesAndCopies) {
 
     EXPECT_EQ(wb.names.erase_if([](const DefinedName& n) { return n.name == "Rate"; }), 1u);
     expect_finds(wb, {{"rate", 0, nullptr}, {"added", 0, "=3"}, {"levy", 0, "=2"}}, "erased");
-    wb.names.erase_at(0);  // Levy
-    expect_finds(wb, {{"levy", 0, nullptr}, {"added", 0, "=3"}}, "erased at");
+    {
+        auto names = wb.names.edit();
+        names.list().erase(names.list().begin());  // Levy, through the list itself
+    }
+    expect_finds(wb, {{"levy", 0, nullptr}, {"added", 0, "=3"}}, "erased from the list");
 
     Workbook copy = wb;
     copy.names.push_back(named("Only", std::nullopt, "=9"));  // the shared index is not written

@@ -66,12 +66,6 @@ void DefinedNames::push_back(DefinedName name) {
     index_->add(list_.back(), list_.size() - 1);
 }
 
-void DefinedNames::erase_at(std::size_t index) {
-    if (index >= list_.size()) return;
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(index));
-    reindex();
-}
-
 const DefinedName* DefinedNames::find(std::string_view name, std::uint32_t sheet) const {
     if (index_ == nullptr) return nullptr;
     const std::vector<std::uint32_t>* at = index_->at(name);

@@ -66,7 +66,6 @@ public:
 
     // ---- changes; each leaves the index matching the list
     void push_back(DefinedName name);
-    void erase_at(std::size_t index);
     template <class Pred>
     std::size_t erase_if(Pred pred) {
         return edit_list([&](List& list) { return std::erase_if(list, pred); });
