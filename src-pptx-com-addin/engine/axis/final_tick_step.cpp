@@ -104,6 +104,15 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
     const double step = choose_tick_step_from_data(lo, hi, length, extent, preferred, previous,
                                                    flags.scatter_like, flags.hundred_percent_scaled);
     if (!plot_length || (preferred.given && step == preferred.value)) return step;
+    // A previous pass may have widened the step for a plot shorter than this
+    // one; the step chosen afresh is taken again when this plot holds it.
+    if (previous.given) {
+        const double fresh = choose_tick_step_from_data(lo, hi, length, extent, preferred, {},
+                                                        flags.scatter_like, flags.hundred_percent_scaled);
+        if (fresh < step && widen_for_plot(model, lo, hi, fresh, *plot_length, extent, flags.scatter_like,
+                                           flags.hundred_percent_scaled) == fresh)
+            return fresh;
+    }
     return widen_for_plot(model, lo, hi, step, *plot_length, extent, flags.scatter_like,
                           flags.hundred_percent_scaled);
 }
