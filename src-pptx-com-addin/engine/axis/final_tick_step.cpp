@@ -6,6 +6,7 @@
 
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
@@ -21,6 +22,29 @@ double widest(const std::vector<std::string>& texts, double px, const std::strin
     return m;
 }
 
+// The step itself when the axis it draws spaces its ticks at least `extent`
+// apart along a plot `plot_length` long; else the narrowest wider candidate
+// that does, or the widest candidate when none does. The step is chosen for
+// the length between the chart paddings, which counts the paddings too, and
+// the axis ends are rounded out to the step, so a short plot may draw more
+// ticks than that length holds labels.
+double widen_for_plot(const ChartModel& model, double lo, double hi, double step, double plot_length,
+                      double extent, bool zero_free, bool percent) {
+    auto fits = [&](double s) {
+        const AxisScale axis = layout_value_axis_with_breaks(model, true, s);
+        const double intervals = axis.step > 0 ? std::round((axis.max - axis.min) / axis.step) : 0;
+        return !(intervals > 0) || plot_length / intervals >= extent;
+    };
+    if (!(plot_length > 0) || fits(step)) return step;
+    double widest_step = step;
+    for (double s : candidate_tick_steps(lo, hi, kMaxTickIntervals, zero_free, percent)) {
+        if (!(s > step)) continue;
+        if (fits(s)) return s;
+        widest_step = s;
+    }
+    return widest_step;
+}
+
 }  // namespace
 
 std::vector<std::string> secondary_axis_sample_labels(const ChartModel& model) {
@@ -33,7 +57,7 @@ std::vector<std::string> secondary_axis_sample_labels(const ChartModel& model) {
 
 double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
                               const MeasureWidth& measure, std::optional<double> previous_step,
-                              std::optional<double>& secondary_step) {
+                              std::optional<double>& secondary_step, std::optional<double> plot_length) {
     const AxisSamples axis_samples = primary_axis_samples(model);
     if (auto link = linked_value_range(model, axis_samples)) return link->interval;
     const auto [lo, hi] = value_data_range(axis_samples);
@@ -77,8 +101,20 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
                                 length, extent, bounds.min_set, bounds.max_set, preferred,
                                 previous, flags.scatter_like, flags.hundred_percent_scaled);
     }
-    return choose_tick_step_from_data(lo, hi, length, extent, preferred, previous,
-                                      flags.scatter_like, flags.hundred_percent_scaled);
+    const double step = choose_tick_step_from_data(lo, hi, length, extent, preferred, previous,
+                                                   flags.scatter_like, flags.hundred_percent_scaled);
+    if (!plot_length || (preferred.given && step == preferred.value)) return step;
+    // A previous pass may have widened the step for a plot shorter than this
+    // one; the step chosen afresh is taken again when this plot holds it.
+    if (previous.given) {
+        const double fresh = choose_tick_step_from_data(lo, hi, length, extent, preferred, {},
+                                                        flags.scatter_like, flags.hundred_percent_scaled);
+        if (fresh < step && widen_for_plot(model, lo, hi, fresh, *plot_length, extent, flags.scatter_like,
+                                           flags.hundred_percent_scaled) == fresh)
+            return fresh;
+    }
+    return widen_for_plot(model, lo, hi, step, *plot_length, extent, flags.scatter_like,
+                          flags.hundred_percent_scaled);
 }
 
 }  // namespace kg::chart

@@ -7,8 +7,10 @@
 //   horizontal chart   length between the chart paddings, extent = the widest
 //                      of the labels of lo, (lo + hi) / 2 and hi
 //
-// On horizontal charts with a secondary axis the secondary step is refitted
-// to the same length first.
+// A step chosen from the data is then checked against the length the fitted
+// plot gives the axis: where the ticks it draws would stand closer than a
+// label's extent, a wider candidate is taken. On horizontal charts with a
+// secondary axis the secondary step is refitted to the same length first.
 #pragma once
 
 #include <optional>
@@ -27,9 +29,14 @@ struct ChartModel;
 // `paddings`: where the innermost chart padding part of each edge band starts,
 // measured from its canvas edge inward ("topChartPadding", "bottomChartPadding",
 // "leftChartPadding", "rightChartPadding"); 0 when a band has no such part.
+// `plot_length`: the value axis' length on the fitted plot, when known. A step
+// chosen from the data (no link, no custom bound, no preferred interval taken)
+// is then widened until the ticks the axis draws stand a label's extent apart
+// on that length, or to the widest candidate.
 double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
                               const MeasureWidth& measure, std::optional<double> previous_step,
-                              std::optional<double>& secondary_step);
+                              std::optional<double>& secondary_step,
+                              std::optional<double> plot_length = std::nullopt);
 
 // The sample label texts of the secondary value axis: the low end, the middle
 // and the high end of its data range (secondary_data_range, (0, 0) without a

@@ -289,8 +289,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         const MeasureWidth measure = [&metrics](std::string_view text, double size_px, std::string_view family) {
             return metrics.measure_width(text, size_px, family);
         };
+        const double plot_length = vertical ? state.value_axis_start_px - state.value_axis_end_px
+                                            : state.value_axis_end_px - state.value_axis_start_px;
         state.tick_step = choose_final_tick_step(context.model, starts, measure, previous.tick_step,
-                                                 context.layout_state.secondary_tick_step);
+                                                 context.layout_state.secondary_tick_step, plot_length);
     }
     // 9. The scatter x axis for the fitted plot width.
     if (model.scatter_series) {

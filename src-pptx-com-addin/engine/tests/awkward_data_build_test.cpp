@@ -494,6 +494,34 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
     }
 }
 
+// Plots much shorter than their canvas (the step is first chosen for the
+// length between the chart paddings, which counts the paddings too, and the
+// axis ends round out to it): the value labels the fitted plot shows stand
+// apart, with a wider step where the chosen one would crowd them.
+TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
+    const struct {
+        const char* name;
+        const char* type;
+        Json options;  // merged over the default document
+    } cases[] = {
+        {"an area between a subtitle and a footnote", "stackedArea",
+         Json::parse(R"({"canvas": {"height": 120}, "subtitle": {"visible": true}, "footnote": {"visible": true}})")},
+        {"bars to -61 and 2.579 beside a long name's legend", "clusteredBar",
+         Json::parse(R"({"canvas": {"height": 120}, "footnote": {"visible": true},
+                         "seriesData": [["", "C0"], ["C1", -61], [")" +
+                     std::string(90, 'x') + R"(", 2.579]]})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type(c.type);
+        doc.merge_patch(c.options);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_GE(texts_of(*drawing, "axisLabel-left-").size(), 2u);
+        EXPECT_EQ(overlapping(*drawing, "axisLabel-left-"), std::vector<std::string>{});
+    }
+}
+
 // The default documents' data and custom interval 5 moved to another
 // magnitude (data to 25e-6, interval 5e-6): the interval is still a
 // candidate step and is taken, and every label is the decimal of its tick,

@@ -9,11 +9,12 @@
 #   5, 7    a name wrapped under a plot squeezed narrow takes more lines
 #           than the room claimed for it (the claim's budget is another's)
 #   7       a footnote of one word longer than the canvas is as wide as it
-#   8, 16, 20, 48  value axis labels of a short plot stand on each other
-#           (the tick step counts the room between the chart paddings, and
-#           48's padding passes end unsettled)
 #   12      a bar Mekko's cut names stand past the canvas' left edge
-set(_open 5 7 8 12 16 20 48)
+#   16      the secondary value axis of an upright chart takes its step for
+#           the canvas height, and its labels stand on each other on a plot
+#           much shorter
+#   20      a 100 % chart's "0%" and "100%" on a plot shorter than one label
+set(_open 5 7 12 16 20)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
