@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/ascii_text.h"
+#include "base/xml_escape.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/io/formula_rewrites.h"
@@ -177,19 +178,9 @@ HRESULT block_values(const SimWorkbook& wb, const CellBlock& b, VARIANT* r) {
     return ret(r, out);
 }
 
-std::string xml_escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+// The XML spreadsheet text's escape: & < > and '"' (its attributes are
+// double-quoted).
+std::string xml_escaped(std::string_view text) { return kg::xml_escaped(text, kg::XmlEscapeRules{.quote = true}); }
 
 std::string xml_colour(const sheet::Color& colour) {
     char text[8];
