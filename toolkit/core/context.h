@@ -618,8 +618,6 @@ public:
     // Tooltips: called by Response::on_hover_text.
     void hover_text(const Response& response, const std::string& text);
 
-    InputOptions& input_options() { return input_options_; }
-
 private:
     friend class ToolbarScope;
     friend class FocusRegion;
