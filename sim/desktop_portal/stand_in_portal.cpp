@@ -301,6 +301,11 @@ void StandInPortal::set_color_scheme(std::optional<std::uint32_t> scheme) {
     color_scheme_ = scheme;
 }
 
+void StandInPortal::on_color_scheme(std::function<std::optional<std::uint32_t>()> read) {
+    std::lock_guard lock(mutex_);
+    on_color_scheme_ = std::move(read);
+}
+
 void StandInPortal::serve() {
     DBusConnection* c = bus_->c;
     while (!stop_ && dbus_connection_read_write(c, 20)) {
@@ -309,7 +314,7 @@ void StandInPortal::serve() {
                 std::optional<std::uint32_t> scheme;
                 {
                     std::lock_guard lock(mutex_);
-                    scheme = color_scheme_;
+                    scheme = on_color_scheme_ ? on_color_scheme_() : color_scheme_;
                 }
                 if (DBusMessage* reply = settings_reply(m, scheme)) {
                     dbus_connection_send(c, reply, nullptr);

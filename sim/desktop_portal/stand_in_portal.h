@@ -74,6 +74,8 @@ public:
     // its own as the portal answers; none (the start): the error a portal
     // without the setting gives.
     void set_color_scheme(std::optional<std::uint32_t> scheme);
+    // Each Read answered by `read` instead (on the portal's thread).
+    void on_color_scheme(std::function<std::optional<std::uint32_t>()> read);
 
 private:
     StandInPortal() = default;
@@ -88,6 +90,7 @@ private:
     std::function<ChooserAnswer(const ChooserCall&)> on_call_;
     std::vector<ChooserCall> calls_;
     std::optional<std::uint32_t> color_scheme_;
+    std::function<std::optional<std::uint32_t>()> on_color_scheme_;
 };
 
 }  // namespace kg::sim::desktop_portal

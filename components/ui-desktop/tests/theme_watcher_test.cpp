@@ -61,7 +61,11 @@ TEST(ThemeWatcher, TheDesktopsThemeIsTheWindowsSystemTheme) {
     d.ui.ui_state.systemTheme = true;
     d.frame();
     EXPECT_TRUE(d.ui.dark_effective);
+    // A report wakes the window, which sleeps while nothing happens.
+    const toolkit::RepaintHandle window = d.window.ctx().repaint_handle();
+    (void)window.take();
     ASSERT_TRUE(send_theme_report(*channel, DesktopTheme::Light));
+    EXPECT_TRUE(window.take().has_value());
     d.frame();
     EXPECT_EQ(d.window.ctx().system_theme(), toolkit::Theme::Light);
     EXPECT_FALSE(d.ui.dark_effective);

@@ -57,6 +57,7 @@ bool is_japanese(const SpreadsheetUi& ui) { return ui.ui_state.language == UiLan
 // keeps the last), and a System preference takes it.
 void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
     using toolkit::ThemePreference;
+    if (ui.theme_watcher) ui.theme_watcher->wake_with(ctx.repaint_handle());
     if (const DesktopTheme d = latest_desktop_theme(ui.theme_watcher); d != DesktopTheme::Unknown)
         ctx.set_system_theme(d == DesktopTheme::Dark ? toolkit::Theme::Dark : toolkit::Theme::Light);
     std::optional<bool> system_dark;
