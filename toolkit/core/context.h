@@ -429,7 +429,10 @@ public:
     ThemePreference theme_preference() const { return theme_preference_; }
     void set_theme(ThemePreference preference);
     Theme theme() const { return theme_; }
-    // The theme the window system reports, when it reports one.
+    // The desktop's light or dark setting, as the application reports it
+    // (the spreadsheet window: its desktop-theme watcher's last report);
+    // none until it knows one. A System preference takes it (light while
+    // there is none).
     std::optional<Theme> system_theme() const { return system_theme_; }
     void set_system_theme(std::optional<Theme> theme);
 
