@@ -430,9 +430,8 @@ public:
     void set_theme(ThemePreference preference);
     Theme theme() const { return theme_; }
     // The desktop's light or dark setting, as the application reports it
-    // (the spreadsheet window: its desktop-theme watcher's last report);
-    // none until it knows one. A System preference takes it (light while
-    // there is none).
+    // (read from the desktop's settings); none until it knows one. A System
+    // preference takes it (light while there is none).
     std::optional<Theme> system_theme() const { return system_theme_; }
     void set_system_theme(std::optional<Theme> theme);
 
