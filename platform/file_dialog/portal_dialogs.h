@@ -13,6 +13,7 @@
 
 #include "base/env_lookup.h"
 #include "platform/file_dialog/file_dialog.h"
+#include "platform/session_bus/session_bus.h"
 
 namespace kg::platform {
 
@@ -27,11 +28,6 @@ struct PortalSettings {
     // The window the dialog belongs to ("x11:<hex id>"), or none.
     std::string parent_window;
 };
-
-// The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the socket
-// `$XDG_RUNTIME_DIR/bus` where it exists; empty when there is neither. The
-// bus is never started for the purpose.
-std::string session_bus_address(const EnvLookup& env = process_env());
 
 // A pick through the portal. Not shown (the caller's next road takes it)
 // when there is no bus, the portal does not answer or has no file chooser,

@@ -1,16 +1,19 @@
-// kg-sim-desktop-portal ANSWERS CALLS: a private session bus with the
-// stand-in portal on it, for the program sessions that drive the desktop's
-// Open and Save dialogs. It prints "bus <address>" once it serves, then
-// answers each call with the next line of the file ANSWERS (a JSON object:
-// "response", "uris", "current_filter"; the last line again once they run
-// out), writes each call it was given to CALLS as a JSON line, and ends
-// (with its bus) on SIGTERM or SIGINT.
+// kg-sim-desktop-portal ANSWERS CALLS [SCHEME]: a private session bus with
+// the stand-in portal on it, for the program sessions that drive the
+// desktop's Open and Save dialogs and follow its colour scheme. It prints
+// "bus <address>" once it serves, then answers each call with the next line
+// of the file ANSWERS (a JSON object: "response", "uris", "current_filter";
+// the last line again once they run out), writes each call it was given to
+// CALLS as a JSON line, answers each read of the colour scheme with the
+// number the file SCHEME holds then (0 none, 1 dark, 2 light; no file or no
+// number: no such setting), and ends (with its bus) on SIGTERM or SIGINT.
 #include <pthread.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +38,8 @@ ChooserAnswer answer_of(const kg::Json& j) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: kg-sim-desktop-portal ANSWERS CALLS\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: kg-sim-desktop-portal ANSWERS CALLS [SCHEME]\n";
         return 2;
     }
     // The signals that end it are taken here, not by a handler: the portal
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
         ++next;
         return a;
     });
+    if (argc == 4)
+        (*portal)->on_color_scheme([path = std::string(argv[3])]() -> std::optional<std::uint32_t> {
+            std::uint32_t scheme = 0;
+            if (std::ifstream in(path); in >> scheme) return scheme;
+            return std::nullopt;
+        });
     std::cout << "bus " << (*bus)->address() << std::endl;
     int signal = 0;
     sigwait(&ending, &signal);

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kChooser = "org.freedesktop.portal.FileChooser";
+constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 
 // Any D-Bus value as JSON; a byte array (a path) as its text.
 Json value_of(DBusMessageIter* it) {
@@ -146,6 +147,29 @@ DBusMessage* response_signal(const std::string& path, const ChooserAnswer& answe
     }
     dbus_message_iter_close_container(&args, &dict);
     return m;
+}
+
+// Settings.Read's answer: the value in a variant of its own (v holding v),
+// or the portal's error for a setting it does not have.
+DBusMessage* settings_reply(DBusMessage* call, std::optional<std::uint32_t> scheme) {
+    const char* space = nullptr;
+    const char* key = nullptr;
+    const bool known = dbus_message_get_args(call, nullptr, DBUS_TYPE_STRING, &space, DBUS_TYPE_STRING, &key,
+                                             DBUS_TYPE_INVALID) &&
+                       std::strcmp(space, "org.freedesktop.appearance") == 0 && std::strcmp(key, "color-scheme") == 0;
+    if (!known || !scheme)
+        return dbus_message_new_error(call, "org.freedesktop.portal.Error.NotFound", "Requested setting not found");
+    DBusMessage* reply = dbus_message_new_method_return(call);
+    if (!reply) return nullptr;
+    DBusMessageIter args, outer, inner;
+    dbus_message_iter_init_append(reply, &args);
+    dbus_message_iter_open_container(&args, DBUS_TYPE_VARIANT, "v", &outer);
+    dbus_message_iter_open_container(&outer, DBUS_TYPE_VARIANT, "u", &inner);
+    const dbus_uint32_t value = *scheme;
+    dbus_message_iter_append_basic(&inner, DBUS_TYPE_UINT32, &value);
+    dbus_message_iter_close_container(&outer, &inner);
+    dbus_message_iter_close_container(&args, &outer);
+    return reply;
 }
 
 }  // namespace
@@ -272,10 +296,34 @@ std::vector<ChooserCall> StandInPortal::calls() const {
     return calls_;
 }
 
+void StandInPortal::set_color_scheme(std::optional<std::uint32_t> scheme) {
+    std::lock_guard lock(mutex_);
+    color_scheme_ = scheme;
+}
+
+void StandInPortal::on_color_scheme(std::function<std::optional<std::uint32_t>()> read) {
+    std::lock_guard lock(mutex_);
+    on_color_scheme_ = std::move(read);
+}
+
 void StandInPortal::serve() {
     DBusConnection* c = bus_->c;
     while (!stop_ && dbus_connection_read_write(c, 20)) {
         while (DBusMessage* m = dbus_connection_pop_message(c)) {
+            if (dbus_message_is_method_call(m, kSettings, "Read")) {
+                std::optional<std::uint32_t> scheme;
+                {
+                    std::lock_guard lock(mutex_);
+                    scheme = on_color_scheme_ ? on_color_scheme_() : color_scheme_;
+                }
+                if (DBusMessage* reply = settings_reply(m, scheme)) {
+                    dbus_connection_send(c, reply, nullptr);
+                    dbus_message_unref(reply);
+                    dbus_connection_flush(c);
+                }
+                dbus_message_unref(m);
+                continue;
+            }
             const bool open = dbus_message_is_method_call(m, kChooser, "OpenFile");
             if (!open && !dbus_message_is_method_call(m, kChooser, "SaveFile")) {
                 dbus_message_unref(m);

@@ -1,8 +1,9 @@
-// A stand-in for the XDG desktop portal's file chooser, for tests: a
-// private session bus of its own (dbus-daemon started with a configuration
-// that starts no services) and, on it, a connection that owns the portal's
-// name and answers OpenFile and SaveFile as a desktop would, with the
-// answer a test sets, keeping each call it was given.
+// A stand-in for the XDG desktop portal's file chooser and settings, for
+// tests: a private session bus of its own (dbus-daemon started with a
+// configuration that starts no services) and, on it, a connection that owns
+// the portal's name and answers OpenFile and SaveFile as a desktop would,
+// with the answer a test sets, keeping each call it was given, and
+// Settings.Read of the colour scheme.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +69,13 @@ public:
     // Each call answered by `answer` instead (on the portal's thread).
     void on_call(std::function<ChooserAnswer(const ChooserCall&)> answer);
     std::vector<ChooserCall> calls() const;
+    // What Settings.Read answers for `org.freedesktop.appearance`
+    // `color-scheme` (0 no preference, 1 dark, 2 light), in a variant of
+    // its own as the portal answers; none (the start): the error a portal
+    // without the setting gives.
+    void set_color_scheme(std::optional<std::uint32_t> scheme);
+    // Each Read answered by `read` instead (on the portal's thread).
+    void on_color_scheme(std::function<std::optional<std::uint32_t>()> read);
 
 private:
     StandInPortal() = default;
@@ -80,6 +89,8 @@ private:
     ChooserAnswer answer_;
     std::function<ChooserAnswer(const ChooserCall&)> on_call_;
     std::vector<ChooserCall> calls_;
+    std::optional<std::uint32_t> color_scheme_;
+    std::function<std::optional<std::uint32_t>()> on_color_scheme_;
 };
 
 }  // namespace kg::sim::desktop_portal

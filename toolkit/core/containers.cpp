@@ -174,11 +174,9 @@ Response Area::show(Context& ctx, const std::function<void(Ui&)>& add) const {
     const Size size = known.value_or(Size{width_.value_or(0), 0});
     const Rect screen = ctx.screen_rect();
     Rect rect = pivot_.anchor_size(pos_, size);
-    if (constrain_) {
-        const Rect room = within_.value_or(screen);
-        rect.x = std::max(room.left(), std::min(rect.x, room.right() - rect.width));
-        rect.y = std::max(room.top(), std::min(rect.y, room.bottom() - rect.height));
-    }
+    const Rect room = within_.value_or(screen);
+    rect.x = std::max(room.left(), std::min(rect.x, room.right() - rect.width));
+    rect.y = std::max(room.top(), std::min(rect.y, room.bottom() - rect.height));
     const std::size_t first = ctx.shape_count(layer);
     const double max_w = width_.value_or(std::max(0.0, screen.right() - rect.x));
     Ui ui(ctx, layer, id_, {rect.x, rect.y, max_w, std::max(0.0, screen.bottom() - rect.y)}, Layout::top_down(Align::Min));
@@ -188,8 +186,8 @@ Response Area::show(Context& ctx, const std::function<void(Ui&)>& add) const {
     const Size now{width_.value_or(std::max(0.0, used.right() - rect.x)), std::max(0.0, used.bottom() - rect.y)};
     if (!known || !(*known == now)) {
         ctx.data().insert_temp(size_id, now);
-        // Another frame places it anew: by its pivot, or kept on the screen.
-        if (!(pivot_ == Align2::left_top()) || constrain_) ctx.request_repaint();
+        // Another frame places it anew: by its pivot, and kept in its room.
+        ctx.request_repaint();
     }
     if (sizing) ctx.discard_layer(layer, first);
     const Rect shown{rect.x, rect.y, now.width, now.height};

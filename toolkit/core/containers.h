@@ -140,9 +140,10 @@ private:
 };
 
 // A region on a layer of its own, placed so that its `pivot` point lies at
-// the position. Its size is the last frame's; an area shown for the first
-// time with a pivot other than the top-left is laid out without being
-// painted (a sizing pass) and asks for another frame.
+// the position and moved as little as needed to lie on the screen (or in
+// the room `within` gives). Its size is the last frame's; an area shown for
+// the first time with a pivot other than the top-left is laid out without
+// being painted (a sizing pass) and asks for another frame.
 class Area {
 public:
     explicit Area(Id id) : id_(id) {}
@@ -162,12 +163,8 @@ public:
         interactable_ = i;
         return *this;
     }
-    Area& constrain(bool c) {
-        constrain_ = c;
-        return *this;
-    }
-    // Where a constrained area is kept (the screen when not given): a list
-    // under a field stays above the window's bottom bars.
+    // Where the area is kept (the screen when not given): a list under a
+    // field stays above the window's bottom bars.
     Area& within(Rect r) {
         within_ = r;
         return *this;
@@ -185,7 +182,6 @@ private:
     Point pos_;
     Align2 pivot_ = Align2::left_top();
     bool interactable_ = true;
-    bool constrain_ = true;
     std::optional<Rect> within_;
     std::optional<double> width_;
 };

@@ -429,7 +429,9 @@ public:
     ThemePreference theme_preference() const { return theme_preference_; }
     void set_theme(ThemePreference preference);
     Theme theme() const { return theme_; }
-    // The theme the window system reports, when it reports one.
+    // The desktop's light or dark setting, as the application reports it
+    // (read from the desktop's settings); none until it knows one. A System
+    // preference takes it (light while there is none).
     std::optional<Theme> system_theme() const { return system_theme_; }
     void set_system_theme(std::optional<Theme> theme);
 
@@ -617,8 +619,6 @@ public:
 
     // Tooltips: called by Response::on_hover_text.
     void hover_text(const Response& response, const std::string& text);
-
-    InputOptions& input_options() { return input_options_; }
 
 private:
     friend class ToolbarScope;

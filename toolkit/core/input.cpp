@@ -169,7 +169,6 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
         } else if (auto* zoom = std::get_if<ZoomEvent>(&event)) {
             if (std::isfinite(zoom->factor) && zoom->factor > 0) pinch_zoom_ *= zoom->factor;
         } else if (auto* key = std::get_if<KeyEvent>(&event)) {
-            keys_down_[static_cast<int>(key->key)] = key->pressed;
             modifiers_ = key->modifiers;
         } else if (auto* text = std::get_if<TextEvent>(&event)) {
             cut_text(text->text, kMaxTextEventBytes);

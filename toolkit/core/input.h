@@ -180,7 +180,6 @@ public:
     Modifiers modifiers() const { return modifiers_; }
 
     bool key_pressed(Key key) const;  // pressed this frame (repeats included)
-    bool key_down(Key key) const { return keys_down_[static_cast<int>(key)]; }
     // Removes the key's presses from this frame's events; true when there was one.
     bool consume_key(Modifiers modifiers, Key key);
     // Typed text of this frame.
@@ -208,7 +207,6 @@ private:
     Point scroll_delta_;
     double wheel_zoom_ = 1, pinch_zoom_ = 1;
     Modifiers modifiers_;
-    bool keys_down_[kKeyCount] = {};
     std::vector<Event> events_;
     double time_ = 0;
     double dt_ = 1.0 / 60.0;

@@ -31,22 +31,6 @@ void SizeTable::set_size(std::uint64_t index, double size) {
     if (delta != 0) add_delta(index, delta);
 }
 
-void SizeTable::set_count(std::uint64_t count) {
-    if (count == count_) return;
-    if (tree_.empty()) {
-        count_ = count;
-        return;
-    }
-    std::vector<double> sizes;
-    const std::uint64_t keep = std::min(count, count_);
-    sizes.reserve(keep);
-    for (std::uint64_t i = 0; i < keep; ++i) sizes.push_back(size(i));
-    count_ = count;
-    tree_.clear();
-    for (std::uint64_t i = 0; i < keep; ++i)
-        if (sizes[i] != default_) set_size(i, sizes[i]);
-}
-
 double SizeTable::size(std::uint64_t index) const {
     if (index >= count_) return 0;
     if (tree_.empty()) return default_;

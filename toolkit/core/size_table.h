@@ -23,10 +23,6 @@ public:
     // Gives an item a size of its own (0 hides it; negative and NaN count as
     // 0); an index past the end is ignored.
     void set_size(std::uint64_t index, double size);
-    // Gives an item the default size again.
-    void reset_size(std::uint64_t index) { set_size(index, default_); }
-    // Changes the count; items below it keep their sizes.
-    void set_count(std::uint64_t count);
 
     // An item's size (0 past the end).
     double size(std::uint64_t index) const;

@@ -124,27 +124,22 @@ Rect Ui::next_item_rect(Size size) {
         if (g.row < g.previous.row_heights.size()) row_h = std::max(row_h, g.previous.row_heights[g.row]);
         return {x, g.row_top + (row_h - h) / 2, w, h};
     }
-    const Rect avail = available_rect_before_wrap();
     if (layout_.horizontal()) {
         const bool rtl = layout_.main_dir == Direction::RightToLeft;
-        double item_w = layout_.main_justify ? avail.width : w;
-        double x = rtl ? cursor_ - item_w : cursor_;
-        if (layout_.main_wrap && !row_empty_ && (rtl ? x < max_rect_.left() : x + item_w > max_rect_.right())) {
+        double x = rtl ? cursor_ - w : cursor_;
+        if (layout_.main_wrap && !row_empty_ && (rtl ? x < max_rect_.left() : x + w > max_rect_.right())) {
             row_start_ += row_size_ + spacing_.item_spacing.y;
             row_size_ = 0;
             row_empty_ = true;
             cursor_ = rtl ? max_rect_.right() : max_rect_.left();
-            x = rtl ? cursor_ - item_w : cursor_;
+            x = rtl ? cursor_ - w : cursor_;
         }
         const double frame_h = std::max(row_min_, h);
-        const double item_h = layout_.cross_justify ? frame_h : h;
-        return {x, row_start_ + (frame_h - item_h) * factor(layout_.cross_align), item_w, item_h};
+        return {x, row_start_ + (frame_h - h) * factor(layout_.cross_align), w, h};
     }
     const bool up = layout_.main_dir == Direction::BottomUp;
-    const double item_h = layout_.main_justify ? avail.height : h;
-    const double item_w = layout_.cross_justify ? max_rect_.width : w;
-    const double x = max_rect_.left() + (max_rect_.width - item_w) * factor(layout_.cross_align);
-    return {x, up ? cursor_ - item_h : cursor_, item_w, item_h};
+    const double x = max_rect_.left() + (max_rect_.width - w) * factor(layout_.cross_align);
+    return {x, up ? cursor_ - h : cursor_, w, h};
 }
 
 void Ui::advance_after(Rect frame) {
@@ -277,8 +272,7 @@ Response Ui::add_label(const LabelOptions& options) {
     const auto layout = ctx_->layout_text(options.text, font, lay);
     const Size size = layout->size();
     const Rect frame = allocate_space(size);
-    const Rect rect = Align2::center_center().align_size_within(frame, size);
-    const Rect placed = (layout_.main_justify || layout_.cross_justify) ? rect : Rect{frame.x, frame.y, size.width, size.height};
+    const Rect placed{frame.x, frame.y, size.width, size.height};
     painter().add(TextShape{options.text, font, lay, {placed.x, placed.y},
                             options.color.value_or(visuals().text_color()), 0, std::nullopt});
     Response r = interact(placed, id_.with(auto_counter_++), options.sense_click ? Sense::clickable() : Sense::hover());
@@ -294,7 +288,7 @@ Response Ui::add_button(const ButtonOptions& options) {
     size.width = std::max(size.width, options.min_size.width);
     size.height = std::max(size.height, options.min_size.height);
     const Rect frame = allocate_space(size);
-    const Rect rect = (layout_.main_justify || layout_.cross_justify) ? frame : Rect{frame.x, frame.y, size.width, size.height};
+    const Rect rect{frame.x, frame.y, size.width, size.height};
     Sense sense = options.draggable ? Sense::click_and_drag() : Sense::clickable();
     sense.focusable = sense.keys = options.focusable;
     if (options.choice) sense = sense.choice();

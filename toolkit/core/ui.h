@@ -40,15 +40,11 @@ struct Layout {
     Direction main_dir = Direction::TopDown;
     bool main_wrap = false;
     Align cross_align = Align::Min;
-    bool cross_justify = false;
-    bool main_justify = false;  // an item takes all the room left along the main direction
 
     static Layout left_to_right(Align valign) { return {Direction::LeftToRight, false, valign}; }
     static Layout right_to_left(Align valign) { return {Direction::RightToLeft, false, valign}; }
     static Layout top_down(Align halign) { return {Direction::TopDown, false, halign}; }
     static Layout bottom_up(Align halign) { return {Direction::BottomUp, false, halign}; }
-    // Each item takes the whole room left and its content is centred in it.
-    static Layout centered_and_justified(Direction dir) { return {dir, false, Align::Center, true, true}; }
     Layout with_main_wrap(bool wrap) const {
         Layout l = *this;
         l.main_wrap = wrap;

@@ -80,7 +80,6 @@ VirtualScrollArea::Output VirtualScrollArea::show(
                            std::max(0.0, content.height - view_rect.height)};
 
     if (offset_x_) st.offset.x = *offset_x_;
-    if (offset_y_) st.offset.y = *offset_y_;
     // The wheel over the area, when no layer above it has the pointer.
     if (const auto hover = ui.input().hover_pos(); hover && area.contains(*hover)) {
         const std::optional<LayerId> top = ui.ctx().layer_at(*hover);

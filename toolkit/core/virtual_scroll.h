@@ -83,13 +83,10 @@ public:
         cols_ = &cols;
         return *this;
     }
-    // Scrolls to an offset before the frame's input (clamped to the content).
+    // Scrolls sideways to an offset before the frame's input (clamped to the
+    // content).
     VirtualScrollArea& scroll_offset_x(double x) {
         offset_x_ = x;
-        return *this;
-    }
-    VirtualScrollArea& scroll_offset_y(double y) {
-        offset_y_ = y;
         return *this;
     }
     // After the frame's input, scrolls as little as needed to show this
@@ -127,7 +124,7 @@ private:
     Size content_;
     const SizeTable* rows_ = nullptr;
     const SizeTable* cols_ = nullptr;
-    std::optional<double> offset_x_, offset_y_;
+    std::optional<double> offset_x_;
     std::optional<Rect> reveal_;
     bool wheel_sideways_ = false;
     bool hide_bars_ = false;

@@ -61,11 +61,6 @@ void TextureCache::evict_to(std::uint64_t bound) {
     }
 }
 
-void TextureCache::set_max_bytes(std::uint64_t max_bytes) {
-    max_bytes_ = max_bytes;
-    evict_to(max_bytes_);
-}
-
 TextureCacheStats TextureCache::stats() const {
     TextureCacheStats s = stats_;
     s.entries = index_.size();

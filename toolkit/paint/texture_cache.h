@@ -52,8 +52,6 @@ public:
     bool remove(std::uint64_t key);
     void clear();
 
-    // A new bound; images are dropped (least recently used first) to fit it.
-    void set_max_bytes(std::uint64_t max_bytes);
     std::uint64_t max_bytes() const { return max_bytes_; }
     TextureCacheStats stats() const;
 

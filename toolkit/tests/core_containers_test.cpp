@@ -811,14 +811,13 @@ TEST(CoreInput, WheelScrollsAndZoomsWithTheCommandKey) {
     EXPECT_EQ(w.ctx().input().pinch_zoom(), 1.5);
     // One notch with the command key counts one: ln(zoom) / (40 x speed) = 1.
     const double notches = std::log(w.ctx().input().wheel_zoom()) /
-                           (w.ctx().input_options().line_scroll_points * w.ctx().input_options().wheel_zoom_speed);
+                           (w.ctx().input().options().line_scroll_points * w.ctx().input().options().wheel_zoom_speed);
     EXPECT_NEAR(notches, 1, 1e-12);
     // Keys: logical and physical codes, repeats, modifiers.
     Modifiers shift;
     shift.shift = true;
     w.frame({KeyEvent{Key::A, Key::Q, true, true, shift}});
     EXPECT_TRUE(w.ctx().input().key_pressed(Key::A));
-    EXPECT_TRUE(w.ctx().input().key_down(Key::A));
     EXPECT_TRUE(w.ctx().input().modifiers().shift);
     EXPECT_TRUE(w.ctx().input_mut().consume_key(shift, Key::A));
     EXPECT_FALSE(w.ctx().input().key_pressed(Key::A));

@@ -134,22 +134,6 @@ TEST(CoreLayout, WrappingRowsGrowWithTheirItems) {
     EXPECT_EQ(rects, (std::vector<Rect>{{0, 4, 40, 10}, {48, 0, 40, 24}, {0, 32, 40, 10}}));
 }
 
-TEST(CoreLayout, CentredAndJustifiedItemsTakeTheRoomLeft) {
-    const auto rects = place(Layout::centered_and_justified(Direction::TopDown), {{30, 10}});
-    EXPECT_EQ(rects, (std::vector<Rect>{{10, 20, 100, 60}}));
-    // A label in it is centred.
-    TestWindow w;
-    Response label;
-    w.app = [&](Context& ctx) {
-        Ui ui(ctx, LayerId::background(), Id::make("region"), {0, 0, 200, 100},
-              Layout::centered_and_justified(Direction::TopDown));
-        label = ui.label("Middle");
-    };
-    w.frame();
-    EXPECT_NEAR(label.rect.x + label.rect.width / 2, 100, 1e-9);
-    EXPECT_NEAR(label.rect.y + label.rect.height / 2, 50, 1e-9);
-}
-
 TEST(CoreLayout, GridColumnsTakeTheWidestCellFromTheSecondFrame) {
     TestWindow w;
     std::vector<Rect> rects;

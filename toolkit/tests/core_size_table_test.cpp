@@ -64,21 +64,9 @@ TEST(CoreSizeTable, CustomAndHiddenSizesAgreeWithAPlainSum) {
     EXPECT_LT(t.position(r.last - 1), 1300);
     EXPECT_GE(t.position(r.last), 1300);
     // Back to the default: no difference is left.
-    for (std::uint64_t i = 0; i < n; ++i) t.reset_size(i);
+    for (std::uint64_t i = 0; i < n; ++i) t.set_size(i, t.default_size());
     EXPECT_EQ(t.total(), 20.0 * n);
     EXPECT_EQ(t.index_at(20 * 500 + 1), 500u);
-}
-
-TEST(CoreSizeTable, ChangingTheCountKeepsTheSizesBelowIt) {
-    SizeTable t(10, 10);
-    t.set_size(2, 30);
-    t.set_size(8, 0);
-    t.set_count(5);
-    EXPECT_EQ(t.total(), 4 * 10 + 30);
-    t.set_count(12);
-    EXPECT_EQ(t.size(2), 30);
-    EXPECT_EQ(t.size(8), 10);  // dropped with the count, back as a default
-    EXPECT_EQ(t.total(), 11 * 10 + 30);
 }
 
 TEST(CoreSizeTable, SheetOfAMillionRowsWithAFewCustomSizes) {

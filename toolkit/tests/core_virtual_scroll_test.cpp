@@ -153,10 +153,10 @@ TEST(CoreVirtualScroll, SheetOfAMillionRowsScrollsToItsEnd) {
 TEST(CoreVirtualScroll, RevealAndOffsetsFromTheCaller) {
     GridWindow g(1000, 100);
     std::optional<Rect> reveal;
-    std::optional<double> set_y;
+    std::optional<double> set_x;
     g.configure = [&](VirtualScrollArea& a) {
         if (reveal) a.reveal(*reveal);
-        if (set_y) a.scroll_offset_y(*set_y);
+        if (set_x) a.scroll_offset_x(*set_x);
     };
     reveal = Rect{64 * 10, 20 * 500, 64, 20};
     g.frame();
@@ -165,12 +165,20 @@ TEST(CoreVirtualScroll, RevealAndOffsetsFromTheCaller) {
     g.frame();
     EXPECT_EQ(g.view.offset, (Point{0, 40}));
     reveal.reset();
-    set_y = -50;  // clamped; NaN counts as the top
+    set_x = 500;
     g.frame();
-    EXPECT_EQ(g.view.offset.y, 0);
-    set_y = std::nan("");
+    EXPECT_EQ(g.view.offset, (Point{500, 40}));
+    set_x = 1e12;  // clamped to the content; NaN counts as the start
     g.frame();
-    EXPECT_EQ(g.view.offset.y, 0);
+    EXPECT_EQ(g.view.offset.x, g.view.content.width - g.view.viewport.width);
+    set_x = -50;
+    g.frame();
+    EXPECT_EQ(g.view.offset.x, 0);
+    set_x = 500;
+    g.frame();
+    set_x = std::nan("");
+    g.frame();
+    EXPECT_EQ(g.view.offset.x, 0);
 }
 
 TEST(CoreVirtualScroll, ASidewaysRowTakesTheVerticalWheelSideways) {

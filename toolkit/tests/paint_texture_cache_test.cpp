@@ -27,7 +27,7 @@ TEST(PaintTextureCache, LeastRecentlyUsedGoFirst) {
     EXPECT_EQ(cache.stats(), (TextureCacheStats{2, 1200, 1, 1, 3, 0}));
 }
 
-TEST(PaintTextureCache, ReplacingRemovingAndANewBound) {
+TEST(PaintTextureCache, ReplacingRemovingAndClearing) {
     TextureCache cache(4000);
     cache.insert(7, solid_image(10, 10, 0xFF000000));
     cache.insert(7, solid_image(20, 10, 0xFFFFFFFF));  // replaces: the bytes are the new image's
@@ -38,10 +38,8 @@ TEST(PaintTextureCache, ReplacingRemovingAndANewBound) {
     cache.insert(9, solid_image(10, 10));
     EXPECT_TRUE(cache.remove(8));
     EXPECT_FALSE(cache.remove(8));
-    cache.set_max_bytes(500);  // only the most recent fits
-    EXPECT_TRUE(cache.contains(9));
-    EXPECT_FALSE(cache.contains(7));
-    EXPECT_EQ(cache.stats().bytes, 400u);
+    EXPECT_TRUE(cache.contains(9) && cache.contains(7));
+    EXPECT_EQ(cache.stats().bytes, 1200u);
     cache.clear();
     EXPECT_EQ(cache.stats().entries, 0u);
     EXPECT_EQ(cache.stats().bytes, 0u);
@@ -62,7 +60,7 @@ TEST(PaintTextureCache, AnImageOverTheBoundIsHandedBackNotKept) {
     EXPECT_EQ(cache.stats().evictions, 0u);
     // An image kept by a paint list outlives its eviction.
     const std::shared_ptr<const Image> held = cache.get(1);
-    cache.set_max_bytes(0);
+    cache.insert(3, solid_image(20, 10));  // 800 bytes: 1 goes to make room
     EXPECT_FALSE(cache.contains(1));
     EXPECT_EQ(held->width, 10);
 }

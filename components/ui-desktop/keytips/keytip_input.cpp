@@ -148,9 +148,10 @@ std::vector<KeyTipAction> process_key_tip_events(KeyTipInput& s, std::vector<too
             if (is_claimed && k->pressed && !s.typed) s.typed = std::string();
         }
         const bool held = std::ranges::find(s.held_keys, k->key) != s.held_keys.end();
-        if (key_tip_command_held(m, mac) || (m.alt && !is_claimed && !(!k->pressed && held)) || k->key == Key::ControlLeft ||
-            k->key == Key::ControlRight || k->key == Key::AltLeft || k->key == Key::AltRight ||
-            k->key == Key::SuperLeft || k->key == Key::SuperRight) {
+        // A modifier key of its own other than Shift (Ctrl, Alt, the
+        // command key) ends the mode as a chord with it does.
+        const bool other_modifier = toolkit::is_modifier_key(k->key) && k->key != Key::ShiftLeft && k->key != Key::ShiftRight;
+        if (key_tip_command_held(m, mac) || (m.alt && !is_claimed && !(!k->pressed && held)) || other_modifier) {
             reset_key_tips(s);
             continue;
         }

@@ -341,7 +341,6 @@ struct SpreadsheetUi {
     bool fonts_installed = false;
     bool dark_effective = false;
     std::optional<bool> fonts_non_japanese;
-    std::optional<bool> system_dark;
 
     // How the fonts are found (tests give a machine of their own).
     std::shared_ptr<const FontSource> font_source;

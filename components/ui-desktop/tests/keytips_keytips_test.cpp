@@ -136,6 +136,25 @@ TEST(KeyTipInput, KeysNoSequenceUsesGoOnToTheWindow) {
     EXPECT_EQ(kt_frame(off, {kt_press(Key::H), toolkit::TextEvent{"h"}}).left, 2u);
 }
 
+// A modifier key pressed on its own in key-tip mode ends the mode, Shift
+// excepted (it only types capitals).
+TEST(KeyTipInput, AModifierKeyOtherThanShiftLeavesTheMode) {
+    const struct {
+        Key key;
+        bool stays;
+    } cases[] = {{Key::ControlLeft, false}, {Key::ControlRight, false}, {Key::AltRight, false},
+                 {Key::SuperLeft, false},   {Key::SuperRight, false},   {Key::ShiftLeft, true},
+                 {Key::ShiftRight, true}};
+    for (const auto& c : cases) {
+        KeyTipInput s;
+        toggle_key_tip_mode(s);
+        kt_frame(s, {kt_press(Key::H), kt_release(Key::H)});
+        ASSERT_EQ(s.typed, "H");
+        kt_frame(s, {kt_press(c.key)});
+        EXPECT_EQ(s.typed, c.stays ? std::optional<std::string>("H") : std::nullopt) << toolkit::key_name(c.key);
+    }
+}
+
 TEST(KeyTips, KeyTipLookupFindsTheFirstLongerTipInOrder) {
     const std::vector<std::vector<std::string_view>> groups{{"H", "N"}, {"FF", "FS"}, {"FC"}};
     EXPECT_EQ(next_key_tip_match("F", groups), "FF");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "components/ui-desktop/tests/full_ribbon_desk.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 
 namespace kg::sheet::ui {
@@ -37,6 +38,37 @@ TEST(ThemeWatcher, ReportsChangesAndEndsWhenTheWindowLetsGo) {
         }
     });
     EXPECT_EQ(sleeps, 3);
+}
+
+// The desktop's theme as the watcher reports it is the window's system
+// theme: the toolkit keeps it while no report comes, the system-theme
+// preference follows it, and turning that preference off applies `dark`.
+TEST(ThemeWatcher, TheDesktopsThemeIsTheWindowsSystemTheme) {
+    Desk d;
+    auto channel = std::make_shared<ThemeChannel>();
+    d.ui.theme_watcher.emplace(channel);
+    d.ui.ui_state.systemTheme = true;
+    d.ui.ui_state.dark = false;
+    ASSERT_TRUE(send_theme_report(*channel, DesktopTheme::Dark));
+    d.frame();
+    EXPECT_EQ(d.window.ctx().system_theme(), toolkit::Theme::Dark);
+    EXPECT_TRUE(d.ui.dark_effective);
+    d.frame();  // no report: still dark
+    EXPECT_TRUE(d.ui.dark_effective);
+    d.ui.ui_state.systemTheme = false;
+    d.frame();
+    EXPECT_FALSE(d.ui.dark_effective);
+    d.ui.ui_state.systemTheme = true;
+    d.frame();
+    EXPECT_TRUE(d.ui.dark_effective);
+    // A report wakes the window, which sleeps while nothing happens.
+    const toolkit::RepaintHandle window = d.window.ctx().repaint_handle();
+    (void)window.take();
+    ASSERT_TRUE(send_theme_report(*channel, DesktopTheme::Light));
+    EXPECT_TRUE(window.take().has_value());
+    d.frame();
+    EXPECT_EQ(d.window.ctx().system_theme(), toolkit::Theme::Light);
+    EXPECT_FALSE(d.ui.dark_effective);
 }
 
 }  // namespace kg::sheet::ui

@@ -24,10 +24,17 @@ DesktopTheme ThemeWatcher::latest() {
     return last;
 }
 
+void ThemeWatcher::wake_with(const toolkit::RepaintHandle& window) {
+    if (!channel_) return;
+    std::lock_guard lock(channel_->mutex);
+    if (!channel_->wake) channel_->wake = window;
+}
+
 bool send_theme_report(ThemeChannel& channel, DesktopTheme theme) {
     std::lock_guard lock(channel.mutex);
     if (!channel.receiver_alive) return false;
     channel.reports.push_back(theme);
+    if (channel.wake) channel.wake->request_repaint();
     return true;
 }
 

@@ -52,13 +52,16 @@ const Sheet* shown_sheet(const SpreadsheetUi& ui) {
 bool is_japanese(const SpreadsheetUi& ui) { return ui.ui_state.language == UiLanguage::Ja; }
 
 
+// The desktop's light or dark setting, as the watcher last reported it, is
+// the toolkit's system theme: the context keeps it (a frame without a report
+// keeps the last), and a System preference takes it.
 void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
     using toolkit::ThemePreference;
+    if (ui.theme_watcher) ui.theme_watcher->wake_with(ctx.repaint_handle());
     if (const DesktopTheme d = latest_desktop_theme(ui.theme_watcher); d != DesktopTheme::Unknown)
-        ui.system_dark = d == DesktopTheme::Dark;
+        ctx.set_system_theme(d == DesktopTheme::Dark ? toolkit::Theme::Dark : toolkit::Theme::Light);
     std::optional<bool> system_dark;
     if (ctx.system_theme()) system_dark = *ctx.system_theme() == toolkit::Theme::Dark;
-    else if (ui.system_dark) system_dark = *ui.system_dark;
     ThemePreference wanted;
     if (ui.ui_state.systemTheme) wanted = system_dark ? (*system_dark ? ThemePreference::Dark : ThemePreference::Light)
                                                       : ThemePreference::System;

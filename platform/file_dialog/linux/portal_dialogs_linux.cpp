@@ -3,7 +3,6 @@
 // a quick answer is not missed), then the answer waited for while the
 // portal stays on the bus.
 #include <dbus/dbus.h>
-#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -22,82 +21,22 @@
 #include "base/random_text.h"
 #include "base/result.h"
 #include "platform/file_dialog/portal_dialogs.h"
+#include "platform/session_bus/session_bus.h"
 
 namespace kg::platform {
 
 namespace {
 
-constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+using session_bus::kPortalName;
+using session_bus::kPortalPath;
+using Bus = session_bus::Connection;
+using session_bus::Message;
+using session_bus::add_match;
+using session_bus::call;
+using session_bus::connect;
+
 constexpr const char* kChooser = "org.freedesktop.portal.FileChooser";
 constexpr const char* kRequest = "org.freedesktop.portal.Request";
-
-// The connection and its error, given back when the pick ends.
-struct Bus {
-    DBusConnection* connection = nullptr;
-    ~Bus() {
-        if (!connection) return;
-        dbus_connection_close(connection);
-        dbus_connection_unref(connection);
-    }
-};
-
-struct Message {
-    DBusMessage* m = nullptr;
-    explicit Message(DBusMessage* message) : m(message) {}
-    Message(const Message&) = delete;
-    Message& operator=(const Message&) = delete;
-    ~Message() {
-        if (m) dbus_message_unref(m);
-    }
-};
-
-struct BusError {
-    DBusError e;
-    BusError() { dbus_error_init(&e); }
-    ~BusError() { dbus_error_free(&e); }
-    std::string text() const {
-        return std::string(e.name ? e.name : "error") + (e.message ? std::string(": ") + e.message : std::string());
-    }
-};
-
-// A method call answered within the time limit; its reply, or the error.
-Result<std::unique_ptr<Message>> call(DBusConnection* c, DBusMessage* call_message, int timeout_ms) {
-    BusError err;
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(c, call_message, timeout_ms, &err.e);
-    if (!reply) return Error{"bus_call", err.text()};
-    return std::make_unique<Message>(reply);
-}
-
-Result<void> add_match(DBusConnection* c, const std::string& rule, int timeout_ms) {
-    Message m(dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                           "AddMatch"));
-    const char* text = rule.c_str();
-    if (!m.m || !dbus_message_append_args(m.m, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
-        return Error{"bus_call", "out of memory"};
-    auto reply = call(c, m.m, timeout_ms);
-    if (!reply) return reply.error();
-    return {};
-}
-
-// Connects and says Hello within the time limit (libdbus's own
-// registration would wait its default 25 s on a bus that does not answer).
-Result<void> connect(Bus& bus, const std::string& address, int timeout_ms) {
-    BusError err;
-    bus.connection = dbus_connection_open_private(address.c_str(), &err.e);
-    if (!bus.connection) return Error{"no_bus", "cannot reach the session bus at " + address + " (" + err.text() + ")"};
-    dbus_connection_set_exit_on_disconnect(bus.connection, FALSE);
-    Message hello(dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                               "Hello"));
-    if (!hello.m) return Error{"no_bus", "out of memory"};
-    auto reply = call(bus.connection, hello.m, timeout_ms);
-    if (!reply) return Error{"no_bus", "the session bus did not answer (" + reply.error().message + ")"};
-    const char* name = nullptr;
-    if (!dbus_message_get_args((*reply)->m, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) || !name)
-        return Error{"no_bus", "the session bus gave no name"};
-    dbus_bus_set_unique_name(bus.connection, name);
-    return {};
-}
 
 // --- The options of a call: a{sv} -----------------------------------------
 
@@ -358,16 +297,6 @@ private:
 };
 
 }  // namespace
-
-std::string session_bus_address(const EnvLookup& env) {
-    if (auto address = env("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty()) return *address;
-    const auto runtime = env("XDG_RUNTIME_DIR");
-    if (!runtime || runtime->empty()) return {};
-    const std::string socket = *runtime + "/bus";
-    struct stat st {};
-    if (stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
-    return "unix:path=" + socket;
-}
 
 std::optional<std::string> local_path_of_uri(std::string_view uri) {
     constexpr std::string_view kScheme = "file://";

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The window follows the desktop's colour scheme in the real program (SDL's
+# dummy video driver, driven through its control channel): with the
+# system-theme preference on, a stand-in desktop portal on a private
+# session bus says dark and the window opens dark; the desktop turns light
+# while the program runs and the window turns light with it.
+set -euo pipefail
+program=$1 client=$2 portal=$3
+. "$(dirname "$0")/control_session.sh"
+unset GTK_THEME || true
+
+# The colour of one pixel of a screenshot, as RRGGBB (the PNG read here,
+# rows unfiltered up to the one asked for).
+pixel() {
+    /usr/bin/python3 - "$1" "$2" "$3" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+x, y = int(sys.argv[2]), int(sys.argv[3])
+pos, idat = 8, b""
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b"IHDR": width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+    if kind == b"IDAT": idat += body
+    pos += 12 + n
+assert depth == 8 and colour in (2, 6), (depth, colour)
+bpp = 4 if colour == 6 else 3
+raw, stride = zlib.decompress(idat), width * bpp
+prev = bytearray(stride)
+for r in range(y + 1):
+    f, line = raw[r * (stride + 1)], bytearray(raw[r * (stride + 1) + 1:(r + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0
+        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    prev = line
+print("%02X%02X%02X" % tuple(prev[x * bpp:x * bpp + 3]))
+PY
+}
+# The title bar's fill, beside the title: #292929 in the dark theme,
+# #F3F3F3 in the light one.
+title_bar_is() {
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/now.png\"}}" | holds '"width":1440' || return 1
+    [ "$(pixel "$work/now.png" 1100 12)" = "$1" ]
+}
+
+mkdir -p -m 700 "$XDG_CONFIG_HOME" "$XDG_CONFIG_HOME/CellForge"
+printf '{"systemTheme": true}\n' >"$XDG_CONFIG_HOME/CellForge/ui.json"
+printf '1\n' >"$work/scheme"
+: >"$work/answers.jsonl"
+"$portal" "$work/answers.jsonl" "$work/calls.jsonl" "$work/scheme" >"$work/portal_out" 2>&1 &
+session_children=$!
+eventually grep -q '^bus ' "$work/portal_out" || true
+bus=$(sed -n 's/^bus //p' "$work/portal_out")
+[ -n "$bus" ] || fail "the stand-in portal did not start: $(cat "$work/portal_out")"
+
+DBUS_SESSION_BUS_ADDRESS=$bus start_program
+until_reply '{"method":"ui.inspect"}' '"systemTheme":true' "the system-theme preference was not read"
+eventually title_bar_is 292929 || fail "the desktop's dark scheme left the window $(pixel "$work/now.png" 1100 12)"
+# The desktop turns light while the program runs.
+printf '2\n' >"$work/scheme"
+eventually title_bar_is F3F3F3 || fail "the desktop's light scheme left the window $(pixel "$work/now.png" 1100 12)"
+quit_program
+echo "PASS: the window follows the desktop portal's colour scheme"
