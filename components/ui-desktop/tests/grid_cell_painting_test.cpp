@@ -478,6 +478,21 @@ TEST(CellPainting, AMergeAcrossAFrozenEdgeIsOneCellInEachPane) {
     EXPECT_NEAR(text_y[0] - text_y[1], scroll * layout.scale, 1e-3);
 }
 
+// A merge whose first column is hidden is painted once, by the first cell
+// of it the block shows, with its anchor's value and fill.
+TEST(CellPainting, AMergeWithItsFirstColumnHiddenIsPaintedOnce) {
+    Book book;
+    book.run("home.mergeCells", R"({"range":"B2:D3"})");
+    book.set("B2", "Merged");
+    book.run("home.fillColor", R"({"range":"B2:D3","color":"#FFE699"})");
+    book.run("home.hideColumns", R"({"cols":"B:B"})");
+    const Painted p = paint(book);
+    EXPECT_EQ(p.rects_filled(toolkit::Color::rgb(0xFFE699)).size(), 1u);
+    int texts = 0;
+    for (const auto& t : p.texts()) texts += t.text == "Merged";
+    EXPECT_EQ(texts, 1);
+}
+
 TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
     Book dashes;
     dashes.set("A1", "5").run("home.numberFormat", R"({"code":"*-0"})");
