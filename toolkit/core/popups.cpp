@@ -127,6 +127,8 @@ bool submenu_button(Ui& ui, const std::string& text, const std::function<void(Ui
     info.selected = open;
     r.widget_info(std::move(info));
     if (!open) return false;
+    // The submenu names the entry it came from, as a drop-down names its box.
+    ui.ctx().note_popup_opener(popup, r.id);
     const double margin = ui.style().spacing.menu_margin;
     return popup_at(ui.ctx(), popup, {rect.right() + margin, rect.top() - margin}, Align2::left_top(),
                     [&](Ui& menu) { menu_column(menu, add); }, PopupCloseBehavior::CloseOnClickOutside, rect);

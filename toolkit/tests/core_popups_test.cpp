@@ -113,8 +113,8 @@ TEST(CorePopups, SubmenuOpensOnHoverAndRightAndClosesOnLeftAndOtherEntries) {
 
 // What a driver of the window reads of the open pop-ups: each one,
 // outermost first, on the layer its entries' records name, at the place the
-// last frame showed it, with its kind and the widget it opened from; none
-// once they close.
+// last frame showed it, with its kind and the widget it opened from (a
+// submenu its entry); none once they close.
 TEST(CorePopups, ShownPopupsListEveryOpenOneOnItsLayer) {
     MenuWindow w;
     const auto shown_now = [&] {
@@ -150,6 +150,10 @@ TEST(CorePopups, ShownPopupsListEveryOpenOneOnItsLayer) {
         ASSERT_TRUE(popup->rect.has_value()) << widget->info->label;
         EXPECT_TRUE(popup->rect->contains(centre(widget->rect))) << widget->info->label;
     }
+    // The submenu names the menu entry it came from; the list its box.
+    const WidgetRecord* font = find_widget(w.last, "Font");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(popups[1].opener, std::optional<Id>(font->id));
     EXPECT_EQ(popups[2].opener, std::optional<Id>(family->id));
     const Json records = popup_records_json(popups);
     EXPECT_EQ(records[2]["kind"], "list");

@@ -120,29 +120,10 @@ until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape did not end the form
 # reaches looks other than when the focus has moved on to the next one.
 # The parts of the two screenshots round the swatch are compared.
 region_differs() {
-    /usr/bin/python3 - "$@" <<'PY'
-import struct, sys, zlib
-def rows(path, last):
-    data = open(path, "rb").read()
-    at, idat = 8, b""
-    while at < len(data):
-        n, = struct.unpack(">I", data[at:at + 4]); kind = data[at + 4:at + 8]; body = data[at + 8:at + 8 + n]; at += 12 + n
-        if kind == b"IHDR": width, _, depth, colour = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT": idat += body
-    bpp = {2: 3, 6: 4}[colour]; raw = zlib.decompress(idat); stride = width * bpp
-    prev, out, p = bytearray(stride), [], 0
-    for _ in range(last + 1):
-        f = raw[p]; line = bytearray(raw[p + 1:p + 1 + stride]); p += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0; b = prev[x]; c = prev[x - bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out.append(line); prev = line
-    return out, bpp
+    /usr/bin/python3 - "$(dirname "$0")" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv.pop(1))
+from png_rows import rows
 l, t, r, b = (int(float(v)) for v in sys.argv[3:7])
 (one, bpp), (two, _) = rows(sys.argv[1], b), rows(sys.argv[2], b)
 changed = sum(one[y][x * bpp:(x + 1) * bpp] != two[y][x * bpp:(x + 1) * bpp] for y in range(t, b + 1) for x in range(l, r + 1))

@@ -4,9 +4,11 @@
 # every open pop-up as the toolkit keeps them ("popups", outermost first:
 # a ribbon menu and the submenu opened from it, the Font box's list of
 # choices, the tooltip shown, the grid's cell menu with its cell) and the
-# innermost in short ("popup"); an entry found by its pop-up's layer and
-# clicked where that layer's widget lies runs its command and closes them
-# all; Escape closes the cell menu opened over a cell edit, not the edit;
+# innermost in short ("popup"), a submenu naming the entry it opened from;
+# an entry found by its pop-up's layer and clicked where that layer's
+# widget lies runs its command and closes them all; the cell menu opened
+# over a cell edit holds the focus (Down walks its entries) and Escape
+# closes it, not the edit, which takes the focus back;
 # the formula editor's function list, its signature tip and a cell's note
 # are listed too.
 set -euo pipefail
@@ -50,6 +52,9 @@ at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == 'Hi
 click_at_rect "$at"
 until_inspect "[p['kind'] for p in popups] == ['menu', 'menu'] and popups[1]['layer'] != popups[0]['layer'] and popups[1]['rect']" \
     "the submenu is not listed above its menu"
+# The submenu names the menu's entry it came from as its opener.
+until_inspect "popups[1]['opener'] == [w['id'] for w in layer_widgets(0) if w['name'] == 'Highlight Cells Rules'][0]" \
+    "the submenu does not name its entry as its opener"
 until_inspect "any(w['name'].startswith('Greater Than') for w in layer_widgets(1))" "the submenu's entries are not on its layer"
 at=$(inspect "' '.join(map(str, [w for w in layer_widgets(1) if w['name'].startswith('Greater Than')][0]['rect']))")
 click_at_rect "$at"
@@ -88,8 +93,18 @@ ask '{"method":"ui.text","params":{"text":"typed"}}' >/dev/null
 until_inspect "s['edit'] and s['edit']['text'] == 'typed'" "no edit typed"
 ask '{"method":"ui.cell.click","params":{"cell":"C3","button":"right"}}' >/dev/null
 until_inspect "s['popup'] == {'cell': 'C3', 'kind': 'cell'}" "the cell menu over an edit"
+# The menu holds the focus meanwhile, not the edit nor the cells behind it
+# (the sheet once showed it); Down walks the menu's entries.
+focused() { inspect "[(w['name'], w['layer'] == (popups[0]['layer'] if popups else None)) for w in s['widgets'] if w['state'].get('focused')]"; }
+settle
+[ "$(focused)" = "[]" ] || fail "the focus outside the cell menu over an edit: $(focused)"
+ask '{"method":"ui.key","params":{"key":"Down"}}' >/dev/null
+until_inspect "[w['name'] for w in s['widgets'] if w['state'].get('focused') and w['layer'] == popups[0]['layer']] == ['Cut']" \
+    "Down in the cell menu over an edit"
 key_escape
 until_inspect "s['popup'] is None and s['edit'] and s['edit']['text'] == 'typed'" "Escape on the cell menu over an edit"
+# The edit has the focus back.
+until_inspect "[w['name'] for w in s['widgets'] if w['state'].get('focused')] == ['Cell editor']" "the edit's focus after the menu"
 key_escape
 until_inspect "s['edit'] is None" "a second Escape left the edit open"
 

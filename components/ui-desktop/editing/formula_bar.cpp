@@ -330,18 +330,22 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
             memory.data.remove<toolkit::TextEditState>(toolkit::Id::make(place));
         edit.old_history = false;
     }
+    // A pop-up opened over the edit (the grid's cell menu, a ribbon menu)
+    // takes the keys first, and the focus with them: Escape closes it, not
+    // the edit with what was typed, and the arrows walk its entries, the
+    // focus drawn on them. The editing place takes the focus back once the
+    // pop-up is gone.
+    const bool under_popup = memory.any_popup_open();
+    if (!mirror && under_popup) memory.surrender_focus(id);
     // A click that leaves the edit open (a ribbon tab, a button) took the
     // keys with it or let them go: the editing place takes them back, so
     // that what is typed next goes on into the edit and Enter still enters
     // it. Another text field (the other place, the name box) keeps them, as
     // a dialog does.
-    if (!mirror && !(memory.focused == id) && !ui.dialog && !ui.message_box &&
+    if (!mirror && !under_popup && !(memory.focused == id) && !ui.dialog && !ui.message_box &&
         !toolkit::text_edit_has_focus(ctx))
         edit.focus_request = true;
-    // A pop-up opened over the edit (the grid's cell menu, a ribbon menu)
-    // takes the keys first: Escape closes it, not the edit with what was
-    // typed, and the arrows walk its entries.
-    const bool keys = !mirror && !memory.any_popup_open() && (!memory.focused || *memory.focused == id || edit.focus_request);
+    const bool keys = !mirror && !under_popup && (!memory.focused || *memory.focused == id || edit.focus_request);
 
     enum class Decision { None, Commit, Cancel } decision = Decision::None;
     std::int64_t dr = 0, dc = 0;
@@ -432,7 +436,8 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
         for (const ReferenceSpan& s : formula_references(t)) out.push_back({s.start, s.end, reference_color(s.colour)});
         return out;
     });
-    const bool requested = !mirror && (edit.focus_request || edit.cursor_changed);
+    // Held over while a pop-up has the focus.
+    const bool requested = !mirror && !under_popup && (edit.focus_request || edit.cursor_changed);
     if (requested) {
         if (edit.focus_request) memory.request_focus(id);
         field.cursor(toolkit::CharRange::at(edit.cursor));

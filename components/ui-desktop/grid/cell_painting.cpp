@@ -228,6 +228,8 @@ struct PixelGrid {
     double centre(double at, double width) const { return snap_centre(at * ppp, width * ppp) / ppp; }
     // A stroke's width: whole device pixels, at least one.
     double width(double w) const { return std::max(1.0, std::round(w * ppp)) / ppp; }
+    // The nearest pixel edge.
+    double on_pixel(double at) const { return std::floor(at * ppp + 0.5) / ppp; }
     // Where a stroke ends that reaches `shift` past the corner at `at`
     // (negative: stops short of it), going the way `towards` (+1 or -1) as
     // it leaves the line: the line across there, twice the shift wide,
@@ -318,8 +320,12 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
         case B::Dotted: case B::Hair: {
             const auto seg = stroke_ends(g, 0, width, start.before, end.before);
             if (!seg) return;
-            // Round dots every 2 points along the line, each as wide as the
-            // line, the first covering the line's first pixel.
+            // Dots every 2 points along the line, each as wide as the line,
+            // the first covering the line's first pixel (or where the
+            // pattern given puts it). On a level or upright line a dot is
+            // the square of whole device pixels it covers, in the full
+            // colour (a round dot a pixel wide would grey its pixel); a
+            // slanted line's dots are round.
             const auto [a, z] = *seg;
             const double sx = z.x - a.x, sy = z.y - a.y;
             const double along = std::hypot(sx, sy);
@@ -332,7 +338,13 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
             for (std::size_t i = 0; i <= steps; ++i) {
                 const double d = inset + first + 2.0 * static_cast<double>(i);
                 const double t = along > 0 ? d / along : 0;
-                painter.add(toolkit::CircleShape{{a.x + sx * t, a.y + sy * t}, r, color, std::nullopt});
+                const Point c{a.x + sx * t, a.y + sy * t};
+                if (!g.axis) {
+                    painter.add(toolkit::CircleShape{c, r, color, std::nullopt});
+                    continue;
+                }
+                const double x = grid.on_pixel(c.x - r), y = grid.on_pixel(c.y - r);
+                painter.rect_filled({x, y, width, width}, 0, color);
             }
             return;
         }
@@ -432,6 +444,7 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
     const bool plain_sheet = s.cond_formats.empty() && s.tables.empty();
 
     // First pass: backgrounds.
+    std::vector<const RangeRef*> painted_merges;
     std::vector<Record> records;
     records.reserve(std::min<std::size_t>(20000, std::size_t{r1 - r0 + 1} * (c1 - c0 + 1)));
     for (std::uint32_t r = r0; r <= r1; ++r) {
@@ -442,11 +455,16 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
             rec.row = r;
             rec.col = c;
             if (const RangeRef* m = merge_of(r, c)) {
-                if (r != std::max(m->start.row, r0) || c != std::max(m->start.col, c0)) continue;
+                // Painted once, by its first cell the block shows (a hidden
+                // first row or column leaves it to the next), as one cell
+                // placed by this block's pane: across a frozen edge each
+                // pane shows its part of the one cell.
+                if (std::find(painted_merges.begin(), painted_merges.end(), m) != painted_merges.end()) continue;
+                painted_merges.push_back(m);
                 rec.merge = m;
                 rec.row = m->start.row;
                 rec.col = m->start.col;
-                rec.rect = range_screen_rect(layout, s, *m);
+                rec.rect = pane_range_rect(layout, *m, CellRef{r0, c0});
             } else {
                 // An empty cell in a plain style paints nothing of its own:
                 // no style is copied for it (most cells of a view at 10 %).
@@ -1232,18 +1250,18 @@ struct BorderEdge {
 // edges that follow on along a line in one style and colour as one line
 // with one pattern, in pieces where a heavier line across stops it; of two
 // edges at one place the later cell's over the other, which is left out
-// when it is the same line.
-void draw_border_edges(const toolkit::Painter& painter, std::vector<BorderEdge> edges) {
+// when it is the same line. The pattern of dashes or dots counts from the
+// sheet's origin as the block's pane places it (`origin`, on the pixel
+// grid), not from where a run starts: a line that crosses a frozen edge
+// keeps one pattern through both panes, each drawing its own part.
+void draw_border_edges(const toolkit::Painter& painter, std::vector<BorderEdge> edges, Point origin) {
     const auto same_line = [](const BorderEdge& x, const BorderEdge& y) {
         return x.line.style == y.line.style && x.color == y.color;
     };
     const PixelGrid pixels{painter.ctx().pixels_per_point()};
-    draw_edges_in_runs(std::move(edges), same_line, [&](const BorderEdge& first, const BorderEdge& a, const BorderEdge& z) {
-        // The run's pattern begins where its first stroke does.
-        const double direction = (first.horizontal ? first.p2.x - first.p1.x : first.p2.y - first.p1.y) >= 0 ? 1 : -1;
-        const double corner = first.horizontal ? first.p1.x : first.p1.y;
-        const double pattern_start = pixels.end(corner, first.start.before, -direction);
-        paint_border_line(painter, a.p1, z.p2, a.line.style, a.color, a.start, z.end, pattern_start);
+    const Point start{pixels.on_pixel(origin.x), pixels.on_pixel(origin.y)};
+    draw_edges_in_runs(std::move(edges), same_line, [&](const BorderEdge&, const BorderEdge& a, const BorderEdge& z) {
+        paint_border_line(painter, a.p1, z.p2, a.line.style, a.color, a.start, z.end, a.horizontal ? start.x : start.y);
     });
 }
 
@@ -1389,7 +1407,7 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
                              : joins.vertical_end(e.to, e.at, w, false, strokes);
     }
 
-    draw_border_edges(painter, std::move(edges));
+    draw_border_edges(painter, std::move(edges), pane_sheet_origin(layout, CellRef{r0, c0}));
 
     for (const Record& rec : records) {
         const Rect& r = rec.rect;

@@ -135,6 +135,22 @@ toolkit::Rect range_screen_rect(const GridLayout& l, const Sheet& sheet, const R
     return {a.x, a.y, b.right() - a.x, b.bottom() - a.y};
 }
 
+toolkit::Point pane_sheet_origin(const GridLayout& l, CellRef in_pane) {
+    return {grid_col_offset(l, in_pane.col) - l.column_offsets->offset_of(in_pane.col) * l.scale,
+            grid_row_offset(l, in_pane.row) - l.row_offsets->offset_of(in_pane.row) * l.scale};
+}
+
+toolkit::Rect pane_range_rect(const GridLayout& l, const RangeRef& range, CellRef in_pane) {
+    // From the pane's own cell, so that far down the sheet the offsets'
+    // differences stay small.
+    const LineOffsets& cols = *l.column_offsets;
+    const LineOffsets& rows = *l.row_offsets;
+    const double x = grid_col_offset(l, in_pane.col) + (cols.offset_of(range.start.col) - cols.offset_of(in_pane.col)) * l.scale;
+    const double y = grid_row_offset(l, in_pane.row) + (rows.offset_of(range.start.row) - rows.offset_of(in_pane.row)) * l.scale;
+    return {x, y, (cols.offset_of(range.end.col + 1) - cols.offset_of(range.start.col)) * l.scale,
+            (rows.offset_of(range.end.row + 1) - rows.offset_of(range.start.row)) * l.scale};
+}
+
 const RangeRef* merge_at(const Sheet& sheet, CellRef cell) {
     for (const RangeRef& m : sheet.merges)
         if (m.contains(cell)) return &m;

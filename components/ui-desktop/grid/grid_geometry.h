@@ -87,6 +87,13 @@ float grid_col_offset(const GridLayout& layout, std::uint32_t column);
 float grid_row_offset(const GridLayout& layout, std::uint32_t row);
 toolkit::Rect cell_screen_rect(const GridLayout& layout, const Sheet& sheet, std::uint32_t row, std::uint32_t column);
 toolkit::Rect range_screen_rect(const GridLayout& layout, const Sheet& sheet, const RangeRef& range);
+// Where the sheet's origin (the top-left corner of A1) lies as the pane
+// showing the cell `in_pane` places its lines: each pane runs the sheet's
+// lines on past its edges from its own start (unscrolled, all panes agree).
+toolkit::Point pane_sheet_origin(const GridLayout& layout, CellRef in_pane);
+// A range's rectangle as that pane places it: a merge across a frozen edge
+// is one cell in each pane, each showing its own part of it.
+toolkit::Rect pane_range_rect(const GridLayout& layout, const RangeRef& range, CellRef in_pane);
 // The merge holding the cell, if any.
 const RangeRef* merge_at(const Sheet& sheet, CellRef cell);
 // The rectangle of the merge holding the cell, else of the cell.

@@ -713,14 +713,20 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
     cf_keep_values_for(view.cond_format_covers, shown);
     const auto [sr0, sr1] = visible_scrolling_rows(layout);
     const auto [sc0, sc1] = visible_scrolling_columns(layout);
+    // The panes meet on a device pixel's edge (the one nearest the frozen
+    // edge, where the gridline there ends): no pixel is shared, half drawn
+    // by each pane.
+    const double ppp = ctx.pixels_per_point();
+    const double fx = std::round((cx + layout.frozen_width) * ppp) / ppp;
+    const double fy = std::round((cy + layout.frozen_height) * ppp) / ppp;
     std::vector<Pane> panes;
-    panes.push_back({sr0, sr1, sc0, sc1, edges(cx + layout.frozen_width, cy + layout.frozen_height, grid.right(), grid.bottom())});
+    panes.push_back({sr0, sr1, sc0, sc1, edges(fx, fy, grid.right(), grid.bottom())});
     if (layout.frozen_rows > 0)
-        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, sc0, sc1, edges(cx + layout.frozen_width, cy, grid.right(), cy + layout.frozen_height)});
+        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, sc0, sc1, edges(fx, cy, grid.right(), fy)});
     if (layout.frozen_columns > 0)
-        panes.push_back({sr0, sr1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
+        panes.push_back({sr0, sr1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, fy, fx, grid.bottom())});
     if (layout.frozen_rows > 0 && layout.frozen_columns > 0)
-        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
+        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, cy, fx, fy)});
     // The selection outline glides to a new place: the primary range cut to
     // the visible block, as every pane draws it.
     std::array<double, 4> glide{};
@@ -782,11 +788,16 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
         const toolkit::Painter wide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip.inflated(4)));
         paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view, wide);
     }
-    const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
+    // The split lines over the panes' cells, borders and selection, each on
+    // the row or column of device pixels a gridline at the edge takes (a
+    // thin border's place), crisp: set as a thin line is.
+    const TkColor split = TkColor::rgb(0x969696);
     if (layout.frozen_rows > 0)
-        painter.add(toolkit::LineShape{{cx, cy + layout.frozen_height}, {grid.right(), cy + layout.frozen_height}, split});
+        paint_border_line(painter, {cx, cy + layout.frozen_height}, {grid.right(), cy + layout.frozen_height},
+                          BorderStyle::Thin, split);
     if (layout.frozen_columns > 0)
-        painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
+        paint_border_line(painter, {cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()},
+                          BorderStyle::Thin, split);
     // The drawing objects over the cells, the one being dragged at its new place.
     std::vector<DrawnObjectSpan> drawn_objects;
     toolkit::Rect objects_clip;

@@ -448,9 +448,12 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const bool opening = !ui.grid.popup_request_shown;
     if (opening) {
         // The frame the grid asked: any other pop-up closes, this one opens
-        // (a filter list fresh from the column's filter).
+        // (a filter list fresh from the column's filter). It takes the keys:
+        // the focus leaves what held it (the cells, a cell's edit, which
+        // take it back as it closes), so none shows outside the pop-up.
         memory.close_popup();
         memory.open_popup_(id);
+        memory.focused.reset();
         ui.grid.popup_request_shown = true;
         if (request->kind == Kind::Filter) {
             filter_table_first(ui, request->cell);

@@ -117,20 +117,26 @@ std::vector<toolkit::Shape> border_shapes(toolkit::Point from, toolkit::Point to
     return frame.ok() ? frame->output.shapes.shapes : std::vector<toolkit::Shape>{};
 }
 
-TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
+// Dotted and hair lines along a row or column are dots of whole pixels in
+// the line's colour (a round dot a pixel wide would grey it), every two
+// pixels from the line's first; a slanted one's dots are round.
+TEST(CellPainting, DottedAndHairBordersAreWholePixelDotsEveryTwoPixels) {
     const auto colour = toolkit::Color::rgb(0x112233);
+    const auto square = [&](double x, double y) { return toolkit::RectShape{{x, y, 1, 1}, {}, colour, std::nullopt}; };
     for (BorderStyle style : {BorderStyle::Dotted, BorderStyle::Hair}) {
-        // On the pixels of the line: the first dot covers its first pixel.
         const auto across = border_shapes({10, 5}, {20, 5}, style);
         ASSERT_EQ(across.size(), 5u);
         for (std::size_t i = 0; i < across.size(); ++i) {
-            const auto* dot = std::get_if<toolkit::CircleShape>(&across[i]);
+            const auto* dot = std::get_if<toolkit::RectShape>(&across[i]);
             ASSERT_NE(dot, nullptr) << i;
-            EXPECT_EQ(*dot, (toolkit::CircleShape{{10.5 + 2.0 * static_cast<double>(i), 4.5}, 0.5, colour, std::nullopt}));
+            EXPECT_EQ(*dot, square(10 + 2.0 * static_cast<double>(i), 4)) << i;
         }
         const auto down = border_shapes({3, 0}, {3, 5}, style);
         ASSERT_EQ(down.size(), 3u);
-        EXPECT_EQ(std::get<toolkit::CircleShape>(down[2]).center, (toolkit::Point{2.5, 4.5}));
+        EXPECT_EQ(std::get<toolkit::RectShape>(down[2]), square(2, 4));
+        const auto slanted = border_shapes({0, 0}, {10, 10}, style);
+        ASSERT_FALSE(slanted.empty());
+        EXPECT_NE(std::get_if<toolkit::CircleShape>(&slanted[0]), nullptr);
     }
     // Dashes stay dashes: 4 on, 2 off.
     const auto dashed = border_shapes({0, 0}, {20, 0}, BorderStyle::MediumDashed);
@@ -255,11 +261,18 @@ TEST(CellPainting, ALineEndingAtADashedLineAsWideStopsAtItsSide) {
     EXPECT_TRUE(painted_line(p.shapes, {mid(c7.x), edge(c7.y)}, {mid(c7.x), edge(c8.bottom())})) << "C7:C8 left, crossing it";
 }
 
+// Where a block of cells is split into two panes, as frozen panes split
+// it: before the row (or column) `at`, and from it on.
+struct PaneSplit {
+    bool rows = true;
+    std::uint32_t at = 0;
+};
+
 // The pixels of cells painted at `ppp` device pixels a point: the whole
-// block A1:H10 in one, or in two panes split at the top of row `split`
-// (each clipped to its side, told the row across the edge as the grid view
-// tells it), as a frozen sheet shows them.
-toolkit::Image paint_pixels(const Book& book, double ppp, std::optional<std::uint32_t> split = std::nullopt) {
+// block A1:H10 in one, or in two panes split (each clipped to its side on
+// the pixel edge nearest the split, told the line across the edge as the
+// grid view tells it), as a frozen sheet shows them.
+toolkit::Image paint_pixels(const Book& book, double ppp, std::optional<PaneSplit> split = std::nullopt) {
     const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
     platform::TestClock clock;
     toolkit::HeadlessWindow window(paint_fonts(), clock,
@@ -271,14 +284,18 @@ toolkit::Image paint_pixels(const Book& book, double ppp, std::optional<std::uin
             paint_cells(painter, layout, book.workbook(), 0, cache, 0, 9, 0, 7, GridColors{});
             return;
         }
-        const double edge = grid_row_offset(layout, *split);
-        PaneNeighbours above, below;
-        above.row_below = *split;
-        below.row_above = *split - 1;
-        paint_cells(painter.with_clip_rect({0, 0, 900, edge}), layout, book.workbook(), 0, cache, 0, *split - 1, 0, 7,
-                    GridColors{}, std::nullopt, {}, above);
-        paint_cells(painter.with_clip_rect({0, edge, 900, 400 - edge}), layout, book.workbook(), 0, cache, *split, 9, 0,
-                    7, GridColors{}, std::nullopt, {}, below);
+        const std::uint32_t at = split->at;
+        const double edge =
+            std::round((split->rows ? grid_row_offset(layout, at) : grid_col_offset(layout, at)) * ppp) / ppp;
+        PaneNeighbours before, after;
+        (split->rows ? before.row_below : before.col_right) = at;
+        (split->rows ? after.row_above : after.col_left) = at - 1;
+        const toolkit::Rect first = split->rows ? toolkit::Rect{0, 0, 900, edge} : toolkit::Rect{0, 0, edge, 400};
+        const toolkit::Rect second = split->rows ? toolkit::Rect{0, edge, 900, 400 - edge} : toolkit::Rect{edge, 0, 900 - edge, 400};
+        paint_cells(painter.with_clip_rect(first), layout, book.workbook(), 0, cache, 0, split->rows ? at - 1 : 9, 0,
+                    split->rows ? 7 : at - 1, GridColors{}, std::nullopt, {}, before);
+        paint_cells(painter.with_clip_rect(second), layout, book.workbook(), 0, cache, split->rows ? at : 0, 9,
+                    split->rows ? 0 : at, 7, GridColors{}, std::nullopt, {}, after);
     });
     EXPECT_TRUE(frame.ok());
     return frame.ok() ? frame->image : toolkit::Image{};
@@ -288,10 +305,10 @@ bool dark(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) < 0x40; }
 bool light(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) > 0xC0; }
 
 // A dashed border along a row is one line with one pattern, 4 pixels on
-// and 2 off, from its first cell to its last: across the cells' corners
-// and on past a heavier line that crosses it, where it stops at that
-// line's sides. It lies on one row of pixels, black on the gridline's grey,
-// nothing of it on the rows beside.
+// and 2 off, counted from the sheet's left edge (so lines in any cells keep
+// in step): across the cells' corners and on past a heavier line that
+// crosses it, where it stops at that line's sides. It lies on one row of
+// pixels, black on the gridline's grey, nothing of it on the rows beside.
 TEST(CellPainting, ADashedBorderAlongARowKeepsOnePatternAcrossItsCells) {
     Book book;
     book.run("home.borders", R"({"range":"B3:G3","preset":"bottom","style":"dashed"})");
@@ -302,9 +319,10 @@ TEST(CellPainting, ADashedBorderAlongARowKeepsOnePatternAcrossItsCells) {
     const int y = static_cast<int>(std::floor(grid_row_offset(layout, 3) - 0.5));
     const int x0 = static_cast<int>(std::floor(grid_col_offset(layout, 1) + 0.5));
     const int x1 = static_cast<int>(std::floor(grid_col_offset(layout, 7) + 0.5));
+    const int origin = static_cast<int>(std::floor(grid_col_offset(layout, 0) + 0.5));
     const double thick = grid_col_offset(layout, 4);
     const int t0 = static_cast<int>(std::floor(thick - 0.5)) - 1, t1 = t0 + 2;  // the thick line's three columns
-    ASSERT_TRUE(dark(image.at(x0, y)));
+    ASSERT_NE((x0 - origin) % 6, 0) << "the line should start out of step with its own first pixel";
     for (int x = x0; x < x1; ++x) {
         SCOPED_TRACE(x - x0);
         if (x >= t0 && x <= t1) continue;
@@ -312,7 +330,7 @@ TEST(CellPainting, ADashedBorderAlongARowKeepsOnePatternAcrossItsCells) {
         EXPECT_FALSE(dark(image.at(x, y + 1)));
         const std::uint32_t px = image.at(x, y);
         EXPECT_TRUE(dark(px) || light(px)) << std::hex << px;
-        EXPECT_EQ(dark(px), (x - x0) % 6 < 4);
+        EXPECT_EQ(dark(px), (x - origin) % 6 < 4);
     }
 }
 
@@ -359,8 +377,9 @@ TEST(CellPainting, BorderStrokesCoverWholeDevicePixels) {
 
 // With frozen panes each pane paints its own side of the edge: a border
 // along the edge or across it joins as in a sheet without frozen panes,
-// nothing of it lost or drawn twice. Unscrolled, the two panes show the
-// very pixels one block shows.
+// nothing of it lost or drawn twice, and a dashed or dotted line across
+// the edge keeps its one pattern through both panes. Unscrolled, the two
+// panes show the very pixels one block shows, split at a row or a column.
 TEST(CellPainting, BordersAtAFrozenEdgeJoinAsWithoutFreezing) {
     Book book;
     book.run("home.borders", R"({"range":"B3:C3","preset":"bottom","style":"thick"})");
@@ -370,17 +389,108 @@ TEST(CellPainting, BordersAtAFrozenEdgeJoinAsWithoutFreezing) {
     book.run("home.borders", R"({"range":"E4:E6","preset":"left","style":"double"})");
     book.run("home.borders", R"({"range":"G4","preset":"top","style":"medium"})");
     book.run("home.borders", R"({"range":"G3","preset":"right","style":"thin"})");
-    const toolkit::Image whole = paint_pixels(book, 1);
-    const toolkit::Image split = paint_pixels(book, 1, 3);
-    ASSERT_EQ(whole.width, split.width);
+    // Lines across both edges: dashed, dotted, medium dashed.
+    book.run("home.borders", R"({"range":"A8:H8","preset":"bottom","style":"dashed"})");
+    book.run("home.borders", R"({"range":"A9:H9","preset":"bottom","style":"dotted"})");
+    book.run("home.borders", R"({"range":"H1:H10","preset":"right","style":"mediumDashed"})");
+    book.run("home.borders", R"({"range":"G1:G10","preset":"left","style":"hair"})");
     const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, 0);
-    const int edge = static_cast<int>(grid_row_offset(layout, 3));
-    for (int y = edge - 4; y < edge + 4; ++y)
-        for (int x = 0; x < whole.width; ++x)
-            if (whole.at(x, y) != split.at(x, y)) {
-                ADD_FAILURE() << "differs at (" << x << ", " << y - edge << ")";
-                return;
+    for (const double ppp : {1.0, 2.0}) {
+        const toolkit::Image whole = paint_pixels(book, ppp);
+        for (const PaneSplit split : {PaneSplit{true, 3}, PaneSplit{false, 3}}) {
+            SCOPED_TRACE(std::string(split.rows ? "rows" : "columns") + " at " + std::to_string(ppp));
+            const toolkit::Image parts = paint_pixels(book, ppp, split);
+            ASSERT_EQ(whole.width, parts.width);
+            const int edge = static_cast<int>(
+                std::round((split.rows ? grid_row_offset(layout, 3) : grid_col_offset(layout, 3)) * ppp));
+            const int reach = static_cast<int>(12 * ppp);
+            // From the cells' top and left on: the gridlines' pixels above
+            // and beside them lie under the headers.
+            const int from = static_cast<int>((split.rows ? layout.cell_area.x : layout.cell_area.y) * ppp);
+            const int across = split.rows ? whole.width : whole.height;
+            for (int d = edge - reach; d < edge + reach; ++d)
+                for (int a = from; a < across; ++a) {
+                    const int x = split.rows ? a : d, y = split.rows ? d : a;
+                    if (whole.at(x, y) != parts.at(x, y)) {
+                        ADD_FAILURE() << "differs at (" << x << ", " << y << "), " << d - edge << " from the edge";
+                        return;
+                    }
+                }
+        }
+    }
+}
+
+// A merge across a frozen edge is one cell in each pane, placed by that
+// pane's own lines: scrolled, each pane shows its part of the whole merge
+// (its fill a whole merge tall, its text centred in it), the scrolling
+// pane's moved up by the scroll, the frozen strip's where it was.
+TEST(CellPainting, AMergeAcrossAFrozenEdgeIsOneCellInEachPane) {
+    Book book;
+    book.run("home.mergeCells", R"({"range":"B2:C6"})");
+    book.set("B2", "Merged");
+    book.run("home.fillColor", R"({"range":"B2:C6","color":"#FFE699"})");
+    book.run("view.freezePanes", R"({"cell":"A4"})");
+    const float scroll = 30;
+    const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, scroll);
+    ASSERT_EQ(layout.frozen_rows, 3u);
+    const auto [sr0, sr1] = visible_scrolling_rows(layout);
+    const double edge = layout.cell_area.y + layout.frozen_height;
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, paint_window());
+    std::vector<toolkit::Shape> shapes[2];
+    for (int pane = 0; pane < 2; ++pane) {
+        auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+            toolkit::Painter painter(ctx, toolkit::LayerId::background(), kPaintView);
+            CfStatsCache cache;
+            PaneNeighbours around;
+            if (pane == 0) around.row_below = sr0;
+            else around.row_above = 2;
+            if (pane == 0)
+                paint_cells(painter.with_clip_rect({0, 0, 900, edge}), layout, book.workbook(), 0, cache, 0, 2, 0, 7,
+                            GridColors{}, std::nullopt, {}, around);
+            else
+                paint_cells(painter.with_clip_rect({0, edge, 900, 400 - edge}), layout, book.workbook(), 0, cache, sr0,
+                            sr1, 0, 7, GridColors{}, std::nullopt, {}, around);
+        }, false);
+        ASSERT_TRUE(frame.ok());
+        shapes[pane] = frame->output.shapes.shapes;
+    }
+    const double height = 5 * row_height(book.sheet(), 1) * layout.scale;
+    const double top_in_strip = grid_row_offset(layout, 1);
+    double text_y[2] = {};
+    for (int pane = 0; pane < 2; ++pane) {
+        SCOPED_TRACE(pane == 0 ? "the frozen strip" : "the scrolling pane");
+        std::vector<toolkit::Rect> fills;
+        for (const auto& shape : shapes[pane])
+            if (const auto* r = std::get_if<toolkit::RectShape>(&shape); r && r->fill == toolkit::Color::rgb(0xFFE699))
+                fills.push_back(r->rect);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_NEAR(fills[0].height, height, 1e-3);
+        EXPECT_NEAR(fills[0].y, top_in_strip - (pane == 0 ? 0 : scroll * layout.scale), 1e-3);
+        int texts = 0;
+        for (const auto& shape : shapes[pane])
+            if (const auto* t = std::get_if<toolkit::TextShape>(&shape); t && t->text == "Merged") {
+                ++texts;
+                text_y[pane] = t->origin.y;
             }
+        EXPECT_EQ(texts, 1);
+    }
+    EXPECT_NEAR(text_y[0] - text_y[1], scroll * layout.scale, 1e-3);
+}
+
+// A merge whose first column is hidden is painted once, by the first cell
+// of it the block shows, with its anchor's value and fill.
+TEST(CellPainting, AMergeWithItsFirstColumnHiddenIsPaintedOnce) {
+    Book book;
+    book.run("home.mergeCells", R"({"range":"B2:D3"})");
+    book.set("B2", "Merged");
+    book.run("home.fillColor", R"({"range":"B2:D3","color":"#FFE699"})");
+    book.run("home.hideColumns", R"({"cols":"B:B"})");
+    const Painted p = paint(book);
+    EXPECT_EQ(p.rects_filled(toolkit::Color::rgb(0xFFE699)).size(), 1u);
+    int texts = 0;
+    for (const auto& t : p.texts()) texts += t.text == "Merged";
+    EXPECT_EQ(texts, 1);
 }
 
 TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
