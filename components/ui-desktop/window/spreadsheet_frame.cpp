@@ -329,6 +329,12 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // An open that showed its first screen ends once its whole read has:
     // the whole workbook is put in, and the open's answer given.
     if (ui.engine.settle_open_recalcs(false)) ctx.request_repaint();
+    // A save that waited for the calculation is carried out once it has
+    // ended (the worker's end asks for this frame; a slow look besides).
+    if (ui.output_wait) {
+        advance_output_wait(ui);
+        ctx.request_repaint_after(ui.output_wait ? 0.25 : 0.0);
+    }
     finish_pending_opens(ui);
     if (ui.fonts_non_japanese && *ui.fonts_non_japanese != !is_japanese(ui)) {
         ui.fonts_ready = false;
@@ -400,8 +406,10 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
         carry_out_key_tip(ui, ctx, action);
     cycle_window_regions(ui, ctx);
-    // The message box first: it takes the keys of the frame while it shows.
+    // The message box first: it takes the keys of the frame while it shows;
+    // then a save's wait for the calculation, which takes them likewise.
     show_message_box(ui, ctx);
+    show_output_wait(ui, ctx);
     // Every road into the File view writes an edit still open first, as its
     // pages save, print and close the workbook (a refused one keeps the
     // sheet shown, its message over it).
