@@ -625,6 +625,7 @@ void advance_output_wait(SpreadsheetUi& ui) {
     if (doc == ui.engine.workbooks.end()) {
         const std::string text = output_wait_subject(ui.output_wait->command) + " did not run: its book was closed.";
         ui.output_wait.reset();
+        ui.closing_window = false;
         return end(std::nullopt, text);
     }
     if (doc->values_unsettled()) return;
@@ -634,14 +635,23 @@ void advance_output_wait(SpreadsheetUi& ui) {
     ui.output_wait.reset();
     CmdResult result = execute_ui_command_typed(ui, wait.command, std::move(wait.args));
     if (!result) {
+        ui.closing_window = false;
         show_command_error(ui, result.error());
         return end(std::nullopt, result.error().text());
     }
     end(std::move(*result), {});
+    if (wait.close_after) {
+        // Saved, the book goes, as the prompt's Save does at once; the
+        // window's close goes on with the next book.
+        const OpenWorkbook* saved = ui.engine.active_document();
+        if (saved && saved->doc_id == wait.doc_id && !saved->modified()) run_ui_command(ui, "file.close", Json{{"force", true}});
+        else ui.closing_window = false;
+    }
 }
 
 void cancel_output_wait(SpreadsheetUi& ui) {
     if (!ui.output_wait) return;
+    ui.closing_window = false;
     const std::string text = output_wait_subject(ui.output_wait->command) +
                              " was cancelled before the book's calculation ended: nothing was written.";
     ui.output_wait_ended = SpreadsheetUi::OutputWaitEnd{ui.output_wait->serial, std::nullopt, text};

@@ -207,6 +207,9 @@ struct SpreadsheetUi {
         Json args;
         std::uint64_t doc_id = 0;
         std::uint64_t serial = 0;
+        // The Save of the save-changes prompt: the book closes once saved
+        // (the window's close waits meanwhile, and ends if it fails).
+        bool close_after = false;
     };
     std::optional<OutputWait> output_wait;
     std::uint64_t output_wait_serial = 0;

@@ -472,6 +472,9 @@ bool window_may_close(SpreadsheetUi& ui) {
     if (ui.data_sheet || ui.force_close) return true;
     // The prompt, or the file dialog its Save opened for a new book, still open.
     if (ui.dialog && (ui.dialog->kind == "saveChanges" || ui.dialog->kind == "fileChooser")) return false;
+    // A save waiting for the book's calculation: the close goes on once it
+    // has written (or ends with it, when it fails or is given up).
+    if (ui.output_wait) return false;
     // A modal dialog waits for its own answer: the window stays, and what
     // was typed into it with it (the start page holds nothing typed).
     if (ui.dialog && ui.dialog->kind != "start") {
