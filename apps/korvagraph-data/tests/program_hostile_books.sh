@@ -143,6 +143,56 @@ eventually settled || fail "F9's calculation did not end once the sums were chea
 expect_values D1=0 D200=0 C1=150 E1=42
 quit_program
 
+# 1e. An edit whose readers cost more than the window's bound (twenty sums
+# of 60,000 cells each read A1) leaves their calculation to the worker
+# (held at its start: the program's first worker is this one): the edit is
+# in at once, its readers show their values as they stood, the status bar
+# says the calculation runs. A save asked for meanwhile waits for it under a
+# modal box while the window goes on answering (another connection is
+# served; a change to the book is refused, typing reaches no cell); Escape
+# gives it up, its answer says so and nothing is written. Asked again and
+# the worker let go, the save writes the calculated values, the edit one
+# undo entry.
+mkfifo "$work/hold-edit"
+KORVAGRAPH_DATA_HOLD_OPEN=$work/hold-edit start_program
+release_edit() { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold-edit" || true; }
+(
+    for r in $(seq 1 20); do run cell.set "{\"cell\":\"B$r\",\"input\":\"=SUM(A2:A60000)+A1\"}"; done
+    run cell.set '{"cell":"A1","input":"5"}'
+    expect_values A1=5 B1=0 B20=0
+    [ "$(doc_field recalculating)" = true ] || fail "the heavy edit's readers were calculated on the window's thread"
+    until_reply '{"method":"ui.inspect"}' '"Calculating…"' "no word of the edit's calculation in the status bar"
+    printf '%s\n' "{\"method\":\"command\",\"params\":{\"command\":\"file.save\",\"params\":{\"path\":\"$work/waited.xlsx\"}}}" >&"$client_in"
+    # Served on connections of their own while the save waits.
+    once_holds() { ask_once "$1" | holds "${@:2}"; }
+    eventually once_holds '{"method":"ui.inspect"}' '"outputWait":{"command":"file.save"}' ||
+        fail "the window did not answer while the save waited"
+    refused=$(ask_once '{"method":"command","params":{"command":"cell.set","params":{"cell":"C1","input":"1"}}}') &&
+        fail "an edit was taken while the save waited: $refused"
+    [[ $refused == *"cannot change now"* ]] || fail "the edit's refusal: $refused"
+    ask_once '{"method":"ui.text","params":{"text":"9"}}' >/dev/null || fail "typing while the save waited"
+    once_holds '{"method":"ui.inspect"}' '"edit":null' || fail "the typing reached a cell while the save waited"
+    ask_once '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null || fail "Escape while the save waited"
+    IFS= read -r reply <&"$client_out" || fail "no answer to the cancelled save"
+    [[ $reply == '{"error":'*'cancelled'*'nothing was written'* ]] || fail "the cancelled save: $reply"
+    [ ! -e "$work/waited.xlsx" ] || fail "the cancelled save wrote its file"
+    expect_values A1=5 C1=null
+    [ "$(doc_field recalculating)" = true ] || fail "the held calculation ended"
+    printf '%s\n' "{\"method\":\"command\",\"params\":{\"command\":\"file.save\",\"params\":{\"path\":\"$work/waited.xlsx\"}}}" >&"$client_in"
+) || { release_edit; fail "while the edit's calculation was held"; }
+release_edit
+IFS= read -r reply <&"$client_out" || fail "no answer to the save"
+[[ $reply == '{"id":'*'"ok":true'* ]] || fail "the save: $reply"
+unzip -p "$work/waited.xlsx" xl/worksheets/sheet1.xml >"$work/waited-sheet.xml" || fail "the saved package has no sheet"
+for cell in '"B1"[^>]*><f>SUM\(A2:A60000\)\+A1</f><v>5</v>' '"B20"[^>]*><f>SUM\(A2:A60000\)\+A1</f><v>5</v>'; do
+    grep -Eq "<c r=$cell" "$work/waited-sheet.xml" || fail "the saved sheet lacks $cell: $(head -c 600 "$work/waited-sheet.xml")"
+done
+expect_values B1=5 B20=5
+run edit.undo '{}'
+eventually settled || fail "the undo left a calculation running"
+expect_values A1=null B1=0
+quit_program
+
 # 2. Each book driven the same way, in one window: BOOK | SCALE | the cell
 # Ctrl+End reaches (the merges' book holds one value, in A1, merged with
 # B2; the wide line is cut at the sheet's last column).

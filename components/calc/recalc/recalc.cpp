@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -575,7 +576,35 @@ private:
 
 }  // namespace
 
+std::uint64_t closure_work(const DependencyGraph& graph, std::span<const CellKey> cells, std::uint64_t stop_above) {
+    std::uint64_t work = 0;
+    const auto add_areas = [&](const Area* first, const Area* last) {
+        for (const Area* a = first; a != last; ++a) work += std::min(a->cells(), kWorkCountedPerArea);
+    };
+    for (const CellKey& k : cells) {
+        if (work > stop_above) break;
+        if (const auto it = graph.precedents.find(k); it != graph.precedents.end()) {
+            ++work;
+            add_areas(it->second.areas.begin(), it->second.areas.end());
+            continue;
+        }
+        std::uint32_t first_row = 0;
+        if (const FormulaRun* run = run_of_cell(graph, k, &first_row)) {
+            ++work;
+            const CellReferences refs = run_cell_references(*run, k.row - first_row);
+            add_areas(refs.areas.begin(), refs.areas.end());
+        }
+    }
+    return work;
+}
+
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
+    (void)recalc_cells_within(engine, workbook, changed, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::vector<CellKey> recalc_cells_within(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed,
+                                         std::uint64_t work_bound) {
+    const bool unbounded = work_bound == std::numeric_limits<std::uint64_t>::max();
     // 1. The graph follows the edited cells; removed anchors lose their arrays.
     std::vector<FreedExtent> cleared;
     FollowerTrees trees;
@@ -616,8 +645,9 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
         },
         {});
     if (workbook.calc.mode == CalcMode::Manual) {
+        if (!unbounded && closure_work(engine.graph, changed, work_bound) > work_bound) return changed;
         recalc_write_back(engine, workbook, changed);
-        return;
+        return {};
     }
 
     // 2. Seeds: the changed cells, then the arrays they block or free and
@@ -692,9 +722,15 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
     std::vector<CellKey> closure = sorted_closure(engine, seeds);
     const std::size_t closure_size = closure.size();
     const double closed = now_unix_millis();
+    if (!unbounded && closure_work(engine.graph, closure, work_bound) > work_bound) {
+        profile("recalc: " + std::to_string(seeds.size()) + " seeds, closure " + std::to_string(closure_size) +
+                " cells " + ms(closed - started) + " ms, left to the worker");
+        return closure;
+    }
     write_back_passes(engine, workbook, std::move(closure), true);
     profile("recalc: " + std::to_string(seeds.size()) + " seeds, closure " + std::to_string(closure_size) + " cells " +
             ms(closed - started) + " ms, run " + ms(now_unix_millis() - closed) + " ms");
+    return {};
 }
 
 bool recalc_after_line_moves(CalcEngine& engine, Workbook& workbook, const std::vector<LineMove>& moves,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,19 @@ void recalc_full_values(CalcEngine& engine, Workbook& workbook);
 // Recalculates what the changed cells affect (in Manual mode only the
 // changed cells themselves).
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed);
+// As recalc_cells, but the passes run here only while what they would
+// evaluate costs at most `work_bound` (closure_work): past it the graph has
+// followed the edit (as recalc_cells leaves it) and the cells the passes
+// would have started from are returned, unevaluated, for recalc_write_back
+// elsewhere (the window hands them to a worker). Empty when they ran here.
+std::vector<CellKey> recalc_cells_within(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed,
+                                         std::uint64_t work_bound);
+// An estimate of what evaluating `cells` costs: one for each formula cell
+// and one for each cell its formula reads (an area counted to at most
+// kWorkCountedPerArea cells, a column reference being mostly empty); the
+// count stops once it passes `stop_above`.
+std::uint64_t closure_work(const DependencyGraph& graph, std::span<const CellKey> cells, std::uint64_t stop_above);
+inline constexpr std::uint64_t kWorkCountedPerArea = 65'536;
 // After rows or columns were inserted or deleted (the cells moved, every
 // formula rewritten, the moves listed in the order made): the graph follows
 // the moves, and only what they can change is recalculated: the formulas

@@ -134,6 +134,8 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     // From here the document's calculation state is changed in place; a
     // failure puts it back before the error or the exception leaves.
     CalcBookkeeping kept = keep_bookkeeping(doc->calc);
+    // The cells whose calculation this edit leaves to the window's worker.
+    std::vector<CellKey> left_to_worker;
     try {
         std::vector<CellKey> changed;
         changed.reserve(ctx.changed_cells.size());
@@ -152,6 +154,12 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
             // wait for what the worker would have taken minutes over.
             if (!followed && doc->recalc_due) rebuild_dependency_graph(doc->calc.graph, ctx.workbook);
             else if (!followed) recalc_full(doc->calc, ctx.workbook);
+        } else if (!changed.empty() && engine.recalc_opens_on_worker) {
+            // A heavy closure (a cell thousands of large sums read) would
+            // hold the window for seconds: the graph follows the edit here
+            // and the worker calculates the rest, the window showing the
+            // values as they stand meanwhile.
+            left_to_worker = recalc_cells_within(doc->calc, ctx.workbook, changed, kEditWorkOnWindow);
         } else if (!changed.empty()) {
             recalc_cells(doc->calc, ctx.workbook, changed);
         }
@@ -184,6 +192,8 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
 
     doc->workbook = std::make_shared<const Workbook>(std::move(ctx.workbook));
     doc->selection = std::move(ctx.selection);
+    // Started once the command is done (Engine::settle_open_recalcs).
+    add_cells_due(*doc, std::move(left_to_worker));
     if (shows_panes) engine.shown_panes->taken = true;
     return result;
 }

@@ -59,6 +59,9 @@ struct OpenRecalc {
     // screen, the whole one once it is put in): a document showing another
     // has changed since, and the result is not its.
     SharedWorkbook base;
+    // The cells an edit left to the worker that it calculates (the
+    // document's cells_due as it began); empty for the whole book.
+    std::vector<CellKey> cells;
     bool read_ended = false, refused = false, finished = false;
     // Set as the document goes: the worker's recalculation then ends soon.
     std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
@@ -104,7 +107,35 @@ void tell_finished(const OpenWorkbook::RecalcOnWorker& hooks) {
     }
 }
 
+// The passes over the cells an edit left to the worker, on its copies of
+// the workbook and of the document's calculation state (its graph follows
+// the workbook already).
+void recalculate_cells_into(std::promise<OpenRecalc::Recalculated>& promise, Workbook book, CalcEngine calc,
+                            std::vector<CellKey> cells, std::shared_ptr<const std::atomic<bool>> stop) {
+    try {
+        OpenRecalc::Recalculated done{std::move(book), std::move(calc)};
+        done.calc.stop = std::move(stop);
+        recalc_write_back(done.calc, done.workbook, std::move(cells));
+        done.calc.stop.reset();
+        promise.set_value(std::move(done));
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
+}
+
 }  // namespace
+
+void add_cells_due(OpenWorkbook& document, std::vector<CellKey> cells) {
+    if (cells.empty() || document.recalc_due) return;
+    std::vector<CellKey>& due = document.cells_due;
+    if (due.empty()) {
+        due = std::move(cells);
+    } else {
+        due.insert(due.end(), cells.begin(), cells.end());
+    }
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+}
 
 void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker hooks) {
     // The worker's copy shares every sheet with the shown one; the first
@@ -115,11 +146,24 @@ void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker ho
     recalc->base = document.workbook;
     std::promise<OpenRecalc::Recalculated> promise;
     recalc->result = promise.get_future();
+    // Only an edit's cells are due: the worker calculates them alone, from
+    // the graph the edit left (copied: the window's edits go on with it).
+    std::optional<CalcEngine> calc;
+    if (!document.recalc_due && !document.cells_due.empty()) {
+        recalc->cells = std::move(document.cells_due);
+        calc.emplace(document.calc);
+    }
+    document.cells_due.clear();
     recalc->worker = std::thread([promise = std::move(promise), copy = std::move(copy), hooks = std::move(hooks),
-                                  stop = recalc->stop, random_state = document.calc.random_state]() mutable {
+                                  stop = recalc->stop, random_state = document.calc.random_state,
+                                  calc = std::move(calc), cells = recalc->cells]() mutable {
         try {
             if (hooks.started) hooks.started();
-            recalculate_into(promise, std::move(copy), std::move(stop), random_state);
+            if (calc) {
+                recalculate_cells_into(promise, std::move(copy), std::move(*calc), std::move(cells), std::move(stop));
+            } else {
+                recalculate_into(promise, std::move(copy), std::move(stop), random_state);
+            }
         } catch (...) {
             promise.set_exception(std::current_exception());
         }
@@ -181,7 +225,14 @@ void give_up_open_recalc(OpenWorkbook& document) {
         // Stopped, the passes spend no more steps: the worker ends soon, on
         // its own copy; nobody takes its result.
         pending->stop->store(true);
+        std::vector<CellKey> cells = pending->cells;
         document.given_up.push_back(std::move(pending));
+        // An edit's cells: the document kept its own calculation state,
+        // graph and all; they are due again, with what the next edit adds.
+        if (!cells.empty()) {
+            add_cells_due(document, std::move(cells));
+            return;
+        }
     }
     document.calc = CalcEngine{};
     try {
@@ -190,6 +241,7 @@ void give_up_open_recalc(OpenWorkbook& document) {
         document.calc = CalcEngine{};
     }
     document.recalc_due = true;
+    document.cells_due.clear();
 }
 
 // The full calculation of the document's current workbook, here.
@@ -220,8 +272,18 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how) {
         return r->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     if (!document.open_recalc) {
-        if (how != OpenSettle::Wait || !document.recalc_due) return false;
+        if (how != OpenSettle::Wait || !document.values_unsettled()) return false;
         const SharedWorkbook base = document.workbook;
+        if (!document.recalc_due) {
+            // Only an edit's cells are due: they are calculated here.
+            auto copy = std::make_shared<Workbook>(*base);
+            std::vector<CellKey> cells = std::move(document.cells_due);
+            document.cells_due.clear();
+            recalc_write_back(document.calc, *copy, std::move(cells));
+            if (document.saved == base) document.saved = copy;
+            document.workbook = std::move(copy);
+            return true;
+        }
         if (std::optional<OpenRecalc::Recalculated> done = recalculate_here(document)) {
             put_in(document, std::move(*done), base);
         } else {
@@ -432,10 +494,11 @@ bool Engine::settle_open_recalcs(OpenSettle how) {
         ++i;
     }
     // A calculation that gave way to a command runs again once the command
-    // is done (a burst of commands in one frame gives way once).
+    // is done (a burst of commands in one frame gives way once), as do the
+    // cells edits left to the worker.
     if (how == OpenSettle::Ended && recalc_opens_on_worker) {
         for (OpenWorkbook& doc : workbooks) {
-            if (doc.recalc_due && !doc.open_recalc) restart_open_recalc(doc, open_recalc_worker);
+            if (doc.values_unsettled() && !doc.open_recalc) restart_open_recalc(doc, open_recalc_worker);
         }
     }
     return any;

@@ -266,8 +266,14 @@ public:
     // the window, whose calculation of the whole book runs on a worker as
     // an open's does.
     bool recalc_due = false;
-    // The open's full calculation has not ended: running, or due again.
-    bool values_unsettled() const { return open_recalc != nullptr || recalc_due; }
+    // The formula cells edits left to the worker (the window's, where an
+    // edit's calculation would cost more than kEditWorkOnWindow): the
+    // workbook shows their values as they stood; sorted, without repeats.
+    // A calculation of the whole book due or running covers them.
+    std::vector<CellKey> cells_due;
+    // The open's full calculation, or an edit's left to the worker, has
+    // not ended: running, or due.
+    bool values_unsettled() const { return open_recalc != nullptr || recalc_due || !cells_due.empty(); }
     // Calculations that gave way, stopped, until their workers have ended:
     // nothing waits for one (its worker may be held at its start).
     std::vector<std::shared_ptr<OpenRecalc>> given_up;
@@ -325,8 +331,18 @@ void write_view_positions(Workbook& workbook, std::span<const ViewPosition> posi
 // failed on the worker is run again here.
 bool settle_open_recalc(OpenWorkbook& document, OpenSettle how);
 // Starts the document's full calculation anew on a worker, on its current
-// workbook (a due one, or one given up: see OpenSettle::Yield).
+// workbook (a due one, or one given up: see OpenSettle::Yield); with only
+// cells due (cells_due), their calculation alone, on a copy of the
+// document's calculation state.
 void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker worker);
+// What an edit's calculation may cost on the window's thread (closure_work:
+// about a formula and each cell it reads); past it the window leaves the
+// edited cells' calculation to the worker of the first calculation. Some
+// tens of milliseconds of work: typing never waits on a heavy closure.
+inline constexpr std::uint64_t kEditWorkOnWindow = 1'000'000;
+// Cells an edit's calculation left undone for the worker join the
+// document's due ones (none when the whole book's calculation is due).
+void add_cells_due(OpenWorkbook& document, std::vector<CellKey> cells);
 // What a command that writes the document's values out (a save, the
 // workbook's bytes, an export, a print) calls before it reads them: an
 // open's full calculation that has not ended is finished first (waited for
@@ -456,6 +472,9 @@ public:
     // one that changes a workbook makes its calculation give way (stopped,
     // then started anew on the changed workbook once the command is done,
     // OpenSettle::Yield). Off: an open recalculates before it returns.
+    // An edit whose calculation would cost more than kEditWorkOnWindow
+    // leaves it to the same worker (cells_due), as Calculate Now does the
+    // whole book's.
     bool recalc_opens_on_worker = false;
     OpenWorkbook::RecalcOnWorker open_recalc_worker;
     // Set by the window before a file.open of its own (taken by that

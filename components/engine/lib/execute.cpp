@@ -53,12 +53,6 @@ bool moves_selection_only(std::string_view id, const kg::Json& args) {
     return true;
 }
 
-// Whether the command is one that changes a workbook: the undoable ones,
-// and undo and redo, which put another back.
-bool changes_workbook(const CommandSpec& spec) {
-    return spec.undoable || spec.id == "edit.undo" || spec.id == "edit.redo";
-}
-
 OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
     for (OpenWorkbook& doc : engine.workbooks) {
         if (doc.doc_id == doc_id) return &doc;
@@ -131,6 +125,10 @@ bool is_password_key(std::string_view key) {
 }
 
 kg::Json command_log_params_copy(const kg::Json& args) { return strip_passwords(args); }
+
+bool changes_workbook(const CommandSpec& spec) {
+    return spec.undoable || spec.id == "edit.undo" || spec.id == "edit.redo";
+}
 
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     const CommandSpec* spec = find_command_spec(engine.commands, id);

@@ -13,6 +13,7 @@
 namespace kg::sheet {
 
 class Engine;
+struct CommandSpec;
 struct Selection;
 
 inline constexpr std::size_t kMaxCommandLog = 10'000;     // a longer log ...
@@ -30,6 +31,9 @@ inline constexpr std::size_t kCommandLogTrimTo = 5'001;   // ... keeps its newes
 // instead, which is what the user ran. A command that throws is put back
 // with its history, and the log loses the lines its inner commands added.
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args);
+// Whether the command is one that changes a workbook: the undoable ones,
+// and undo and redo, which put another back.
+bool changes_workbook(const CommandSpec& spec);
 // The result, or the display text of the error.
 kg::Result<kg::Json, std::string> execute_command_text_error(Engine& engine, std::string_view id, kg::Json args);
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -429,6 +430,94 @@ TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
     open.engine.close_workbook(open.engine.active);
     release.join();
     EXPECT_FALSE(open.engine.open_recalc_pending());
+}
+
+// The window's edits of a cell whose readers cost more than the window's
+// bound: B1:B20 each read A1 and 60,000 cells of column A (1.2 million
+// cells counted, cheap to run since the column is empty), calculated as
+// they were typed; the worker is held at its start until the test lets it go.
+struct HeavyReaders {
+    Engine engine{all_commands()};
+    std::promise<void> go;
+    bool released = false;
+
+    HeavyReaders() {
+        engine.new_untitled_workbook();
+        for (int r = 1; r <= 20; ++r) {
+            const std::string cell = "B" + std::to_string(r);
+            EXPECT_TRUE(run(engine, "cell.set", kg::Json{{"cell", cell}, {"input", "=SUM(A2:A60000)+A1"}}.dump()).ok());
+        }
+        engine.recalc_opens_on_worker = true;
+        engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
+    }
+    ~HeavyReaders() {
+        release();
+        engine.workbooks.clear();  // waits for the workers
+    }
+    void release() {
+        if (!std::exchange(released, true)) go.set_value();
+    }
+    // A number, 0 for an empty cell, NaN for anything else.
+    double at(std::uint32_t row, std::uint32_t col) const {
+        const Value v = value_at(engine, 0, row, col);
+        return v.is_number() ? v.as_number() : v.is_empty() ? 0 : std::nan("");
+    }
+    OpenWorkbook& doc() { return *engine.active_document(); }
+};
+
+TEST(EditRecalcOnWorker, AHeavyClosureIsLeftToTheWorkerAndASecondEditStartsItAnewKeepingBoth) {
+    HeavyReaders book;
+    Engine& engine = book.engine;
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"5"})").ok());
+    // The edit itself is in; its readers show their values as they stood.
+    EXPECT_EQ(book.at(0, 0), 5);
+    EXPECT_EQ(book.at(0, 1), 0);
+    EXPECT_TRUE(engine.open_recalc_pending());
+    EXPECT_EQ(book.doc().undo.size(), 21u);
+    engine.settle_open_recalcs(false);  // the window's next frame starts it
+    ASSERT_TRUE(book.doc().open_recalc);
+    // A second edit while the held worker runs: the first edit's cells are
+    // due again beside the second's (a light one, calculated at once).
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"7"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"=A2*2"})").ok());
+    EXPECT_EQ(book.at(0, 2), 14);
+    EXPECT_FALSE(book.doc().open_recalc);
+    EXPECT_TRUE(engine.open_recalc_pending());
+    engine.settle_open_recalcs(false);
+    EXPECT_TRUE(book.doc().open_recalc);
+    book.release();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_FALSE(engine.open_recalc_pending());
+    for (std::uint32_t r = 0; r < 20; ++r) EXPECT_EQ(book.at(r, 1), 12) << "B" << r + 1;
+    // Each edit is one undo entry. The books from before the calculation
+    // ended are calculated again when they are back; the one from before
+    // the first heavy edit was settled, and nothing is due with it.
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // C1
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // A2
+    EXPECT_TRUE(engine.open_recalc_pending());
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_EQ(book.at(0, 1), 5);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // A1
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(book.at(0, 0), 0);
+    EXPECT_EQ(book.at(0, 1), 0);
+}
+
+// A save while an edit's cells are due calculates them first: the file
+// holds their values, and the document is saved with them.
+TEST(EditRecalcOnWorker, ASaveWithCellsDueWritesTheirCalculatedValues) {
+    test_files::TempFolder folder{"kg-save-cells-due"};
+    HeavyReaders book;
+    Engine& engine = book.engine;
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"3"})").ok());
+    ASSERT_EQ(book.at(19, 1), 0);
+    const CmdResult saved = run(engine, "file.exportCsv", kg::Json{{"path", folder.file("book.csv")}}.dump());
+    ASSERT_TRUE(saved.ok()) << error_text(saved);
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(book.at(19, 1), 3);
+    auto read = io::read_file_bytes_limited(folder.file("book.csv"));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->substr(0, 9), "3,3\r\n,3\r\n");
 }
 
 // The window's open of a large file: its first screen at once, the whole

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/stop_request.h"
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
@@ -578,7 +579,94 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
     return std::move(*result);
 }
 
+namespace {
+
+// The commands that write the active book's values out (each settles them
+// first, settle_values_for_output); the Print page's submit makes its PDF
+// through file.print.
+bool writes_values_out(std::string_view id) {
+    static constexpr std::string_view kIds[] = {"file.save",      "file.saveBytes", "file.exportCsv", "file.exportHtml",
+                                                "file.exportPdf", "file.print",     "ui.printSubmit"};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+}  // namespace
+
+std::string output_wait_subject(std::string_view id) {
+    if (id == "file.print" || id == "ui.printSubmit") return "The print";
+    if (id.starts_with("file.export")) return "The export";
+    return "The save";
+}
+
+bool begin_output_wait(SpreadsheetUi& ui, std::string_view id, Json& args) {
+    if (!writes_values_out(id) || !ui.engine.recalc_opens_on_worker || program_stop_requested()) return false;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (doc == nullptr || !doc->values_unsettled()) return false;
+    // A plain save of a book without a file asks for one first.
+    const Json* path = member(args, "path");
+    if (id == "file.save" && !doc->path && !(path && path->is_string())) return false;
+    ui.output_wait = SpreadsheetUi::OutputWait{std::string(id), std::move(args), doc->doc_id, ++ui.output_wait_serial};
+    return true;
+}
+
+void advance_output_wait(SpreadsheetUi& ui) {
+    if (!ui.output_wait) return;
+    const std::uint64_t serial = ui.output_wait->serial;
+    const auto end = [&ui, serial](std::optional<Json> answer, std::string error) {
+        ui.output_wait_ended = SpreadsheetUi::OutputWaitEnd{serial, std::move(answer), std::move(error)};
+    };
+    // The stop cuts the calculation short: what it left is not written.
+    if (program_stop_requested()) {
+        ui.output_wait.reset();
+        return end(std::nullopt, std::string(kOutputStoppedText));
+    }
+    const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                                  [&](const OpenWorkbook& d) { return d.doc_id == ui.output_wait->doc_id; });
+    if (doc == ui.engine.workbooks.end()) {
+        const std::string text = output_wait_subject(ui.output_wait->command) + " did not run: its book was closed.";
+        ui.output_wait.reset();
+        ui.closing_window = false;
+        return end(std::nullopt, text);
+    }
+    if (doc->values_unsettled()) return;
+    // The book it was asked of is the one written, whichever shows now.
+    ui.engine.active = static_cast<std::size_t>(doc - ui.engine.workbooks.begin());
+    SpreadsheetUi::OutputWait wait = std::move(*ui.output_wait);
+    ui.output_wait.reset();
+    CmdResult result = execute_ui_command_typed(ui, wait.command, std::move(wait.args));
+    if (!result) {
+        ui.closing_window = false;
+        show_command_error(ui, result.error());
+        return end(std::nullopt, result.error().text());
+    }
+    end(std::move(*result), {});
+    if (wait.close_after) {
+        // Saved, the book goes, as the prompt's Save does at once; the
+        // window's close goes on with the next book.
+        const OpenWorkbook* saved = ui.engine.active_document();
+        if (saved && saved->doc_id == wait.doc_id && !saved->modified()) run_ui_command(ui, "file.close", Json{{"force", true}});
+        else ui.closing_window = false;
+    }
+}
+
+void cancel_output_wait(SpreadsheetUi& ui) {
+    if (!ui.output_wait) return;
+    ui.closing_window = false;
+    const std::string text = output_wait_subject(ui.output_wait->command) +
+                             " was cancelled before the book's calculation ended: nothing was written.";
+    ui.output_wait_ended = SpreadsheetUi::OutputWaitEnd{ui.output_wait->serial, std::nullopt, text};
+    ui.output_wait.reset();
+    ui.toast = text;
+    ui.toast_shown_at = ui.now_ms();
+}
+
 CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json args) {
+    // While a save waits for the book's calculation, the books stay as they
+    // are: what it writes is what the user saw when asking for it.
+    if (ui.output_wait) {
+        const CommandSpec* spec = find_command_spec(ui.engine.commands, id);
+        if ((spec && changes_workbook(*spec)) || writes_values_out(id)) return CmdError::msg(std::string(kOutputWaitRefusalText));
+    }
     if (commits_text_box_first(id))
         if (auto committed = commit_text_box_edit(ui); !committed) {
             // An edit whose sheet is no longer shown waits for it: the
@@ -596,6 +684,7 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
         commit_sheet_tab_rename(ui);
     }
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") prepare_save(ui);
+    if (begin_output_wait(ui, id, args)) return Json{{"waiting", true}};
     UiState& s = ui.ui_state;
     if (id == "view.theme") {
         const Json* mode = member(args, "mode");

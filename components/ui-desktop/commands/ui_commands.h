@@ -31,6 +31,26 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
 // kind or code; the error texts above are these errors' text().
 CmdResult run_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json args);
 CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json args);
+// A save, export or print of the active book while its calculation has
+// not ended (values_unsettled, the window's calculation on its worker) is
+// not carried out on the spot, which would hold the window until the
+// worker ends: it waits in ui.output_wait, and `advance_output_wait`
+// carries it out in the first frame that finds the book settled. Its road
+// answers {"waiting": true} meanwhile.
+bool begin_output_wait(SpreadsheetUi& ui, std::string_view id, Json& args);
+// Once a frame: the waiting command carried out when its book's values are
+// settled (its answer in ui.output_wait_ended, an error shown), or ended
+// unrun when its book has closed or the program is asked to stop.
+void advance_output_wait(SpreadsheetUi& ui);
+// Escape or the Cancel of the "Calculating…" box: nothing is written, and
+// the toast says so.
+void cancel_output_wait(SpreadsheetUi& ui);
+// What the box and the toast say of the waiting command ("The save", "The
+// export", "The print").
+std::string output_wait_subject(std::string_view id);
+inline constexpr std::string_view kOutputWaitRefusalText =
+    "The book is being calculated before it is written out: it cannot change now (Esc cancels the wait).";
+
 // The id of the new chart an insert.chart or insert.recommendedCharts
 // answer names: its "chart" member when that is a whole number from 0 to
 // 2^32 - 1 (the selected object is then that chart).

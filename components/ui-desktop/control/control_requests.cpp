@@ -646,6 +646,8 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"hoverCell", ui.grid.hover_cell ? Json(cell_ref_to_a1(*ui.grid.hover_cell)) : Json(nullptr)},
         {"message", message},
         {"mode", kModes[static_cast<int>(ui.engine.edit_mode) & 3]},
+        // A save, export or print waiting for the book's calculation.
+        {"outputWait", ui.output_wait ? Json{{"command", ui.output_wait->command}} : Json(nullptr)},
         {"textBox", ui.text_box_edit ? Json{{"id", ui.text_box_edit->shape}, {"text", ui.text_box_edit->text}} : Json(nullptr)},
         {"perf", Json{{"fps", finite_or_null(ui.fps)}, {"frameMs", finite_or_null(ui.frame_ms)}, {"gridMs", finite_or_null(ui.grid_ms)}}},
         {"scroll", Json::array({finite_or_null(sx), finite_or_null(sy)})},
@@ -697,6 +699,18 @@ std::optional<CellPlace> cell_click_place(const SpreadsheetUi& ui, CellRef cell)
 ControlOutcome repainted(toolkit::Context& ctx, Json reply) {
     ctx.request_repaint();
     return reply;
+}
+
+// A command's reply, or, for a save that began waiting for the book's
+// calculation, its answer deferred until the wait ends.
+ControlOutcome output_or_reply(SpreadsheetUi& ui, toolkit::Context& ctx, const UiCommandResult& result) {
+    // Only the request that began the wait is answered {"waiting": true}.
+    if (const Json* waiting = result ? member(*result, "waiting") : nullptr;
+        waiting && *waiting == Json(true) && ui.output_wait && ui.output_wait->serial == ui.output_wait_serial) {
+        ctx.request_repaint();
+        return DeferredOutput{ui.output_wait->serial};
+    }
+    return repainted(ctx, reply_from_result(result));
 }
 
 // The window's own settings and records: theme, ribbon, the widgets and the
@@ -1061,7 +1075,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         if (!id || !params.is_object()) return control_error_reply_text("missing `command`");
         const Json* args = member(params, "params");
         if (auto refused = commit_edits_before(ui, ctx, *id, args)) return std::move(*refused);
-        return repainted(ctx, reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
+        return output_or_reply(ui, ctx, run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object()));
     }
     if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
         return repainted(ctx, reply_from_result(execute_command_text_error(ui.engine, method, params)));
@@ -1101,10 +1115,10 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto path = text_param(params, "path");
         Json args{{"path", path ? Json(*path) : Json(nullptr)}};
         if (const Json* replace = member(params, "replace"); replace && replace->is_boolean()) args["replace"] = *replace;
-        return repainted(ctx, reply_from_result(run_ui_command_result(ui, "file.save", std::move(args))));
+        return output_or_reply(ui, ctx, run_ui_command_result(ui, "file.save", std::move(args)));
     }
     if (find_command_spec(ui.engine.commands, method))
-        return repainted(ctx, reply_from_result(run_ui_command_result(ui, method, params)));
+        return output_or_reply(ui, ctx, run_ui_command_result(ui, method, params));
     return control_error_reply("unknown method `" + std::string(method) + "`");
 }
 
@@ -1126,6 +1140,15 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
     while (auto request = channel.queue->try_pop()) channel.held.push_back(std::move(*request));
     ui.control_busy = !ui.injected_input.empty() || !channel.held.empty() || !channel.pending_captures.empty() ||
                       !channel.pending_screenshot_replies.empty();
+    // A save that waited for the book's calculation is answered once the
+    // wait has ended (carried out, cancelled, or its book closed).
+    if (channel.pending_output && ui.output_wait_ended && ui.output_wait_ended->serial == channel.pending_output->serial) {
+        const SpreadsheetUi::OutputWaitEnd& end = *ui.output_wait_ended;
+        (void)channel.pending_output->reply->send(end.answer ? control_success_reply(*end.answer)
+                                                             : control_error_reply_text(end.error));
+        channel.pending_output.reset();
+        ctx.request_repaint();
+    }
     // An `app.open` showing its first screen is answered once its whole
     // read has ended; the requests sent after it wait for that answer, as
     // they would wait for a whole open.
@@ -1153,6 +1176,10 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
         ControlOutcome outcome = control_request(ui, ctx, request.method, request.params);
         if (auto* deferred = std::get_if<DeferredScreenshot>(&outcome)) {
             register_screenshot(channel, ui.now_ms(), std::move(request.reply), std::move(deferred->path));
+        } else if (auto* output = std::get_if<DeferredOutput>(&outcome)) {
+            if (channel.pending_output)
+                (void)channel.pending_output->reply->send(control_error_reply_text("another save took its place"));
+            channel.pending_output = PendingOutputReply{std::make_shared<ReplySender>(std::move(request.reply)), output->serial};
         } else if (auto* open = std::get_if<DeferredOpen>(&outcome)) {
             channel.pending_open = PendingOpenReply{std::make_shared<ReplySender>(std::move(request.reply)), *open};
             ui.control_pending_open = open->doc_id;

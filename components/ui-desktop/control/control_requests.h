@@ -60,7 +60,17 @@ struct DeferredOpen {
     std::uint64_t doc_id = 0;
     std::string path;
 };
-using ControlOutcome = std::variant<Json, DeferredScreenshot, DeferredOpen>;
+// A save, export or print waiting for the book's calculation
+// (SpreadsheetUi::output_wait): answered once it has run or ended unrun.
+// The requests after it are served meanwhile: the window keeps answering.
+struct DeferredOutput {
+    std::uint64_t serial = 0;
+};
+using ControlOutcome = std::variant<Json, DeferredScreenshot, DeferredOpen, DeferredOutput>;
+struct PendingOutputReply {
+    std::shared_ptr<ReplySender> reply;
+    std::uint64_t serial = 0;
+};
 struct PendingOpenReply {
     std::shared_ptr<ReplySender> reply;
     DeferredOpen open;
@@ -88,6 +98,7 @@ struct ControlChannelState {
     std::vector<PendingCapture> pending_captures;
     std::vector<PendingScreenshotReply> pending_screenshot_replies;
     std::optional<PendingOpenReply> pending_open;  // the requests after it wait
+    std::optional<PendingOutputReply> pending_output;
 };
 
 // Hands the queue to the UI state and sets its two per-frame steps.

@@ -149,13 +149,14 @@ void file_view_print_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, Fil
     Json args{{"sheets", state.print_scope == 1 ? "all" : "active"}};
     if (state.fit_to_page) args["fitToPage"] = true;
     if (state.preview_scope != state.print_scope || state.preview_fit != state.fit_to_page || state.preview_doc != doc->doc_id ||
-        state.preview_edits != doc->edit_count) {
+        state.preview_edits != doc->edit_count || state.preview_book.lock() != doc->workbook) {
         auto preview = execute_command_text_error(ui.engine, "file.printPreview", args);
         state.preview_result = preview ? std::move(*preview) : Json(nullptr);
         state.preview_scope = state.print_scope;
         state.preview_fit = state.fit_to_page;
         state.preview_doc = doc->doc_id;
         state.preview_edits = doc->edit_count;
+        state.preview_book = doc->workbook;
         state.preview_shapes_page.reset();
     }
     const Json empty = Json::array();
@@ -215,6 +216,14 @@ void file_view_print_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, Fil
             where.font = toolkit::FontRequest{"ui", 12.5};
             where.color = p.text_secondary;
             preview.add_label(where);
+            // Drawn again once the calculation ends (a new workbook version).
+            if (doc->values_unsettled()) {
+                toolkit::LabelOptions note(file_view_tr(ui, "Calculating\xE2\x80\xA6") + " " +
+                                           file_view_tr(ui, "The preview shows the values as they stand."));
+                note.font = toolkit::FontRequest{"ui", 12.5};
+                note.color = p.warning_accent;
+                preview.add_label(note);
+            }
             preview.add_space(8);
             print_preview_navigation(preview, ui, state.preview_page, pages.size());
         });

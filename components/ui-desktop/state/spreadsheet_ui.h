@@ -118,6 +118,9 @@ struct FileViewState {
     // The Print page's preview, fetched again only when one of its keys changes.
     std::optional<std::uint64_t> preview_doc;
     std::optional<std::uint64_t> preview_edits;
+    // The workbook version the preview shows: a calculation that ends on
+    // the worker puts a new one in without an edit, and the preview follows.
+    std::weak_ptr<const Workbook> preview_book;
     std::uint8_t preview_scope = 2;  // 2: nothing cached
     bool preview_fit = false;
     Json preview_result;
@@ -194,6 +197,30 @@ struct SpreadsheetUi {
     bool force_close = false;  // a close that asks nothing (`app.quit` with force)
     // The folder the last file dialog chose a file in (the next starts there).
     std::string last_dialog_folder;
+    // A save, export or print asked for while the active book's calculation
+    // had not ended: carried out once it has, the window answering
+    // meanwhile under a modal "Calculating…" box (commands that would
+    // change a book are refused); Escape or its Cancel gives it up with
+    // nothing written (begin_output_wait, advance_output_wait).
+    struct OutputWait {
+        std::string command;
+        Json args;
+        std::uint64_t doc_id = 0;
+        std::uint64_t serial = 0;
+        // The Save of the save-changes prompt: the book closes once saved
+        // (the window's close waits meanwhile, and ends if it fails).
+        bool close_after = false;
+    };
+    std::optional<OutputWait> output_wait;
+    std::uint64_t output_wait_serial = 0;
+    // How the last wait ended: the command's answer, or the error it gave
+    // or the reason it never ran (for the control channel's reply).
+    struct OutputWaitEnd {
+        std::uint64_t serial = 0;
+        std::optional<Json> answer;
+        std::string error;
+    };
+    std::optional<OutputWaitEnd> output_wait_ended;
     std::optional<std::pair<std::string, std::string>> message_box;  // (title, body)
     // The box as the last frame drew it, and how many batches of synthetic
     // input were still waiting then: a box takes no keys typed before it

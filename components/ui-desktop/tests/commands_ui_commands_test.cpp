@@ -9,6 +9,7 @@
 
 #include "base/test_files.h"
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
@@ -285,6 +286,108 @@ TEST(UiCommands, ATextBoxEditWhoseSheetIsNoLongerShownWaitsForIt) {
     EXPECT_EQ(ui.engine.active_document()->workbook->active_sheet, 0u);
     EXPECT_TRUE(commit_text_box_edit(ui).ok());
     EXPECT_EQ(text_box_text(ui, id), "typed");
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+namespace {
+
+// A window whose A1 twenty heavy sums read (B1:B20, 60,000 cells each, so
+// an edit of A1 leaves their calculation to the worker), with A1 just set
+// to 5: those cells are due, no worker started yet.
+SpreadsheetUi heavy_edit_ui() {
+    SpreadsheetUi ui = make_command_ui();
+    for (int r = 1; r <= 20; ++r)
+        EXPECT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "B" + std::to_string(r)}, {"input", "=SUM(A2:A60000)+A1"}}));
+    ui.engine.recalc_opens_on_worker = true;
+    EXPECT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "5"}}));
+    EXPECT_TRUE(ui.engine.active_document()->values_unsettled());
+    return ui;
+}
+
+// The frames that start the worker and take its result.
+void calculate(SpreadsheetUi& ui) {
+    ui.engine.settle_open_recalcs(false);
+    ui.engine.settle_open_recalcs(true);
+}
+
+}  // namespace
+
+TEST(OutputWait, ASaveWaitsForTheCalculationHoldingTheBookThenWritesTheSettledValues) {
+    test_files::TempFolder folder{"kg-output-wait"};
+    const std::string file = folder.file("book.csv");
+    SpreadsheetUi ui = heavy_edit_ui();
+    const UiCommandResult waiting = execute_ui_command(ui, "file.exportCsv", Json{{"path", file}});
+    ASSERT_TRUE(waiting) << waiting.error();
+    EXPECT_EQ(*waiting, (Json{{"waiting", true}}));
+    ASSERT_TRUE(ui.output_wait);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // The book stays as it was asked to be written; the window's own
+    // settings still change.
+    const UiCommandResult edit = execute_ui_command(ui, "cell.set", Json{{"cell", "C1"}, {"input", "1"}});
+    EXPECT_FALSE(edit);
+    EXPECT_FALSE(execute_ui_command(ui, "edit.undo", Json::object()));
+    EXPECT_FALSE(execute_ui_command(ui, "file.save", Json{{"path", folder.file("other.xlsx")}}));
+    EXPECT_TRUE(execute_ui_command(ui, "view.theme", Json{{"mode", "dark"}}));
+    advance_output_wait(ui);  // not settled: it goes on waiting
+    ASSERT_TRUE(ui.output_wait);
+    calculate(ui);
+    advance_output_wait(ui);
+    EXPECT_FALSE(ui.output_wait);
+    ASSERT_TRUE(ui.output_wait_ended && ui.output_wait_ended->answer) << (ui.output_wait_ended ? ui.output_wait_ended->error : "");
+    auto bytes = io::read_file_bytes_limited(file);
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(bytes->substr(0, 9), "5,5\r\n,5\r\n");
+}
+
+// How a wait ends without writing: cancelled, its book closed, the
+// program asked to stop is the close signal's session's. Each ends the
+// window's close that waited on it; a save of the save-changes prompt
+// that ends written closes its book.
+TEST(OutputWait, EndsUnrunWhenCancelledOrItsBookClosesAndClosesTheBookAfterThePromptsSave) {
+    test_files::TempFolder folder{"kg-output-wait-end"};
+    const std::string file = folder.file("book.xlsx");
+    {
+        SpreadsheetUi ui = heavy_edit_ui();
+        ASSERT_TRUE(execute_ui_command(ui, "file.save", Json{{"path", file}}));
+        ui.closing_window = true;
+        cancel_output_wait(ui);
+        EXPECT_FALSE(ui.output_wait);
+        EXPECT_FALSE(ui.closing_window);
+        ASSERT_TRUE(ui.output_wait_ended && !ui.output_wait_ended->answer);
+        EXPECT_NE(ui.output_wait_ended->error.find("nothing was written"), std::string::npos);
+        EXPECT_TRUE(ui.toast);
+        calculate(ui);
+        advance_output_wait(ui);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    {
+        SpreadsheetUi ui = heavy_edit_ui();
+        ASSERT_TRUE(execute_ui_command(ui, "file.save", Json{{"path", file}}));
+        ui.closing_window = true;
+        ui.engine.close_workbook(ui.engine.active);
+        advance_output_wait(ui);
+        EXPECT_FALSE(ui.output_wait);
+        EXPECT_FALSE(ui.closing_window);
+        ASSERT_TRUE(ui.output_wait_ended);
+        EXPECT_NE(ui.output_wait_ended->error.find("its book was closed"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    {
+        SpreadsheetUi ui = heavy_edit_ui();
+        ui.engine.new_untitled_workbook();  // another book, shown when the save runs
+        ui.engine.active = 0;
+        ASSERT_TRUE(execute_ui_command(ui, "file.save", Json{{"path", file}}));
+        ui.output_wait->close_after = true;
+        ui.engine.active = 1;
+        calculate(ui);
+        advance_output_wait(ui);
+        ASSERT_TRUE(ui.output_wait_ended && ui.output_wait_ended->answer);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        ASSERT_EQ(ui.engine.workbooks.size(), 1u);
+        EXPECT_FALSE(ui.engine.workbooks[0].path);
+    }
 }
 
 }  // namespace kg::sheet::ui

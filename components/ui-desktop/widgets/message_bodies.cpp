@@ -48,6 +48,17 @@ void message_box_body(const std::string& title, const std::string& text, bool& c
     if (ui.input().key_pressed(toolkit::Key::Enter) || ui.input().key_pressed(toolkit::Key::Escape)) closed = true;
 }
 
+void wait_box_body(const std::string& title, const std::string& text, const std::string& cancel_label, bool& cancelled,
+                   toolkit::Ui& ui) {
+    message_box_header(title, text, ui);
+    ui.add_space(8);
+    ui.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& row) {
+        toolkit::ButtonOptions button("  " + cancel_label + "  ");
+        if (row.add_button(button).clicked()) cancelled = true;
+    }, ui.spacing().interact_size_y);
+    if (ui.input().key_pressed(toolkit::Key::Escape)) cancelled = true;
+}
+
 void toast_body(const std::string& text, toolkit::Ui& ui) {
     toolkit::LabelOptions label(text);
     label.wrap = true;

@@ -41,6 +41,13 @@ void message_box_body(const std::string& title, const std::string& text, bool& c
 // The warning badge beside the title (bold) and the text (wrapped).
 void message_box_header(const std::string& title, const std::string& text, toolkit::Ui& ui);
 
+// The body of the box a save waiting for the book's calculation shows:
+// the header, then `cancel_label` at the right; `cancelled` is set by it
+// or by Escape (Enter does nothing: the wait is not to be ended by
+// accident).
+void wait_box_body(const std::string& title, const std::string& text, const std::string& cancel_label, bool& cancelled,
+                   toolkit::Ui& ui);
+
 // The toast's text, wrapped at 320 points.
 void toast_body(const std::string& text, toolkit::Ui& ui);
 

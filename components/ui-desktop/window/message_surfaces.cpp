@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/common/pane_rows.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/message_bodies.h"
@@ -75,6 +76,27 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // an open editor below it never act on them (Escape closes the box and
     // leaves the edit).
     take_keys();
+}
+
+// While a save waits for the book's calculation: a modal box over the
+// dimmed window, which goes on drawing (the status bar says the
+// calculation runs) and answering; it takes the frame's keys, so nothing
+// typed reaches the grid, and Escape or Cancel gives the save up.
+void show_output_wait(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.output_wait) return;
+    const std::string subject = output_wait_subject(ui.output_wait->command);
+    const std::string title(translate(ui.ui_state.language, "Calculating\xE2\x80\xA6"));
+    const std::string body = subject + " is carried out once the book's calculation ends. Esc cancels it.";
+    const std::string cancel(translate(ui.ui_state.language, "Cancel"));
+    bool cancelled = false;
+    toolkit::Modal(toolkit::Id::make("output_wait"))
+        .backdrop_color(toolkit::Color{0, 0, 0, 60.0f / 255.0f})
+        .content_width(380)
+        .show(ctx, [&](toolkit::Ui& m) { wait_box_body(title, body, cancel, cancelled, m); });
+    std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
+        return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
+    });
+    if (cancelled) cancel_output_wait(ui);
 }
 
 // A short message above the window's bottom edge for 2.5 seconds.

@@ -332,6 +332,12 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // An open that showed its first screen ends once its whole read has:
     // the whole workbook is put in, and the open's answer given.
     if (ui.engine.settle_open_recalcs(false)) ctx.request_repaint();
+    // A save that waited for the calculation is carried out once it has
+    // ended (the worker's end asks for this frame; a slow look besides).
+    if (ui.output_wait) {
+        advance_output_wait(ui);
+        ctx.request_repaint_after(ui.output_wait ? 0.25 : 0.0);
+    }
     finish_pending_opens(ui);
     if (ui.fonts_non_japanese && *ui.fonts_non_japanese != !is_japanese(ui)) {
         ui.fonts_ready = false;
@@ -403,8 +409,10 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
         carry_out_key_tip(ui, ctx, action);
     cycle_window_regions(ui, ctx);
-    // The message box first: it takes the keys of the frame while it shows.
+    // The message box first: it takes the keys of the frame while it shows;
+    // then a save's wait for the calculation, which takes them likewise.
     show_message_box(ui, ctx);
+    show_output_wait(ui, ctx);
     // Every road into the File view writes an edit still open first, as its
     // pages save, print and close the workbook (a refused one keeps the
     // sheet shown, its message over it).
@@ -467,6 +475,9 @@ bool window_may_close(SpreadsheetUi& ui) {
     if (ui.data_sheet || ui.force_close) return true;
     // The prompt, or the file dialog its Save opened for a new book, still open.
     if (ui.dialog && (ui.dialog->kind == "saveChanges" || ui.dialog->kind == "fileChooser")) return false;
+    // A save waiting for the book's calculation: the close goes on once it
+    // has written (or ends with it, when it fails or is given up).
+    if (ui.output_wait) return false;
     // A modal dialog waits for its own answer: the window stays, and what
     // was typed into it with it (the start page holds nothing typed).
     if (ui.dialog && ui.dialog->kind != "start") {

@@ -81,6 +81,8 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         // way before this step, so the one left is marked the same).
         to.back().values_due = doc->values_unsettled();
         doc->recalc_due = entry.values_due;
+        // Cells left to the worker were the workbook's that goes.
+        doc->cells_due.clear();
         doc->workbook = std::move(entry.workbook);
         doc->selection = std::move(entry.selection);
         doc->sheet_selections = std::move(remembered);

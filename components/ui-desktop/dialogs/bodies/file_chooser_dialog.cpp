@@ -74,6 +74,11 @@ void use_chosen_path(SpreadsheetUi& ui, const std::string& purpose, const std::s
     }
     run_ui_command(ui, "file.save", Json{{"path", path}});
     if (purpose != "saveAndClose" || !ui.engine.active_document()) return;
+    // Waiting for the book's calculation: it closes once saved.
+    if (ui.output_wait) {
+        ui.output_wait->close_after = true;
+        return;
+    }
     // The save before a close: a book that did not save stays open, and so
     // does the window.
     if (!chooser_book_saved(ui)) {

@@ -92,6 +92,12 @@ void save_changes_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
                 run_ui_command(ui, "file.save", Json::object());
             }
             if (!ui.engine.active_document()) return;
+            // Waiting for the book's calculation: the book closes once the
+            // save is done (advance_output_wait), the window's close with it.
+            if (ui.output_wait) {
+                ui.output_wait->close_after = true;
+                return;
+            }
             // Not saved (it needs a name that was not given): the workbook
             // stays open, and so does the window.
             if (!active_saved(ui)) {

@@ -1,0 +1,80 @@
+// Typing into a cell that 50,000 SUMPRODUCTs read (B1:B50000, each over a
+// hundred cells of column A times A1), in the window's engine: the edit on
+// the window's thread, whose calculation of the readers goes to the worker
+// (the work past kEditWorkOnWindow), against the same edit calculated in
+// place as the command line does. Goal: the window's edit within a frame
+// (16 ms, Release) whatever the readers cost. The answer is checked: once
+// the worker has ended, every reader holds the sum the new A1 gives.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "components/calc/recalc/recalc.h"
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "components/model/workbook/sheet_access.h"
+
+namespace {
+
+using namespace kg;
+using namespace kg::sheet;
+
+constexpr std::uint32_t kReaders = 50'000;
+constexpr std::uint32_t kSummed = 100;  // A2:A101, each 1
+
+Engine heavy_readers_engine(bool on_worker) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::number(1), nullptr, 0});
+    for (std::uint32_t r = 1; r <= kSummed; ++r) s.cells.set(r, 0, Cell{Value::number(1), nullptr, 0});
+    const std::string formula = "=SUMPRODUCT($A$2:$A$" + std::to_string(kSummed + 1) + "*$A$1)";
+    for (std::uint32_t r = 0; r < kReaders; ++r) s.cells.set(r, 1, cell_from_formula(parse_formula_input(formula)));
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Readers"));
+    engine.recalc_opens_on_worker = on_worker;
+    return engine;
+}
+
+void check_readers(const Engine& engine, int typed) {
+    const Sheet& sheet = engine.active_document()->workbook->sheet(0);
+    for (std::uint32_t r = 0; r < kReaders; r += kReaders / 10) {
+        const Value v = cell_value_at(sheet, r, 1);
+        if (!v.is_number() || v.as_number() != static_cast<double>(kSummed) * typed) {
+            std::fprintf(stderr, "B%u does not hold %u x %d\n", r + 1, kSummed, typed);
+            std::abort();
+        }
+    }
+}
+
+void type_into_a1(benchmark::State& state, bool on_worker) {
+    Engine engine = heavy_readers_engine(on_worker);
+    int typed = 1;
+    double edit_ms = 0;
+    for (auto _ : state) {
+        typed = typed == 5 ? 6 : 5;
+        const auto t0 = std::chrono::steady_clock::now();
+        const CmdResult set = execute_command(engine, "cell.set", Json{{"cell", "A1"}, {"input", std::to_string(typed)}});
+        edit_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!set.ok()) std::abort();
+        // The window's next frames: the worker started, then its result taken.
+        state.PauseTiming();
+        engine.settle_open_recalcs(false);
+        engine.settle_open_recalcs(true);
+        state.ResumeTiming();
+    }
+    state.counters["edit_ms"] = state.iterations() ? edit_ms / static_cast<double>(state.iterations()) : 0;
+    if (engine.open_recalc_pending()) std::abort();
+    check_readers(engine, typed);
+}
+
+void BM_HeavyEditInTheWindow(benchmark::State& state) { type_into_a1(state, true); }
+BENCHMARK(BM_HeavyEditInTheWindow)->Unit(benchmark::kMillisecond);
+
+void BM_HeavyEditCalculatedInPlace(benchmark::State& state) { type_into_a1(state, false); }
+BENCHMARK(BM_HeavyEditCalculatedInPlace)->Unit(benchmark::kMillisecond);
+
+}  // namespace
