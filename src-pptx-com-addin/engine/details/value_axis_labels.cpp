@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
@@ -28,6 +30,36 @@ struct ValueLabelRun {
     double step = 0;  // the tick step, which settles the decimal a tick stands for
 };
 
+// Labels of one axis that would stand on each other: the step is widened
+// where the plot is too short for its ticks' labels, but the widest step
+// still draws two ends, and a 100 % axis always runs 0 to 100, so on a plot
+// shorter than two labels the ends meet. The end farther from 0 is kept (the
+// top one of two as far; it tells the scale, the axis line shows 0), then,
+// walking towards the other end, each label that stands clear of the last
+// one kept; the others go out unshown. `labels` holds the run's elements in
+// tick order (ascending values), `values` their ticks' values.
+void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i].visible) shown.push_back(i);
+    if (shown.size() < 2) return;
+    if (!(std::fabs(values[shown.front()]) > std::fabs(values[shown.back()])))
+        std::reverse(shown.begin(), shown.end());
+    const auto span_of = [along_x](const DrawElement& e) {
+        return along_x ? std::pair{e.x, e.x + e.width} : std::pair{e.y, e.y + e.height};
+    };
+    auto kept = span_of(labels[shown.front()]);
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+        DrawElement& label = labels[shown[k]];
+        const auto here = span_of(label);
+        if (here.first < kept.second && kept.first < here.second) {
+            label.visible = 0;
+            continue;
+        }
+        kept = here;
+    }
+}
+
 void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, const ValueLabelRun& run) {
     const Side side = run.side;
     const AxisOptions& axis = build.model().axes.sides[side];
@@ -43,6 +75,8 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     // canvas edge: the bands beside the plot keep room for the labels, but
     // on a canvas too narrow for its bands they shrink, and a label beside
     // the plot is cut to the canvas left to it.
+    const std::size_t first = build.elements.size();
+    std::vector<double> values;  // of the labels appended, in order
     double max_width = by_value ? side_value_label_max_width(build.model()) : value_label_max_width(build.model());
     if (by_value) {
         const double room = side == Side::Left ? plot.x - d : build.model().canvas_width - (plot.x + plot.width + d);
@@ -94,7 +128,9 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         set_box_px(label, x, y, w, h);
         if (!fits) label.visible = 0;
         build.elements.push_back(std::move(label));
+        values.push_back(tick.value);
     }
+    hide_meeting_value_labels(std::span(build.elements).subspan(first), values, !by_value);
 }
 
 }  // namespace
