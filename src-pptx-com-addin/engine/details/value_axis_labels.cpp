@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
@@ -29,36 +28,6 @@ struct ValueLabelRun {
     const Json* number_format = nullptr;
     double step = 0;  // the tick step, which settles the decimal a tick stands for
 };
-
-// Labels of one axis that would stand on each other: the step is widened
-// where the plot is too short for its ticks' labels, but the widest step
-// still draws two ends, and a 100 % axis always runs 0 to 100, so on a plot
-// shorter than two labels the ends meet. The end farther from 0 is kept (the
-// top one of two as far; it tells the scale, the axis line shows 0), then,
-// walking towards the other end, each label that stands clear of the last
-// one kept; the others go out unshown. `labels` holds the run's elements in
-// tick order (ascending values), `values` their ticks' values.
-void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x) {
-    std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        if (labels[i].visible) shown.push_back(i);
-    if (shown.size() < 2) return;
-    if (!(std::fabs(values[shown.front()]) > std::fabs(values[shown.back()])))
-        std::reverse(shown.begin(), shown.end());
-    const auto span_of = [along_x](const DrawElement& e) {
-        return along_x ? std::pair{e.x, e.x + e.width} : std::pair{e.y, e.y + e.height};
-    };
-    auto kept = span_of(labels[shown.front()]);
-    for (std::size_t k = 1; k < shown.size(); ++k) {
-        DrawElement& label = labels[shown[k]];
-        const auto here = span_of(label);
-        if (here.first < kept.second && kept.first < here.second) {
-            label.visible = 0;
-            continue;
-        }
-        kept = here;
-    }
-}
 
 void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, const ValueLabelRun& run) {
     const Side side = run.side;
@@ -130,6 +99,8 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         build.elements.push_back(std::move(label));
         values.push_back(tick.value);
     }
+    // Where even the widest step leaves labels meeting, the end farther from
+    // 0 stays.
     hide_meeting_value_labels(std::span(build.elements).subspan(first), values, !by_value);
 }
 

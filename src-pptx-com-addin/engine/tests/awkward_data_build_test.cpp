@@ -507,7 +507,8 @@ std::vector<std::string> shown_texts(const ChartDrawing& drawing, std::string_vi
 // apart, with a wider step where the chosen one would crowd them: on the
 // primary axis and on a combo's secondary one. Where even the widest step
 // leaves two labels meeting (a 100 % axis always runs 0 to 100, a plot
-// shorter than two labels), the end farther from 0 is shown alone.
+// shorter or narrower than two labels), the end farther from 0 is shown
+// alone, on every value axis.
 TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
     const struct {
         const char* name;
@@ -541,6 +542,11 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
          Json::parse(R"({"orientation": "horizontal", "canvas": {"width": 150},
                          "axes": {"bottom": {"id": "primaryRange", "labels": {"fontSize": 30}}, "left": {"id": "domain"}}})"),
          "axisLabel-bottom-", {"..."}},
+        {"a scatter chart's x axis beside a legend on a narrow canvas", "scatter",
+         Json::parse(R"j({"canvas": {"width": 150}, "legend": {"position": "right", "visible": true},
+                          "seriesData": [["", "X", "Y", "Size", "Group"], ["A", 32.52, 28.8, 1, "Sales 2026 (EUR m)"],
+                                         ["B", 91, 14.7, 1, "Sales 2026 (EUR m)"], ["C", 0.78, 2.92, 1, "Sales 2026 (EUR m)"]]})j"),
+         "axisLabel-bottom-", {"100"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
