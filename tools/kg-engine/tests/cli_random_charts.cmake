@@ -10,11 +10,12 @@
 #           than the room claimed for it (the claim's budget is another's)
 #   7       a footnote of one word longer than the canvas is as wide as it
 #   12      a bar Mekko's cut names stand past the canvas' left edge
-# Later seeds: value labels on plots shorter than two of them (116 a 100 %
-# chart, 293, 456 and 595 labels taller than the plot, which keep the end
-# farther from 0), a combo's secondary axis stepped for its plot (533).
+# Later seeds: value labels on plots too short for two of them, which keep
+# the end farther from 0 (116 a 100 % chart; 293, 456 and 595 labels taller
+# than the plot; 313 a scatter x axis narrower than two labels), a combo's
+# secondary axis stepped for its plot (533).
 set(_open 5 7 12 20)
-set(_later 116 293 456 533 595)
+set(_later 116 293 313 456 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
