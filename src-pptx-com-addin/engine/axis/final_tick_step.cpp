@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/axis/final_tick_step.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,12 @@ double widest(const std::vector<std::string>& texts, double px, const std::strin
 // that does, or the widest candidate when none does. The step is chosen for
 // the length between the chart paddings, which counts the paddings too, and
 // the axis ends are rounded out to the step, so a short plot may draw more
-// ticks than that length holds labels.
-double widen_for_plot(const ChartModel& model, double lo, double hi, double step, double plot_length,
-                      double extent, bool zero_free, bool percent) {
+// ticks than that length holds labels. `axis_for` lays the axis out with a
+// step (the primary or the secondary one).
+double widen_for_plot(const std::function<AxisScale(double)>& axis_for, double lo, double hi, double step,
+                      double plot_length, double extent, bool zero_free, bool percent) {
     auto fits = [&](double s) {
-        const AxisScale axis = layout_value_axis_with_breaks(model, true, s);
+        const AxisScale axis = axis_for(s);
         const double intervals = axis.step > 0 ? std::round((axis.max - axis.min) / axis.step) : 0;
         return !(intervals > 0) || plot_length / intervals >= extent;
     };
@@ -43,6 +45,28 @@ double widen_for_plot(const ChartModel& model, double lo, double hi, double step
         widest_step = s;
     }
     return widest_step;
+}
+
+// The secondary step for the length between the chart paddings (cached in
+// `secondary_step`), then, when the fitted plot is known and neither of the
+// axis' bounds is custom, widened until its ticks stand a label's extent
+// apart on that plot: the secondary labels stand beside the same plot as the
+// primary ones, and a step chosen for the whole canvas crowds them on a plot
+// much shorter.
+void fit_secondary_step(const ChartModel& model, const AxisOptions& secondary, double length, double extent,
+                        std::optional<double> plot_length, std::optional<double>& secondary_step) {
+    cache_secondary_tick_step(model, length, extent, secondary_step);
+    if (!secondary_step || !plot_length) return;
+    const AxisLabelOptions& labels = secondary.labels;
+    if (auto p = labels.preferred_tick_interval; p && *p > 0 && *secondary_step == *p) return;
+    const SecondaryBounds bounds = secondary_axis_bounds(model);
+    if (bounds.min_set || bounds.max_set) return;
+    const auto axis_for = [&model](double s) {
+        return compute_secondary_axis_scale(model, std::nullopt, s).value_or(AxisScale{});
+    };
+    const ChartTypeFlags& flags = model.type_flags;
+    secondary_step = widen_for_plot(axis_for, bounds.data_min, bounds.data_max, *secondary_step, *plot_length,
+                                    extent, flags.scatter_like, flags.hundred_percent_scaled);
 }
 
 }  // namespace
@@ -78,13 +102,16 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
         double m = widest(samples, px, labels.family(), measure);
         length = model.canvas_width - paddings.left - paddings.right;
         extent = m > 0 ? m : px;
-        if (const AxisOptions* secondary = model.axes.secondary_axis()) {
-            const AxisLabelOptions& labels2 = secondary->labels;
-            double px2 = labels2.font_px();
-            double m2 = widest(secondary_axis_sample_labels(model), px2, labels2.family(), measure);
-            double extent2 = m2 > 0 ? m2 : px2;
-            cache_secondary_tick_step(model, length, 1.2 * extent2, secondary_step);
+    }
+    if (const AxisOptions* secondary = model.axes.secondary_axis()) {
+        const AxisLabelOptions& labels2 = secondary->labels;
+        const double px2 = labels2.font_px();
+        double extent2 = px2;
+        if (model.horizontal) {
+            const double m2 = widest(secondary_axis_sample_labels(model), px2, labels2.family(), measure);
+            if (m2 > 0) extent2 = m2;
         }
+        fit_secondary_step(model, *secondary, length, 1.2 * extent2, plot_length, secondary_step);
     }
     extent = 1.2 * extent;
 
@@ -104,16 +131,17 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
     const double step = choose_tick_step_from_data(lo, hi, length, extent, preferred, previous,
                                                    flags.scatter_like, flags.hundred_percent_scaled);
     if (!plot_length || (preferred.given && step == preferred.value)) return step;
+    const auto primary_axis = [&model](double s) { return layout_value_axis_with_breaks(model, true, s); };
     // A previous pass may have widened the step for a plot shorter than this
     // one; the step chosen afresh is taken again when this plot holds it.
     if (previous.given) {
         const double fresh = choose_tick_step_from_data(lo, hi, length, extent, preferred, {},
                                                         flags.scatter_like, flags.hundred_percent_scaled);
-        if (fresh < step && widen_for_plot(model, lo, hi, fresh, *plot_length, extent, flags.scatter_like,
+        if (fresh < step && widen_for_plot(primary_axis, lo, hi, fresh, *plot_length, extent, flags.scatter_like,
                                            flags.hundred_percent_scaled) == fresh)
             return fresh;
     }
-    return widen_for_plot(model, lo, hi, step, *plot_length, extent, flags.scatter_like,
+    return widen_for_plot(primary_axis, lo, hi, step, *plot_length, extent, flags.scatter_like,
                           flags.hundred_percent_scaled);
 }
 

@@ -9,8 +9,10 @@
 //
 // A step chosen from the data is then checked against the length the fitted
 // plot gives the axis: where the ticks it draws would stand closer than a
-// label's extent, a wider candidate is taken. On horizontal charts with a
-// secondary axis the secondary step is refitted to the same length first.
+// label's extent, a wider candidate is taken. On charts with a secondary axis
+// the secondary step is refitted to the same length first, and widened the
+// same way for the fitted plot (vertical: extent = the secondary label px;
+// horizontal: the widest of its sample labels).
 #pragma once
 
 #include <optional>
@@ -23,9 +25,9 @@ namespace kg::chart {
 struct ChartModel;
 
 // The step; always a number. The previous step (of the last padding pass) is
-// passed to the choosers as the custom interval. On horizontal charts with a
-// secondary axis the secondary labels are measured with the settled secondary
-// step, which is then refitted in place (see cache_secondary_tick_step).
+// passed to the choosers as the custom interval. On charts with a secondary
+// axis the settled secondary step is refitted in place for the same length
+// and widened for `plot_length` (see cache_secondary_tick_step).
 // `paddings`: where the innermost chart padding part of each edge band starts,
 // measured from its canvas edge inward ("topChartPadding", "bottomChartPadding",
 // "leftChartPadding", "rightChartPadding"); 0 when a band has no such part.

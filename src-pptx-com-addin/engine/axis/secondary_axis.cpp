@@ -23,21 +23,32 @@ OptionalInterval positive_interval(std::optional<double> v) {
 
 }  // namespace
 
+SecondaryBounds secondary_axis_bounds(const ChartModel& model) {
+    SecondaryBounds out;
+    const auto [data_min, data_max] = secondary_data_range(model).value_or(std::pair{0.0, 0.0});
+    out.data_min = data_min;
+    out.data_max = data_max;
+    const AxisOptions* options = model.axes.secondary_axis();
+    if (!options) return out;
+    // Only crossing bounds drop each other here, not the one-sided rules of
+    // the primary axis.
+    const std::optional<double> cmin = options->labels.custom_min;
+    const std::optional<double> cmax = options->labels.custom_max;
+    out.min_set = cmin && std::isfinite(*cmin) && data_min >= *cmin;
+    out.max_set = cmax && std::isfinite(*cmax) && *cmax >= data_max;
+    if (out.min_set && out.max_set && *cmin >= *cmax) out.min_set = out.max_set = false;
+    return out;
+}
+
 std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
                                                       std::optional<ScaleOverride> override,
                                                       std::optional<double> settled_step) {
     const AxisOptions* options = model.axes.secondary_axis();
     if (!options) return std::nullopt;
     const AxisLabelOptions& labels = options->labels;
-    auto [data_min, data_max] = secondary_data_range(model).value_or(std::pair{0.0, 0.0});
-
-    // Only crossing bounds drop each other here, not the one-sided rules of
-    // the primary axis.
+    const auto [data_min, data_max, min_set, max_set] = secondary_axis_bounds(model);
     const std::optional<double> cmin = labels.custom_min;
     const std::optional<double> cmax = labels.custom_max;
-    bool min_set = cmin && std::isfinite(*cmin) && data_min >= *cmin;
-    bool max_set = cmax && std::isfinite(*cmax) && *cmax >= data_max;
-    if (min_set && max_set && *cmin >= *cmax) min_set = max_set = false;
     double lo = min_set ? *cmin : data_min;
     double hi = max_set ? *cmax : data_max;
 
@@ -45,7 +56,7 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
     OptionalInterval custom = positive_interval(labels.custom_tick_interval);
 
     double step;
-    if (!override && settled_step && model.horizontal) {
+    if (!override && settled_step) {
         step = *settled_step;
     } else {
         double axis_length = override ? override->axis_length
@@ -87,7 +98,7 @@ std::optional<AxisScale> secondary_axis_scale(const ChartContext& context) {
 
 void cache_secondary_tick_step(const ChartModel& model, double axis_length, double label_height,
                                std::optional<double>& settled_step) {
-    if (!model.horizontal || !model.axes.secondary) return;
+    if (!model.axes.secondary) return;
     settled_step.reset();
     if (auto scale = compute_secondary_axis_scale(model, ScaleOverride{axis_length, label_height}, std::nullopt)) {
         settled_step = scale->step;

@@ -27,9 +27,21 @@ struct ScaleOverride {
     double label_height = 0;
 };
 
+// The secondary axis' data range (secondary_data_range, (0, 0) without a
+// line-series block) and which of its custom bounds hold: a bound is set
+// when it is a finite number the data stay on the inside of, and two bounds
+// that cross drop each other.
+struct SecondaryBounds {
+    double data_min = 0;
+    double data_max = 0;
+    bool min_set = false;
+    bool max_set = false;
+};
+SecondaryBounds secondary_axis_bounds(const ChartModel& model);
+
 // The secondary scale; none when the chart has no secondary value axis.
-// Without an override a horizontal chart takes the settled step, when the
-// layout has one (see cache_secondary_tick_step).
+// Without an override the chart takes the settled step, when the layout has
+// one (see cache_secondary_tick_step).
 std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
                                                       std::optional<ScaleOverride> override,
                                                       std::optional<double> settled_step);
@@ -46,10 +58,13 @@ std::optional<AxisScale> secondary_axis_scale(const ChartContext& context);
 // kept only for the secondary labels the drawing puts beside the plot.
 bool secondary_scale_labelled(const AxisScale* scale);
 
-// On horizontal charts with a secondary axis: replaces the settled step by
-// the step of the scale computed for the given lengths (none when there is no
-// such scale). The plot edge computation calls it so that the later steps use
-// the same secondary step. Other charts leave it as it is.
+// On charts with a secondary axis: replaces the settled step by the step of
+// the scale computed for the given lengths (none when there is no such
+// scale). The plot edge computation calls it with the length its pass leaves
+// the value axes, so that the later steps use the same secondary step: the
+// secondary labels stand beside the plot, upright or on its side, and a step
+// chosen for the whole canvas would crowd them on a plot much shorter.
+// Charts without a secondary axis leave it as it is.
 void cache_secondary_tick_step(const ChartModel& model, double axis_length, double label_height,
                                std::optional<double>& settled_step);
 

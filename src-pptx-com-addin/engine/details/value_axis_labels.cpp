@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     // canvas edge: the bands beside the plot keep room for the labels, but
     // on a canvas too narrow for its bands they shrink, and a label beside
     // the plot is cut to the canvas left to it.
+    const std::size_t first = build.elements.size();
+    std::vector<double> values;  // of the labels appended, in order
     double max_width = by_value ? side_value_label_max_width(build.model()) : value_label_max_width(build.model());
     if (by_value) {
         const double room = side == Side::Left ? plot.x - d : build.model().canvas_width - (plot.x + plot.width + d);
@@ -94,7 +97,11 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         set_box_px(label, x, y, w, h);
         if (!fits) label.visible = 0;
         build.elements.push_back(std::move(label));
+        values.push_back(tick.value);
     }
+    // Where even the widest step leaves labels meeting, the end farther from
+    // 0 stays.
+    hide_meeting_value_labels(std::span(build.elements).subspan(first), values, !by_value);
 }
 
 }  // namespace

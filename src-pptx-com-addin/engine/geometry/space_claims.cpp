@@ -39,7 +39,7 @@ bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, Side side) {
     const std::vector<SpaceClaim> y = sorted_by_id(b, side);
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i)
-        if (x[i].id != y[i].id || !(x[i].amount == y[i].amount)) return false;
+        if (x[i].id != y[i].id || !(std::fabs(x[i].amount - y[i].amount) < kSameClaimPx)) return false;
     return true;
 }
 

@@ -40,8 +40,17 @@ double largest_claim(std::span<const SpaceClaim> claims);
 // The largest amount of a side's claims; 0 when it has none.
 double largest_claim(const ClaimsMap& claims, Side side);
 
+// Two amounts of one claim closer than this are the same claim. The claims
+// that the totals rows round are held to the nearest whole pixel (half a
+// pixel either way), and an amount left unrounded (the room below negative
+// totals) creeps towards its value by ever smaller fractions from pass to
+// pass, so that compared exactly a layout whose room no longer moves by a
+// visible amount would run to the pass limit and be reported unsettled.
+inline constexpr double kSameClaimPx = 0.5;
+
 // Whether one side holds the same claims in both maps once each is sorted
-// stably by id: same count, equal ids, exactly equal amounts (NaN never is).
+// stably by id: same count, equal ids, amounts less than kSameClaimPx apart
+// (NaN never is).
 bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, Side side);
 
 }  // namespace kg::chart

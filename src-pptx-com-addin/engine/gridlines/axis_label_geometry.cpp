@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
@@ -86,6 +88,28 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
     label.width = (x1 - x0) * 0.75;
     label.height = (y1 - y0) * 0.75;
     return label;
+}
+
+void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i].visible) shown.push_back(i);
+    if (shown.size() < 2) return;
+    if (!(std::fabs(values[shown.front()]) > std::fabs(values[shown.back()])))
+        std::reverse(shown.begin(), shown.end());
+    const auto span_of = [along_x](const DrawElement& e) {
+        return along_x ? std::pair{e.x, e.x + e.width} : std::pair{e.y, e.y + e.height};
+    };
+    auto kept = span_of(labels[shown.front()]);
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+        DrawElement& label = labels[shown[k]];
+        const auto here = span_of(label);
+        if (here.first < kept.second && kept.first < here.second) {
+            label.visible = 0;
+            continue;
+        }
+        kept = here;
+    }
 }
 
 }  // namespace kg::chart

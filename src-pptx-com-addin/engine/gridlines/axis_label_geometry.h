@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -38,6 +39,17 @@ struct BesideLabelRun {
     double bottom() const { return top + height; }
 };
 BesideLabelRun beside_value_label_run(double px, std::string_view family, double height);
+
+// Value labels of one axis that would stand on each other: the step is
+// widened where the plot is too short for its ticks' labels, but the widest
+// step still draws two ends, and a 100 % axis always runs 0 to 100, so on a
+// plot shorter than two labels (narrower, on its side) the ends meet. The
+// end farther from 0 stays shown (the top one of two as far: it tells the
+// scale, the axis line shows 0), then, walking towards the other end, each
+// label that stands clear of the last one kept along the axis (x when
+// `along_x`, else y); the others go out unshown. `labels` holds one axis'
+// elements in tick order (ascending values), `values` their ticks' values.
+void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x);
 
 // `first` when the labels' `position` is exactly "chart-top", else `second`.
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second);

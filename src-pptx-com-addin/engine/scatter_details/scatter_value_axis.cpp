@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
@@ -79,6 +81,8 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     }
     const Json format = scatter_tick_label_format(bottom.labels, scale.step);
 
+    const std::size_t first = elements.size();
+    std::vector<double> values;  // of the labels appended, in order
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
         const std::string key = tick_override_key(tick.value, scale.step, bottom.labels.value_keys);
@@ -95,7 +99,11 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         label.height = line_height * 0.75;
         label.text = read_font_style_with_overrides(text, labels, true, i, key, "center");
         elements.push_back(std::move(label));
+        values.push_back(tick.value);
     }
+    // The step is widened until the labels fit the plot's width; on a plot
+    // narrower than two of them they still meet.
+    hide_meeting_value_labels(std::span(elements).subspan(first), values, true);
 }
 
 }  // namespace kg::chart

@@ -494,15 +494,28 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfHugeValuesShowTheirTicksDecimals) {
     }
 }
 
+std::vector<std::string> shown_texts(const ChartDrawing& drawing, std::string_view prefix) {
+    std::vector<std::string> texts;
+    for (const DrawElement& e : drawing.elements)
+        if (std::string_view(e.id).starts_with(prefix) && e.text && e.visible) texts.push_back(e.text->text);
+    return texts;
+}
+
 // Plots much shorter than their canvas (the step is first chosen for the
 // length between the chart paddings, which counts the paddings too, and the
 // axis ends round out to it): the value labels the fitted plot shows stand
-// apart, with a wider step where the chosen one would crowd them.
+// apart, with a wider step where the chosen one would crowd them: on the
+// primary axis and on a combo's secondary one. Where even the widest step
+// leaves two labels meeting (a 100 % axis always runs 0 to 100, a plot
+// shorter or narrower than two labels), the end farther from 0 is shown
+// alone, on every value axis.
 TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
     const struct {
         const char* name;
         const char* type;
         Json options;  // merged over the default document
+        const char* labels = "axisLabel-left-";
+        std::vector<std::string> shown = {};  // empty: at least two, whichever
     } cases[] = {
         {"an area between a subtitle and a footnote", "stackedArea",
          Json::parse(R"({"canvas": {"height": 120}, "subtitle": {"visible": true}, "footnote": {"visible": true}})")},
@@ -510,6 +523,35 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
          Json::parse(R"({"canvas": {"height": 120}, "footnote": {"visible": true},
                          "seriesData": [["", "C0"], ["C1", -61], [")" +
                      std::string(90, 'x') + R"(", 2.579]]})")},
+        {"a combo's secondary axis under a subtitle", "combo",
+         Json::parse(R"({"canvas": {"height": 120}, "subtitle": {"visible": true}})"), "axisLabel-right-"},
+        {"a combo's secondary axis over a narrow plot on its side", "combo",
+         Json::parse(R"({"orientation": "horizontal", "canvas": {"width": 200},
+                         "axes": {"top": {"id": "secondaryRange", "enabled": true, "visible": true, "boundSeries": [0]},
+                                  "right": {"id": "unused", "enabled": false, "visible": false}}})"),
+         "axisLabel-top-"},
+        {"a 100 % chart between a subtitle and a footnote", "stackedBar100",
+         Json::parse(R"({"canvas": {"height": 90}, "subtitle": {"visible": true}, "footnote": {"visible": true}})"),
+         "axisLabel-left-", {"100%"}},
+        {"a Mekko chart between a subtitle and a footnote", "mekko",
+         Json::parse(R"({"canvas": {"height": 90}, "subtitle": {"visible": true}, "footnote": {"visible": true}})"),
+         "axisLabel-left-", {"100%"}},
+        {"a line whose labels are taller than its plot", "line",
+         Json::parse(R"({"canvas": {"height": 120}, "axes": {"left": {"labels": {"fontSize": 40}}}})"),
+         "axisLabel-left-", {"40"}},
+        {"a negative line whose labels are taller than its plot", "line",
+         Json::parse(R"({"canvas": {"height": 120}, "axes": {"left": {"labels": {"fontSize": 40}}},
+                         "seriesData": [["", "A", "B"], ["S", -30, -12]]})"),
+         "axisLabel-left-", {"-50"}},
+        {"a 100 % chart on its side narrower than its labels", "stackedBar100",
+         Json::parse(R"({"orientation": "horizontal", "canvas": {"width": 150},
+                         "axes": {"bottom": {"id": "primaryRange", "labels": {"fontSize": 30}}, "left": {"id": "domain"}}})"),
+         "axisLabel-bottom-", {"..."}},
+        {"a scatter chart's x axis beside a legend on a narrow canvas", "scatter",
+         Json::parse(R"j({"canvas": {"width": 150}, "legend": {"position": "right", "visible": true},
+                          "seriesData": [["", "X", "Y", "Size", "Group"], ["A", 32.52, 28.8, 1, "Sales 2026 (EUR m)"],
+                                         ["B", 91, 14.7, 1, "Sales 2026 (EUR m)"], ["C", 0.78, 2.92, 1, "Sales 2026 (EUR m)"]]})j"),
+         "axisLabel-bottom-", {"100"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,8 +559,32 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
         doc.merge_patch(c.options);
         const Result<ChartDrawing> drawing = build(doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
-        EXPECT_GE(texts_of(*drawing, "axisLabel-left-").size(), 2u);
-        EXPECT_EQ(overlapping(*drawing, "axisLabel-left-"), std::vector<std::string>{});
+        if (c.shown.empty()) EXPECT_GE(shown_texts(*drawing, c.labels).size(), 2u);
+        else EXPECT_EQ(shown_texts(*drawing, c.labels), c.shown);
+        EXPECT_EQ(overlapping(*drawing, c.labels), std::vector<std::string>{});
+    }
+}
+
+// Room below negative bars and stacks, claimed unrounded, creeps towards
+// its value by ever smaller fractions as the plot it shortens moves the
+// bars' ends; the padding passes settle once it moves by less than half a
+// pixel instead of running to their limit.
+TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
+    const struct {
+        const char* type;
+        Json options;
+    } cases[] = {
+        {"stackedBar", Json::parse(R"({"seriesData": [["", "A", "B"], ["S1", -61, 23], ["S2", -17, -70]]})")},
+        {"clusteredBar", Json::parse(R"({"canvas": {"height": 120}, "seriesData": [["", "A"], ["S1", -123456789012]]})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json doc = *default_document_for_type(c.type);
+        doc.merge_patch(c.options);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
+        expect_on_canvas(*drawing, "totalLabel-");
     }
 }
 

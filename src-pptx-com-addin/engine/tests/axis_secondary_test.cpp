@@ -68,23 +68,30 @@ TEST(SecondaryAxis, NoneWithoutBoundLineSeries) {
     EXPECT_FALSE(secondary_axis_scale(model_of(doc)));
 }
 
-TEST(SecondaryAxis, CachedStepOnHorizontalCharts) {
-    ChartContext h{model_of(combo(Json::array({"L", 3, 20, 47}), Json::object(), {{"orientation", "horizontal"}})), {}};
-    std::optional<double>& settled = h.layout_state.secondary_tick_step;
-    settled = 20;
-    EXPECT_EQ(secondary_axis_scale(h)->step, 20);
-    EXPECT_EQ(secondary_axis_scale(h)->max, 60);
-    EXPECT_EQ(secondary_axis_scale(h.model)->step, 8);  // the model alone has no settled step
-    // An override ignores the cache.
-    EXPECT_EQ(compute_secondary_axis_scale(h.model, ScaleOverride{450, 19.19952}, settled)->step, 8);
-    cache_secondary_tick_step(h.model, 450, 19.19952, settled);
-    EXPECT_EQ(settled, 8);
-    // Vertical charts neither read nor write the cache.
-    ChartContext v{model_of(combo(Json::array({"L", 3, 20, 47}))), {}};
-    v.layout_state.secondary_tick_step = 20;
-    EXPECT_EQ(secondary_axis_scale(v)->step, 8);
-    cache_secondary_tick_step(v.model, 1000, 1, v.layout_state.secondary_tick_step);
-    EXPECT_EQ(v.layout_state.secondary_tick_step, 20);
+TEST(SecondaryAxis, CachedStepOfALaidOutChart) {
+    // Either orientation: the secondary labels stand beside the plot the
+    // layout settled, so the step cached for its length is the one drawn.
+    for (const Json& extra : {Json::object(), Json{{"orientation", "horizontal"}}}) {
+        SCOPED_TRACE(extra.dump());
+        ChartContext c{model_of(combo(Json::array({"L", 3, 20, 47}), Json::object(), extra)), {}};
+        std::optional<double>& settled = c.layout_state.secondary_tick_step;
+        settled = 20;
+        EXPECT_EQ(secondary_axis_scale(c)->step, 20);
+        EXPECT_EQ(secondary_axis_scale(c)->max, 60);
+        EXPECT_EQ(secondary_axis_scale(c.model)->step, 8);  // the model alone has no settled step
+        // An override ignores the cache.
+        EXPECT_EQ(compute_secondary_axis_scale(c.model, ScaleOverride{450, 19.19952}, settled)->step, 8);
+        cache_secondary_tick_step(c.model, 450, 19.19952, settled);
+        EXPECT_EQ(settled, 8);
+        // A plot 60 px long holds three labels: floor(47 / 20) = 2 intervals.
+        cache_secondary_tick_step(c.model, 60, 19.19952, settled);
+        EXPECT_EQ(settled, 20);
+    }
+    // A chart without a secondary axis leaves the cache alone.
+    ChartContext plain{model_of(chart_doc("combo", Json::array({Json::array({"Bars", 1, 2, 3})}))), {}};
+    plain.layout_state.secondary_tick_step = 20;
+    cache_secondary_tick_step(plain.model, 1000, 1, plain.layout_state.secondary_tick_step);
+    EXPECT_EQ(plain.layout_state.secondary_tick_step, 20);
 }
 
 struct Measured {

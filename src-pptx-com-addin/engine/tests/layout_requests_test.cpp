@@ -31,7 +31,7 @@ TEST(LayoutPushSpaceClaim, DropsAmountsThatAreNotPositiveAndFinite) {
     EXPECT_EQ(largest_claim(claims, Side::Left), 0);
 }
 
-TEST(LayoutSameSideClaims, ComparesSortedByIdWithExactAmounts) {
+TEST(LayoutSameSideClaims, ComparesSortedByIdWithinHalfAPixel) {
     ClaimsMap a, b;
     push_space_claim(a, Side::Left, 10, "b-claim");
     push_space_claim(a, Side::Left, 20, "a-claim");
@@ -41,7 +41,13 @@ TEST(LayoutSameSideClaims, ComparesSortedByIdWithExactAmounts) {
     EXPECT_TRUE(same_side_claims(a, b, Side::Top));   // both missing
     push_space_claim(b, Side::Top, 1, "t");
     EXPECT_FALSE(same_side_claims(a, b, Side::Top));
-    b[Side::Left][0].amount = 20.0000001;
+    // An amount that creeps by a fraction is the same claim; half a pixel
+    // or more is a change, and NaN never matches.
+    b[Side::Left][0].amount = 20.0105;
+    EXPECT_TRUE(same_side_claims(a, b, Side::Left));
+    b[Side::Left][0].amount = 20.5;
+    EXPECT_FALSE(same_side_claims(a, b, Side::Left));
+    b[Side::Left][0].amount = NAN;
     EXPECT_FALSE(same_side_claims(a, b, Side::Left));
 }
 

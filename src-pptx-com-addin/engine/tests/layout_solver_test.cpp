@@ -2,6 +2,8 @@
 // made-up passes; and the initial state it starts from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
@@ -67,6 +69,21 @@ TEST(LayoutPaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
     EXPECT_EQ(run.passes.size(), 6u);
     EXPECT_FALSE(run.settled);
     EXPECT_EQ(run.final_state.bands.top.total, 6);  // the sixth pass's paddings
+}
+
+TEST(LayoutPaddingSolver, AClaimThatCreepsByFractionsSettles) {
+    // The room below a stacked chart's negative stacks, pass by pass, as the
+    // plot it shortens moves their ends: a jump, then fractions ever smaller.
+    FakeLayout creeping{[](int pass) {
+        static constexpr double kRoom[] = {19.5961538, 13.0099359, 12.9001656, 12.8983361, 12.8983056, 12.8983051};
+        return top_claim(kRoom[std::min(pass, 5)]);
+    }};
+    const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, creeping.steps());
+    EXPECT_EQ(run.passes.size(), 2u);
+    EXPECT_TRUE(run.settled);
+    // A claim that keeps moving by whole pixels does not.
+    FakeLayout growing{[](int pass) { return top_claim(30 + pass); }};
+    EXPECT_FALSE(run_padding_passes(PlotEdgeState{}, 1, growing.steps()).settled);
 }
 
 TEST(LayoutPaddingSolver, LevelArrowEdgesThatChangeForceAnotherPass) {

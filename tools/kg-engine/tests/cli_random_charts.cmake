@@ -3,18 +3,19 @@
 # canvas, no shown labels of one kind on each other, the padding passes in
 # their bound, clustered bars on their axis values (random_charts.py says
 # what varies and what is checked). The suite runs seeds 1 to 60 but those
-# whose drawings still show an open fault, each named below; a mend takes
-# its seeds off the list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the
-# longer search by hand.
-#   5, 7    a name wrapped under a plot squeezed narrow takes more lines
+# whose drawings still show an open fault, each named below, and a few
+# later seeds whose faults were mended; a mend takes its seeds off the
+# list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the longer search by hand.
+#   5, 7, 20  a name wrapped under a plot squeezed narrow takes more lines
 #           than the room claimed for it (the claim's budget is another's)
 #   7       a footnote of one word longer than the canvas is as wide as it
 #   12      a bar Mekko's cut names stand past the canvas' left edge
-#   16      the secondary value axis of an upright chart takes its step for
-#           the canvas height, and its labels stand on each other on a plot
-#           much shorter
-#   20      a 100 % chart's "0%" and "100%" on a plot shorter than one label
-set(_open 5 7 12 16 20)
+# Later seeds: value labels on plots too short for two of them, which keep
+# the end farther from 0 (116 a 100 % chart; 293, 456 and 595 labels taller
+# than the plot; 313 a scatter x axis narrower than two labels), a combo's
+# secondary axis stepped for its plot (533).
+set(_open 5 7 12 20)
+set(_later 116 293 313 456 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
@@ -22,6 +23,7 @@ foreach(_seed RANGE 1 60)
     list(APPEND _seeds ${_seed})
   endif()
 endforeach()
+list(APPEND _seeds ${_later})
 string(REPLACE ";" " " _seed_text "${_seeds}")
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_charts.py" --tool ${KG_TOOL}
                         --work "${CMAKE_CURRENT_BINARY_DIR}/charts" --seeds "${_seed_text}"
