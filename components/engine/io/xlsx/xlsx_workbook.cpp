@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/ascii_text.h"
+#include "base/stop_request.h"
 #include "base/unicode_text.h"
 #include "base/usable_cores.h"
 #include "base/xml_escape.h"
@@ -783,6 +784,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     std::uint64_t cell_bytes = 0;
     context.cell_bytes = &cell_bytes;
     context.max_cell_bytes = limits.max_cell_bytes;
+    // A first screen's read is bounded: it runs to its end.
+    context.stops_on_request = !first_screen;
     context.rows_on_a_thread_from_bytes = limits.rows_on_a_thread_from_bytes;
     context.rows_in_pieces_from_bytes = limits.rows_in_pieces_from_bytes;
     context.row_pieces = limits.row_pieces > 0 ? limits.row_pieces : std::min<std::size_t>(8, usable_cores());
@@ -870,6 +873,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 positions.back() = static_cast<std::uint32_t>(wb.push_sheet(std::move(sheet)));
                 continue;
             }
+            // A budget point: a program asked to stop reads no more sheets.
+            if (stop_at_budget_point(BudgetPoint::FileRead))
+                return SpreadsheetFileError{FileErrorKind::Invalid, std::string(x::kReadStoppedCause)};
             std::optional<XmlNode> sheet_root;
             auto read = read_worksheet(context, target_of(*rel), sheet_name, &sheet_root);
             if (!read && read.error().kind == FileErrorKind::TooLarge) return read.error();
