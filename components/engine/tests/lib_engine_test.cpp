@@ -378,16 +378,21 @@ TEST(OpenRecalcOnWorker, ASaveOrExportAfterAnEditGaveWayWritesTheCalculatedValue
 // stop cannot be taken back, so the save runs in a child process.
 TEST(OpenRecalcOnWorker, ASaveTheProgramsStopCutShortWritesNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    test_files::TempFolder folder{"kg-save-stopped"};
-    const std::string file = folder.file("book.xlsx");
     EXPECT_EXIT(
         {
-            HeldOpen open;
-            const bool edited = run(open.engine, "cell.set", R"({"cell":"C1","input":"7"})").ok();
-            request_program_stop();
-            const CmdResult saved = run(open.engine, "file.save", kg::Json{{"path", file}}.dump());
-            const bool refused = !saved.ok() && error_text(saved).find(kOutputStoppedText) != std::string::npos;
-            _exit(edited && refused && !std::filesystem::exists(file) ? 0 : 1);
+            bool ok = false;
+            {
+                const test_files::TempFolder folder{"kg-save-stopped"};
+                const std::string file = folder.file("book.xlsx");
+                HeldOpen open;
+                const bool edited = run(open.engine, "cell.set", R"({"cell":"C1","input":"7"})").ok();
+                request_program_stop();
+                const CmdResult saved = run(open.engine, "file.save", kg::Json{{"path", file}}.dump());
+                const bool refused = !saved.ok() && error_text(saved).find(kOutputStoppedText) != std::string::npos;
+                ok = edited && refused && !std::filesystem::exists(file);
+                open.go.set_value();  // the worker ends, so the document can go
+            }
+            _exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -613,7 +618,7 @@ std::string points_passed_unless(int expected) {
 }
 
 // A command waiting for a large file's whole read: the read ends at the
-// budget point where the stop is seen (a batch of rows in), the open is
+// budget point where the stop is seen, part way, the open is
 // refused as stopped, the command fails, and nothing of the half-read book
 // stays (a fresh book in its place).
 TEST(ProgramStop, AWholeReadACommandWaitsForEndsAtItsBudgetPointAndNothingOfItStays) {
@@ -621,7 +626,7 @@ TEST(ProgramStop, AWholeReadACommandWaitsForEndsAtItsBudgetPointAndNothingOfItSt
         std::string wrong;
         HeldFirstScreenOpen open(cmdtest::large_list_bytes(), "stopped-read.xlsx");
         Engine& engine = open.engine;
-        stop_at(BudgetPoint::FileRead, 2);  // the first sheet's start, then its first rows
+        stop_at(BudgetPoint::FileRead, 2);  // under way: past its first point
         std::thread release([&open] { open.release(); });
         const CmdResult set = run(engine, "cell.set", R"({"cell":"B2","input":"typed meanwhile"})");
         release.join();
@@ -659,6 +664,26 @@ TEST(ProgramStop, AReadEndsAtTheBudgetPointWhereTheStopIsSeen) {
             return wrong + points_passed_unless(c.stop_at);
         });
     }
+}
+
+// Once the program is asked to stop, a save writes nothing, even of a book
+// whose values are settled: a calculation the stop cut short (an undo's, an
+// edit's of another document) may have left #CALC! in any of them.
+TEST(ProgramStop, ASaveWritesNothing) {
+    in_a_process_of_its_own([] {
+        const test_files::TempFolder folder{"kg-save-after-stop"};
+        const std::string file = folder.file("book.xlsx");
+        Engine engine{all_commands()};
+        engine.new_untitled_workbook();
+        if (!run(engine, "cell.set", R"({"cell":"A1","input":"=1+1"})").ok()) return std::string("the edit failed");
+        request_program_stop();
+        const CmdResult saved = run(engine, "file.save", kg::Json{{"path", file}}.dump());
+        std::string wrong;
+        if (saved.ok() || error_text(saved).find(kOutputStoppedText) == std::string::npos)
+            wrong += "not refused: " + (saved.ok() ? saved->dump() : error_text(saved)) + "; ";
+        if (std::filesystem::exists(file)) wrong += "the file was written; ";
+        return wrong;
+    });
 }
 
 // Pastes, a sort and one long formula stopped part way: the command fails
