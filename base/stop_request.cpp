@@ -10,6 +10,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 std::atomic<BudgetPointHook> g_budget_point_hook{nullptr};
 
 constexpr std::string_view kBudgetPointNames[] = {"file-read", "paste", "sort", "formula"};
+static_assert(std::size(kBudgetPointNames) == static_cast<std::size_t>(BudgetPoint::Formula) + 1);
 
 }  // namespace
 
