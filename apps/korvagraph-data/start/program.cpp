@@ -81,14 +81,6 @@ extern "C" void ask_to_close(int signal_number) {
 // wakes to put the recalculated workbook in and paint it.
 std::atomic<bool> g_open_recalc_done{false};
 
-void take_close_signals() {
-    struct sigaction action {};
-    action.sa_handler = ask_to_close;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
-
 // The budget point the session tests name (kStopAtVariable): its first
 // pass sends the process a close signal, as a session ending then would.
 std::atomic<int> g_signal_at{-1};
@@ -114,6 +106,17 @@ void take_stop_at(const std::optional<std::string>& name) {
     }
     g_signal_at.store(static_cast<int>(*where));
     set_budget_point_hook(signal_at_budget_point);
+}
+
+// The close signals' handler, and the session tests' signal at a budget
+// point when `stop_at` names one.
+void take_close_signals(const std::optional<std::string>& stop_at) {
+    struct sigaction action {};
+    action.sa_handler = ask_to_close;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    take_stop_at(stop_at);
 }
 
 std::string join(const std::string& folder, const std::string& name) {
@@ -429,8 +432,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // sheet, without a title bar, keeps the system's frame).
     window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
-    take_close_signals();
-    take_stop_at(env(kStopAtVariable));
+    take_close_signals(env(kStopAtVariable));
     open_start_files(ui, options.files);
     if (!ui_fonts) ui_fonts = ui_fonts_made.get();
     if (!window) {
