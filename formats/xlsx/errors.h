@@ -18,6 +18,10 @@ struct SpreadsheetFileError {
     friend bool operator==(const SpreadsheetFileError&, const SpreadsheetFileError&) = default;
 };
 
+// The cause of a read ended at a budget point by the program's stop request
+// (base/stop_request.h): the caller reports the stop, not this error.
+inline constexpr std::string_view kReadStoppedCause = "the program is closing";
+
 // "the file is not a valid zip package: " + cause, and so on by kind.
 std::string fmt_open_error(const SpreadsheetFileError& error);
 

@@ -81,12 +81,42 @@ extern "C" void ask_to_close(int signal_number) {
 // wakes to put the recalculated workbook in and paint it.
 std::atomic<bool> g_open_recalc_done{false};
 
-void take_close_signals() {
+// The budget point the session tests name (kStopAtVariable): its first
+// pass sends the process a close signal, as a session ending then would.
+std::atomic<int> g_signal_at{-1};
+
+void signal_at_budget_point(BudgetPoint where) noexcept {
+    int wanted = static_cast<int>(where);
+    if (!g_signal_at.compare_exchange_strong(wanted, -1)) return;
+    try {
+        log_info(kLogTarget, "a close signal at the first budget point of " + std::string(budget_point_name(where)));
+    } catch (...) {
+    }
+    // On this thread, before the call returns: the point that called the
+    // hook sees the stop request.
+    ::raise(SIGTERM);
+}
+
+void take_stop_at(const std::optional<std::string>& name) {
+    if (!name) return;
+    const std::optional<BudgetPoint> where = budget_point_from_name(*name);
+    if (!where) {
+        log_warn(kLogTarget, std::string(kStopAtVariable) + ": no budget point named \"" + *name + "\"");
+        return;
+    }
+    g_signal_at.store(static_cast<int>(*where));
+    set_budget_point_hook(signal_at_budget_point);
+}
+
+// The close signals' handler, and the session tests' signal at a budget
+// point when `stop_at` names one.
+void take_close_signals(const std::optional<std::string>& stop_at) {
     struct sigaction action {};
     action.sa_handler = ask_to_close;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    take_stop_at(stop_at);
 }
 
 std::string join(const std::string& folder, const std::string& name) {
@@ -402,7 +432,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // sheet, without a title bar, keeps the system's frame).
     window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
-    take_close_signals();
+    take_close_signals(env(kStopAtVariable));
     open_start_files(ui, options.files);
     if (!ui_fonts) ui_fonts = ui_fonts_made.get();
     if (!window) {

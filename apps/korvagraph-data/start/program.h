@@ -29,6 +29,10 @@ inline constexpr const char* kHoldOpenVariable = "KORVAGRAPH_DATA_HOLD_OPEN";
 // the log is set up and fails with an exception nothing catches, which ends
 // the program through the fault hook (its report in the log).
 inline constexpr const char* kFaultTestVariable = "KORVAGRAPH_DATA_FAULT_TEST";
+// For the close signal's session tests: the budget point (base/stop_request.h:
+// "file-read", "paste", "sort" or "formula") whose first pass sends the
+// process SIGTERM, on the thread there, the log saying so.
+inline constexpr const char* kStopAtVariable = "KORVAGRAPH_DATA_STOP_AT";
 
 // Reads ui.json and prefs.json into the UI state and the engine's editing
 // preferences (preferences on): the interface language first becomes the

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "components/calc/eval/eval_types.h"
 #include "components/model/formula/expr.h"
 
@@ -89,12 +90,20 @@ inline Value numeric_result(double x) {
 }
 // Charges n steps to the evaluation's budget (kMaxEvalSteps); false once the
 // budget is spent. Builders of arrays charge their cells before they build.
-// Inline: every node evaluated charges a step.
+// Inline: every node evaluated charges a step. Each time the count passes a
+// multiple of 65,536 is a budget point: a program asked to stop (a close
+// signal) spends the rest of the budget there, so one long formula ends in
+// #CALC! within that many steps rather than at its ten millionth.
+inline constexpr unsigned kStepsPerStopPointShift = 16;
 inline bool budget_spent(const EvalContext& context) { return context.steps > context.step_budget; }
 inline bool charge_steps(EvalContext& context, std::uint64_t n) {
     const std::uint64_t budget = context.step_budget;
-    const std::uint64_t left = budget - std::min(context.steps, budget);
-    context.steps = n > left ? budget + 1 : context.steps + n;
+    const std::uint64_t before = context.steps;
+    const std::uint64_t left = budget - std::min(before, budget);
+    context.steps = n > left ? budget + 1 : before + n;
+    if (((before ^ context.steps) >> kStepsPerStopPointShift) != 0 && !budget_spent(context) &&
+        stop_at_budget_point(BudgetPoint::Formula))
+        context.steps = budget + 1;
     return !budget_spent(context);
 }
 // Charges the bytes of a text built into an array; once past the text

@@ -5,6 +5,12 @@
 // timed in bench/sheet-eval.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "base/stop_request.h"
 #include "components/calc/eval/workbook_host.h"
 #include "components/model/formula/parser.h"
 #include "components/calc/tests/eval_support.h"
@@ -216,6 +222,35 @@ TEST(EvalBudget, PatternSearchesPayForTheTextTheyMayRead) {
         {"=ROWS(REGEXEXTRACT(REPT(\"a1\",16000),\"\\d\",1))", kMaxEvalSteps, "16000"},
     };
     for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, c.budget), c.expected) << c.formula;
+}
+
+// A close signal during one long formula (the program's stop request, here
+// asked at the formula's first budget point, 65,536 steps in): the rest of
+// its budget is spent there, so it ends in #CALC! at once instead of running
+// to its ten millionth step. The stop cannot be taken back: a process of its own.
+std::atomic<int> g_formula_points{0};
+void stop_at_first_formula_point(BudgetPoint where) noexcept {
+    if (where == BudgetPoint::Formula && g_formula_points.fetch_add(1) == 0) request_program_stop();
+}
+
+TEST(EvalBudget, TheProgramsStopEndsALongFormulaAtItsFirstBudgetPoint) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Workbook wb = new_workbook();
+    // Short of the first point, a formula never looks.
+    set_budget_point_hook(stop_at_first_formula_point);
+    EXPECT_EQ(eval_with_budget(wb, "=" + doubling(10), kMaxEvalSteps), "0");
+    EXPECT_EQ(g_formula_points.load(), 0);
+    set_budget_point_hook(nullptr);
+    EXPECT_EXIT(
+        {
+            set_budget_point_hook(stop_at_first_formula_point);
+            // Billions of calls; within the budget's steps as far as the stop.
+            const std::string got = eval_with_budget(wb, "=IFERROR(" + doubling(40) + ",1)", kMaxEvalSteps);
+            const int points = g_formula_points.load();
+            std::fprintf(stderr, "%s after %d budget points\n", got.c_str(), points);
+            _exit(got == "#CALC!" && points == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "#CALC! after 1 budget points");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/stop_request.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/core/cell_input.h"
@@ -130,6 +131,7 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
     bool in_quotes = false;  // inside its quoted part
     bool record_has_fields = false;
     bool field_long = false;  // more of the field was read than a cell holds
+    bool stopped = false;     // the program's stop request ended the read
     const auto end_field = [&]() {
         if (col > kLastCol && !field.empty()) cut.columns_dropped = true;
         if (!rows_full && col <= kLastCol && !field.empty()) {
@@ -167,6 +169,8 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
         else ++row;
         col = 0;
         record_has_fields = false;
+        // Each record's end is a budget point.
+        stopped = stop_at_budget_point(BudgetPoint::FileRead);
     };
     // A field is kept to a little more than a cell holds while it is read:
     // the rest is only skipped.
@@ -175,7 +179,7 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
         else field_long = true;
     };
     std::size_t i = 0;
-    while (i < text.size() && !rows_full) {
+    while (i < text.size() && !rows_full && !stopped) {
         if (in_quotes) {
             if (at(text, i, quote)) {
                 i += quote.size();
@@ -207,6 +211,9 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
             take(std::string_view(&text[i++], 1));
         }
     }
+    if (stopped)
+        return formats::xlsx::SpreadsheetFileError{formats::xlsx::FileErrorKind::Invalid,
+                                                   std::string(formats::xlsx::kReadStoppedCause)};
     if (!rows_full && (!field.empty() || quoted || record_has_fields)) end_field();
     if (rows_full && text.find_first_not_of("\r\n", i) != std::string::npos) cut.rows_dropped = true;
     return wb;

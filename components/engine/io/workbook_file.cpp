@@ -21,6 +21,7 @@
 #include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/mapped_file.h"
+#include "base/stop_request.h"
 #include "components/model/display/clipboard_html.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/object_ids.h"
@@ -348,7 +349,11 @@ kg::Result<OpenedWorkbook> read_workbook_bytes(const std::string& name, std::str
     const WorkbookReader reader = content == FileKind::Text && is_flat_ods_document(bytes)
                                       ? WorkbookReader::Ods
                                       : choose_workbook_reader(content, file_kind_from_extension(name));
-    return kBytesReaders[static_cast<std::size_t>(reader)](file_name_of(name), bytes, keep_text);
+    kg::Result<OpenedWorkbook> read = kBytesReaders[static_cast<std::size_t>(reader)](file_name_of(name), bytes, keep_text);
+    // A read the program's stop request cut short at a budget point (or one
+    // that ended as it came) is no book: whatever it made is dropped.
+    if (program_stop_requested()) return kg::Error{std::string(kReadStoppedCode), std::string(kReadStoppedText)};
+    return read;
 }
 
 kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::string_view bytes,

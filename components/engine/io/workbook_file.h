@@ -202,6 +202,10 @@ kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::stri
 // (legacy binary files), "invalid_workbook_file" ("We can't import 'NAME':
 // ...") for a binary workbook or an OpenDocument spreadsheet that does not
 // import, and "invalid_workbook_file" for delimited text the import refuses.
+// Once the program is asked to stop (base/stop_request.h; its readers end
+// at their budget points) every read gives kReadStoppedCode.
+inline constexpr std::string_view kReadStoppedCode = "stopped";
+inline constexpr std::string_view kReadStoppedText = "The file was not read: the program is closing.";
 kg::Result<OpenedWorkbook> read_workbook_bytes(const std::string& name, std::string_view bytes, bool keep_text);
 
 // Rows that hold cells grow to fit their content; a stored height more than

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/stop_request.h"
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/calc/recalc/recalc.h"
 #include "components/core/profile_switch.h"
@@ -85,6 +86,8 @@ CmdResult edit_active_sheet(Engine& engine, const ActiveSheetBody& body) {
     });
 }
 
+CmdError edit_stopped() { return CmdError::msg(std::string(kEditStoppedText)); }
+
 CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
@@ -104,6 +107,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
 
     CmdResult result = body(ctx);
     if (!result.ok()) return result;
+    if (program_stop_requested()) return edit_stopped();
     if (auto fault = txn_probe(engine, EditStep::Body)) return std::move(*fault);
 
     doc = nullptr;
@@ -167,6 +171,12 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
         if (auto fault = txn_probe(engine, EditStep::Recalc)) {
             restore_calc(doc->calc, std::move(kept), *old);
             return std::move(*fault);
+        }
+        // The stop cuts a recalculation short (its formulas left in
+        // #CALC!): such values are never committed.
+        if (program_stop_requested()) {
+            restore_calc(doc->calc, std::move(kept), *old);
+            return edit_stopped();
         }
 
         fit_rows_of_changed_shown_texts(moved_formulas, ctx);

@@ -73,7 +73,13 @@ using EditBody = std::function<CmdResult(EditContext&)>;
 // Edits of more changed cells than this fit no rows automatically.
 inline constexpr std::size_t kMaxAutoFitCells = 200'000;
 
+// A program asked to stop (a close signal: base/stop_request.h) commits no
+// edit: a body that ends early at a budget point of its loop (a paste's
+// cells, a sort's steps), or whose recalculation the stop cut short, leaves
+// the document as it was, and the command fails with kEditStoppedText.
 CmdResult run_edit_transaction(Engine& engine, const EditBody& body);
+inline constexpr std::string_view kEditStoppedText = "Nothing was changed: the program is closing.";
+CmdError edit_stopped();
 
 // An edit of the workbook's active sheet: `body` gets the edit and the
 // sheet, and gives the command's result.

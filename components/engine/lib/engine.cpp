@@ -348,6 +348,7 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how) {
 }
 
 bool settle_values_for_output(OpenWorkbook& document) {
+    if (program_stop_requested()) return false;
     if (!document.values_unsettled()) return true;
     settle_open_recalc(document, OpenSettle::Wait);
     return !program_stop_requested();

@@ -349,12 +349,12 @@ void add_cells_due(OpenWorkbook& document, std::vector<CellKey> cells);
 // on its worker, or run here when it gave way to an edit), so the output
 // holds the values its formulas give, never the file's old ones beside an
 // edit's. Bounded as every calculation is, by its passes' step budget.
-// False when the program was asked to stop while the calculation had not
-// ended: the stop cuts it short (its formulas left end in #CALC!), so the
-// caller writes nothing and answers with kOutputStoppedText.
+// False once the program is asked to stop (a close signal): the stop cuts
+// calculations short (their formulas left end in #CALC!), an open's or one
+// an undo or another command ran, so the caller writes nothing and answers
+// with kOutputStoppedText.
 [[nodiscard]] bool settle_values_for_output(OpenWorkbook& document);
-inline constexpr std::string_view kOutputStoppedText =
-    "Nothing was written: the program is closing before the book's calculation ended.";
+inline constexpr std::string_view kOutputStoppedText = "Nothing was written: the program is closing.";
 
 // An open that showed its first screen, ended: its document's number and
 // the open's answer (the reply file.open gives when the file is read whole,

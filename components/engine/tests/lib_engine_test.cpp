@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/tests/large_list_book.h"
 
@@ -376,16 +379,21 @@ TEST(OpenRecalcOnWorker, ASaveOrExportAfterAnEditGaveWayWritesTheCalculatedValue
 // stop cannot be taken back, so the save runs in a child process.
 TEST(OpenRecalcOnWorker, ASaveTheProgramsStopCutShortWritesNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    test_files::TempFolder folder{"kg-save-stopped"};
-    const std::string file = folder.file("book.xlsx");
     EXPECT_EXIT(
         {
-            HeldOpen open;
-            const bool edited = run(open.engine, "cell.set", R"({"cell":"C1","input":"7"})").ok();
-            request_program_stop();
-            const CmdResult saved = run(open.engine, "file.save", kg::Json{{"path", file}}.dump());
-            const bool refused = !saved.ok() && error_text(saved).find(kOutputStoppedText) != std::string::npos;
-            _exit(edited && refused && !std::filesystem::exists(file) ? 0 : 1);
+            bool ok = false;
+            {
+                const test_files::TempFolder folder{"kg-save-stopped"};
+                const std::string file = folder.file("book.xlsx");
+                HeldOpen open;
+                const bool edited = run(open.engine, "cell.set", R"({"cell":"C1","input":"7"})").ok();
+                request_program_stop();
+                const CmdResult saved = run(open.engine, "file.save", kg::Json{{"path", file}}.dump());
+                const bool refused = !saved.ok() && error_text(saved).find(kOutputStoppedText) != std::string::npos;
+                ok = edited && refused && !std::filesystem::exists(file);
+                open.go.set_value();  // the worker ends, so the document can go
+            }
+            _exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -664,6 +672,155 @@ TEST(FirstScreenOpen, AnEditTypedIntoARefusedFilesFirstScreenGoesWithIt) {
     EXPECT_TRUE(engine.workbooks[0].workbook->sheet(0).cells.empty());  // not typed into the fresh book
     ASSERT_EQ(engine.finished_opens.size(), 1u);
     EXPECT_FALSE(engine.finished_opens[0].reply.ok());
+}
+
+// The program's stop request (a close signal) asked at the n-th budget point
+// of one kind, as the window's session tests send the signal at one; the
+// points of that kind passed are counted, so a loop that reads, pastes or
+// sorts on past the stop shows.
+std::atomic<BudgetPoint> g_stop_kind{BudgetPoint::FileRead};
+std::atomic<int> g_stop_at{1};
+std::atomic<int> g_points_passed{0};
+void stop_at_nth_point(BudgetPoint where) noexcept {
+    if (where == g_stop_kind.load() && g_points_passed.fetch_add(1) + 1 == g_stop_at.load()) request_program_stop();
+}
+void stop_at(BudgetPoint kind, int nth) {
+    g_stop_kind.store(kind);
+    g_stop_at.store(nth);
+    set_budget_point_hook(stop_at_nth_point);
+}
+// The stop cannot be taken back: each case runs in a process of its own,
+// which exits 0 when `body` finds nothing wrong, else prints what it found.
+void in_a_process_of_its_own(const std::function<std::string()>& body) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string wrong = body();
+            std::fputs(wrong.c_str(), stderr);
+            _exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+std::string points_passed_unless(int expected) {
+    const int passed = g_points_passed.load();
+    return passed == expected ? "" : "went on past the stop: " + std::to_string(passed) + " budget points; ";
+}
+
+// A command waiting for a large file's whole read: the read ends at the
+// budget point where the stop is seen, part way, the open is
+// refused as stopped, the command fails, and nothing of the half-read book
+// stays (a fresh book in its place).
+TEST(ProgramStop, AWholeReadACommandWaitsForEndsAtItsBudgetPointAndNothingOfItStays) {
+    in_a_process_of_its_own([] {
+        std::string wrong;
+        HeldFirstScreenOpen open(cmdtest::large_list_bytes(), "stopped-read.xlsx");
+        Engine& engine = open.engine;
+        stop_at(BudgetPoint::FileRead, 2);  // under way: past its first point
+        std::thread release([&open] { open.release(); });
+        const CmdResult set = run(engine, "cell.set", R"({"cell":"B2","input":"typed meanwhile"})");
+        release.join();
+        if (set.ok()) wrong += "the edit was made; ";
+        if (engine.finished_opens.size() != 1 ||
+            error_text(engine.finished_opens[0].reply).find(io::kReadStoppedText) == std::string::npos)
+            wrong += "the open was not refused as stopped; ";
+        if (engine.workbooks.size() != 1 || engine.workbooks[0].path || !engine.workbooks[0].workbook->sheet(0).cells.empty())
+            wrong += "a part of the book stayed; ";
+        return wrong + points_passed_unless(2);
+    });
+}
+
+// A read on the engine's own thread (a workbook too small for a first
+// screen, delimited text) stops alike, whatever its reader: no book.
+TEST(ProgramStop, AReadEndsAtTheBudgetPointWhereTheStopIsSeen) {
+    std::string csv;
+    for (int r = 1; r <= 5000; ++r) csv += std::to_string(r) + ",item " + std::to_string(r) + "\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        int stop_at;
+    } cases[] = {
+        {"list.xlsx", cmdtest::large_list_bytes(), 2},
+        {"list.csv", csv, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        in_a_process_of_its_own([&c] {
+            stop_at(BudgetPoint::FileRead, c.stop_at);
+            const auto read = io::read_workbook_bytes(c.name, c.bytes, false);
+            std::string wrong = read.ok() ? "a book was read; "
+                                : read.error().code != io::kReadStoppedCode ? "refused as " + read.error().code + "; "
+                                                                            : "";
+            return wrong + points_passed_unless(c.stop_at);
+        });
+    }
+}
+
+// Once the program is asked to stop, a save writes nothing, even of a book
+// whose values are settled: a calculation the stop cut short (an undo's, an
+// edit's of another document) may have left #CALC! in any of them.
+TEST(ProgramStop, ASaveWritesNothing) {
+    in_a_process_of_its_own([] {
+        const test_files::TempFolder folder{"kg-save-after-stop"};
+        const std::string file = folder.file("book.xlsx");
+        Engine engine{all_commands()};
+        engine.new_untitled_workbook();
+        if (!run(engine, "cell.set", R"({"cell":"A1","input":"=1+1"})").ok()) return std::string("the edit failed");
+        request_program_stop();
+        const CmdResult saved = run(engine, "file.save", kg::Json{{"path", file}}.dump());
+        std::string wrong;
+        if (saved.ok() || error_text(saved).find(kOutputStoppedText) == std::string::npos)
+            wrong += "not refused: " + (saved.ok() ? saved->dump() : error_text(saved)) + "; ";
+        if (std::filesystem::exists(file)) wrong += "the file was written; ";
+        return wrong;
+    });
+}
+
+// Pastes, a sort and one long formula stopped part way: the command fails
+// as stopped and the document is the one it was (no half-pasted range, no
+// half-sorted rows, no values a cut-short calculation left), its history
+// as it was.
+TEST(ProgramStop, ACommandStoppedPartWayChangesNothing) {
+    std::string descending;
+    for (int r = 2000; r >= 1; --r) descending += std::to_string(r) + "\t" + std::to_string(r * 2) + "\n";
+    std::string doubling = "LAMBDA(f,n,IF(n=0,0,f(f,n-1)+f(f,n-1)))";
+    const struct {
+        const char* what;
+        BudgetPoint kind;
+        int stop_at;
+        std::vector<std::pair<const char*, std::string>> setup;
+        const char* command;
+        std::string args;
+    } cases[] = {
+        {"a paste of text, three rows in", BudgetPoint::Paste, 3, {},
+         "edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()},
+        {"a paste of copied cells, 1,024 cells in", BudgetPoint::Paste, 2,
+         {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}, {"edit.copy", R"({"range":"A1:B2000"})"}},
+         "edit.paste", R"({"at":"D1"})"},
+        {"a sort, its rows moved", BudgetPoint::Sort, 2,
+         {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},
+         "data.sort", R"({"range":"A1:B2000","header":false,"keys":[{"column":"A"}]})"},
+        {"a formula of billions of steps", BudgetPoint::Formula, 1, {},
+         "cell.set", kg::Json{{"cell", "D1"}, {"input", "=LET(f," + doubling + ",f(f,40))"}}.dump()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        in_a_process_of_its_own([&c] {
+            Engine engine{all_commands()};
+            engine.new_untitled_workbook();
+            for (const auto& [command, args] : c.setup)
+                if (!run(engine, command, args).ok()) return std::string("the setup failed at ") + command;
+            const SharedWorkbook before = engine.active_document()->workbook;
+            const std::size_t undo = engine.active_document()->undo.size();
+            stop_at(c.kind, c.stop_at);
+            const CmdResult done = run(engine, c.command, c.args);
+            std::string wrong;
+            if (done.ok() || error_text(done).find(kEditStoppedText) == std::string::npos)
+                wrong += "not stopped: " + (done.ok() ? done->dump() : error_text(done)) + "; ";
+            if (engine.active_document()->workbook != before) wrong += "the document changed; ";
+            if (engine.active_document()->undo.size() != undo) wrong += "an undo entry was made; ";
+            return wrong + points_passed_unless(c.stop_at);
+        });
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/data/data_range.h"
 #include "components/engine/cmd/support/data/data_routines.h"
@@ -675,6 +676,10 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         if (m.start != m.end && range_intersection(m, data))
             return CmdError::msg("To do this, all the merged cells need to be the same size.");
     }
+    // The sort's long steps (its order worked out from the keys, its lines
+    // moved) each end at a budget point: a program asked to stop sorts no
+    // further, and the transaction commits none of it.
+    const auto stopped = [] { return stop_at_budget_point(BudgetPoint::Sort); };
     const bool columns = req.columns;
     const std::uint32_t first = columns ? data.start.col : data.start.row;
     const std::uint32_t last =
@@ -685,6 +690,7 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         direct ? std::move(*direct)
                : stable_line_order(req.keys, sort_row_keys(ctx.workbook, sheet_index, req.keys, first, last, columns),
                                    req.match_case);
+    if (stopped()) return edit_stopped();
     bool identity = true;
     for (std::size_t k = 0; k < perm.size() && identity; ++k) identity = perm[k] == k;
     if (identity) return kg::Json(nullptr);
@@ -725,6 +731,7 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
                                          rewrite_moved_formula(cell, std::int64_t{to} - from, false, followers, before.get(to, col));
                                  });
     }
+    if (stopped()) return edit_stopped();
     for (auto& [at, picture] : pictures) {
         CellRef to = at;
         (columns ? to.col : to.row) = move.destination(columns ? at.col : at.row);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/stop_request.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/model/display/clipboard_html.h"
@@ -114,6 +115,9 @@ CmdResult cmd_edit_paste(Engine& engine, kg::Json args) {
 
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         for (std::size_t i = 0; i < rows.size(); ++i) {
+            // Each row is a budget point: a program asked to stop pastes no
+            // further, and the transaction commits none of it.
+            if (stop_at_budget_point(BudgetPoint::Paste)) return edit_stopped();
             for (std::size_t j = 0; j < rows[i].size(); ++j) {
                 const std::uint64_t r = top_left.row + i;
                 const std::uint64_t c = top_left.col + j;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/stop_request.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/cells/rule_ranges.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
@@ -30,6 +31,8 @@ namespace {
 // column's style reaches): past it the paste is refused rather than run
 // for hours over a whole sheet's seventeen billion cells.
 constexpr std::uint64_t kMaxTiledCells = 4'000'000;
+// A paste looks at the program's stop request once in this many cells.
+constexpr std::uint64_t kCellsPerStopPoint = 1024;
 // The most rectangles of pasted cells the target's rules are cleared from
 // one by one.
 constexpr std::size_t kMaxReplacedRuleRanges = 1'024;
@@ -562,6 +565,9 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         for (std::uint64_t copy_row = 0; copy_row < copies_down; ++copy_row) {
             for (std::uint64_t copy_col = 0; copy_col < copies_across; ++copy_col) {
                 for (std::uint64_t k = 0; k < visits; ++k) {
+                    // Every 1,024th cell is a budget point: a program asked
+                    // to stop pastes no further, and none of it is committed.
+                    if (k % kCellsPerStopPoint == 0 && stop_at_budget_point(BudgetPoint::Paste)) return edit_stopped();
                     const auto [d, e] = visited ? (*visited)[k] : std::pair{k / block_w, k % block_w};
                     const CellRef from{static_cast<std::uint32_t>(block.start.row + d),
                                        static_cast<std::uint32_t>(block.start.col + e)};

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/hex_colour.h"
+#include "base/stop_request.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/io/ods/ods_import_state.h"
@@ -621,6 +622,9 @@ private:
                 status = open_table(attributes);
             break;
         case K::Row:
+            // Each row's start is a budget point: a program asked to stop reads no further.
+            if (stop_at_budget_point(BudgetPoint::FileRead))
+                return SpreadsheetFileError{formats::xlsx::FileErrorKind::Invalid, std::string(formats::xlsx::kReadStoppedCause)};
             if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
                 if (!st.columns_settled) settle_ods_line_sizes(st, true);
                 auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,

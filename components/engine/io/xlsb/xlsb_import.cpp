@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "base/stop_request.h"
 #include "base/utf8.h"
 #include "components/engine/io/xlsb/xlsb_page_setup.h"
 #include "components/engine/io/xlsb/xlsb_records.h"
@@ -503,6 +504,9 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStri
             keep_plain_in_styled_line(sheet, *row, *c, read);
             if (!read.is_empty()) {
                 if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
+                // Every 4,096th cell is a budget point: a program asked to stop reads no further.
+                if (budget.cells % 4096 == 0 && stop_at_budget_point(BudgetPoint::FileRead))
+                    return xlsb_error(x::kReadStoppedCause);
                 if (read.value.is_text()) formatted.keep(read.value.as_text(), std::move(runs));
                 set_cell_at(sheet, *row, *c, std::move(read));
             }

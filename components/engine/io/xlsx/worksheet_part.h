@@ -60,6 +60,9 @@ struct WorksheetReadContext {
     // budget).
     std::uint64_t* cell_bytes = nullptr;
     std::uint64_t max_cell_bytes = 0;
+    // The rows stored are a budget point (base/stop_request.h): a program
+    // asked to stop ends the read there, as past the cell budget.
+    bool stops_on_request = true;
     std::size_t rows_on_a_thread_from_bytes = SIZE_MAX;  // see XlsxReadLimits
     std::size_t rows_in_pieces_from_bytes = SIZE_MAX;
     std::size_t row_pieces = 1;

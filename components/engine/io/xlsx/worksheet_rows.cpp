@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "base/free_memory.h"
+#include "base/stop_request.h"
 #include "base/unicode_text.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
@@ -483,6 +484,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
 // and what it adds to the row state; the cell budget is checked after each
 // row, false once past it.
 bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, ReadyRows& ready) {
+    if (ctx.stops_on_request && stop_at_budget_point(BudgetPoint::FileRead)) return false;
     std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
     for (const ReadyRows::Row& row : ready.rows) {
         state.rows_seen += row.count;

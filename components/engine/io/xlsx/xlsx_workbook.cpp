@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/ascii_text.h"
+#include "base/stop_request.h"
 #include "base/unicode_text.h"
 #include "base/usable_cores.h"
 #include "base/xml_escape.h"
@@ -365,9 +366,12 @@ void keep_one_sheet_background(Sheet& sheet, x::ImportWarnings& warnings) {
                                                "picture over its cells marked as its background is kept");
 }
 
+// Every 1,024th item is a budget point, with `stops_on_request`: a program
+// asked to stop reads no further (`too_large` then says so).
+constexpr std::size_t kItemsPerStopPoint = 1024;
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large,
-                                             FormattedTexts& formatted_texts) {
+                                             FormattedTexts& formatted_texts, bool stops_on_request) {
     std::vector<std::string> out;
     std::vector<bool> formatted;  // by item: whether its runs are kept
     bool lost_runs = false, runs_differ = false;
@@ -386,6 +390,10 @@ std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const
     stream.split_depth = 1;  // sst / si
     stream.on_subtree = [&](XmlNode& item) -> std::string {
         if (x::local_name(item.name) != "si") return "";
+        if (stops_on_request && out.size() % kItemsPerStopPoint == 0 && stop_at_budget_point(BudgetPoint::FileRead)) {
+            *too_large = SpreadsheetFileError{FileErrorKind::Invalid, std::string(x::kReadStoppedCause)};
+            return std::string(x::kReadStoppedCause);
+        }
         out.push_back(x::shared_string_item_text(item));
         bool lost = false;
         auto runs = formatted_runs_of(item, out.back(), lost);
@@ -712,7 +720,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     std::mutex formatted_lock;
     if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
         SpreadsheetFileError too_large{FileErrorKind::Invalid, ""};
-        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large, *formatted)) {
+        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large, *formatted, !first_screen)) {
             // Cut once here, not per cell: the cells share the cut text.
             shared_strings_cut.push_back(cut_cell_text(text));
             shared_strings.push_back(make_shared_text(std::move(text)));
@@ -783,6 +791,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     std::uint64_t cell_bytes = 0;
     context.cell_bytes = &cell_bytes;
     context.max_cell_bytes = limits.max_cell_bytes;
+    // A first screen's read is bounded: it runs to its end.
+    context.stops_on_request = !first_screen;
     context.rows_on_a_thread_from_bytes = limits.rows_on_a_thread_from_bytes;
     context.rows_in_pieces_from_bytes = limits.rows_in_pieces_from_bytes;
     context.row_pieces = limits.row_pieces > 0 ? limits.row_pieces : std::min<std::size_t>(8, usable_cores());
@@ -870,6 +880,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 positions.back() = static_cast<std::uint32_t>(wb.push_sheet(std::move(sheet)));
                 continue;
             }
+            // A budget point: a program asked to stop reads no more sheets.
+            if (stop_at_budget_point(BudgetPoint::FileRead))
+                return SpreadsheetFileError{FileErrorKind::Invalid, std::string(x::kReadStoppedCause)};
             std::optional<XmlNode> sheet_root;
             auto read = read_worksheet(context, target_of(*rel), sheet_name, &sheet_root);
             if (!read && read.error().kind == FileErrorKind::TooLarge) return read.error();
