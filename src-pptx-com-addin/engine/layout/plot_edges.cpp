@@ -229,6 +229,18 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
     const BandState g = p.frame_at({.bottom = p.e0.bottom, .left = out.left.total, .right = p.e0.right, .top = p.e0.top}, p.a0);
     out.bottom = bottom_edge_band(g, qb, p.bottom_label_height(0, out.fit));
     out.top = top_edge_band(g, qt);
+    // The names take their room once more beside the plot the bottom and
+    // top bands leave, the one the drawing sets them beside: the lines a
+    // name wraps into follow its band's height, and a name set in more
+    // lines over a taller plot is narrower than the one drawn.
+    const double plot_height = p.height - out.top.total - out.bottom.total;
+    if (!(plot_height == p.f0.vertical_span.length)) {
+        const BandState g1 = p.frame_at(
+            {.bottom = p.height - out.bottom.total, .left = out.left.total, .right = p.e0.right, .top = out.top.total},
+            p.a0);
+        out.fit = category_names_shown(p.metrics, g1.vertical_span.length).fit;
+        out.left = left_edge_band(g1, ql, p.left_label_width(g1));
+    }
     const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
     const BandState g2 = p.frame_at(
         {.bottom = p.height - out.bottom.total, .left = out.left.total, .right = p.e0.right, .top = out.top.total}, p.a0);
