@@ -989,6 +989,60 @@ std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind k
     return out;
 }
 
+// Texts with less room than they need. One name under a plot that a wide
+// legend squeezes to its least width wraps at the plot it is drawn under,
+// and the band under the plot holds all its lines. A title block of one
+// word wider than the canvas cannot wrap: the word is shortened with "…"
+// to the block's width, as measured and as drawn.
+TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
+    Json squeezed = *default_document_for_type("clusteredBar");
+    squeezed["canvas"]["width"] = 150;
+    squeezed["canvas"]["height"] = 450;
+    squeezed["legend"]["visible"] = true;
+    squeezed["legend"]["position"] = "left";
+    Json rows = Json::array({Json::array({"", "A B"})});
+    for (int s = 0; s < 6; ++s) rows.push_back(Json::array({"Series number " + std::to_string(s) + " a b c d e f g", 5 + s}));
+    squeezed["seriesData"] = rows;
+    const auto one_word = [](const char* block) {
+        Json doc = *default_document_for_type("line");
+        doc["canvas"]["width"] = 150;
+        doc["canvas"]["height"] = 120;
+        doc[block]["visible"] = true;
+        doc[block]["text"] = std::string(90, 'x');
+        return doc;
+    };
+    struct Case {
+        const char* name;
+        Json doc;
+        const char* text;  // the element that lacks room
+        bool block;        // a title block, shortened
+    };
+    const Case cases[] = {
+        {"a name squeezed by a wide legend", squeezed, "axisLabel-bottom-0", false},
+        {"a title of one word", one_word("title"), "title", true},
+        {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
+        {"a footnote of one word", one_word("footnote"), "footnote", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* text = element(*drawing, c.text);
+        ASSERT_TRUE(text && text->visible && text->text);
+        // A title block's box reaches half its gap past its span, so
+        // upright only its width is held to the canvas.
+        EXPECT_EQ(off_canvas(*drawing, c.text, !c.block), std::vector<std::string>{});
+        if (c.block) {
+            EXPECT_TRUE(text->text->text.ends_with("…")) << text->text->text;
+            continue;
+        }
+        for (const DrawElement& other : drawing->elements)
+            if (&other != text && other.visible && other.text && !other.text->text.empty()) {
+                EXPECT_FALSE(boxes_meet(*text, other)) << other.id;
+            }
+    }
+}
+
 // A bar-Mekko on its side names its bars left of the plot, though its left
 // axis (its value axis upright) is hidden by default; the plot leaves them
 // room. Disabling the axis or switching its labels off still drops them.

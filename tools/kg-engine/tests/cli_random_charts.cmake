@@ -6,15 +6,15 @@
 # whose drawings still show an open fault, each named below; a mend takes
 # its seeds off the list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the
 # longer search by hand.
-#   5, 7    a name wrapped under a plot squeezed narrow takes more lines
-#           than the room claimed for it (the claim's budget is another's)
-#   7       a footnote of one word longer than the canvas is as wide as it
-#   12      a bar Mekko's cut names stand past the canvas' left edge
+#   7       a name wrapped in one-letter lines under a plot squeezed to
+#           its least width is taller than a canvas 120 px high can hold,
+#           and the value labels of that plot, shorter than two labels,
+#           stand on each other
 #   16      the secondary value axis of an upright chart takes its step for
 #           the canvas height, and its labels stand on each other on a plot
 #           much shorter
 #   20      a 100 % chart's "0%" and "100%" on a plot shorter than one label
-set(_open 5 7 12 16 20)
+set(_open 7 16 20)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
