@@ -96,8 +96,8 @@ NameShape bottom_name_shape(const text::TextMetrics& metrics, const CategoryName
 // A name left of the plot, right-aligned at the plot's edge and centred on
 // its band.
 NameShape left_name_shape(const text::TextMetrics& metrics, const LeftCategoryNames& names, double centre,
-                          const std::string& label) {
-    const std::vector<std::string> lines = left_category_name_lines(metrics, names, label);
+                          std::size_t category) {
+    const std::vector<std::string> lines = left_category_name_lines(metrics, names, category);
     const double width = widest(metrics, lines, names.px, names.family);
     const double extra = left_category_name_extra(names, lines.size());
     const double height = left_category_name_height(metrics.context->text_boxes, lines.front(), names.px, names.family) + extra;
@@ -177,7 +177,7 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
         for (std::size_t i = 0; i < count; ++i) {
             if (!names.shown[i]) continue;
             const double centre = bands[i].start + bands[i].width * 0.5;
-            shapes[i] = horizontal ? left_name_shape(metrics, names.left, centre, model.category_labels[i])
+            shapes[i] = horizontal ? left_name_shape(metrics, names.left, centre, i)
                                    : bottom_name_shape(metrics, names, length, centre, i, px, family);
         }
         std::vector<bool> crowded(names.shown.begin(), names.shown.begin() + static_cast<std::ptrdiff_t>(count));

@@ -392,6 +392,37 @@ TEST(AwkwardDataBuild, CategoryNamesWithLineBreaksAreOneLine) {
     }
 }
 
+// Names that wrap start a line at each of their own breaks, in the drawing
+// and in the room measured for them: beside a bar chart whose long name
+// wraps them, under columns whose names do not fit their slots. Columns
+// wide enough for every name set them on one line, breaks and all.
+TEST(AwkwardDataBuild, WrappedCategoryNamesBreakWhereTheyAreBroken) {
+    struct Case {
+        const char* name;
+        bool horizontal;
+        double canvas_width;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"beside bars", true, 400, {"Line one\nline two", "A\nB", "North\nAmerica\nand more"}},
+        {"under narrow columns", false, 320, {"Line one\nline two", "A\nB", "North\nAmerica\nand more"}},
+        {"under wide columns", false, 800, {"Line one line two", "A B", "North America and more"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("clusteredBar");
+        doc["canvas"]["width"] = c.canvas_width;
+        if (c.horizontal) doc["orientation"] = "horizontal";
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = "wrap";
+        doc["seriesData"] = Json::parse(R"([["", "Line one\nline two", "A\nB", "North America and more"], ["S1", 5, 7, 6]])");
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::string side = c.horizontal ? "axisLabel-left-" : "axisLabel-bottom-";
+        EXPECT_EQ(texts_of(*drawing, side), c.texts);
+        expect_on_canvas(*drawing, side);
+    }
+}
+
 // Values near +-1e100 are written out digit by digit (130 characters and
 // more), and values beyond are read as +-1e100, so that every value of a
 // chart may be one and the same: every chart type builds from them, with
