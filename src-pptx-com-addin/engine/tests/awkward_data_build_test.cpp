@@ -1259,6 +1259,38 @@ TEST(AwkwardDataBuild, WrappedNamesBesideUnshownOnesTakeTheirRoom) {
     }
 }
 
+// Names whose words are wider than their own slots, with every slot taken:
+// a word is never cut into pieces ("Nor" over "th"); a name that would
+// need its neighbour's room takes it and the neighbour goes out, so the
+// names shown keep their words whole and stand apart.
+TEST(AwkwardDataBuild, WrappedNamesKeepTheirWordsWhole) {
+    struct Case {
+        const char* type;
+        std::size_t count;
+        double canvas_width;
+    };
+    for (const Case& c : {Case{"clusteredBar", 8, 400}, Case{"clusteredBar", 12, 400}, Case{"line", 8, 300}}) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.count));
+        Json doc = named_categories(c.type, c.count, "North region ");
+        doc["canvas"]["width"] = c.canvas_width;
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = "wrap";
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> names = shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-");
+        ASSERT_GT(names.size(), 1u);
+        EXPECT_EQ(names.front()->id, "axisLabel-bottom-0");
+        for (const DrawElement* name : names) {
+            ASSERT_TRUE(name->text);
+            std::string text = name->text->text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            EXPECT_TRUE(text.starts_with("North region ")) << name->id << ": " << name->text->text;
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(boxes_meet(*names[i], *names[j])) << names[i]->id << " " << names[j]->id;
+    }
+}
+
 // The shown category names of a drawing with their boxes and turns, and the
 // plot, for comparing two drawings of one chart.
 struct ShownNames {
