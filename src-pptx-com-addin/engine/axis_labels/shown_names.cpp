@@ -111,7 +111,8 @@ NameShape bottom_name_shape(const text::TextMetrics& metrics, const CategoryName
     // to fit a narrower room ("Nor" over "th") reads as no name, so it is
     // set, among its neighbours, as wide as its word, and a name it meets
     // goes out and leaves it that room.
-    if (names.fit.kind == LabelFitKind::Wrap) width = std::max(width, widest_word(metrics, model.written_category_label(i), px, family));
+    if (names.fit.kind == LabelFitKind::Wrap)
+        width = std::max(width, widest_word(metrics, model.written_category_label(i), px, family));
     const double height = bottom_category_name_height(metrics.context->text_boxes, lines, px, family);
     const std::size_t level = i < names.stacked.levels.size() ? names.stacked.levels[i] : 0;
     const double lift = static_cast<double>(level) * names.stacked.level_offset;

@@ -126,7 +126,8 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     const double g = block_pixel_size(block);
     const std::string face = markup_font_face(text);
     const text::WidthCallback width_of = bind(measure, g, face);
-    std::vector<std::string> lines = wrap_title_lines(title_block_lines(context, block, measure), title_wrap_width(context), width_of);
+    std::vector<std::string> lines =
+        wrap_title_lines(title_block_lines(context, block, measure), title_wrap_width(context), width_of);
     if (lines.empty()) lines.emplace_back();
     double width = 0;
     for (const std::string& line : lines) width = std::max(width, width_of(line));

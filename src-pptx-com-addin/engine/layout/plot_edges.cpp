@@ -191,7 +191,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
-    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, std::move(names.shown), std::move(names.budgets)));
+    out.bottom = bottom_edge_band(
+        g2, qb, p.bottom_label_height(drawn_width, out.fit, std::move(names.shown), std::move(names.budgets)));
     out.top = top_edge_band(g2, qt);
 
     // 4. Left and right once more when the plot height changed.

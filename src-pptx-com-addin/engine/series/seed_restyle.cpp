@@ -153,7 +153,8 @@ void restyle_title(const SeedWalk& walk, DrawElement& e) {
     const TextBlockOptions* found = title_block(context.model, e.id);
     const TextBlockOptions& block = found ? *found : kNoBlock;
     // The lines as the layout measured them, with the host's widths.
-    const std::vector<std::string> lines = title_block_lines(context, block, host_or_estimate_width(walk.metrics.measurer));
+    const std::vector<std::string> lines =
+        title_block_lines(context, block, host_or_estimate_width(walk.metrics.measurer));
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
     const Json& style = title_block_style(context.model, e.id);
     e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "left");

@@ -414,7 +414,8 @@ TEST(AwkwardDataBuild, WrappedCategoryNamesBreakWhereTheyAreBroken) {
         doc["canvas"]["width"] = c.canvas_width;
         if (c.horizontal) doc["orientation"] = "horizontal";
         doc["axes"]["bottom"]["labels"]["fitMechanism"] = "wrap";
-        doc["seriesData"] = Json::parse(R"([["", "Line one\nline two", "A\nB", "North America and more"], ["S1", 5, 7, 6]])");
+        doc["seriesData"] =
+            Json::parse(R"([["", "Line one\nline two", "A\nB", "North America and more"], ["S1", 5, 7, 6]])");
         const Result<ChartDrawing> drawing = build(doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
         const std::string side = c.horizontal ? "axisLabel-left-" : "axisLabel-bottom-";
@@ -1032,7 +1033,8 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     squeezed["legend"]["visible"] = true;
     squeezed["legend"]["position"] = "left";
     Json rows = Json::array({Json::array({"", "A B"})});
-    for (int s = 0; s < 6; ++s) rows.push_back(Json::array({"Series number " + std::to_string(s) + " a b c d e f g", 5 + s}));
+    for (int s = 0; s < 6; ++s)
+        rows.push_back(Json::array({"Series number " + std::to_string(s) + " a b c d e f g", 5 + s}));
     squeezed["seriesData"] = rows;
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
