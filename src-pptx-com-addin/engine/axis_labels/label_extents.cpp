@@ -77,10 +77,17 @@ LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double b
 }
 
 std::vector<std::string> left_category_name_lines(const text::TextMetrics& metrics, const LeftCategoryNames& names,
-                                                  const std::string& label) {
+                                                  std::size_t category) {
+    const ChartModel& model = metrics.context->model;
     std::vector<std::string> lines;
-    if (names.wrap) lines = wrap_text_lines(metrics, label, names.limit, names.px, names.family, names.max_lines);
-    else lines = {names.cut ? truncated_wide_label(metrics, label) : label};
+    if (category >= model.category_count()) lines = {};
+    else if (names.wrap)
+        lines = wrap_text_lines(metrics, model.written_category_label(category), names.limit, names.px, names.family,
+                                names.max_lines);
+    else {
+        const std::string& label = model.category_labels[category];
+        lines = {names.cut ? truncated_wide_label(metrics, label) : label};
+    }
     if (lines.empty()) lines.emplace_back();
     return lines;
 }
@@ -116,7 +123,7 @@ double left_category_label_width(const text::TextMetrics& metrics, double plot_h
     double widest = 0;
     for (std::size_t i = 0; i < model.category_count(); ++i) {
         if (!names.shown[i]) continue;
-        const std::vector<std::string> lines = left_category_name_lines(metrics, names.left, model.category_labels[i]);
+        const std::vector<std::string> lines = left_category_name_lines(metrics, names.left, i);
         for (double width : label_widths(metrics, lines, names.left.px, names.left.family))
             widest = std::max(widest, width);
     }
@@ -201,7 +208,8 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                 const double budget = i < budgets.size() ? budgets[i]
                                                          : axis_label_width_budget(context, labels, axis_length, i);
                 const std::vector<std::string> lines =
-                    wrap_text_lines(metrics, texts[i], budget, labels.px, labels.family, labels.wrap_max_lines);
+                    wrap_text_lines(metrics, sample ? texts[i] : model.written_category_label(i), budget, labels.px,
+                                    labels.family, labels.wrap_max_lines);
                 height = std::max(height, static_cast<double>(lines.size()) * line_step);
                 // A name of several lines takes the box the drawing sets them
                 // in, whose 1.2 px line step outgrows the line step here: five

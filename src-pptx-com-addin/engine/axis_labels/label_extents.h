@@ -85,9 +85,10 @@ struct LeftCategoryNames {
 };
 LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step,
                                       const std::vector<bool>& shown = {});
-// The lines of one name as the names are set; never empty.
+// The lines of category `category`'s name as the names are set (a wrapped
+// name starts a line at each of its own line breaks); never empty.
 std::vector<std::string> left_category_name_lines(const text::TextMetrics& metrics, const LeftCategoryNames& names,
-                                                  const std::string& label);
+                                                  std::size_t category);
 // How much taller than one line the name's block is: its lines past the
 // first, at the line step, when the names wrap; else 0.
 double left_category_name_extra(const LeftCategoryNames& names, std::size_t line_count);

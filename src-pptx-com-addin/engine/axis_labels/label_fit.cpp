@@ -209,7 +209,8 @@ std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, 
     if (fit.kind != LabelFitKind::Wrap) return {label};
     const LabelAxis axis(*metrics.context, length);
     const double budget = category < budgets.size() ? budgets[category] : axis.budget(category);
-    return wrap_text_lines(metrics, label, budget, axis.labels.px, axis.labels.family, axis.labels.wrap_max_lines);
+    return wrap_text_lines(metrics, model.written_category_label(category), budget, axis.labels.px, axis.labels.family,
+                           axis.labels.wrap_max_lines);
 }
 
 StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown) {

@@ -53,7 +53,8 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, 
 
 // The lines of one category label under a fit: wrapped at its budget for
 // Wrap (its entry of `budgets` when it has one, as axis_label_width_budgets
-// gives them for the names shown; else its own slot's); for Cut on a
+// gives them for the names shown; else its own slot's), a line started at
+// each of the name's own line breaks; for Cut on a
 // horizontal chart the label shortened with "..." to half the canvas width
 // when wider (as the left band is sized); else the label.
 std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, double length, const LabelFit& fit,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -61,6 +62,28 @@ double widest(const text::TextMetrics& metrics, const std::vector<std::string>& 
     return out;
 }
 
+// The width of the widest word of a text (words split at white space).
+double widest_word(const text::TextMetrics& metrics, std::string_view text, double px, std::string_view family) {
+    double out = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size()) {
+            std::size_t next = end;
+            if (is_unicode_white_space(next_scalar(text, next))) break;
+            end = next;
+        }
+        if (end > pos) out = std::max(out, metrics.measure_width(text.substr(pos, end - pos), px, family));
+        pos = end;
+        while (pos < text.size()) {
+            std::size_t next = pos;
+            if (!is_unicode_white_space(next_scalar(text, next))) break;
+            pos = next;
+        }
+    }
+    return out;
+}
+
 // A name under the plot at a fit, its anchor at `centre` on the axis line:
 // turned about its right end for a Rotate fit of more than a degree, else a
 // box centred on it, lifted by its level.
@@ -83,7 +106,13 @@ NameShape bottom_name_shape(const text::TextMetrics& metrics, const CategoryName
         return shape;
     }
     const std::vector<std::string> lines = category_label_lines(metrics, length, names.fit, i, names.budgets);
-    const double width = widest(metrics, lines, px, family);
+    double width = widest(metrics, lines, px, family);
+    // A wrapped name needs the room of its widest word: one cut into pieces
+    // to fit a narrower room ("Nor" over "th") reads as no name, so it is
+    // set, among its neighbours, as wide as its word, and a name it meets
+    // goes out and leaves it that room.
+    if (names.fit.kind == LabelFitKind::Wrap)
+        width = std::max(width, widest_word(metrics, model.written_category_label(i), px, family));
     const double height = bottom_category_name_height(metrics.context->text_boxes, lines, px, family);
     const std::size_t level = i < names.stacked.levels.size() ? names.stacked.levels[i] : 0;
     const double lift = static_cast<double>(level) * names.stacked.level_offset;
@@ -96,8 +125,8 @@ NameShape bottom_name_shape(const text::TextMetrics& metrics, const CategoryName
 // A name left of the plot, right-aligned at the plot's edge and centred on
 // its band.
 NameShape left_name_shape(const text::TextMetrics& metrics, const LeftCategoryNames& names, double centre,
-                          const std::string& label) {
-    const std::vector<std::string> lines = left_category_name_lines(metrics, names, label);
+                          std::size_t category) {
+    const std::vector<std::string> lines = left_category_name_lines(metrics, names, category);
     const double width = widest(metrics, lines, names.px, names.family);
     const double extra = left_category_name_extra(names, lines.size());
     const double height = left_category_name_height(metrics.context->text_boxes, lines.front(), names.px, names.family) + extra;
@@ -177,7 +206,7 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
         for (std::size_t i = 0; i < count; ++i) {
             if (!names.shown[i]) continue;
             const double centre = bands[i].start + bands[i].width * 0.5;
-            shapes[i] = horizontal ? left_name_shape(metrics, names.left, centre, model.category_labels[i])
+            shapes[i] = horizontal ? left_name_shape(metrics, names.left, centre, i)
                                    : bottom_name_shape(metrics, names, length, centre, i, px, family);
         }
         std::vector<bool> crowded(names.shown.begin(), names.shown.begin() + static_cast<std::ptrdiff_t>(count));

@@ -104,6 +104,9 @@ std::vector<std::string> wrap_at_limit(std::string_view text, const std::optiona
     return lines;
 }
 
+// The width a title block's lines wrap at, in pixels.
+double title_wrap_width(const ChartContext& context) { return title_block_width(context) - 4; }
+
 void measure_title_block(ChartContext& context, const CartesianLayoutParams& options, const SizedWidth& measure,
                          std::string_view name) {
     ChartTextBoxes& regions = context.text_boxes;
@@ -123,8 +126,8 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     const double g = block_pixel_size(block);
     const std::string face = markup_font_face(text);
     const text::WidthCallback width_of = bind(measure, g, face);
-    const double wrap_width = title_block_width(context) - 4;
-    std::vector<std::string> lines = wrap_title_lines(html_text_to_lines(text), wrap_width, width_of);
+    std::vector<std::string> lines =
+        wrap_title_lines(title_block_lines(context, block, measure), title_wrap_width(context), width_of);
     if (lines.empty()) lines.emplace_back();
     double width = 0;
     for (const std::string& line : lines) width = std::max(width, width_of(line));
@@ -136,6 +139,16 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
 }
 
 }  // namespace
+
+std::vector<std::string> title_block_lines(const ChartContext& context, const TextBlockOptions& block,
+                                           const SizedWidth& measure) {
+    const std::string_view text = block.text ? std::string_view(*block.text) : std::string_view();
+    const text::WidthCallback width_of = bind(measure, block_pixel_size(block), markup_font_face(text));
+    const double width = title_wrap_width(context);
+    std::vector<std::string> lines = html_text_to_lines(text);
+    for (std::string& line : lines) line = text::shorten_wide_words(line, width, width_of);
+    return lines;
+}
 
 SizedWidth host_or_estimate_width(text::TextMeasurer* measurer) {
     return [measurer](std::string_view text, double size_px, std::string_view family) {

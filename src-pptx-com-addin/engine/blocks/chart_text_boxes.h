@@ -28,6 +28,7 @@
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/model/legend_options.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/model/text_block_options.h"
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/text/text_measurer.h"
 
@@ -41,6 +42,13 @@ using SizedWidth = std::function<double(std::string_view text, double size_px, s
 // The host measurer when it answers, else the built-in estimate; recorded
 // widths are not consulted. `measurer` may be null.
 SizedWidth host_or_estimate_width(text::TextMeasurer* measurer);
+
+// A title block's plain lines (title, subtitle or footnote), as measured
+// and drawn: a word wider than the width the block wraps at (the title
+// block width less 4 px) shortened with "…", since it cannot wrap and would
+// stand past the canvas. Measured at the block's size in its markup face.
+std::vector<std::string> title_block_lines(const ChartContext& context, const TextBlockOptions& block,
+                                           const SizedWidth& measure);
 
 struct LegendGap {
     double marker = 0;  // between marker and text

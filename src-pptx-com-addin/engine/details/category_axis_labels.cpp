@@ -149,7 +149,7 @@ void add_left_category_labels(DetailsBuild& build) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
         if (left_category_name_hidden(model, i, key, bands[i])) continue;
-        const std::vector<std::string> lines = left_category_name_lines(build.metrics, names, label_text);
+        const std::vector<std::string> lines = left_category_name_lines(build.metrics, names, i);
         const double extra = left_category_name_extra(names, lines.size());
         const double width = widest_line(build, lines, font);
         const double height = left_category_name_height(build.context.text_boxes, lines.front(), font.px, font.family);

@@ -24,6 +24,14 @@ void fit_opposite_paddings(double extent, EdgeBand& first, EdgeBand& second) {
     scale_padding(second, k);
 }
 
+double room_between_fitted_paddings(double extent, double first_total, double second_total) {
+    const double sum = first_total + second_total;
+    if (!(sum > 0)) return extent - sum;
+    const double room = extent - kMinimumPlotRoom;
+    if (room >= sum) return extent - sum;
+    return room > 0 ? extent - room : extent;
+}
+
 EdgeBand edge_band_from_parts(std::span<const BandPart> parts) {
     EdgeBand band;
     double sum = 0;

@@ -54,6 +54,10 @@ struct EdgeBand {
 // and end; sizes and parts stay.
 void fit_opposite_paddings(double extent, EdgeBand& first, EdgeBand& second);
 
+// The room between two opposite paddings of these totals once
+// fit_opposite_paddings has fitted them into `extent`.
+double room_between_fitted_paddings(double extent, double first_total, double second_total);
+
 // The least free room between two opposite paddings, in px.
 inline constexpr double kMinimumPlotRoom = 12;
 

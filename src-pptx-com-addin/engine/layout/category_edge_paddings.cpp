@@ -69,9 +69,14 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     // The widest wrapped line of each category: the passes after the first
     // often ask with the same widths, and the layout's memo keeps the last
     // answer.
+    // Names wrapped by the fit start a line at each of their own breaks, as
+    // drawn; under another fit they are drawn on one line.
+    const std::vector<std::string>& wrapped_names =
+        fit.kind == LabelFitKind::Wrap && !model.written_category_labels.empty() ? model.written_category_labels
+                                                                                 : model.category_labels;
     std::vector<double> widest;
-    const bool listed = wrap && metrics.wrapped_lines && budgets.size() == n && model.category_labels.size() >= n;
-    const text::WrappedLinesMemo::ListKey list_key{std::span(model.category_labels).first(listed ? n : 0), budgets, s,
+    const bool listed = wrap && metrics.wrapped_lines && budgets.size() == n && wrapped_names.size() >= n;
+    const text::WrappedLinesMemo::ListKey list_key{std::span(wrapped_names).first(listed ? n : 0), budgets, s,
                                                    family, max_lines, metrics.oracle, metrics.measurer};
     if (listed) {
         if (std::optional<std::vector<double>> known = metrics.wrapped_lines->find_widest(list_key))
@@ -87,7 +92,8 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
             w = widest[i];
         } else if (wrap) {
             const double budget = i < budgets.size() ? budgets[i] : axis_label_width_budget(context, options, span, i);
-            for (const std::string& line : wrap_text_lines(metrics, name, budget, s, family, max_lines))
+            for (const std::string& line :
+                 wrap_text_lines(metrics, wrapped_names[i], budget, s, family, max_lines))
                 w = std::max(w, metrics.measure_width(line, s, family));
             if (!(w > 0)) w = metrics.measure_width(name, s, family);
             if (listed) widest.push_back(w);

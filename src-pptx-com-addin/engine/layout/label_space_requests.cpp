@@ -59,7 +59,7 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
     double extra = 0;
     for (const std::size_t end : {std::size_t{0}, n - 1}) {
         if (!names.shown[end]) continue;
-        const std::size_t lines = left_category_name_lines(input.metrics, names.left, model.category_labels[end]).size();
+        const std::size_t lines = left_category_name_lines(input.metrics, names.left, end).size();
         extra = std::max(extra, left_category_name_extra(names.left, lines));
     }
     e += extra / 2;

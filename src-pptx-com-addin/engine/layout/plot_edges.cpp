@@ -155,7 +155,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // the ends, below the plot) is measured from those names alone; the
     // next pass settles them again over its own plot, and the passes are
     // bounded.
-    const double plot_width = p.width - l1.total - r1.total;
+    const double plot_width = room_between_fitted_paddings(p.width, l1.total, r1.total);
     CategoryNames names = category_names_shown(p.metrics, plot_width);
     out.fit = names.fit;
 
@@ -177,11 +177,22 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     g.level_arrow_edges = p.arrows(l2, r1);
     EdgeBand r2 = right_edge_band(g, xr);
 
-    // 3. Bottom and top.
+    // 3. Bottom and top. The names under the plot take the room they need
+    // over the plot the bands now leave, the one the drawing sets them
+    // under: the names' own reach past the plot ends narrowed it, and a
+    // name wrapped at the wider plot's slot takes fewer lines than it is
+    // drawn with. Bands wider than the canvas are fitted into it below,
+    // leaving the plot its least width, as the drawing has it.
+    const double drawn_width = room_between_fitted_paddings(p.width, l2.total, r2.total);
+    if (!(drawn_width == plot_width)) {
+        names = category_names_shown(p.metrics, drawn_width);
+        out.fit = names.fit;
+    }
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
-    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(plot_width, out.fit, std::move(names.shown), std::move(names.budgets)));
+    out.bottom = bottom_edge_band(
+        g2, qb, p.bottom_label_height(drawn_width, out.fit, std::move(names.shown), std::move(names.budgets)));
     out.top = top_edge_band(g2, qt);
 
     // 4. Left and right once more when the plot height changed.
@@ -219,6 +230,18 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
     const BandState g = p.frame_at({.bottom = p.e0.bottom, .left = out.left.total, .right = p.e0.right, .top = p.e0.top}, p.a0);
     out.bottom = bottom_edge_band(g, qb, p.bottom_label_height(0, out.fit));
     out.top = top_edge_band(g, qt);
+    // The names take their room once more beside the plot the bottom and
+    // top bands leave, the one the drawing sets them beside: the lines a
+    // name wraps into follow its band's height, and a name set in more
+    // lines over a taller plot is narrower than the one drawn.
+    const double plot_height = p.height - out.top.total - out.bottom.total;
+    if (!(plot_height == p.f0.vertical_span.length)) {
+        const BandState g1 = p.frame_at(
+            {.bottom = p.height - out.bottom.total, .left = out.left.total, .right = p.e0.right, .top = out.top.total},
+            p.a0);
+        out.fit = category_names_shown(p.metrics, g1.vertical_span.length).fit;
+        out.left = left_edge_band(g1, ql, p.left_label_width(g1));
+    }
     const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
     const BandState g2 = p.frame_at(
         {.bottom = p.height - out.bottom.total, .left = out.left.total, .right = p.e0.right, .top = out.top.total}, p.a0);

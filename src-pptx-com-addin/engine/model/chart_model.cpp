@@ -233,8 +233,16 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.category_labels = date_category_labels(categories, date_format);
     // A name's own line breaks would stack its lines around a box measured
     // and claimed one line high, past the plot's room and the canvas: the
-    // axis sets it as words on one line (wrapping, where asked, breaks it).
-    for (std::string& label : model.category_labels) label = text::one_line_text(label);
+    // axis sets it as words on one line. Wrapping, where asked, measures
+    // its lines and starts one at each of its breaks.
+    std::vector<std::string> written = model.category_labels;
+    bool broken = false;
+    for (std::string& label : model.category_labels) {
+        std::string line = text::one_line_text(label);
+        broken = broken || line != label;
+        label = std::move(line);
+    }
+    if (broken) model.written_category_labels = std::move(written);
     const std::size_t n = model.category_labels.size();
 
     // Series rows: array rows only, numbered among themselves.

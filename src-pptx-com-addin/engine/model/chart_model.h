@@ -104,7 +104,12 @@ struct ChartTypeFlags {
 struct ChartModel {
     std::string chart_type;                    // `chartType`
     ChartTypeFlags type_flags;                 // the chart type's flags for the tick steps
-    std::vector<std::string> category_labels;  // header cells after the first; dates on a date axis
+    // Header cells after the first, each set on one line (its own line
+    // breaks become spaces); dates on a date axis.
+    std::vector<std::string> category_labels;
+    // The names with their own line breaks, where any name has one (else
+    // empty): a name wrapped into lines on its axis starts a line at each.
+    std::vector<std::string> written_category_labels;
     // One row per series (array rows of `seriesData` after the header, in
     // order); a missing value is 0 here and flagged in series_missing. Line
     // series and the bar-Mekko width row are blanked: one 0/missing entry per
@@ -163,6 +168,10 @@ struct ChartModel {
     StackingMode stacking_mode = StackingMode::Clustered;
 
     std::size_t category_count() const { return category_labels.size(); }
+    // Category i's name as written, line breaks and all.
+    const std::string& written_category_label(std::size_t i) const {
+        return i < written_category_labels.size() ? written_category_labels[i] : category_labels[i];
+    }
     // An area chart over fewer than two categories: its areas need two
     // points each, so nothing is drawn for labels to stand on.
     bool area_without_span() const { return is_area && category_count() < 2; }

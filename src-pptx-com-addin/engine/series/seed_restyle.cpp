@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/text_styles.h"
@@ -146,11 +147,14 @@ const TextBlockOptions* title_block(const ChartModel& model, std::string_view id
     return nullptr;
 }
 
-void restyle_title(const ChartContext& context, DrawElement& e) {
+void restyle_title(const SeedWalk& walk, DrawElement& e) {
     static const TextBlockOptions kNoBlock;
+    const ChartContext& context = walk.context;
     const TextBlockOptions* found = title_block(context.model, e.id);
     const TextBlockOptions& block = found ? *found : kNoBlock;
-    const std::vector<std::string> lines = html_text_to_lines(block.text.value_or(""));
+    // The lines as the layout measured them, with the host's widths.
+    const std::vector<std::string> lines =
+        title_block_lines(context, block, host_or_estimate_width(walk.metrics.measurer));
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
     const Json& style = title_block_style(context.model, e.id);
     e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "left");
@@ -230,7 +234,7 @@ void restyle_seed_elements(const ChartContext& context, const text::TextMetrics&
             case ElementKind::AxisLabel: restyle_axis_label(context, e); break;
             case ElementKind::Title:
             case ElementKind::Subtitle:
-            case ElementKind::Footnote: restyle_title(context, e); break;
+            case ElementKind::Footnote: restyle_title(walk, e); break;
             case ElementKind::LegendItem:
                 if (e.id.starts_with("legendMarker-")) e.visible = 1;
                 break;

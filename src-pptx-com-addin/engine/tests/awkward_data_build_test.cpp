@@ -392,6 +392,38 @@ TEST(AwkwardDataBuild, CategoryNamesWithLineBreaksAreOneLine) {
     }
 }
 
+// Names that wrap start a line at each of their own breaks, in the drawing
+// and in the room measured for them: beside a bar chart whose long name
+// wraps them, under columns whose names do not fit their slots. Columns
+// wide enough for every name set them on one line, breaks and all.
+TEST(AwkwardDataBuild, WrappedCategoryNamesBreakWhereTheyAreBroken) {
+    struct Case {
+        const char* name;
+        bool horizontal;
+        double canvas_width;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"beside bars", true, 400, {"Line one\nline two", "A\nB", "North\nAmerica\nand more"}},
+        {"under narrow columns", false, 320, {"Line one\nline two", "A\nB", "North\nAmerica\nand more"}},
+        {"under wide columns", false, 800, {"Line one line two", "A B", "North America and more"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("clusteredBar");
+        doc["canvas"]["width"] = c.canvas_width;
+        if (c.horizontal) doc["orientation"] = "horizontal";
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = "wrap";
+        doc["seriesData"] =
+            Json::parse(R"([["", "Line one\nline two", "A\nB", "North America and more"], ["S1", 5, 7, 6]])");
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::string side = c.horizontal ? "axisLabel-left-" : "axisLabel-bottom-";
+        EXPECT_EQ(texts_of(*drawing, side), c.texts);
+        expect_on_canvas(*drawing, side);
+    }
+}
+
 // Values near +-1e100 are written out digit by digit (130 characters and
 // more), and values beyond are read as +-1e100, so that every value of a
 // chart may be one and the same: every chart type builds from them, with
@@ -1055,6 +1087,61 @@ std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind k
     return out;
 }
 
+// Texts with less room than they need. One name under a plot that a wide
+// legend squeezes to its least width wraps at the plot it is drawn under,
+// and the band under the plot holds all its lines. A title block of one
+// word wider than the canvas cannot wrap: the word is shortened with "…"
+// to the block's width, as measured and as drawn.
+TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
+    Json squeezed = *default_document_for_type("clusteredBar");
+    squeezed["canvas"]["width"] = 150;
+    squeezed["canvas"]["height"] = 450;
+    squeezed["legend"]["visible"] = true;
+    squeezed["legend"]["position"] = "left";
+    Json rows = Json::array({Json::array({"", "A B"})});
+    for (int s = 0; s < 6; ++s)
+        rows.push_back(Json::array({"Series number " + std::to_string(s) + " a b c d e f g", 5 + s}));
+    squeezed["seriesData"] = rows;
+    const auto one_word = [](const char* block) {
+        Json doc = *default_document_for_type("line");
+        doc["canvas"]["width"] = 150;
+        doc["canvas"]["height"] = 120;
+        doc[block]["visible"] = true;
+        doc[block]["text"] = std::string(90, 'x');
+        return doc;
+    };
+    struct Case {
+        const char* name;
+        Json doc;
+        const char* text;  // the element that lacks room
+        bool block;        // a title block, shortened
+    };
+    const Case cases[] = {
+        {"a name squeezed by a wide legend", squeezed, "axisLabel-bottom-0", false},
+        {"a title of one word", one_word("title"), "title", true},
+        {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
+        {"a footnote of one word", one_word("footnote"), "footnote", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* text = element(*drawing, c.text);
+        ASSERT_TRUE(text && text->visible && text->text);
+        // A title block's box reaches half its gap past its span, so
+        // upright only its width is held to the canvas.
+        EXPECT_EQ(off_canvas(*drawing, c.text, !c.block), std::vector<std::string>{});
+        if (c.block) {
+            EXPECT_TRUE(text->text->text.ends_with("…")) << text->text->text;
+            continue;
+        }
+        for (const DrawElement& other : drawing->elements)
+            if (&other != text && other.visible && other.text && !other.text->text.empty()) {
+                EXPECT_FALSE(boxes_meet(*text, other)) << other.id;
+            }
+    }
+}
+
 // A bar-Mekko on its side names its bars left of the plot, though its left
 // axis (its value axis upright) is hidden by default; the plot leaves them
 // room. Disabling the axis or switching its labels off still drops them.
@@ -1233,6 +1320,38 @@ TEST(AwkwardDataBuild, WrappedNamesBesideUnshownOnesTakeTheirRoom) {
                 more = end != std::string_view::npos;
                 if (more) rest.remove_prefix(end + 1);
             }
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(boxes_meet(*names[i], *names[j])) << names[i]->id << " " << names[j]->id;
+    }
+}
+
+// Names whose words are wider than their own slots, with every slot taken:
+// a word is never cut into pieces ("Nor" over "th"); a name that would
+// need its neighbour's room takes it and the neighbour goes out, so the
+// names shown keep their words whole and stand apart.
+TEST(AwkwardDataBuild, WrappedNamesKeepTheirWordsWhole) {
+    struct Case {
+        const char* type;
+        std::size_t count;
+        double canvas_width;
+    };
+    for (const Case& c : {Case{"clusteredBar", 8, 400}, Case{"clusteredBar", 12, 400}, Case{"line", 8, 300}}) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.count));
+        Json doc = named_categories(c.type, c.count, "North region ");
+        doc["canvas"]["width"] = c.canvas_width;
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = "wrap";
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> names = shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-");
+        ASSERT_GT(names.size(), 1u);
+        EXPECT_EQ(names.front()->id, "axisLabel-bottom-0");
+        for (const DrawElement* name : names) {
+            ASSERT_TRUE(name->text);
+            std::string text = name->text->text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            EXPECT_TRUE(text.starts_with("North region ")) << name->id << ": " << name->text->text;
         }
         for (std::size_t i = 0; i < names.size(); ++i)
             for (std::size_t j = i + 1; j < names.size(); ++j)

@@ -140,6 +140,13 @@ TEST(LabelFit, LabelLinesWrapAtTheBudget) {
     EXPECT_EQ(category_label_lines(f.metrics(), 200, LabelFit{}, 0), (std::vector<std::string>{"aaaa bbbb cccc"}));
     EXPECT_EQ(category_label_lines(f.metrics(), 100, LabelFit{LabelFitKind::Wrap, 0}, 0),
               (std::vector<std::string>{"aaaa", "bbbb..."}));  // two lines at most
+    // A name's own line break starts a line when it wraps (budget 149 px
+    // holds "aaaa bbbb cccc" but for the break); set on one line, the break
+    // is a space.
+    Fixture broken = fixture("stackedBar", {"aaaa\nbbbb cccc", "x"}, bottom_labels({}));
+    EXPECT_EQ(category_label_lines(broken.metrics(), 300, LabelFit{LabelFitKind::Wrap, 0}, 0),
+              (std::vector<std::string>{"aaaa", "bbbb cccc"}));
+    EXPECT_EQ(category_label_lines(broken.metrics(), 300, LabelFit{}, 0), (std::vector<std::string>{"aaaa bbbb cccc"}));
 }
 
 // A shown name wraps in the slots up to the shown names beside it: the

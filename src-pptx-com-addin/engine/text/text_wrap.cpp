@@ -112,6 +112,30 @@ std::string shorten_to_width(std::string_view text, double max_width, const Widt
     return truncate_with_ellipsis(chars, lo);
 }
 
+std::string shorten_wide_words(std::string_view text, double max_width, const WidthCallback& measure) {
+    if (!(max_width > 0)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t word_end = pos;
+        while (word_end < text.size()) {
+            std::size_t next = word_end;
+            if (is_unicode_white_space(next_scalar(text, next))) break;
+            word_end = next;
+        }
+        if (word_end > pos) out += shorten_to_width(text.substr(pos, word_end - pos), max_width, measure);
+        pos = word_end;
+        while (pos < text.size()) {
+            std::size_t next = pos;
+            if (!is_unicode_white_space(next_scalar(text, next))) break;
+            out.append(text.substr(pos, next - pos));
+            pos = next;
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> wrap_text_to_width(std::string_view text, double max_width, std::size_t max_lines,
                                             const WidthCallback& measure) {
     std::vector<std::string> lines;

@@ -61,6 +61,11 @@ std::string cap_text_lines(std::string_view text, std::uint64_t max_lines, doubl
 // text once and then about log2 of its characters prefixes.
 std::string shorten_to_width(std::string_view text, double max_width, const WidthCallback& measure);
 
+// The text with every word (split at Unicode white space, which stays as
+// it stands) wider than `max_width` shortened_to_width: a word that cannot
+// wrap keeps to the width its line may take.
+std::string shorten_wide_words(std::string_view text, double max_width, const WidthCallback& measure);
+
 // Greedy wrapping at Unicode white space with a line budget: once
 // `max_lines` lines exist, further words join the last line unmeasured. No
 // words give one empty line.

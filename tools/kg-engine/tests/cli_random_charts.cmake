@@ -6,15 +6,16 @@
 # whose drawings still show an open fault, each named below, and a few
 # later seeds whose faults were mended; a mend takes its seeds off the
 # list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the longer search by hand.
-#   5, 7, 20  a name wrapped under a plot squeezed narrow takes more lines
-#           than the room claimed for it (the claim's budget is another's)
-#   7       a footnote of one word longer than the canvas is as wide as it
-#   12      a bar Mekko's cut names stand past the canvas' left edge
+#   7       a name wrapped in one-letter lines under a plot squeezed to
+#           its least width is taller than a canvas 120 px high can hold,
+#           and the value labels of that plot, shorter than two labels,
+#           stand on each other
+#   20      a name wrapped in five lines is taller than a canvas 90 pt high
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293, 456 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
 # secondary axis stepped for its plot (533).
-set(_open 5 7 12 20)
+set(_open 7 20)
 set(_later 116 293 313 456 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
