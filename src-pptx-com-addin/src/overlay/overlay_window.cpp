@@ -296,6 +296,8 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
         if (left_press || msg == pw::WM_RBUTTONDOWN) {
             const PressAgainstTextEdit against = classify_press_against_text_edit(info->hwnd, info->pt);
             if (against == PressAgainstTextEdit::inside) {
+                // The host's caret goes where it lands: a run of typing ends.
+                if (left_press) note_text_edit_caret_move();
                 wake_overlay();
                 return;
             }

@@ -838,7 +838,9 @@ void mark_edit_entry(OverlayTextEdit& e) {
 void follow_text_edit_typing(OverlayTextEdit& e) {
     if (!e.shape) return;
     mark_edit_entry(e);
-    if (e.application && text_edit_record() && text_edit_record()->start_state == 2) {
+    // Looked at once the edit is marked: before its first change no run of
+    // typing can end (and the look leaves the text's runs as they were).
+    if (!e.mark.empty() && e.application) {
         const auto selection = host_text_selection(e);
         const auto text = read_element_text(e.application.get(), e.chart_ref, e.key, e.presentation.get());
         if (selection && text && e.seen_selection && e.seen_text && *selection != *e.seen_selection && *text == *e.seen_text)
