@@ -1039,8 +1039,12 @@ WalkBack take_back_edit_entries(OverlayTextEdit& e, const std::string& deck_name
             break;
         }
         if (e.undone_in_text && edit_back_at_start(e)) {
-            why = "the text is back at its start";
-            break;
+            // The user's own Undo in the text took the edit's first entry
+            // back: the entries before this one are no longer the edit's.
+            write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref + ": " + std::to_string(steps) +
+                                  " undo entries of the host's taken back, to the text it began with");
+            unmark_edit(e);
+            return WalkBack::stopped;
         }
         if (!bars) {
             why = com_error_text(bars.error());
