@@ -934,14 +934,16 @@ TEST_F(OverlayTextEdit, OneUndoTakesTheTypedTextAndItsStoreBackTogether) {
 // with the caret moved between them by a key or where the add-in did not
 // see it, a press on the bar between them), one Undo after it gives back
 // the slide before it and the next goes on to the step before the edit
-// (the chart's insertion), never to a state inside the edit. Presses that
-// end where the text began store nothing and leave no entry: the next Undo
-// is the insertion's.
+// (the chart's insertion), never to a state inside the edit; a bold the
+// host itself gave the whole text is stored with it. Presses that end where
+// the text began store nothing and leave no entry: the next Undo is the
+// insertion's.
 TEST_F(OverlayTextEdit, OneUndoTakesBackAnEditOfSeveralHostEntriesAndTheNextGoesPastIt) {
     struct Case {
         const char* what;
         std::function<void(const ShapePtr& title)> user;
         const char* outcome;
+        const char* weight = "";  // the title's stored fontWeight, when checked
     };
     const auto bar_press = [&](std::uint64_t command) {
         run_text_toolbar_command(command);
@@ -971,6 +973,16 @@ TEST_F(OverlayTextEdit, OneUndoTakesBackAnEditOfSeveralHostEntriesAndTheNextGoes
              type(U"c");
          },
          "stored"},
+        {"the host's own Ctrl+A and Ctrl+B, then two runs",
+         [&](const ShapePtr&) {
+             sim::ppt::text_editing_key(*app, *pres, 'A', true, false);
+             sim::ppt::text_editing_key(*app, *pres, 'B', true, false);
+             wait_ms(150);
+             type(U"ab");
+             key(vk::left);
+             type(U"XY");
+         },
+         "stored", "bold"},
         {"Bold pressed twice", [&](const ShapePtr&) { bar_press(1), bar_press(1); }, "unchanged"},
         {"Larger, then Smaller", [&](const ShapePtr&) { bar_press(4), bar_press(3); }, "unchanged"},
     };
@@ -989,6 +1001,11 @@ TEST_F(OverlayTextEdit, OneUndoTakesBackAnEditOfSeveralHostEntriesAndTheNextGoes
         key(vk::escape);
         EXPECT_EQ(outcome(), c.outcome);
         const bool stored = std::string_view(c.outcome) == "stored";
+        if (*c.weight) {
+            const auto doc = read_native_chart_record(app_obj.get(), ref);
+            ASSERT_TRUE(doc.ok());
+            EXPECT_EQ((*doc)["document"]["title"].value("fontWeight", std::string()), c.weight);
+        }
         if (stored) {
             EXPECT_NE(shapes(), before);
             ASSERT_TRUE(app->undo());
