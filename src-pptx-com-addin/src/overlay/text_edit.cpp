@@ -842,7 +842,7 @@ void follow_text_edit_typing(OverlayTextEdit& e) {
     // typing can end (and the look leaves the text's runs as they were).
     if (!e.mark.empty() && e.application) {
         const auto selection = host_text_selection(e);
-        const auto text = read_element_text(e.application.get(), e.chart_ref, e.key, e.presentation.get());
+        const auto text = read_shape_text(e.shape.get());
         if (selection && text && e.seen_selection && e.seen_text && *selection != *e.seen_selection && *text == *e.seen_text)
             count_typing_run(e);
         e.seen_selection = selection;
