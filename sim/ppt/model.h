@@ -427,6 +427,7 @@ public:
     // `undos` counts those that went back. The state it left is kept for a
     // Redo, until the next undo entry starts.
     bool undo();
+    bool can_undo() const { return !undo_stack_.empty(); }
     std::uint64_t undos = 0;
     // The user's Redo (Ctrl+Y): forward to the state the last Undo left,
     // which becomes an undo entry again; false when there is none.

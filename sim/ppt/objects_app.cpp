@@ -763,6 +763,26 @@ public:
                     o.app().start_undo_entry();
                     return S_OK;
                 })
+                // The ribbon's commands by their ids, of which the stand-in
+                // knows "Undo": enabled while an undo entry is left, and run as
+                // the user's Ctrl+Z is (inside an edited text its last run of
+                // typing). Any other id fails, as an unknown id does in the host.
+                .get("CommandBars", [](O& o, const Args&, VARIANT* r) {
+                    App app = o.app_ptr();
+                    return ret(r, bag(app, "CommandBars", {}, [app](M& m) {
+                        m.method("GetEnabledMso", {p_bstr()}, [app](Bag& o, const Args& a, VARIANT* r) {
+                            if (a.text(0) != "Undo") return o.fail(E_INVALIDARG, "GetEnabledMso", "The value is out of range.");
+                            return ret(r, platform::com::make_bool(app->can_undo()));
+                        });
+                        m.method("ExecuteMso", {p_bstr()}, [app](Bag& o, const Args& a, VARIANT*) {
+                            if (a.text(0) != "Undo") return o.fail(E_INVALIDARG, "ExecuteMso", "The value is out of range.");
+                            if (!app->can_undo()) return o.fail(E_FAIL, "ExecuteMso", "The command is not available.");
+                            const PresentationPtr p = app->active_presentation();
+                            if (!p || !text_editing_undo(*app, *p)) app->undo();
+                            return S_OK;
+                        });
+                    }));
+                })
                 .method("Quit", {}, [](O& o, const Args&, VARIANT*) {
                     ++o.app().quit_requests;
                     return S_OK;

@@ -207,8 +207,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
         // An in-place text edit's keys are all the host's own editing's
         // (Enter a new paragraph, Escape leaving the text).
         if (overlay_text_edit_passes_keys()) {
-            // Page Up and Down, End, Home and the arrows move the caret.
-            if (pressed && vk >= 0x21 && vk <= VK_DOWN) note_text_edit_caret_move();
+            if (pressed && !is_modifier(vk)) note_text_edit_key(vk, pw::GetKeyState(pw::VK_CONTROL));
             return false;
         }
         const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -297,6 +296,8 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
         if (left_press || msg == pw::WM_RBUTTONDOWN) {
             const PressAgainstTextEdit against = classify_press_against_text_edit(info->hwnd, info->pt);
             if (against == PressAgainstTextEdit::inside) {
+                // The host's caret goes where it lands: a run of typing ends.
+                if (left_press) note_text_edit_caret_move();
                 wake_overlay();
                 return;
             }

@@ -116,6 +116,19 @@ struct OverlayTextEdit {
     // its own); the text as it was at the last of them (none: the start text).
     std::size_t host_entries = 0;
     std::optional<std::string> text_at_press;
+    // The edit's mark on the chart's group (kTagTextEdit, a value no other
+    // edit has), written when its first change is seen, before any later
+    // key or press can open another entry of the host's: it joins the
+    // host's first entry of the edit, so every state inside the edit holds
+    // it and the state before the edit does not. The end walks the host's
+    // Undo back to where it is gone. Empty until written.
+    std::string mark;
+    bool undone_in_text = false;  // the user pressed the host's Undo in the text
+    // The host's selection in the text and the text at the last look: a
+    // caret moved with the text as it was (a press or a key the add-in did
+    // not see) ends a run of typing too.
+    std::optional<std::pair<std::int64_t, std::int64_t>> seen_selection;
+    std::optional<std::string> seen_text;
     TextBoxTypingLayout text_box;
     std::optional<TextEditGrowth> growth;
     std::vector<TextStyleChange> style_changes;
@@ -147,6 +160,9 @@ OverlayTextEditCell& text_edit_cell() {
     thread_local OverlayTextEditCell c;
     return c;
 }
+
+// The tag that marks a chart whose text is edited (the edit's own value).
+constexpr std::string_view kTagTextEdit = "KGTEXTEDIT";
 
 // The edit's own lookups take the overlay's selection as it stands: the
 // follower must not move the host's selection while its text is edited.
@@ -683,6 +699,14 @@ void count_typing_run(OverlayTextEdit& e) {
     if (now) e.text_at_press = now;
 }
 
+// The host's entries the edit opened, its last run of typing (up to the
+// text `now`) counted.
+std::size_t typed_entry_count(const OverlayTextEdit& e, const std::string& now) {
+    std::size_t entries = e.host_entries;
+    if (now != e.text_at_press.value_or(e.start_text.value_or(now))) ++entries;
+    return entries;
+}
+
 // Whether an end was asked for the running edit (its watch is the
 // selection follower's record).
 bool text_edit_ending() {
@@ -772,6 +796,8 @@ bool follow_live_look(OverlayTextEdit& e) {
     return changed;
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> host_text_selection(const OverlayTextEdit& e);
+
 // Whether the user has changed the edited text or its look since the edit
 // began (a start text that could not be read counts as changed).
 bool edit_changed_shape(const OverlayTextEdit& e) {
@@ -783,6 +809,27 @@ bool edit_changed_shape(const OverlayTextEdit& e) {
     return now && document_line_breaks(*now) != *e.start_text;
 }
 
+// Marks the edit once its first change is seen (edit_changed_shape): the
+// tag is written on the chart's group without an entry of its own, so it
+// joins the host's entry that change opened. Asked before every key and
+// press the host's editing takes, and at every look at the edit, so that
+// no second entry opens unseen before it.
+void mark_edit_entry(OverlayTextEdit& e) {
+    if (!e.mark.empty() || !e.shape || !e.application || !edit_changed_shape(e)) return;
+    auto chart = find_native_chart(e.application.get(), e.chart_ref, in_edit_deck(e));
+    if (!chart) return;
+    thread_local std::uint64_t edits = 0;
+    const std::string value = e.chart_ref + "|" + e.key + "|" + std::to_string(++edits) + "|" +
+                              std::to_string(std::llround(pw::message_clock_now_ms()));
+    if (auto written = write_shape_tag(chart->group.get(), kTagTextEdit, value); !written) {
+        write_log("WARN", "text edit: " + e.key + " of " + e.chart_ref +
+                              " could not be marked; Undo after it may walk through its steps: " +
+                              com_error_text(written.error()));
+        return;
+    }
+    e.mark = value;
+}
+
 // One step of following the typing (each tick, once at the begin step and
 // after each toolbar command): the shape grows once the user has changed
 // it, free text boxes are laid out with the chart, and the live look is
@@ -790,6 +837,17 @@ bool edit_changed_shape(const OverlayTextEdit& e) {
 // look changed.
 void follow_text_edit_typing(OverlayTextEdit& e) {
     if (!e.shape) return;
+    mark_edit_entry(e);
+    // Looked at once the edit is marked: before its first change no run of
+    // typing can end (and the look leaves the text's runs as they were).
+    if (!e.mark.empty() && e.application) {
+        const auto selection = host_text_selection(e);
+        const auto text = read_shape_text(e.shape.get());
+        if (selection && text && e.seen_selection && e.seen_text && *selection != *e.seen_selection && *text == *e.seen_text)
+            count_typing_run(e);
+        e.seen_selection = selection;
+        e.seen_text = text;
+    }
     if (e.growth && !e.growth->begun && edit_changed_shape(e)) begin_growth(e.shape.get(), e.key, *e.growth);
     if (e.growth && e.growth->begun) grow_edited_shape(e.shape.get(), *e.growth);
     if (e.key.starts_with("textBox-"))
@@ -869,6 +927,144 @@ void put_start_text_back(const OverlayTextEdit& e) {
     if (now && *now == host_line_breaks(*e.start_text)) return;
     if (!write_shape_text(shape->get(), *e.start_text))
         write_log("WARN", "text edit: the stored text of " + e.key + " could not be put back");
+}
+
+
+// The presentation of that FullName among the open ones; null when none.
+ComPtr<IDispatch> open_presentation_named(IDispatch* application, const std::string& name) {
+    auto list = dispatch_get_object(application, "Presentations");
+    if (!list) return {};
+    const std::int32_t n = std::clamp(om_count(collection_count(list->get()).value_or(0)), 0, 10000);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        auto item = dispatch_call_object(list->get(), "Item", {com::make_i4(i)});
+        if (!item) continue;
+        if (auto full = dispatch_get_string(item->get(), "FullName"); full && *full == name) return std::move(*item);
+    }
+    return {};
+}
+
+// Whether the edited text shows its text and look of the edit's start.
+bool edit_back_at_start(const OverlayTextEdit& e) {
+    if (!e.start_text || !e.application) return false;
+    auto shape = element_text_shape(e.application.get(), e.chart_ref, e.key, e.presentation.get());
+    if (!shape) return false;
+    const auto text = read_shape_text(shape->get());
+    if (!text || document_line_breaks(*text) != *e.start_text) return false;
+    if (!e.start_look) return true;
+    auto range = dispatch_get_path(shape->get(), "TextFrame.TextRange");
+    const std::optional<TextLook> look = range ? read_shape_look(range->get()) : std::nullopt;
+    return look && look->bold == e.start_look->bold && look->italic == e.start_look->italic &&
+           look->size == e.start_look->size && look->colour == e.start_look->colour &&
+           look->alignment == e.start_look->alignment;
+}
+
+// The whole-text formats the host gave the edited text during the edit
+// (its own Ctrl+B on the whole text, say), which the walk back through the
+// host's entries takes off the shape: they join the edit's style changes,
+// as a store would have taken them from the shape into the document.
+void keep_host_formats(OverlayTextEdit& e, const Json& before) {
+    const Json* was = before.is_null() ? nullptr : text_element_object(before, e.key);
+    if (!was || !e.application) return;
+    auto chart = find_native_chart(e.application.get(), e.chart_ref, in_edit_deck(e));
+    if (!chart) return;
+    auto taken = parse_native_chart_document(*chart);
+    if (!taken) return;
+    const Json* now = text_element_object(*taken, e.key);
+    if (!now) return;
+    for (const char* property : {"fontFamily", "fontSize", "fontWeight", "fontStyle", "textDecoration", "fontColor"}) {
+        const auto it = now->find(property);
+        if (it == now->end()) continue;
+        const auto old = was->find(property);
+        if (old != was->end() && *old == *it) continue;
+        const bool made = std::any_of(e.style_changes.begin(), e.style_changes.end(), [&](const TextStyleChange& c) {
+            return c.property == property;
+        });
+        if (made) continue;  // the bar's change stands for it
+        write_log("INFO", "text edit: the host's format of " + e.key + " is kept (" + property + " = " + it->dump() + ")");
+        e.style_changes.push_back(TextStyleChange{property, *it});
+    }
+}
+
+// The edit's mark taken off the chart (nothing without one).
+void unmark_edit(OverlayTextEdit& e) {
+    if (e.mark.empty() || !e.application) return;
+    if (auto chart = find_native_chart(e.application.get(), e.chart_ref, in_edit_deck(e)))
+        if (auto tags = dispatch_get_object(chart->group.get(), "Tags")) {
+            const com::Variant name(com::make_bstr(kTagTextEdit));
+            if (auto deleted = dispatch_invoke(tags->get(), "Delete", kCallFlags, {*name}); !deleted)
+                write_log("WARN", "text edit: the mark of " + e.key + " of " + e.chart_ref + " could not be taken off: " +
+                                      com_error_text(deleted.error()));
+        }
+    e.mark.clear();
+}
+
+enum class WalkBack { none, done, stopped };
+
+// The host's entries of the edit taken back with the host's own Undo, one
+// after another, until the chart's mark is gone: the slide is then as it
+// was before the edit and the edit has left no entry of its own, so that a
+// store after it is one entry and the user's Undo never lands inside the
+// edit. None without a mark. Stopped where the walk cannot go on (the
+// chart or the host's Undo failed, the host kept too few entries, or the
+// user's own Undo in the text took the edit's first entry back and the text
+// shows its start): the mark is taken off and the slide is as the walk
+// left it. The host's objects are new after each Undo: the deck is found
+// again by its name.
+WalkBack take_back_edit_entries(OverlayTextEdit& e, const std::string& deck_name) {
+    if (e.mark.empty() || !e.application) return WalkBack::none;
+    IDispatch* app = e.application.get();
+    constexpr int kMaxSteps = 100;
+    auto bars = dispatch_get_object(app, "CommandBars");
+    const com::Variant undo_id(com::make_bstr("Undo"));
+    std::string why;
+    for (int steps = 0;; ++steps) {
+        auto chart = find_native_chart(app, e.chart_ref, in_edit_deck(e));
+        if (!chart) {
+            why = "the chart is not found";
+            break;
+        }
+        auto tag = read_shape_tag(chart->group.get(), kTagTextEdit);
+        if (!tag) {
+            why = "its mark could not be read: " + com_error_text(tag.error());
+            break;
+        }
+        if (*tag != e.mark) {
+            write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref + ": " + std::to_string(steps) +
+                                  " undo entries of the host's taken back");
+            e.mark.clear();
+            return WalkBack::done;
+        }
+        if (steps == kMaxSteps) {
+            why = "more than " + std::to_string(kMaxSteps) + " entries";
+            break;
+        }
+        if (e.undone_in_text && edit_back_at_start(e)) {
+            // The user's own Undo in the text took the edit's first entry
+            // back: the entries before this one are no longer the edit's.
+            write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref + ": " + std::to_string(steps) +
+                                  " undo entries of the host's taken back, to the text it began with");
+            unmark_edit(e);
+            return WalkBack::stopped;
+        }
+        if (!bars) {
+            why = com_error_text(bars.error());
+            break;
+        }
+        auto enabled = dispatch_invoke(bars->get(), "GetEnabledMso", kCallFlags, {*undo_id});
+        if (!enabled || (*enabled)->vt != com::VT_BOOL || !(*enabled)->boolVal) {
+            why = "the host has no entry left to undo";
+            break;
+        }
+        if (auto undone = dispatch_invoke(bars->get(), "ExecuteMso", kCallFlags, {*undo_id}); !undone) {
+            why = com_error_text(undone.error());
+            break;
+        }
+        if (!deck_name.empty()) e.presentation = open_presentation_named(app, deck_name);
+    }
+    write_log("WARN", "text edit: " + e.key + " of " + e.chart_ref + ": the host's entries of the edit were not all taken "
+                      "back (" + why + ")");
+    unmark_edit(e);
+    return WalkBack::stopped;
 }
 
 }  // namespace
@@ -1035,7 +1231,21 @@ void put_text_edit_caret(std::size_t position) {
 
 void note_text_edit_caret_move() {
     auto& edit = text_edit_cell().edit;
-    if (edit && !text_edit_ending()) count_typing_run(*edit);
+    if (!edit || text_edit_ending()) return;
+    mark_edit_entry(*edit);
+    count_typing_run(*edit);
+}
+
+void note_text_edit_key(std::uint32_t vk, bool ctrl) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit || text_edit_ending()) return;
+    // Page Up and Down, End, Home, the arrows and Ctrl+A move the caret.
+    if ((vk >= 0x21 && vk <= 0x28) || (ctrl && vk == 'A')) {
+        note_text_edit_caret_move();
+        return;
+    }
+    mark_edit_entry(*edit);
+    if (ctrl && vk == 'Z') edit->undone_in_text = true;
 }
 
 bool overlay_text_edit_passes_keys() {
@@ -1083,6 +1293,32 @@ void end_overlay_text_edit() {
     const ComResult<std::string> deck_name =
         deck ? dispatch_get_string(deck, "FullName") : ComResult<std::string>(std::string());
     const bool deck_closed = !deck_name;
+    // A marked edit of several host entries is taken back through them
+    // (what was typed and the style read first): the slide is as before the
+    // edit, and a store is then the edit's one entry. One entry is joined
+    // by the store instead (or put back by a cancel), and its mark taken off
+    // inside it.
+    std::optional<std::string> typed_before_walk;
+    WalkBack walk = WalkBack::none;
+    if (!deck_closed && !e.mark.empty()) {
+        auto edited = element_text_shape(app, ref, key, deck);
+        if (record->end != TextEditRecord::End::cancel) drop_taken_back_styles(e, edited ? edited->get() : nullptr);
+        typed_before_walk = read_element_text(app, ref, key, deck);
+    }
+    if (typed_before_walk && typed_entry_count(e, *typed_before_walk) > 1) {
+        if (record->end != TextEditRecord::End::cancel) {
+            Json before;
+            with_overlay_state([&](OverlayState& s) {
+                if (s.model && s.model->model && s.model->chart_ref == ref) before = s.model->model->document;
+            });
+            keep_host_formats(e, before);
+        }
+        walk = take_back_edit_entries(e, *deck_name);
+        deck = e.presentation.get();
+    } else if (!deck_closed) {
+        unmark_edit(e);
+    }
+    const bool walked = walk == WalkBack::done;
     std::optional<ComPtr<IDispatch>> shape =
         app && !deck_closed ? element_text_shape(app, ref, key, deck) : std::nullopt;
     if (shape) {
@@ -1097,13 +1333,20 @@ void end_overlay_text_edit() {
         write_log("WARN", "text edit: " + key + " of " + ref + " failed: its presentation was closed (" + reason + ")");
         outcome = "failed";
     } else if (record->end == TextEditRecord::End::cancel) {
-        put_start_text_back(e);
-        put_start_look_back(e, shape ? shape->get() : nullptr);
+        if (!walked) {
+            put_start_text_back(e);
+            put_start_look_back(e, shape ? shape->get() : nullptr);
+        }
         write_log("INFO", "text edit: " + key + " of " + ref + " cancelled: " + reason);
         outcome = "cancelled";
     } else {
-        drop_taken_back_styles(e, shape ? shape->get() : nullptr);
-        const std::optional<std::string> typed = app ? read_element_text(app, ref, key, deck) : std::nullopt;
+        if (e.mark.empty() && walk == WalkBack::none) drop_taken_back_styles(e, shape ? shape->get() : nullptr);
+        const std::optional<std::string> typed =
+            typed_before_walk ? typed_before_walk : app ? read_element_text(app, ref, key, deck) : std::nullopt;
+        // Presses that end where the text began (Bold twice) store nothing.
+        if (e.start_look)
+            for (const TextStyleChange& c : drop_changes_back_at_start(e.style_changes, *e.start_look))
+                write_log("INFO", "text edit: toolbar change back where it began (" + c.property + " = " + c.value.dump() + ")");
         EditedTextClass cls = classify_edited_text(typed, e.start_text, e.stored_before_close, e.store_anyway);
         if (cls == EditedTextClass::unchanged && !e.style_changes.empty()) cls = EditedTextClass::changed;
         if (cls == EditedTextClass::unreadable) {
@@ -1150,10 +1393,13 @@ void end_overlay_text_edit() {
                 // Undo would give back a state within the edit: the slide
                 // is first put back as it was before the edit, and the
                 // store is an entry of its own.
-                std::size_t entries = e.host_entries;
-                if (*typed != e.text_at_press.value_or(e.start_text.value_or(*typed))) ++entries;
-                const bool joins = e.start_text && entries == 1 && !e.drawn_cut;
-                if (e.start_text && (entries > 1 || e.drawn_cut)) {
+                // Taken back through the host's entries, the slide is as
+                // before the edit and the store is an entry of its own; a
+                // walk that stopped half way counts as several entries.
+                std::size_t entries = typed_entry_count(e, *typed);
+                if (walk == WalkBack::stopped) entries = std::max<std::size_t>(entries, 2);
+                const bool joins = !walked && e.start_text && entries == 1 && !e.drawn_cut;
+                if (!walked && e.start_text && (entries > 1 || e.drawn_cut)) {
                     // The text, look and box as they were; a text shown in
                     // full, or shapes laid out beside it, drawn as the
                     // stored document has them (taking no format of the
@@ -1198,10 +1444,11 @@ void end_overlay_text_edit() {
             why = "a linked chart changed";
         } else {
             shape = element_text_shape(app, ref, key, deck);
-            // The shape as it was before the edit, unless it is drawn anew.
-            if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+            // The shape as it was before the edit, unless it is drawn anew
+            // (or the walk back gave it back already).
+            if (!walked && !e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
             if (e.drawn_cut) why = "its text is cut again";
-            else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
+            else if (e.text_box.moved_any && !walked) why = "shapes laid out beside it while typing";
             // A text PowerPoint shows in another format than the document's:
             // one formatted in part gets one format again, a whole-text
             // format is taken into the document by the redraw.
@@ -1230,6 +1477,9 @@ void run_text_toolbar_command(std::uint64_t wparam) {
     const TextLook& look = edit->look;
     const TextStyleChange change = text_style_edit(*command, look);
     // Shown at once on the host's text range; stored with the text at the end.
+    // A change before the press is in the host's entry now open; the
+    // press opens one of its own.
+    mark_edit_entry(*edit);
     auto range = dispatch_get_path(edit->shape.get(), "TextFrame.TextRange");
     ComResult<bool> done = range ? ComResult<bool>(true) : ComResult<bool>(range.error());
     if (range) {

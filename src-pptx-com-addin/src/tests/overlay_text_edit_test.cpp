@@ -930,6 +930,100 @@ TEST_F(OverlayTextEdit, OneUndoTakesTheTypedTextAndItsStoreBackTogether) {
     EXPECT_EQ(stored(), after);
 }
 
+// However many of the host's undo entries an edit spans (runs of typing
+// with the caret moved between them by a key or where the add-in did not
+// see it, a press on the bar between them), one Undo after it gives back
+// the slide before it and the next goes on to the step before the edit
+// (the chart's insertion), never to a state inside the edit; a bold the
+// host itself gave the whole text is stored with it. Presses that end where
+// the text began store nothing and leave no entry: the next Undo is the
+// insertion's.
+TEST_F(OverlayTextEdit, OneUndoTakesBackAnEditOfSeveralHostEntriesAndTheNextGoesPastIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const ShapePtr& title)> user;
+        const char* outcome;
+        const char* weight = "";  // the title's stored fontWeight, when checked
+    };
+    const auto bar_press = [&](std::uint64_t command) {
+        run_text_toolbar_command(command);
+        pw::PumpMessages();
+    };
+    const std::vector<Case> cases = {
+        {"two runs, the caret moved by a key",
+         [&](const ShapePtr&) {
+             type(U"ab");
+             key(vk::left);
+             type(U"XY");
+         },
+         "stored"},
+        {"two runs, the caret moved where the add-in did not see it",
+         [&](const ShapePtr& title) {
+             type(U"ab");
+             wait_ms(150);
+             sim::ppt::begin_text_editing(*app, *pres, title, 1, 1);  // the host's own press
+             wait_ms(150);
+             type(U"XY");
+         },
+         "stored"},
+        {"a press on the bar between two runs",
+         [&](const ShapePtr&) {
+             type(U"ab");
+             bar_press(1);
+             type(U"c");
+         },
+         "stored"},
+        {"the host's own Ctrl+A and Ctrl+B, then two runs",
+         [&](const ShapePtr&) {
+             sim::ppt::text_editing_key(*app, *pres, 'A', true, false);
+             sim::ppt::text_editing_key(*app, *pres, 'B', true, false);
+             wait_ms(150);
+             type(U"ab");
+             key(vk::left);
+             type(U"XY");
+         },
+         "stored", "bold"},
+        {"Bold pressed twice", [&](const ShapePtr&) { bar_press(1), bar_press(1); }, "unchanged"},
+        {"Larger, then Smaller", [&](const ShapePtr&) { bar_press(4), bar_press(3); }, "unchanged"},
+    };
+    // The slide's shapes as the host holds them (an Undo gives the host
+    // new objects: the fixture's slide is read again).
+    const auto shapes = [&] { return app->dump()["presentations"][0]["slides"][0]["shapes"]; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        const Json before = shapes();
+        ASSERT_EQ(before.size(), 1u);
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        begin_edit(group);
+        wait_ms(150);
+        c.user(title_of(ref));
+        key(vk::escape);
+        EXPECT_EQ(outcome(), c.outcome);
+        const bool stored = std::string_view(c.outcome) == "stored";
+        if (*c.weight) {
+            const auto doc = read_native_chart_record(app_obj.get(), ref);
+            ASSERT_TRUE(doc.ok());
+            EXPECT_EQ((*doc)["document"]["title"].value("fontWeight", std::string()), c.weight);
+        }
+        if (stored) {
+            EXPECT_NE(shapes(), before);
+            ASSERT_TRUE(app->undo());
+            pw::PumpMessages();
+            EXPECT_EQ(shapes(), before) << "one Undo gives back the slide before the edit";
+        } else {
+            EXPECT_EQ(shapes(), before) << "the presses left the chart as it was";
+        }
+        ASSERT_TRUE(app->undo());
+        pw::PumpMessages();
+        EXPECT_TRUE(shapes().empty()) << "the next Undo takes the insertion back, no state of the edit";
+        destroy_overlay();
+        pres = app->presentations[0];
+        slide1 = pres->slides[0];
+        slide2 = pres->slides[1];
+    }
+}
+
 TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawUngroupsTheChartWritesItWhole) {
     save_inside_the_ends_redraw("Shape", "Ungroup", true);
 }

@@ -115,4 +115,16 @@ std::vector<TextStyleChange> drop_taken_back_changes(std::vector<TextStyleChange
     return dropped;
 }
 
+std::vector<TextStyleChange> drop_changes_back_at_start(std::vector<TextStyleChange>& changes, const TextLook& start) {
+    std::vector<TextStyleChange> kept, dropped;
+    for (const TextStyleChange& c : changes) {
+        const auto last = std::find_if(changes.rbegin(), changes.rend(),
+                                       [&](const TextStyleChange& d) { return d.property == c.property; });
+        if (last->value == look_style_value(start, c.property)) dropped.push_back(c);
+        else kept.push_back(c);
+    }
+    changes = std::move(kept);
+    return dropped;
+}
+
 }  // namespace kg::addin

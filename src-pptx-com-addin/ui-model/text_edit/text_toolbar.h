@@ -66,4 +66,10 @@ Json look_style_value(const TextLook& look, std::string_view property);
 std::vector<TextStyleChange> drop_taken_back_changes(std::vector<TextStyleChange>& changes, const TextLook& start,
                                                      const TextLook& now);
 
+// The changes of every property whose last change gives it back the value
+// the edit began with (`start`: Bold pressed twice, Larger then Smaller)
+// go from `changes`: together they change nothing. The changes dropped, in
+// their order.
+std::vector<TextStyleChange> drop_changes_back_at_start(std::vector<TextStyleChange>& changes, const TextLook& start);
+
 }  // namespace kg::addin

@@ -23,6 +23,18 @@ asks again, presses Redo and asks again. The checks, after each step:
   and the deck saved as pptx reads back (`kg-ppt charts`) with the same
   charts: the same ids and documents.
 
+With --data-sheet the data edits go through the real data-sheet program
+(`korvagraph-data` under SDL's dummy video driver, as the add-in opens it
+for a chart): the chart's data is opened, a value typed into the grid's
+first value cell (B2, the document's seriesData[1][1] whichever way the
+grid shows the data) and the script waits until the chart stores it; then
+the chart's stored data must be the grid the program shows (the chart
+follows the data). Typing in the data sheet joins the undo entry of the
+change before it when nothing else started one in between: Undo after such
+a step gives back the deck before the first change of that run. Steps that
+take charts away or give them new ids (Delete, the menu, copy and paste)
+are left out of these sessions, since the sheet's chart must stay.
+
 The suite runs a few fixed seeds. By hand:
   KG_RANDOM_SESSIONS_SEEDS=N     runs seeds 1..N instead
   KG_RANDOM_SESSIONS_STEPS=N     steps per session (default 30)
@@ -253,11 +265,33 @@ def toolbar_controls(inspect_reply):
     return out
 
 
+# What the user types into the data sheet's first value cell.
+SHEET_VALUES = [7, 42.5, -3, 0, 1000000, 12.25]
+SHEET_SETTLE_MS = 60000
+
+
+def sheet_lines(ci, value):
+    """A data edit through the real data sheet: the chart's data opened, the
+    program showing it, the value typed into B2, the wait until the chart
+    stores it, and the program's state (its grid, the last write)."""
+    ref = "$chart%d" % ci
+    return [{"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
+            {"action": "settle", "ms": SHEET_SETTLE_MS,
+             "until": {"method": "GetDataSheetState", "holds": {"/showing": ref, "/sheet/chart_ref": ref}}},
+            {"action": "data_sheet", "method": "command",
+             "params": {"command": "cell.set", "params": {"cell": "B2", "input": repr(value)}}},
+            {"action": "settle", "ms": SHEET_SETTLE_MS,
+             "until": {"method": "GetChartDocument", "request": {"chart_ref": ref},
+                       "holds": {"/document/seriesData/1/1": value}}},
+            {"action": "call", "method": "GetDataSheetState"}]
+
+
 class Session:
     """A session's steps, drawn from one seed; each step one or a few
-    script lines."""
+    script lines. With `sheet`, data edits go through the data sheet."""
 
-    def __init__(self, seed, catalogue, steps):
+    def __init__(self, seed, catalogue, steps, sheet=False):
+        self.sheet = sheet
         self.rng = random.Random(seed)
         self.cat = catalogue
         self.steps = []
@@ -276,6 +310,9 @@ class Session:
         rng = self.rng
         kinds = [("click", 6), ("toolbar", 8), ("drag", 4), ("text", 3), ("data", 2), ("copy", 2),
                  ("delete", 1), ("undo", 2), ("redo", 1), ("slide", 1), ("deselect", 1), ("nudge", 1), ("menu", 2)]
+        if self.sheet:
+            # The sheet's chart stays: nothing deletes charts or gives them new ids.
+            kinds = [(k, 4 if k == "data" else w) for k, w in kinds if k not in ("delete", "menu", "copy")]
         kind = rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
         if kind == "slide":
             self.slide = 3 - self.slide
@@ -335,6 +372,8 @@ class Session:
             lines.append({"action": "wait", "ms": 50})
             self.chart = None
             return lines
+        if kind == "data" and self.sheet:
+            return sheet_lines(ci, rng.choice(SHEET_VALUES))
         if kind == "data":
             cats = rng.randint(1, 5)
             rows = [[""] + ["C%d" % (i + 1) for i in range(cats)]]
@@ -388,9 +427,7 @@ def script_of(steps, refs):
     lines = [{"action": "deck", "probe": True}]
     for n, step in enumerate(steps, 1):
         for l in step:
-            l = json.loads(json.dumps(l))
-            if l.get("method") == "SetChartData" and l["request"]["chart_ref"].startswith("$chart"):
-                l["request"]["chart_ref"] = refs[int(l["request"]["chart_ref"][6:])]
+            l = named_charts(json.loads(json.dumps(l)), refs)
             l["step"] = n
             lines.append(l)
         lines.append({"action": "wait", "ms": 300, "step": n, "probe": True})
@@ -400,6 +437,66 @@ def script_of(steps, refs):
     return lines
 
 
+def named_charts(value, refs):
+    """`value` with every text "$chartN" (a JSON pointer's key too) the Nth
+    chart's ref."""
+    if isinstance(value, dict):
+        return {named_charts(k, refs): named_charts(v, refs) for k, v in value.items()}
+    if isinstance(value, list):
+        return [named_charts(v, refs) for v in value]
+    if isinstance(value, str) and re.fullmatch(r"\$chart\d+", value):
+        return refs[int(value[6:])]
+    return value
+
+
+def sheet_grid_data(cells):
+    """The program's grid turned over (rows become columns), an empty corner
+    and empty cells as the document's ""."""
+    rows = [[("" if c is None else c) for c in row] for row in cells]
+    width = max((len(r) for r in rows), default=0)
+    rows = [r + [""] * (width - len(r)) for r in rows]
+    return [list(col) for col in zip(*rows)] if rows else []
+
+
+def same_data(a, b):
+    if isinstance(a, list) and isinstance(b, list):
+        return len(a) == len(b) and all(same_data(x, y) for x, y in zip(a, b))
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)) and not isinstance(a, bool) and not isinstance(b, bool):
+        return float(a) == float(b)
+    return a == b
+
+
+def check_sheet_step(actions, reply, after):
+    """A data-sheet step: the program showed the chart, the chart came to
+    store the typed value, and its stored data is the program's grid.
+    Whether the write joined the change before it (the joined run's Undo)."""
+    settles = [(i, l) for i, l in actions if l["action"] == "settle"]
+    for i, l in settles:
+        if not reply(i).get("held"):
+            raise Failure("the data sheet step did not reach %s: %s" % (json.dumps(l["until"]),
+                                                                        json.dumps(reply(i).get("reply"))[:2000]))
+    state_line = [i for i, l in actions if l.get("method") == "GetDataSheetState" and l["action"] == "call"][-1]
+    state = reply(state_line).get("reply", {})
+    sheet = state.get("sheet") or {}
+    ref = sheet.get("chart_ref")
+    # The last write is this step's unless the value typed was there already
+    # (then the program sends no change, and it is an earlier one's).
+    write = state.get("last_write") or {}
+    if write.get("chart_ref") == ref and write.get("error") is not None:
+        raise Failure("the data sheet's write to its chart failed: %s" % json.dumps(write))
+    docs = {"pptcom:" + tags.get("KGNATIVEID"): json.loads(tags["KGNATIVEDOC"]) for _, _, tags in chart_groups(after)}
+    if ref not in docs:
+        raise Failure("the data sheet's chart %s is not on the deck" % ref)
+    # The grid shows the data one way or the other, by the chart's type
+    # (a scatter's points are its rows).
+    data = docs[ref].get("seriesData")
+    grid = sheet_grid_data(sheet.get("cells") or [])
+    if not same_data(data, grid) and not same_data(data, sheet_grid_data(grid)):
+        raise Failure("the chart does not follow the data sheet: it stores %s, the program shows %s" %
+                      (json.dumps(data)[:1500], json.dumps(grid)[:1500]))
+    return write.get("chart_ref") == ref and bool(write.get("joined"))
+
+
 def printable(steps, upto):
     """The session's steps up to `upto` as a script, one action a line, each
     with its "step" (a data edit names its chart as "$chartN", the Nth chart
@@ -407,7 +504,17 @@ def printable(steps, upto):
     return "".join(json.dumps(dict(l, step=n)) + "\n" for n, step in enumerate(steps, 1) if n <= upto for l in step)
 
 
-def check_session(tool, engine, deck_path, lines, work, name):
+def sheet_environment(work):
+    """The real data-sheet program's environment: SDL's dummy video driver,
+    a control port the system picks, this run's settings folder (where the
+    channel's secret is written), kg-ppt's default program."""
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", CELLFORGE_CONTROL_PORT="0",
+               XDG_CONFIG_HOME=os.path.join(work, "config"))
+    env.pop("KG_PPT_DATA_SHEET", None)
+    return env
+
+
+def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
     script = os.path.join(work, name + ".script.jsonl")
     with open(script, "w") as f:
         f.write("".join(json.dumps(l) + "\n" for l in lines))
@@ -416,7 +523,7 @@ def check_session(tool, engine, deck_path, lines, work, name):
         os.remove(out_deck)
     try:
         p = subprocess.run([tool, "script", deck_path, script, "--out", out_deck], capture_output=True, text=True,
-                           timeout=SCRIPT_TIMEOUT_S)
+                           timeout=SCRIPT_TIMEOUT_S, env=sheet_environment(work) if sheet else None)
     except subprocess.TimeoutExpired:
         raise Failure("the session did not end within %d s" % SCRIPT_TIMEOUT_S, 0)
     replies = replies_by_line(p.stdout)
@@ -436,8 +543,9 @@ def check_session(tool, engine, deck_path, lines, work, name):
             raise Failure("no reply for line %d" % i)
         return replies[i]
 
-    stats = {"changed": 0, "unchanged": 0, "refused": 0}
+    stats = {"changed": 0, "unchanged": 0, "refused": 0, "sheet": 0}
     before = reply(1)["deck"]
+    sheet_run_before = None  # the deck before the first data-sheet change of a joined run
     check_documents(before, "at the start")
     for n in range(1, last_step + 1):
         try:
@@ -455,6 +563,14 @@ def check_session(tool, engine, deck_path, lines, work, name):
             new_entries = after["undoEntries"] - before["undoEntries"]
             # The user's own Undo or Redo changes the deck without an entry.
             history = all(l["action"] in ("undo", "redo") for _, l in actions)
+            undo_gives = before
+            if any(l["action"] == "data_sheet" for _, l in actions):
+                joined = check_sheet_step(actions, reply, after)
+                stats["sheet"] += 1
+                if joined and sheet_run_before is not None:
+                    undo_gives = sheet_run_before
+                else:
+                    sheet_run_before = before
             if refused and changed:
                 raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
             if changed and new_entries == 0 and not history:
@@ -462,9 +578,10 @@ def check_session(tool, engine, deck_path, lines, work, name):
             if changed and new_entries > 0 and not history:
                 if not undo_r.get("undone"):
                     raise Failure("Undo after the step had nothing to undo")
-                d = first_difference(deck_view(before), deck_view(undone_deck))
+                d = first_difference(deck_view(undo_gives), deck_view(undone_deck))
                 if d:
-                    raise Failure("Undo after the step did not give back the deck before it: %s" % d)
+                    raise Failure("Undo after the step did not give back the deck before it%s: %s" %
+                                  ("" if undo_gives is before else " (and the data-sheet changes it joined)", d))
                 if not redo_r.get("redone"):
                     raise Failure("Redo after the undo had nothing to redo")
             if undo_r.get("undone"):
@@ -523,6 +640,8 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--seeds", default="1 2 3")
     ap.add_argument("--steps", type=int, default=int(os.environ.get("KG_RANDOM_SESSIONS_STEPS", "30")))
+    ap.add_argument("--data-sheet", action="store_true",
+                    help="data edits through the real data-sheet program (korvagraph-data)")
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     deck = os.path.join(a.work, "deck.pptx")
@@ -541,14 +660,14 @@ def main():
         n = os.environ.get("KG_RANDOM_SESSIONS_SEEDS")
         seeds = range(1, int(n) + 1) if n else [int(s) for s in a.seeds.split()]
         cat = discover(a.tool, deck, a.work)
-        sessions = [("seed-%d" % s, Session(s, cat, a.steps).steps) for s in seeds]
+        sessions = [("seed-%d" % s, Session(s, cat, a.steps, a.data_sheet).steps) for s in seeds]
     failed = 0
     for name, steps in sessions:
         lines = script_of(steps, refs)
         try:
-            stats = check_session(a.tool, a.engine, deck, lines, a.work, name)
-            print("%s: %d steps passed (%d changed the deck, %d had a refused action)" %
-                  (name, len(steps), stats["changed"], stats["refused"]))
+            stats = check_session(a.tool, a.engine, deck, lines, a.work, name, a.data_sheet)
+            print("%s: %d steps passed (%d changed the deck, %d had a refused action, %d through the data sheet)" %
+                  (name, len(steps), stats["changed"], stats["refused"], stats["sheet"]))
         except Failure as f:
             (reason, step) = f.args if len(f.args) == 2 else (f.args[0], len(steps))
             failed += 1
