@@ -117,7 +117,8 @@ CASES = [
     '=MATCH("hen",E1:E12,1)', '=MATCH("HEN",E1:E12)', '=MATCH("a",E1:E12)', '=MATCH("zz",E1:E12)',
     '=MATCH(45352,F1:F12,0)', '=MATCH(9,J1:Q1,0)', '=MATCH(8,J1:Q1)', '=MATCH(1,J1:Q2,0)',
     '=MATCH("text",C1:C12,0)', '=MATCH(0,C1:C12,0)', '=MATCH(-2,C1:C12,0)', '=MATCH(7,C1:C12,0)',
-    '=MATCH("",A1:A12,0)', '=MATCH("*",A1:A12,0)', '=MATCH("?",A1:A12,0)', '=MATCH("*e",A1:A12,0)',
+    '=MATCH("",A1:A12,0)', '=MATCH(A8,C1:C12,0)', '=VLOOKUP(A8,C9:D12,2,FALSE)',
+    '=MATCH("*",A1:A12,0)', '=MATCH("?",A1:A12,0)', '=MATCH("*e",A1:A12,0)',
     '=MATCH({"cherry";"zzz"},A1:A12,0)', '=MATCH("b",{"a","b","c"},0)', '=MATCH(2,D1:D12,2)',
     # XLOOKUP and XMATCH, asked of Calc through INDEX, MATCH, LOOKUP and MAXIFS
     ('=XLOOKUP("cherry",A1:A12,B1:B12)', '=INDEX(B1:B12,MATCH("cherry",A1:A12,0))'),
@@ -453,6 +454,8 @@ SECOND = "a time is rounded to the nearest second before it is written"
 # Calc stops a criterion range of another sheet where that sheet's cells end;
 # in Excel every row of the column is tested, blanks past the cells too.
 PAST_THE_CELLS = "blanks past the other sheet's cells meet the blank criterion, as in Excel"
+BLANK_LOOKUP = "an empty lookup value is the number 0, which a 0 of the array matches"
+
 OVERRIDES = {
     '=LARGE(Two!A:A*1,1048577)': (("error", "#NUM!"), "k past the count of numbers is #NUM!, as in Excel"),
     '=PERCENTRANK.INC(Two!A:A*1,0.5)': (0.499, "x between two values interpolates between their ranks, each counting"
@@ -467,6 +470,8 @@ OVERRIDES = {
     '=COUNTIFS(1:1,">5",Two!1:1,"")': (7, PAST_THE_CELLS),
     '=SUM(OFFSET(B3,0,0,-2,1))': (50, "a negative height grows the area upwards from the offset row, as in Excel"),
     '=INDIRECT("Sheet1!B2")': (20, "Excel's A1 syntax names the sheet before \"!\" (Calc's own syntax uses \".\")"),
+    '=MATCH(A8,C1:C12,0)': (9, BLANK_LOOKUP),
+    '=VLOOKUP(A8,C9:D12,2,FALSE)': (55, BLANK_LOOKUP),
     '=COUNTIF(A1:A12,5)': (1, NUMBER_TEXT),
     '=COUNTIF(C1:C12,5)': (2, NUMBER_TEXT),
     '=COUNTIF(A1:A12,">b")': (4, ORDER),
