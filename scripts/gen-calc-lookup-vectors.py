@@ -127,6 +127,9 @@ CASES = [
     '=C2+1', '=C2*2', '=-C2', '=ROUND(C2,0)', '=ABS(C2)', '=MOD(C2,3)', '=C2&"!"', '=LEN(C2)',
     '=LEN(C3)', '=LEFT(C10,3)', '=C3&"-"', '=UPPER(C3)', '=ISNUMBER(C3)', '=C3=1', '=C10<1', '=SUM(C3)',
     '=COUNT(C3)', '=MAX(C10)', '=MATCH(1,C3:C4,0)',
+    # the list of LARGE and its kin skips a text of one cell as of a longer range
+    '=LARGE(A9:A9,1)', '=SMALL(A9,1)', '=LARGE(A9:A10,1)', '=PERCENTILE(C2:C2,0.5)', '=LARGE(C2:C3,1)',
+    '=SMALL(C1:C2,1)',
     # number texts both read; texts Calc alone reads as numbers: a truth
     # value's name, a trailing minus
     '="1e5"+1', '="00:30"*1', '="0012"+1', '="12.50"*2', '="-0"+1',
@@ -469,6 +472,8 @@ TRUTH_TEXT = "a truth value is the text TRUE or FALSE to the text functions and 
 TRUTH_ABOVE = "a truth value compares above every number, as in Excel"
 TRUTH_NAME = "the text TRUE or FALSE is no number where a number is wanted, as in Excel"
 TRAILING_MINUS = "a text ending in a minus sign is no number: a number text takes its sign in front"
+NO_NUMBERS = "a list of no numbers is #NUM!, as in Excel"
+ONE_CELL_TEXT = "a text of a one-cell range is skipped, as a longer range's texts are: " + NO_NUMBERS
 BLANK_LOOKUP = "an empty lookup value is the number 0, which a 0 of the array matches"
 
 OVERRIDES = {
@@ -502,6 +507,11 @@ OVERRIDES = {
     '=ABS("TRUE")': (("error", "#VALUE!"), TRUTH_NAME),
     '="0.5-"+1': (("error", "#VALUE!"), TRAILING_MINUS),
     '=ROUND("2-",0)': (("error", "#VALUE!"), TRAILING_MINUS),
+    '=LARGE(A9:A9,1)': (("error", "#NUM!"), ONE_CELL_TEXT),
+    '=SMALL(A9,1)': (("error", "#NUM!"), ONE_CELL_TEXT),
+    '=LARGE(A9:A10,1)': (("error", "#NUM!"), NO_NUMBERS),
+    '=PERCENTILE(C2:C2,0.5)': (("error", "#NUM!"), ONE_CELL_TEXT),
+    '=LARGE(C2:C3,1)': (("error", "#NUM!"), BOOLS + "; with no numbers left, #NUM!"),
     '=COUNTIF(A1:A12,5)': (1, NUMBER_TEXT),
     '=COUNTIF(C1:C12,5)': (2, NUMBER_TEXT),
     '=COUNTIF(A1:A12,">b")': (4, ORDER),
