@@ -50,6 +50,9 @@ CASES = [
     ("FLOOR.PRECISE", [-3.2, -1]), ("FLOOR.PRECISE", [3.2]),
     ("INT", [8.9]), ("INT", [-8.9]),
     ("MOD", [3, -2]), ("MOD", [-3, 2]), ("MOD", [5.5, 2]), ("MOD", [10, 3]), ("MOD", [5, 0]),
+    # Past 2^53 the remainder is exact (the doubles hold whole numbers there).
+    ("MOD", [1e20, 7]), ("MOD", [-1e20, 7]), ("MOD", [1e20, -7]), ("MOD", [9007199254740994.0, 3]),
+    ("MOD", [1e16, 7]), ("MOD", [6.02214076e23, 7]), ("MOD", [1e308, 0.5]), ("MOD", [1e20, 3e19]),
     ("QUOTIENT", [-10, 3]), ("QUOTIENT", [5, 2]), ("QUOTIENT", [4.5, 3.1]),
     ("ABS", [-4]), ("SIGN", [-0.5]), ("SIGN", [0]), ("SIGN", [3]),
     ("EVEN", [1.5]), ("EVEN", [-1]), ("EVEN", [3]), ("ODD", [1.5]), ("ODD", [-2]), ("ODD", [2]),
@@ -150,9 +153,18 @@ CASES = [
     ("YEARFRAC", [45322, 45382, 0]),
 ]
 
+HUGE_MOD = "a number or quotient past 2^53 gives the exact remainder of the two numbers (Calc answers 0 once the quotient passes 2^48)"
+
 # Where this system deliberately differs from Calc: key "FUNC|arg|arg" ->
 # (this system's expected token, reason).
 OVERRIDES = {
+    "MOD|n:1e+20|n:7.0": ("n:2.0", HUGE_MOD),
+    "MOD|n:-1e+20|n:7.0": ("n:5.0", HUGE_MOD),
+    "MOD|n:1e+20|n:-7.0": ("n:-5.0", HUGE_MOD),
+    "MOD|n:9007199254740994.0|n:3.0": ("n:1.0", HUGE_MOD),
+    "MOD|n:1e+16|n:7.0": ("n:4.0", HUGE_MOD),
+    "MOD|n:6.02214076e+23|n:7.0": ("n:%d.0" % (int(6.02214076e23) % 7), HUGE_MOD),
+    "MOD|n:1e+308|n:0.5": ("n:0.0", HUGE_MOD),
     "MROUND|n:5.0|n:-2.0": ("e:#NUM!", "a number and a multiple of opposite signs are refused"),
     "CEILING|n:-2.5|n:-2.0": ("n:-4.0", "two negative arguments round away from zero"),
     "FLOOR|n:-2.5|n:-2.0": ("n:-2.0", "two negative arguments round toward zero"),

@@ -117,8 +117,23 @@ CASES = [
     '=MATCH("hen",E1:E12,1)', '=MATCH("HEN",E1:E12)', '=MATCH("a",E1:E12)', '=MATCH("zz",E1:E12)',
     '=MATCH(45352,F1:F12,0)', '=MATCH(9,J1:Q1,0)', '=MATCH(8,J1:Q1)', '=MATCH(1,J1:Q2,0)',
     '=MATCH("text",C1:C12,0)', '=MATCH(0,C1:C12,0)', '=MATCH(-2,C1:C12,0)', '=MATCH(7,C1:C12,0)',
-    '=MATCH("",A1:A12,0)', '=MATCH("*",A1:A12,0)', '=MATCH("?",A1:A12,0)', '=MATCH("*e",A1:A12,0)',
+    '=MATCH("",A1:A12,0)', '=MATCH(A8,C1:C12,0)', '=VLOOKUP(A8,C9:D12,2,FALSE)',
+    '=MATCH("*",A1:A12,0)', '=MATCH("?",A1:A12,0)', '=MATCH("*e",A1:A12,0)',
     '=MATCH({"cherry";"zzz"},A1:A12,0)', '=MATCH("b",{"a","b","c"},0)', '=MATCH(2,D1:D12,2)',
+    # A truth value (C3 TRUE, C10 FALSE) and a number text (C2 "5") read
+    # through a reference: arithmetic takes them as numbers in both programs;
+    # aggregates, texts, type tests and comparisons keep a truth value apart
+    '=C3+1', '=C10*2', '=-C3', '=ABS(C3)', '=ROUND(C3,0)', '=MOD(C3,7)', '=SQRT(C3)', '=IF(NOT(C10),2,3)',
+    '=C2+1', '=C2*2', '=-C2', '=ROUND(C2,0)', '=ABS(C2)', '=MOD(C2,3)', '=C2&"!"', '=LEN(C2)',
+    '=LEN(C3)', '=LEFT(C10,3)', '=C3&"-"', '=UPPER(C3)', '=ISNUMBER(C3)', '=C3=1', '=C10<1', '=SUM(C3)',
+    '=COUNT(C3)', '=MAX(C10)', '=MATCH(1,C3:C4,0)',
+    # the list of LARGE and its kin skips a text of one cell as of a longer range
+    '=LARGE(A9:A9,1)', '=SMALL(A9,1)', '=LARGE(A9:A10,1)', '=PERCENTILE(C2:C2,0.5)', '=LARGE(C2:C3,1)',
+    '=SMALL(C1:C2,1)',
+    # number texts both read; texts Calc alone reads as numbers: a truth
+    # value's name, a trailing minus
+    '="1e5"+1', '="00:30"*1', '="0012"+1', '="12.50"*2', '="-0"+1',
+    '="TRUE"+1', '=ROUND("FALSE",0)', '=ABS("TRUE")', '="0.5-"+1', '=ROUND("2-",0)',
     # XLOOKUP and XMATCH, asked of Calc through INDEX, MATCH, LOOKUP and MAXIFS
     ('=XLOOKUP("cherry",A1:A12,B1:B12)', '=INDEX(B1:B12,MATCH("cherry",A1:A12,0))'),
     ('=XLOOKUP("zzz",A1:A12,B1:B12)', '=INDEX(B1:B12,MATCH("zzz",A1:A12,0))'),
@@ -453,6 +468,14 @@ SECOND = "a time is rounded to the nearest second before it is written"
 # Calc stops a criterion range of another sheet where that sheet's cells end;
 # in Excel every row of the column is tested, blanks past the cells too.
 PAST_THE_CELLS = "blanks past the other sheet's cells meet the blank criterion, as in Excel"
+TRUTH_TEXT = "a truth value is the text TRUE or FALSE to the text functions and joins, as in Excel"
+TRUTH_ABOVE = "a truth value compares above every number, as in Excel"
+TRUTH_NAME = "the text TRUE or FALSE is no number where a number is wanted, as in Excel"
+TRAILING_MINUS = "a text ending in a minus sign is no number: a number text takes its sign in front"
+NO_NUMBERS = "a list of no numbers is #NUM!, as in Excel"
+ONE_CELL_TEXT = "a text of a one-cell range is skipped, as a longer range's texts are: " + NO_NUMBERS
+BLANK_LOOKUP = "an empty lookup value is the number 0, which a 0 of the array matches"
+
 OVERRIDES = {
     '=LARGE(Two!A:A*1,1048577)': (("error", "#NUM!"), "k past the count of numbers is #NUM!, as in Excel"),
     '=PERCENTRANK.INC(Two!A:A*1,0.5)': (0.499, "x between two values interpolates between their ranks, each counting"
@@ -467,6 +490,28 @@ OVERRIDES = {
     '=COUNTIFS(1:1,">5",Two!1:1,"")': (7, PAST_THE_CELLS),
     '=SUM(OFFSET(B3,0,0,-2,1))': (50, "a negative height grows the area upwards from the offset row, as in Excel"),
     '=INDIRECT("Sheet1!B2")': (20, "Excel's A1 syntax names the sheet before \"!\" (Calc's own syntax uses \".\")"),
+    '=MATCH(A8,C1:C12,0)': (9, BLANK_LOOKUP),
+    '=VLOOKUP(A8,C9:D12,2,FALSE)': (55, BLANK_LOOKUP),
+    '=LEN(C3)': (4, TRUTH_TEXT),
+    '=LEFT(C10,3)': ("FAL", TRUTH_TEXT),
+    '=C3&"-"': ("TRUE-", TRUTH_TEXT),
+    '=UPPER(C3)': ("TRUE", TRUTH_TEXT),
+    '=ISNUMBER(C3)': (False, "a truth value is no number, as in Excel"),
+    '=C3=1': (False, TRUTH_ABOVE),
+    '=C10<1': (False, TRUTH_ABOVE),
+    '=SUM(C3)': (0, BOOLS),
+    '=COUNT(C3)': (0, BOOLS),
+    '=MATCH(1,C3:C4,0)': (("error", "#N/A"), "TRUE is no match for the number 1, as in Excel"),
+    '="TRUE"+1': (("error", "#VALUE!"), TRUTH_NAME),
+    '=ROUND("FALSE",0)': (("error", "#VALUE!"), TRUTH_NAME),
+    '=ABS("TRUE")': (("error", "#VALUE!"), TRUTH_NAME),
+    '="0.5-"+1': (("error", "#VALUE!"), TRAILING_MINUS),
+    '=ROUND("2-",0)': (("error", "#VALUE!"), TRAILING_MINUS),
+    '=LARGE(A9:A9,1)': (("error", "#NUM!"), ONE_CELL_TEXT),
+    '=SMALL(A9,1)': (("error", "#NUM!"), ONE_CELL_TEXT),
+    '=LARGE(A9:A10,1)': (("error", "#NUM!"), NO_NUMBERS),
+    '=PERCENTILE(C2:C2,0.5)': (("error", "#NUM!"), ONE_CELL_TEXT),
+    '=LARGE(C2:C3,1)': (("error", "#NUM!"), BOOLS + "; with no numbers left, #NUM!"),
     '=COUNTIF(A1:A12,5)': (1, NUMBER_TEXT),
     '=COUNTIF(C1:C12,5)': (2, NUMBER_TEXT),
     '=COUNTIF(A1:A12,">b")': (4, ORDER),

@@ -208,6 +208,46 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
     EXPECT_EQ(opened->warnings.front(), kDataOnlyNote);
 }
 
+// Dates about the start of the 1900 system, as Calc saved them, show the
+// dates Calc shows: before 1900 (no day of the 1900 system) as the text
+// Calc shows, from 1900-01-01 on as the calendar date; a time of day on
+// Calc's null date keeps its number where its format shows no day.
+TEST(OdsImport, CalcDatesShowAsCalcShowsThem) {
+    auto read = import_ods_workbook(data_file("ods/calc_dates.ods"));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    std::istringstream table(data_file("ods/calc_dates.shown.tsv"));
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            f.push_back(line.substr(start, tab - start));
+        f.push_back(line.substr(start));
+        ASSERT_EQ(f.size(), 4u) << line;
+        const auto ref = parse_cell_ref_a1(f[0]);
+        ASSERT_TRUE(ref) << f[0];
+        const double number = std::stod(f[1]);
+        // The 1900 system counts a 29 February 1900: its weekdays before
+        // March 1900 are a day behind the calendar's.
+        if (f[2].starts_with("DDDD") && number >= 1 && number < 61) continue;
+        // A negative time shows as # signs here, as in the package's own
+        // program; Calc shows its time of day.
+        if (f[2] == "HH:MM:SS" && number < 0) continue;
+        EXPECT_EQ(cell_display_text(wb, 0, ref->row, ref->col), f[3]) << f[0] << " " << f[1] << " " << f[2];
+        const Value v = cell_value_at(wb.sheet(0), ref->row, ref->col);
+        // A time of day alone keeps its number, as does every day from 1900 on.
+        if (f[2] == "HH:MM:SS" && number >= 0) {
+            EXPECT_TRUE(v.is_number()) << f[0];
+        }
+        if (number >= 61) {
+            ASSERT_TRUE(v.is_number()) << f[0];
+            EXPECT_DOUBLE_EQ(v.as_number(), number) << f[0];
+        }
+    }
+}
+
 // A flat OpenDocument spreadsheet (one XML text, as Calc's "Flat XML" filter
 // writes it) imports as the package of the same book does, found by its root
 // whatever the file's name.

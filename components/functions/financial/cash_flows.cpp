@@ -164,7 +164,7 @@ Value fn_xnpv(FunctionArgs args, FunctionContext&) {
 }
 
 Value fn_irr(FunctionArgs args, FunctionContext&) {
-    const auto values = value_numbers(args[0].value);
+    const auto values = value_numbers(args[0]);
     if (!values.ok()) return finish_result(values.error());
     const ValueOr<double> guess = number_arg_or(args, 1, 0.1);
     if (!guess.ok()) return finish_result(guess.error());
@@ -191,7 +191,7 @@ Value fn_xirr(FunctionArgs args, FunctionContext&) {
 }
 
 Value fn_mirr(FunctionArgs args, FunctionContext&) {
-    const auto values = value_numbers(args[0].value);
+    const auto values = value_numbers(args[0]);
     if (!values.ok()) return finish_result(values.error());
     const ValueOr<double> finance_rate = number_arg(args, 1);
     if (!finance_rate.ok()) return finish_result(finance_rate.error());

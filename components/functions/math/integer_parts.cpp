@@ -12,7 +12,20 @@ using math_calls::unary;
 
 ValueOr<double> mod_remainder(double number, double divisor) {
     if (divisor == 0) return CellError::Div0;
-    const double r = number - std::floor(number / divisor) * divisor;
+    // Past 2^53 neither the number's units nor the quotient's are all held,
+    // so floor(n / d) * d keeps none of the remainder (MOD(1E+20, 7) would
+    // be 0); the exact remainder of the two doubles is the answer there.
+    constexpr double kWhole = 9007199254740992.0;  // 2^53
+    const double quotient = number / divisor;
+    if (std::fabs(number) >= kWhole || !(std::fabs(quotient) < kWhole)) {
+        const double exact = std::fmod(number, divisor);
+        if (exact != 0 && std::signbit(exact) != std::signbit(divisor)) {
+            const double shifted = exact + divisor;
+            return std::fabs(shifted) >= std::fabs(divisor) ? 0.0 : shifted;
+        }
+        return exact;
+    }
+    const double r = number - std::floor(quotient) * divisor;
     // The floor of a rounded quotient can leave a remainder of the wrong
     // sign or a whole divisor; both mean the remainder is really 0 or r + d.
     if (r != 0 && std::signbit(r) != std::signbit(divisor)) return r + divisor;

@@ -46,9 +46,9 @@ ValueOr<double> t_test(FunctionArgs args) {
         if (variance == 0) return CellError::Div0;
         return t_probability(mean_of(d) / (std::sqrt(variance) / std::sqrt(n)), n - 1, tails);
     }
-    const Runs first = value_numbers(args[0].value);
+    const Runs first = value_numbers(args[0]);
     if (!first.ok()) return first.error();
-    const Runs second = value_numbers(args[1].value);
+    const Runs second = value_numbers(args[1]);
     if (!second.ok()) return second.error();
     const NumberRuns& a = first.value();
     const NumberRuns& b = second.value();
@@ -107,7 +107,7 @@ ValueOr<double> f_test(const Value& first_value, const Value& second_value) {
 }
 
 ValueOr<double> z_test(FunctionArgs args) {
-    const Runs data = value_numbers(args[0].value);
+    const Runs data = value_numbers(args[0]);
     if (!data.ok()) return data.error();
     const ValueOr<double> x = number_arg(args, 1);
     if (!x.ok()) return x.error();

@@ -91,9 +91,9 @@ Value fn_countblank(FunctionArgs args, FunctionContext&) {
 
 Value fn_frequency(FunctionArgs args, FunctionContext&) {
     if (args.size() < 2) return finish_result(CellError::Value);
-    const auto data = value_numbers(args[0].value);
+    const auto data = value_numbers(args[0]);
     if (!data.ok()) return finish_result(data.error());
-    const auto bin_runs = value_numbers(args[1].value);
+    const auto bin_runs = value_numbers(args[1]);
     if (!bin_runs.ok()) return finish_result(bin_runs.error());
     // The bins are the result's rows, so a whole column of them is written
     // out; a result too large is #NUM! before that.

@@ -19,7 +19,7 @@ using SortedStatistic = ValueOr<double> (*)(const SortedNumbers& sorted, double 
 // The data of argument 0 read by value_numbers and sorted, then k
 // (argument 1).
 Value sorted_with_k(FunctionArgs args, SortedStatistic statistic) {
-    const Runs data = args.empty() ? Runs(CellError::Value) : value_numbers(args[0].value);
+    const Runs data = args.empty() ? Runs(CellError::Value) : value_numbers(args[0]);
     if (!data.ok()) return finish_result(data.error());
     const auto k = number_arg(args, 1);
     if (!k.ok()) return finish_result(k.error());
@@ -48,7 +48,7 @@ ValueOr<double> trimmed_mean(const SortedNumbers& sorted, double percent) {
 Value rank(FunctionArgs args, bool average) {
     const auto number = number_arg(args, 0);
     if (!number.ok()) return finish_result(number.error());
-    const Runs list = args.size() < 2 ? Runs(CellError::Value) : value_numbers(args[1].value);
+    const Runs list = args.size() < 2 ? Runs(CellError::Value) : value_numbers(args[1]);
     if (!list.ok()) return finish_result(list.error());
     const auto order = number_arg_or(args, 2, 0);
     if (!order.ok()) return finish_result(order.error());
@@ -66,7 +66,7 @@ Value rank(FunctionArgs args, bool average) {
 }
 
 Value percent_rank(FunctionArgs args, bool exclusive) {
-    const Runs data = args.empty() ? Runs(CellError::Value) : value_numbers(args[0].value);
+    const Runs data = args.empty() ? Runs(CellError::Value) : value_numbers(args[0]);
     if (!data.ok()) return finish_result(data.error());
     const auto xs = number_arg(args, 1);
     if (!xs.ok()) return finish_result(xs.error());

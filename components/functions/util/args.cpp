@@ -225,6 +225,11 @@ ValueOr<NumberRuns> value_numbers(const Value& value) {
     return runs;
 }
 
+ValueOr<NumberRuns> value_numbers(const EvalArg& arg) {
+    if (arg.from_reference && (arg.value.is_text() || arg.value.is_bool())) return NumberRuns{};
+    return value_numbers(arg.value);
+}
+
 // ---- Result writers ---------------------------------------------------------------
 
 Value finish_result(Value result) {

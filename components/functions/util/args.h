@@ -185,6 +185,10 @@ const Value& stretch_fill(const Array& array, const PastStretch& stretch);
 // One value: Empty none, a Number itself, an array its Number elements (the
 // numbers past its block counted as runs), Text and Bool converted.
 ValueOr<NumberRuns> value_numbers(const Value& value);
+// An argument's numbers so: a text or truth value a cell reference gives is
+// a cell of a range (a one-cell range arrives as its value), skipped as the
+// range's cells are.
+ValueOr<NumberRuns> value_numbers(const EvalArg& arg);
 // Every array argument's elements and every other argument's value, in
 // order, nothing skipped or converted: `visit(value, count, in_array)` for
 // each, the cells past an array's block as one call with their count

@@ -425,8 +425,10 @@ KNOWN = {
         "MATCH and the lookups take an empty lookup value as the number 0 in ours (so it finds a 0); "
         "Calc answers #N/A",
     "booleans are numbers":
-        "Calc's TRUE and FALSE are the numbers 1 and 0: COUNTIF counts TRUE as a number above 0, "
-        "LEFT(FALSE,3) is \"0\"",
+        "Calc's TRUE and FALSE are the numbers 1 and 0 where ours keeps them apart: aggregates and criteria "
+        "over references count them (COUNTIF(A1:A2,\">0\") counts TRUE), lookups find 1 for TRUE, text "
+        "functions and joins read \"1\" (LEFT(FALSE,3) is \"0\"), ISNUMBER is TRUE, comparisons take them "
+        "as numbers",
     "first error of a range":
         "over a range holding several errors Calc answers the first column by column, ours row by row; "
         "SUMPRODUCT's overflow comes before an error of its arrays in Calc",
@@ -437,8 +439,9 @@ KNOWN = {
     "follows a difference":
         "the formula reads a cell whose value already differs for one of these reasons",
     "texts as numbers":
-        "Calc turns a text that reads as a number or a boolean (\"12.50\", \"TRUE\") into that number where "
-        "a number is wanted; ours, as the package's own program, answers #VALUE! or leaves it out",
+        "Calc turns a text \"TRUE\" or \"FALSE\" into 1 or 0, and a number with a trailing minus (\"0.5-\") "
+        "into the negative number, where arithmetic or a function of one number wants a number; ours, as the "
+        "package's own program, answers #VALUE!",
     "year of serial 0":
         "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
         "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
@@ -454,12 +457,17 @@ KNOWN = {
     "Calc's own error":
         "Calc saves an error it has no package name for by its own text (Err:502), which our ods reader keeps",
     "MOD of a huge number":
-        "MOD of a number past 2^53 or so is r = n - floor(n/d)*d in ours, Calc answers an error",
+        "MOD of a number whose quotient is 2^48 or more is 0 or #VALUE! in Calc; ours is the exact remainder "
+        "(the package's own program answers #NUM!)",
     "number shown as a truth value":
         "Calc writes a number its cell shows as a truth value (a formula over a TRUE cell) as TRUE in csv",
     "negative date":
         "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
         "in the 1900 system; our ods reader keeps the text it shows",
+    "date before 1900":
+        "Calc shows a number below 2 formatted as a date as a day before 1900 (serial 0 is 1899-12-30, "
+        "serial 1 1899-12-31) and saves it so in ods; the 1900 system has no such day, so our ods reader "
+        "keeps the text Calc shows",
     "two-dimensional MATCH":
         "MATCH over a range of several rows and columns is #N/A (or its lookup value's error) in ours, "
         "Err:504 (#VALUE!) in Calc",
@@ -512,6 +520,45 @@ def quote_sheet(name):
     return "'" + name.replace("'", "''") + "'"
 
 
+# The functions that take a TRUE or FALSE cell for what it is where Calc
+# takes the number 1 or 0: aggregates and criteria over references (which
+# skip it, or count it as 0 in SUMPRODUCT), lookups (TRUE finds no 1), the
+# text functions and joins ("TRUE", not "1"), ISNUMBER and comparisons (a
+# truth value is above every number). Arithmetic turns it into 1 or 0 in
+# both programs: a difference there is a fault.
+OVER_REFERENCES = re.compile(r"(SUM|AVERAGE|COUNT|MAX|MIN|PRODUCT|STDEV|MEDIAN|LARGE|SUMPRODUCT|COUNTIF|SUMIF|MATCH)"
+                             r"\([^()*]*\)")
+TEXT_OF_VALUE = re.compile(r"(LEN|UPPER|LEFT|TRIM|SUBSTITUTE|CONCATENATE|TEXT|EXACT|ISNUMBER)\(")
+
+
+def bare_formula(formula):
+    """The formula without its texts and quoted sheet names."""
+    return re.sub(r"'(?:[^']|'')*'", "S", re.sub(r'"[^"]*"', '""', formula))
+
+
+def reads_truth_values_apart(formula):
+    bare = bare_formula(formula)
+    return bool(OVER_REFERENCES.fullmatch(formula) or TEXT_OF_VALUE.match(formula)
+                or re.search(r"[&=<>]", bare))
+
+
+# A text "TRUE" or "FALSE", or a number with a trailing minus ("0.5-"), is
+# no number in ours (as in the package's own program: #VALUE!), 1, 0 or the
+# negative number in Calc, where a number is wanted: arithmetic and the
+# functions of one number. Aggregates over references skip texts in both.
+NUMBER_OF_ONE = re.compile(r"\b(ROUND|ABS|MOD|INT|SQRT|POWER|EXP|YEAR|NOT|IFERROR)\(")
+
+
+def wants_a_number(formula):
+    bare = bare_formula(formula)
+    return bool(NUMBER_OF_ONE.search(bare) or re.search(r"[-+*/^]", bare))
+
+
+def huge_quotient(value):
+    """A number whose quotient by 7 (the generator's divisor) is 2^48 or more."""
+    return value.get("t") == "Number" and abs(value.get("v") or 0) / 7 >= 2.0 ** 48
+
+
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
@@ -520,6 +567,9 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "impossible date"
     if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d", theirs[1]):
         return "negative date"
+    if (mine[0] == "n" and -693594 <= mine[1] < 2 and theirs[0] == "s"
+            and re.fullmatch(r".*1899.*|(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day", theirs[1])):
+        return "date before 1900"
     if book is not None and formula:
         read = references(formula, sheet, book.sheets)
         if report is not None and any((report.scope, cell) in report.differing for cell in read):
@@ -529,12 +579,12 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             if name in book.sheets:
                 value = (book.cells(name).get((r, c)) or {}).get("value") or {}
                 kinds.add(value.get("t"))
-                if value.get("t") == "Text" and re.fullmatch(r"\s*(TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?[%-]?|\d+:\d+)\s*",
+                if value.get("t") == "Text" and re.fullmatch(r"TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?-",
                                                              str(value.get("v")), re.I):
-                    kinds.add("number text")
-        if "Bool" in kinds:
+                    kinds.add("Calc's number text")
+        if "Bool" in kinds and reads_truth_values_apart(formula) and not (mine[0] == theirs[0] == "e"):
             return "booleans are numbers"
-        if "number text" in kinds:
+        if "Calc's number text" in kinds and wants_a_number(formula):
             return "texts as numbers"
     if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
                                        or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))):
@@ -545,7 +595,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             (((book.cells(n).get((r, c)) or {}).get("value") or {}).get("t") == "Text")
             for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets):
         return "error order"
-    if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] == "n":
+    # (a text: the position, shown as a date, read back from Calc's ods)
+    if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] in ("n", "s"):
         return "blank lookup value"
     if (mine[0] == "e" and theirs == ("e", "#VALUE!") and mine[1] in ("#NUM!", "#DIV/0!")
             and any(f in formula for f in AGGREGATES)):
@@ -564,7 +615,9 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "first days of 1900"
     if mine[0] == "e" and theirs[0] == "s" and re.fullmatch(r"Err:5\d\d", theirs[1]):
         return "Calc's own error"
-    if formula.startswith("MOD(") and mine[0] == "n" and theirs[0] == "e":
+    if (formula.startswith("MOD(") and mine[0] == "n" and (theirs[0] == "e" or theirs == ("n", 0.0))
+            and book is not None and any(huge_quotient((book.cells(n).get((r, c)) or {}).get("value") or {})
+                                         for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets)):
         return "MOD of a huge number"
     if mine[0] == "s" and theirs[0] == "s" and book is not None:
         read = references(formula, sheet, book.sheets)

@@ -12,6 +12,7 @@
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/numfmt/number_format.h"
 
 namespace kg::sheet::io::ods {
 namespace {
@@ -82,6 +83,28 @@ bool keep_ods_runs(OdsImportState& state, const std::string& text, std::string r
     if (!keep_formatted_runs(text, std::move(runs), state.formatted_texts))
         formats::xlsx::push_import_warning(state.warnings, kFormattedRunsDiffer);
     return true;
+}
+
+// Whether a number in the format shows its calendar day: a year, month or
+// day part in the section a number of 0 or more takes.
+bool shows_calendar_day(std::string_view code) {
+    const NumberFormatPtr format = compile_number_format_cached(code);
+    if (format->sections.empty()) return false;
+    return std::ranges::any_of(format->sections.front().tokens, [](const FormatToken& token) {
+        return token.kind == FormatToken::Kind::DatePart &&
+               (token.part == DatePartKind::Year || token.part == DatePartKind::Month || token.part == DatePartKind::Day);
+    });
+}
+
+// A date on 1899-12-30, the day a time of day stands on, read as serial 0
+// and shown by a format that shows the day: the 1900 system shows serial 0
+// as 1900-01-00, not the day the writer showed, so the cell keeps the text
+// it shows, as a date before 1900 does.
+bool day_zero_shown_as_a_day(const OdsCellRecord& cell, const OdsCellValue& taken, const Workbook& workbook,
+                             std::uint32_t style) {
+    if (cell.value_type != "date" || !cell.value || !cell.value->starts_with("1899-12-30")) return false;
+    const std::string_view code = workbook.styles.get(style).number_format();
+    return shows_calendar_day(code == "General" && taken.format ? *taken.format : code);
 }
 
 }  // namespace
@@ -297,7 +320,9 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     // the line's format already gives it when it is empty.
     const std::uint32_t line_style = row.default_style != 0 ? row.default_style : column_style_at(state, row.next_column);
     const std::uint32_t style = cell.style_name ? ods_cell_style_id(state, *cell.style_name) : line_style;
-    if (std::optional<OdsCellValue> taken = ods_cell_value(cell, state.workbook.date_system)) {
+    std::optional<OdsCellValue> taken = ods_cell_value(cell, state.workbook.date_system);
+    if (taken && day_zero_shown_as_a_day(cell, *taken, state.workbook, style)) taken.reset();
+    if (taken) {
         entry.value = std::move(taken->value);
         entry.style = entry.value.is_empty() && style == line_style ? 0 : style;
         // An empty cell naming the default style in a formatted line is
