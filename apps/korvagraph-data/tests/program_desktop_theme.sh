@@ -4,7 +4,8 @@
 # system-theme preference on, a stand-in desktop portal on a private
 # session bus says dark and the window opens dark; the desktop turns light
 # while the program runs and the window turns light with it. The strip
-# above the vertical scroll bar's track takes the theme's colours.
+# above the vertical scroll bar's track takes the theme's colours; a
+# comment's card keeps its light colours in the dark window.
 set -euo pipefail
 program=$1 client=$2 portal=$3
 . "$(dirname "$0")/control_session.sh"
@@ -91,6 +92,25 @@ track_top=$(top_of "Vertical scroll bar") || fail "no vertical scroll bar"
 strip_header_y=$((grid_top + 8)) strip_frozen_y=$((track_top - 8))
 title_bar_is 292929 || fail "the dark window turned"
 strip_is 303030 292929 "dark"
+# A comment's card in the Comments pane stays white in the dark window, and
+# its reply field and buttons with it (the field was dark, its text near
+# white on the white card).
+run review.newComment '{"cell":"B3","text":"Where does fig stand?","author":"Ann"}'
+run review.showComments '{}'
+field_spot() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+import json, sys
+hits = [w['rect'] for w in json.load(sys.stdin)['result'] if w['name'] == 'Reply\u2026']
+l, t, r, b = hits[0] if hits else sys.exit(1)
+print(int(r) - 6, int((t + b) / 2))"
+}
+eventually field_spot >/dev/null || fail "the Comments pane shows no card"
+set -- $(field_spot)
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/now.png\"}}" | holds '"width":1440' || fail "screenshot"
+[ "$(pixel "$work/now.png" "$1" "$2")" = FFFFFF ] ||
+    fail "the comment card's reply field is $(pixel "$work/now.png" "$1" "$2") in the dark window"
+run review.showComments '{}'
+settle
 # The desktop turns light while the program runs.
 printf '2\n' >"$work/scheme"
 eventually title_bar_is F3F3F3 || fail "the desktop's light scheme left the window $(pixel "$work/now.png" 1100 12)"
