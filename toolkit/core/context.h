@@ -794,4 +794,22 @@ private:
     Context& ctx_;
 };
 
+// While it lives, the widgets made draw with the visuals of `theme`
+// whatever the window's theme is: the contents of a panel whose fill stays
+// light in a dark window (a card, a page) keep their text readable. The
+// window's own visuals come back when it ends.
+class VisualsScope {
+public:
+    VisualsScope(Context& ctx, Theme theme) : ctx_(ctx), saved_(ctx.visuals()) {
+        ctx_.style_mut().visuals = ctx_.style_of(theme).visuals;
+    }
+    ~VisualsScope() { ctx_.style_mut().visuals = saved_; }
+    VisualsScope(const VisualsScope&) = delete;
+    VisualsScope& operator=(const VisualsScope&) = delete;
+
+private:
+    Context& ctx_;
+    Visuals saved_;
+};
+
 }  // namespace kg::toolkit

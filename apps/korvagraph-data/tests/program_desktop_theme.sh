@@ -3,7 +3,9 @@
 # dummy video driver, driven through its control channel): with the
 # system-theme preference on, a stand-in desktop portal on a private
 # session bus says dark and the window opens dark; the desktop turns light
-# while the program runs and the window turns light with it.
+# while the program runs and the window turns light with it. The strip
+# above the vertical scroll bar's track takes the theme's colours; a
+# comment's card keeps its light colours in the dark window.
 set -euo pipefail
 program=$1 client=$2 portal=$3
 . "$(dirname "$0")/control_session.sh"
@@ -60,11 +62,58 @@ eventually grep -q '^bus ' "$work/portal_out" || true
 bus=$(sed -n 's/^bus //p' "$work/portal_out")
 [ -n "$bus" ] || fail "the stand-in portal did not start: $(cat "$work/portal_out")"
 
+# The strip above the vertical scroll bar's track, in the last
+# screenshot: beside the column headers in the header band's colour, beside
+# the frozen rows in the track's (left unpainted, it showed white).
+strip_is() {
+    local header frozen
+    header=$(pixel "$work/now.png" 1433 "$strip_header_y") frozen=$(pixel "$work/now.png" 1433 "$strip_frozen_y")
+    [ "$header" = "$1" ] && [ "$frozen" = "$2" ] ||
+        fail "$3: the scroll bar's strip is $header beside the headers, $frozen beside the frozen rows"
+}
+
 DBUS_SESSION_BUS_ADDRESS=$bus start_program
 until_reply '{"method":"ui.inspect"}' '"systemTheme":true' "the system-theme preference was not read"
 eventually title_bar_is 292929 || fail "the desktop's dark scheme left the window $(pixel "$work/now.png" 1100 12)"
+# Three rows frozen. The strip's rows: just under the grid's top (the
+# column header band) and just above the track's top (the last frozen row).
+run view.freezePanes '{"cell":"A4"}'
+settle
+top_of() {
+    # (the tallest of that name: the grid, not its sheet's tab)
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
+import json, sys
+hits = [w['rect'] for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
+print(int(max(hits, key=lambda r: r[3] - r[1])[1]) if hits else sys.exit(1))" "$1"
+}
+grid_top=$(top_of Sheet1) || fail "no grid"
+track_top=$(top_of "Vertical scroll bar") || fail "no vertical scroll bar"
+[ $((track_top - grid_top)) -gt 40 ] || fail "the frozen rows are not beside the strip ($grid_top, $track_top)"
+strip_header_y=$((grid_top + 8)) strip_frozen_y=$((track_top - 8))
+title_bar_is 292929 || fail "the dark window turned"
+strip_is 303030 292929 "dark"
+# A comment's card in the Comments pane stays white in the dark window, and
+# its reply field and buttons with it (the field was dark, its text near
+# white on the white card).
+run review.newComment '{"cell":"B3","text":"Where does fig stand?","author":"Ann"}'
+run review.showComments '{}'
+field_spot() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+import json, sys
+hits = [w['rect'] for w in json.load(sys.stdin)['result'] if w['name'] == 'Reply\u2026']
+l, t, r, b = hits[0] if hits else sys.exit(1)
+print(int(r) - 6, int((t + b) / 2))"
+}
+eventually field_spot >/dev/null || fail "the Comments pane shows no card"
+set -- $(field_spot)
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/now.png\"}}" | holds '"width":1440' || fail "screenshot"
+[ "$(pixel "$work/now.png" "$1" "$2")" = FFFFFF ] ||
+    fail "the comment card's reply field is $(pixel "$work/now.png" "$1" "$2") in the dark window"
+run review.showComments '{}'
+settle
 # The desktop turns light while the program runs.
 printf '2\n' >"$work/scheme"
 eventually title_bar_is F3F3F3 || fail "the desktop's light scheme left the window $(pixel "$work/now.png" 1100 12)"
+strip_is F8F8F8 F3F3F3 "light"
 quit_program
 echo "PASS: the window follows the desktop portal's colour scheme"

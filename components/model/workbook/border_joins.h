@@ -18,6 +18,7 @@
 // c); a cell (row, col) has its corners at (row, col) .. (row + 1, col + 1).
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -133,6 +134,17 @@ private:
     }
     std::unordered_map<std::uint64_t, Vertex> vertices_;
 };
+
+// Where a line stands in its pattern of dashes or dots, `period` long, at
+// a point `along` past the pattern's origin the way the line runs: in
+// [0, period). The printed page and the grid count a border's pattern from
+// the origin of the sheet as they place it, so lines drawn in separate runs
+// or pieces keep one pattern.
+inline double dash_phase(double along, double period) {
+    if (!(period > 0) || !std::isfinite(along)) return 0;
+    const double phase = std::fmod(along, period);
+    return phase < 0 ? phase + period : phase;
+}
 
 // The order in which the printed page and the grid draw the cells' border
 // edges, their ends already joined (an `Edge` has `horizontal`, the line

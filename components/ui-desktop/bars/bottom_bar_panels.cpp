@@ -351,12 +351,12 @@ void tab_row_scroll_bar(SpreadsheetUi& ui, toolkit::Ui& bar, Rect rect) {
     TabRowScroll s = tab_row_scroll(used, layout, f, rect.left(), rect.width, sheet->right_to_left);
     if (resp.drag_started()) ui.hscroll_extent = s.range;
     if (resp.dragged()) s.range = ui.hscroll_extent;
-    const bool dark = ctx.theme() == toolkit::Theme::Dark;
+    const UiPalette palette = ui_palette(ctx);
     const toolkit::Painter painter = bar.painter();
-    painter.rect_filled(rect, 0, toolkit::Color::rgb(dark ? 0x292929 : 0xF3F3F3));
+    painter.rect_filled(rect, 0, palette.scroll_track);
     const bool hot = resp.hovered() || resp.dragged();
     painter.rect_filled({s.thumb_left, rect.top() + 3, s.thumb, std::max(rect.height - 6, 0.0)}, 4,
-                        toolkit::Color::rgb(hot ? (dark ? 0xB0B0B0 : 0x616161) : (dark ? 0x707070 : 0xB0B0B0)));
+                        hot ? palette.scroll_thumb_hot : palette.scroll_thumb);
     const double direction = sheet->right_to_left ? -1 : 1;
     const double free = rect.width - s.thumb;
     double v = f;

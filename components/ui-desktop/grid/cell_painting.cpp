@@ -307,9 +307,8 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
     // Where the pattern of dashes or dots begins: given (a line drawn in
     // pieces keeps one pattern), or at the stroke's start.
     const auto pattern_offset = [&](Point stroke_start, double period) {
-        if (!pattern_start || !g.axis || period <= 0) return 0.0;
-        const double offset = std::fmod(along_from(g, *pattern_start, stroke_start), period);
-        return offset < 0 ? offset + period : offset;
+        if (!pattern_start || !g.axis) return 0.0;
+        return dash_phase(along_from(g, *pattern_start, stroke_start), period);
     };
     toolkit::Stroke stroke = toolkit::solid_stroke(color, width);
     switch (style) {

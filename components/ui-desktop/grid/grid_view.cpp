@@ -1220,6 +1220,17 @@ void show_vertical_scroll_bar(const GridFrame& f) {
     auto& answers = f.answers;
     const auto clamp_scroll = [&f] { f.clamp_scroll(); };
     const Rect track = edges(strip_rect.x, cy + layout.frozen_height, strip_rect.right(), strip_rect.bottom());
+    // The strip above the track, beside the column headers (and the ruler
+    // band) in the header band's colour, beside frozen rows in the track's.
+    {
+        const toolkit::Painter sp = region.painter();
+        const double band_bottom = std::clamp(cy, strip_rect.y, strip_rect.bottom());
+        const double frozen_bottom = std::clamp(track.y, band_bottom, strip_rect.bottom());
+        if (band_bottom > strip_rect.y && strip_rect.width > 0)
+            sp.rect_filled(edges(strip_rect.x, strip_rect.y, strip_rect.right(), band_bottom), 0, f.palette.header_fill);
+        if (frozen_bottom > band_bottom && strip_rect.width > 0)
+            sp.rect_filled(edges(strip_rect.x, band_bottom, strip_rect.right(), frozen_bottom), 0, f.palette.scroll_track);
+    }
     if (track.height > 0 && track.width > 0) {
         const double visible = track.height / scale;
         std::uint32_t last_used = 0;
@@ -1239,11 +1250,10 @@ void show_vertical_scroll_bar(const GridFrame& f) {
         const double free = track.height - thumb;
         const double top = track.y + (extent > 0 ? free * std::clamp(scroll.second / extent, 0.0, 1.0) : 0);
         const toolkit::Painter bp = region.painter();
-        bp.rect_filled(track, 0, toolkit::Color::rgb(ctx.theme() == toolkit::Theme::Dark ? 0x292929 : 0xF3F3F3));
+        bp.rect_filled(track, 0, f.palette.scroll_track);
         const bool hot = bar.hovered() || bar.dragged();
-        const bool dark = ctx.theme() == toolkit::Theme::Dark;
         bp.rect_filled({track.x + 3, top, std::max(0.0, track.width - 6), thumb}, 4,
-                       toolkit::Color::rgb(hot ? (dark ? 0xB0B0B0 : 0x616161) : (dark ? 0x707070 : 0xB0B0B0)));
+                       hot ? f.palette.scroll_thumb_hot : f.palette.scroll_thumb);
         const float before = scroll.second;
         if (bar.dragged() && free > 0) scroll.second += static_cast<float>(extent * (bar.drag_delta().y / free));
         else if (bar.clicked())

@@ -297,7 +297,11 @@ void comments_tool(SpreadsheetUi& ui, Ui& body) {
         frame.stroke = toolkit::StrokeStyle{1, toolkit::Color::rgb(0xD7D7D7)};
         frame.rounding = 6;
         const double width = std::max(40.0, body.available_size().width - 16);
+        // The card is light in both themes: its text, buttons and field
+        // take the light theme's colours (in the dark theme's they were
+        // near white on white).
         (void)frame.show(body, [&](Ui& card) {
+            const toolkit::VisualsScope light(card.ctx(), toolkit::Theme::Light);
             card.allocate_space({width, 0});
             comment_card(ui, card, comment.cell, comment);
         });

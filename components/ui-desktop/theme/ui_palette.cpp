@@ -34,6 +34,9 @@ UiPalette dark_ui_palette() {
     p.header_selected_fill = rgb(0x454545);
     p.header_selected_text = rgb(0x8AB4F8);
     p.header_full_selected_fill = rgb(0x2A456E);
+    p.scroll_track = rgb(0x292929);
+    p.scroll_thumb = rgb(0x707070);
+    p.scroll_thumb_hot = rgb(0xB0B0B0);
     p.selection_tint = rgba(0x1A73E8, 44);
     p.sheet_accent = rgb(0x1A73E8);
     p.field_fill = rgb(0x1F1F1F);
@@ -76,6 +79,9 @@ UiPalette light_ui_palette() {
     p.header_selected_fill = rgb(0xE8F0FE);
     p.header_selected_text = rgb(0x1A73E8);
     p.header_full_selected_fill = rgb(0xC6DAFC);
+    p.scroll_track = rgb(0xF3F3F3);
+    p.scroll_thumb = rgb(0xB0B0B0);
+    p.scroll_thumb_hot = rgb(0x616161);
     p.selection_tint = rgba(0x1A73E8, 28);
     p.sheet_accent = rgb(0x1A73E8);
     p.field_fill = rgb(0xFFFFFF);

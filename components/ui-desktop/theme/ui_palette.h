@@ -33,6 +33,9 @@ struct UiPalette {
     Color header_selected_fill;
     Color header_selected_text;
     Color header_full_selected_fill;
+    Color scroll_track;               // the scroll bars' track, and the strip beside frozen rows
+    Color scroll_thumb;
+    Color scroll_thumb_hot;           // hovered or dragged
     Color selection_tint;             // translucent fill over selected ranges
     Color sheet_accent;               // selection outline on the sheet (same in both)
     Color field_fill;                 // text fields and inputs

@@ -1279,6 +1279,21 @@ BorderJoins page_border_joins(const std::vector<PageArea>& areas, const std::vec
     return joins;
 }
 
+// The leading top corner of the page's printed cells, all its areas
+// together: the top left, or the top right on a mirrored page, where the
+// first column stands.
+kg::PointF printed_cells_origin(const std::vector<PageArea>& areas) {
+    std::optional<float> x, y;
+    for (const PageArea& a : areas) {
+        const PrintedPage& laid = a.layout;
+        if (!area_shown(laid)) continue;
+        const float lead = laid.mirrored ? laid.col_x.back() : laid.col_x.front();
+        x = !x ? lead : laid.mirrored ? std::max(*x, lead) : std::min(*x, lead);
+        y = std::min(y.value_or(laid.row_y.front()), laid.row_y.front());
+    }
+    return {x.value_or(0), y.value_or(0)};
+}
+
 // One cell edge as the area draws it.
 struct PrintedEdge {
     const BorderLine* line = nullptr;
@@ -1294,8 +1309,12 @@ struct PrintedEdge {
 // sides of a heavier line across it with the pattern running on past it.
 // Where two cells' edges lie at one place the later cell's (below, right)
 // is drawn over the other, which is left out when it is the same line.
+// The pattern of dashes or dots counts from `origin`, the leading top
+// corner of the page's printed cells (the right one on a mirrored page),
+// not from where a run starts: lines drawn in separate runs, or in the
+// page's separate areas, keep one pattern.
 void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, const AreaGridLines& grid,
-                       const BorderJoins& joins, const Workbook& workbook, const Sheet& sheet) {
+                       const BorderJoins& joins, const Workbook& workbook, const Sheet& sheet, kg::PointF origin) {
     const float s = pt_per_px(area);
     const Theme& theme = workbook.theme;
     const TwinStrokes twin = double_strokes(s);
@@ -1347,14 +1366,13 @@ void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCe
         return x.line->style == y.line->style &&
                resolve_color(x.line->color, theme).value_or(Rgb8{}) == resolve_color(y.line->color, theme).value_or(Rgb8{});
     };
-    // The pattern begins where the run's first stroke does; each piece is
-    // told how far before its start that lies.
-    draw_edges_in_runs(std::move(edges), same_line,
-                       [&](const PrintedEdge& first, const PrintedEdge& a, const PrintedEdge& z) {
-                           const float pattern_from = std::hypot(a.x1 - first.x1, a.y1 - first.y1) + first.start.before;
-                           draw_border_edge(page, *a.line, theme, a.x1, a.y1, z.x2, z.y2, s, a.start, z.end,
-                                            pattern_from);
-                       });
+    // Each piece is told how far past the origin, the way its line runs
+    // (leftwards along a row of a mirrored page), its start lies.
+    const float leading = area.mirrored ? -1.0f : 1.0f;
+    draw_edges_in_runs(std::move(edges), same_line, [&](const PrintedEdge&, const PrintedEdge& a, const PrintedEdge& z) {
+        const float pattern_from = a.horizontal ? (a.x1 - origin.x) * leading : a.y1 - origin.y;
+        draw_border_edge(page, *a.line, theme, a.x1, a.y1, z.x2, z.y2, s, a.start, z.end, pattern_from);
+    });
     for (std::size_t i = 0; i < laid.cells.size(); ++i) {
         const PageRect& r = laid.cells[i].rect;
         float x1 = r.x, x2 = r.x + r.width;
@@ -1413,10 +1431,11 @@ void draw_area_cells(pdf::PdfPage& page, const std::vector<PageArea>& areas, flo
     // area is drawn. The borders join as one grid across the page's areas.
     const std::vector<AreaGridLines> grid = page_grid_lines(areas);
     const BorderJoins joins = page_border_joins(areas, laid, grid, workbook, sheet);
+    const kg::PointF origin = printed_cells_origin(areas);
     each_area([](const PrintedPage& area) { return border_reach(pt_per_px(area)); },
               [&](const VisitedCell& v) { return any_border(printed_borders(v, workbook, sheet)); },
               [&](const PrintedPage& area, const AreaCells& cells, std::size_t i) {
-                  draw_cell_borders(page, area, cells, grid[i], joins, workbook, sheet);
+                  draw_cell_borders(page, area, cells, grid[i], joins, workbook, sheet, origin);
               });
     each_area(
         no_grow,

@@ -130,7 +130,7 @@ void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& t
         if (!dash.empty() && pattern_from) {
             float period = 0;
             for (float d : dash) period += d;
-            if (period > 0) phase = std::fmod(std::fmod(*pattern_from - from, period) + period, period);
+            phase = static_cast<float>(dash_phase(*pattern_from - from, period));
         }
         page.draw_line(x1 + ox - ux * from, y1 + oy - uy * from, x2 + ox + ux * to, y2 + oy + uy * to, width, color,
                        dash, phase);

@@ -574,6 +574,71 @@ TEST(PageRender, ALineEndingAtALineAsWideRunningOnStopsAtItsNearSide) {
     }
 }
 
+// A border's dashes count from the page's printed cells, not from where
+// its run starts: two runs on one row boundary with a gap between them,
+// and a line down a column through the repeated title rows into the body
+// (two areas of the page), keep one pattern, on a mirrored page too, where
+// a row's lines run from the right.
+TEST(PageRender, BorderDashesKeepOnePatternAcrossRunsAndAreas) {
+    namespace pdf = kg::formats::pdf;
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "left to right");
+        Workbook wb = new_workbook();
+        const auto level = page_style_with(wb, [](Style& s) { s.borders.bottom.style = BorderStyle::Dashed; });
+        const auto upright = page_style_with(wb, [](Style& s) {
+            s.borders.left.style = BorderStyle::DashDot;
+            s.borders.left.color = Color::from_rgb(0xFF0000);
+        });
+        // Row 9's bottom under B9:C9 and E9:F9 (D9 without), column H's
+        // left side down rows 1..120: page 2 shows its title row 1 above
+        // the body's rows.
+        for (const char* at : {"B9", "C9", "E9", "F9"}) put_cell(wb, at, Value(), level);
+        Sheet& sheet = *wb.sheet_mut(0);
+        for (std::uint32_t r = 0; r < 120; ++r) sheet.cells.set(r, 7, Cell{Value(), nullptr, upright});
+        sheet.cols[3].size = 30.3f;  // the gap not a whole number of periods
+        sheet.right_to_left = mirrored;
+        sheet.print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 0};
+        const auto job = plan_print_job(wb, PrintScope{});
+        // Of each dashed line drawn in the colour: where it starts along
+        // its way (x leftwards on a mirrored page's rows), its phase and
+        // the pattern's period.
+        struct Piece {
+            float along, phase, period;
+        };
+        const auto pieces = [&](std::uint64_t number, pdf::PdfColor color, bool horizontal) {
+            pdf::PdfPageRecorder recorder;
+            EXPECT_TRUE(observe_print_page(wb, job, number, "", "", recorder));
+            std::vector<Piece> out;
+            for (const pdf::PdfDrawCall& call : recorder.calls())
+                if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call);
+                    path && path->points.size() == 2 && path->stroke.color == color && !path->dash.empty()) {
+                    float period = 0;
+                    for (float d : path->dash) period += d;
+                    const float along = horizontal ? (mirrored ? -path->points[0].x : path->points[0].x)
+                                                   : path->points[0].y;
+                    out.push_back({along, path->dash_phase, period});
+                }
+            return out;
+        };
+        // Each piece's phase is where one pattern, begun at the first
+        // piece's start less its phase, has got to.
+        const auto one_pattern = [](const std::vector<Piece>& drawn) {
+            ASSERT_GE(drawn.size(), 2u);
+            const Piece& first = drawn.front();
+            for (const Piece& p : drawn) {
+                const float expected = std::fmod(std::fmod(p.along - first.along + first.phase, p.period) + p.period, p.period);
+                const float off = std::fabs(p.phase - expected);
+                EXPECT_LT(std::min(off, p.period - off), 1e-2f) << p.along;
+            }
+        };
+        one_pattern(pieces(1, pdf::pdf_rgb(0, 0, 0), true));
+        const std::vector<Piece> down = pieces(2, pdf::pdf_rgb(255, 0, 0), false);
+        one_pattern(down);
+        // The title row's piece and the body's are separate lines.
+        EXPECT_GE(down.size(), 2u);
+    }
+}
+
 TEST(PageRender, HeadersAndFooters) {
     Workbook wb = new_workbook();
     put_cell(wb, "A1", Value::text("Body"));
