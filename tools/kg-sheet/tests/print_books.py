@@ -432,9 +432,12 @@ def overflow_end(geo, plan, session, pages):
         if not cell or cell["kind"] != "long" or (r, c) in merged:
             continue
         boxes = [first_seen[w] for w in cell["words"] if w in first_seen]
-        if len(boxes) != len(cell["words"]):
+        if not boxes or cell["words"][0] not in first_seen:
             continue
-        extra = (boxes[-1][2] - boxes[0][0]) / s + 4 - geo.width(c)
+        # Words past the page's edge are not read: their width is guessed
+        # from the letters read.
+        read = " ".join(cell["words"][:len(boxes)])
+        extra = (boxes[-1][2] - boxes[0][0]) * len(" ".join(cell["words"])) / len(read) / s + 4 - geo.width(c)
         k = c
         while extra > 0 and k < 16383 and (r, k + 1) not in geo.cells and (r, k + 1) not in merged:
             k += 1
@@ -533,7 +536,9 @@ def check_seed(tool, work, seed, faults, calc):
         head_y = geo.print["margins"][4] * 72 + 8
         foot_y = ph - geo.print["margins"][5] * 72 - 2.2
         want = ["Page", str(index + 1), "of", str(n)]
-        foot = [t for t, b in words if b[1] <= foot_y <= b[3] and t not in owner]
+        # (Pieces of a text cut at a row past the page's room may stand there.)
+        foot = [t for t, b in words if b[1] <= foot_y <= b[3] and t not in owner and
+                not (any(t in w for w in owner) and abs((b[0] + b[2]) / 2 - pw / 2) > 40)]
         if foot != want:
             faults.append("%s: footer %s, expected %s" % (at, foot, want))
         head = [(t, b) for t, b in words if b[1] <= head_y <= b[3] and t not in owner]
@@ -562,7 +567,15 @@ def check_seed(tool, work, seed, faults, calc):
                     faults.append("%s: %s (%s) shows '%s', which is not on this page%s" % (
                         at, a1(c, r), cell["kind"], first, " (hidden)" if not shown else ""))
                 continue
-            if not found and any(first.startswith(t) and b[0] < pw - 2 * s for t, b in cut):
+            x1 = xs[c][0]
+            x2 = xs[last_c][1] if last_c in xs else x1 + sum(geo.width(k) for k in range(c, last_c + 1)) * s
+            y1 = ys[r][0]
+            y2 = ys[last_r][1] if last_r in ys else y1 + sum(geo.height(k) for k in range(r, last_r + 1)) * s
+            # A merge cut by the page's end is placed whole, its text cut
+            # there; so is a row taller, or a column wider, than the room.
+            whole = (not merge or (last_r in ys and last_c in xs)) and y2 <= ph - bottom + TOL and \
+                x2 <= pw - right + TOL
+            if not found and (not whole or any(first.startswith(t) and b[0] < pw - 2 * s for t, b in cut)):
                 continue
             if len(found) != 1:
                 faults.append("%s: %s (%s) '%s' found %d times" % (at, a1(c, r), cell["kind"], first, len(found)))
@@ -570,10 +583,6 @@ def check_seed(tool, work, seed, faults, calc):
             box = found[0]
             if first in joined:
                 continue
-            x1 = xs[c][0]
-            x2 = xs[last_c][1] if last_c in xs else x1 + sum(geo.width(k) for k in range(c, last_c + 1)) * s
-            y1 = ys[r][0]
-            y2 = ys[last_r][1] if last_r in ys else y1 + sum(geo.height(k) for k in range(r, last_r + 1)) * s
             if cell["kind"] == "number":
                 ok = abs(box[2] - (x2 - 2 * s)) <= TOL
             else:
@@ -584,10 +593,6 @@ def check_seed(tool, work, seed, faults, calc):
             if not ok or (not tall and (box[1] < y1 - TOL or box[3] > y2 + TOL)):
                 faults.append("%s: %s (%s) '%s' at %s, its cell spans x %.1f..%.1f y %.1f..%.1f" % (
                     at, a1(c, r), cell["kind"], first, box, x1, x2, y1, y2))
-            # A merge cut by the page's end is placed whole, its text cut there.
-            # So is a row taller, or a column wider, than the page's room.
-            whole = (not merge or (last_r in ys and last_c in xs)) and y2 <= ph - bottom + TOL and \
-                x2 <= pw - right + TOL
             if whole and (box[0] < left - TOL or box[1] < top - TOL or box[3] > ph - bottom + TOL):
                 faults.append("%s: %s '%s' at %s is outside the margins" % (at, a1(c, r), first, box))
             if cell["kind"] == "wrap":
