@@ -16,12 +16,13 @@ if(NOT POPPLER_FOUND OR NOT PDFINFO)
   return()
 endif()
 # Seed 69 holds a long text in a hidden column, which once widened the
-# print by blank columns (a centred page stood off its middle). Left out,
-# open: seed 84 (a centred page at 40 % stands a column's half-width off
-# the middle the widths say), seed 112 (fitted two pages wide, the cells
-# stand at another scale than the page count's), seeds 18, 29, 80 and 81
-# (a wrapped word cut over its cell's lines is not found whole).
-set(_seeds 4 7 12 58 69)
+# print by blank columns (a centred page stood off its middle); seed 112 a
+# merge past the used columns, fitted two pages wide. Left out, open:
+# seed 84 (a centred page at 40 % stands half a column off the middle the
+# widths say), seeds 18, 29, 80, 81, 137 and 149 (a wrapped word cut over
+# its cell's lines is not found whole), seeds 97 and 151 (a text cut at
+# the next cell reads joined with that cell's word).
+set(_seeds 4 7 12 58 69 112)
 string(REPLACE ";" " " _seed_text "${_seeds}")
 file(REMOVE_RECURSE printed)
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/print_books.py" --tool ${KG_TOOL}

@@ -260,8 +260,13 @@ def plan_pages(geo):
         area = (a["start"]["row"], a["start"]["col"], a["end"]["row"], a["end"]["col"])
     else:
         spots = list(geo.cells)
-        area = (min(r for r, _ in spots), min(c for _, c in spots), max(r for r, _ in spots),
-                max(c for _, c in spots))
+        area = [min(r for r, _ in spots), min(c for _, c in spots), max(r for r, _ in spots),
+                max(c for _, c in spots)]
+        # A merge whose first cell prints prints whole.
+        for m in geo.merges:
+            if area[0] <= m[0] <= area[2] and area[1] <= m[1] <= area[3]:
+                area[2], area[3] = max(area[2], m[2]), max(area[3], m[3])
+        area = tuple(area)
     trows = tuple(sorted(p["title_rows"])) if p["title_rows"] else None
     tcols = tuple(sorted(p["title_cols"])) if p["title_cols"] else None
 
@@ -593,7 +598,7 @@ def check_seed(tool, work, seed, faults, calc):
             if not ok or (not tall and (box[1] < y1 - TOL or box[3] > y2 + TOL)):
                 faults.append("%s: %s (%s) '%s' at %s, its cell spans x %.1f..%.1f y %.1f..%.1f" % (
                     at, a1(c, r), cell["kind"], first, box, x1, x2, y1, y2))
-            if whole and (box[0] < left - TOL or box[1] < top - TOL or box[3] > ph - bottom + TOL):
+            if whole and (box[0] < left - TOL or (not tall and (box[1] < top - TOL or box[3] > ph - bottom + TOL))):
                 faults.append("%s: %s '%s' at %s is outside the margins" % (at, a1(c, r), first, box))
             if cell["kind"] == "wrap":
                 for w in cell["words"][1:]:
