@@ -185,7 +185,9 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
     // laid out.
     std::uint32_t last_end = area.end.col;
     const auto widen_by = [&](std::uint32_t row, std::uint32_t col, const Value& value) {
-        if (!value.is_text()) return;
+        // A cell of a hidden row or column prints nothing, so nothing of it
+        // runs on: measured, it widened the print by blank columns.
+        if (!value.is_text() || row_height(sheet, row) <= 0 || column_width(sheet, col) <= 0) return;
         const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
         const Alignment& al = style.align;
         if (text_wraps(al) || al.rotation == 255 || text_shrinks_to_fit(al, false)) return;

@@ -416,6 +416,15 @@ TEST(Pagination, OverflowingTextsWidenTheArea) {
              s.cells.set(0, 2, Cell{Value{}, nullptr, wb.styles.intern(filled)});
          }, true},
         {"a number", [&](Workbook&, Sheet& s) { set_value_keep_style(s, 0, 2, Value::number(123)); }, false},
+        // A hidden cell prints nothing, and so runs into no column.
+        {"in a hidden column", [&](Workbook&, Sheet& s) {
+             set_value_keep_style(s, 0, 1, long_text);
+             s.cols[1].hidden = true;
+         }, false},
+        {"in a hidden row", [&](Workbook&, Sheet& s) {
+             set_value_keep_style(s, 0, 1, long_text);
+             s.rows[0].hidden = true;
+         }, false},
         // A line feed is not drawn: the text runs on past it.
         {"after a line feed", [&](Workbook&, Sheet& s) {
              set_value_keep_style(s, 0, 1, Value::text("ab\n" + long_text.as_text()));
