@@ -22,6 +22,7 @@
 #include "components/engine/io/xlsx/text_runs.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/file_kind.h"
@@ -216,16 +217,9 @@ TEST(OdsImport, CalcDatesShowAsCalcShowsThem) {
     auto read = import_ods_workbook(data_file("ods/calc_dates.ods"));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     const Workbook& wb = read->workbook;
-    std::istringstream table(data_file("ods/calc_dates.shown.tsv"));
-    std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            f.push_back(line.substr(start, tab - start));
-        f.push_back(line.substr(start));
-        ASSERT_EQ(f.size(), 4u) << line;
+    for (const std::vector<std::string>& f :
+         cmdtest::tsv_rows(std::string(KG_TEST_DATA_DIR) + "/ods/calc_dates.shown.tsv")) {
+        ASSERT_EQ(f.size(), 4u) << f[0];
         const auto ref = parse_cell_ref_a1(f[0]);
         ASSERT_TRUE(ref) << f[0];
         const double number = std::stod(f[1]);
