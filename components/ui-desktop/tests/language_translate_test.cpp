@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 467}, {L::Zh, 437}, {L::Ja, 437}, {L::Ko, 437}, {L::Ru, 437},
-                                    {L::Pt, 980}, {L::De, 448}, {L::Cs, 557}, {L::Fr, 437}, {L::Sr, 437}};
+    const std::map<L, int> sizes = {{L::Es, 476}, {L::Zh, 446}, {L::Ja, 446}, {L::Ko, 446}, {L::Ru, 446},
+                                    {L::Pt, 989}, {L::De, 457}, {L::Cs, 566}, {L::Fr, 446}, {L::Sr, 446}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1007U);
+    EXPECT_EQ(translation_catalogue().size(), 1016U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
