@@ -33,9 +33,9 @@ constexpr std::uint64_t kMaxFillRangeCells = 5'000'000;
 // A fill looks at the program's stop request before its first cell written
 // and then every this many: a program asked to stop fills no further, and
 // the transaction keeps none of what was written.
-constexpr std::uint64_t kCellsPerStopPoint = 1024;
+constexpr std::uint64_t kFilledCellsPerStopPoint = 1024;
 bool fill_stopped_at(std::uint64_t cells_written) {
-    return cells_written % kCellsPerStopPoint == 0 && stop_at_budget_point(BudgetPoint::Fill);
+    return cells_written % kFilledCellsPerStopPoint == 0 && stop_at_budget_point(BudgetPoint::Fill);
 }
 
 enum class FillMode : std::uint8_t { Series, Alternate, Copy, Formats, Values };
