@@ -45,8 +45,8 @@ void advance_output_wait(SpreadsheetUi& ui);
 // Escape or the Cancel of the "Calculating…" box: nothing is written, and
 // the toast says so.
 void cancel_output_wait(SpreadsheetUi& ui);
-// What the box and the toast say of the waiting command ("The save", "The
-// export", "The print").
+// The waiting command as its answers name it ("The save", "The export",
+// "The print").
 std::string output_wait_subject(std::string_view id);
 // The English keys of the wait's own sentences for the waiting command,
 // whole sentences so that each language words them as it must: the box's
