@@ -56,6 +56,10 @@ struct PaddingSolverRun {
     bool settled = false;
 };
 
+// Whether two pass states are the same in everything the next pass reads:
+// tick step, label fit, bands, value span, scales and applied claims.
+bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b);
+
 PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial_passes,
                                     const PaddingSolverSteps& steps);
 
