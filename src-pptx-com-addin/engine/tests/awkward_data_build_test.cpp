@@ -590,9 +590,9 @@ TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
 
 // Layouts whose passes came back to a state they had left: the last name of
 // a narrow Mekko kept room the requests against that plot no longer saw; the
-// end label of a scatter x axis took room on a wide plot and gave it back on
-// the narrowed one. They settle, on the plot that keeps their labels on the
-// canvas.
+// end label of a scatter x axis, and the totals of a narrow bar chart on its
+// side, took room on a wide plot and gave it back on the narrowed one. They
+// settle, on the plot that keeps their labels on the canvas.
 TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
     const std::string long_name(90, 'x');
     const struct {
@@ -609,6 +609,9 @@ TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
                                    ["a b c d e f g h i j k l m n o p", -2, 50, 0, ")" + long_name + R"("],
                                    ["A\nB", 72, -63, 96, "Q1"], ["A\nB", -64, 0, 0, "–"]]})"),
          "axisLabel-"},
+        {"clusteredBar", Json::parse(R"({"orientation": "horizontal", "canvas": {"width": 150},
+                                         "axes": {"bottom": {"id": "primaryRange"}, "left": {"id": "domain"}}})"),
+         "totalLabel-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
