@@ -27,13 +27,6 @@ bool same_scale(const std::optional<AxisScale>& a, const std::optional<AxisScale
     return !a || (a->min == b->min && a->max == b->max && a->step == b->step && a->breaks == b->breaks);
 }
 
-// Whether every band of `a` is at least as deep as the same band of `b`.
-bool roomier_or_equal(const PlotEdgeState& a, const PlotEdgeState& b) {
-    for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
-        if (!(a.bands[side].total >= b.bands[side].total)) return false;
-    return true;
-}
-
 }  // namespace
 
 bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
@@ -99,15 +92,6 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
         // against the state see other room than the pass itself gave them
         // (names shown over the plot before their own reach took room).
         if (n >= 2 && same_pass_state(current, run.passes[n - 2].state)) {
-            run.settled = true;
-            break;
-        }
-        // Two states in turn (a label shown while its room is free, hidden
-        // once its own claim takes the room): keep the one that gives every
-        // side at least the room of the other; from the other state one more
-        // pass reaches it.
-        if (n >= 3 && same_pass_state(current, run.passes[n - 3].state) &&
-            roomier_or_equal(current, run.passes[n - 2].state)) {
             run.settled = true;
             break;
         }

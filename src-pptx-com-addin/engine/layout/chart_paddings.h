@@ -5,10 +5,9 @@
 // and after each asks the space requests again against the new edges. When
 // the claims (sorted by id per side) and the level-arrow edges come out as
 // the pass was built from, the layout has settled. So has it when a pass
-// gives back the state it was built from, or the state of two passes before
-// when that one gives every side at least the room of the state between (a
-// label shown on the wide plot, hidden on the plot its claim narrowed: the
-// roomier state keeps it on the canvas). At most 6 passes.
+// gives back the state it was built from (its paddings are then those every
+// later pass would give). Two states in turn do not settle. At most 6
+// passes.
 //
 //   initial state   left 30 (boundPadding 30)   right 20 (boundPadding 20)
 //                   top 30 (titleTopPadding 6, topChartPadding 10)

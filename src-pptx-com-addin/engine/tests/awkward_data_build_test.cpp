@@ -588,13 +588,10 @@ TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
     }
 }
 
-// Layouts whose passes came back to a state they had left: the last name of
-// a narrow Mekko kept room the requests against that plot no longer saw; the
-// end label of a scatter x axis, and the totals of a narrow bar chart on its
-// side, took room on a wide plot and gave it back on the narrowed one. They
-// settle, on the plot that keeps their labels on the canvas.
+// A layout whose passes give back the state they were built from: the last
+// name of a narrow Mekko keeps room the requests against that plot no longer
+// see. It settles there, its labels on the canvas.
 TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
-    const std::string long_name(90, 'x');
     const struct {
         const char* type;
         Json options;
@@ -604,14 +601,6 @@ TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
             ["", "North America", "C1", "C2", "C3", "Ünïcode ✓ 日本語", "A\nB", "C6", "Sales 2026 (EUR m)"],
             ["C0", 24.59, 55, 7.39, 19.46, 46.48, 65, 48.92, 41.56]]})j"),
          "axisLabel-bottom-"},
-        {"scatter", Json::parse(R"({"axes": {"bottom": {"labels": {"fontSize": 18}}}, "legend": {"visible": true},
-                    "seriesData": [["", "Metric X", "Metric Y", "Size", "Group"],
-                                   ["a b c d e f g h i j k l m n o p", -2, 50, 0, ")" + long_name + R"("],
-                                   ["A\nB", 72, -63, 96, "Q1"], ["A\nB", -64, 0, 0, "–"]]})"),
-         "axisLabel-"},
-        {"clusteredBar", Json::parse(R"({"orientation": "horizontal", "canvas": {"width": 150},
-                                         "axes": {"bottom": {"id": "primaryRange"}, "left": {"id": "domain"}}})"),
-         "totalLabel-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

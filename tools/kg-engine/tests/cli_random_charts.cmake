@@ -13,9 +13,11 @@
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293, 456 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
-# secondary axis stepped for its plot (533), padding passes that came back
-# to a state they had left (53, 63, 124, 311 the last category name; 248
-# the totals of a bar on its side; 518 a scatter x axis' end label).
+# secondary axis stepped for its plot (533), padding passes that give back
+# the state they were built from (53, 63, 124, 311 the last category name),
+# passes that take turns between two states, unsettled after six as the
+# padding rule says and drawn clear (248 the totals of a bar on its side;
+# 518 a scatter x axis' end label).
 set(_open 5 7 12 20)
 set(_later 53 63 116 124 248 293 311 313 456 518 533 595)
 set(_seeds "")
