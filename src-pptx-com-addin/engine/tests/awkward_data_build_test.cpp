@@ -620,6 +620,32 @@ TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
     }
 }
 
+// A layout whose passes give back the state they were built from: the last
+// name of a narrow Mekko keeps room the requests against that plot no longer
+// see. It settles there, its labels on the canvas.
+TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
+    const struct {
+        const char* type;
+        Json options;
+        const char* labels;
+    } cases[] = {
+        {"mekko", Json::parse(R"j({"canvas": {"width": 150}, "seriesData": [
+            ["", "North America", "C1", "C2", "C3", "Ünïcode ✓ 日本語", "A\nB", "C6", "Sales 2026 (EUR m)"],
+            ["C0", 24.59, 55, 7.39, 19.46, 46.48, 65, 48.92, 41.56]]})j"),
+         "axisLabel-bottom-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json doc = *default_document_for_type(c.type);
+        doc.merge_patch(c.options);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
+        expect_on_canvas(*drawing, c.labels);
+        EXPECT_EQ(overlapping(*drawing, c.labels), std::vector<std::string>{});
+    }
+}
+
 // The default documents' data and custom interval 5 moved to another
 // magnitude (data to 25e-6, interval 5e-6): the interval is still a
 // candidate step and is taken, and every label is the decimal of its tick,

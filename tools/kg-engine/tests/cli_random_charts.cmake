@@ -16,9 +16,13 @@
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
-# secondary axis stepped for its plot (533).
+# secondary axis stepped for its plot (533), padding passes that give back
+# the state they were built from (53, 63, 124, 311 the last category name),
+# passes that take turns between two states, unsettled after six as the
+# padding rule says and drawn clear (248 the totals of a bar on its side;
+# 518 a scatter x axis' end label).
 set(_open 7 20)
-set(_later 116 293 313 533 595)
+set(_later 53 63 116 124 248 293 311 313 518 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
