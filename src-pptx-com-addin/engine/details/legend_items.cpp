@@ -347,7 +347,7 @@ void add_legend_items(DetailsBuild& build) {
         if (drawn && reach && reach->across_x)
             drawn = text_y + kTextSlack >= reach->along_low && text_y + item.height <= reach->along_high + kTextSlack;
         if (reach && !reach->across_x) {
-            drawn = text_y + kTextSlack >= reach->low && text_y + item.height <= reach->high + kTextSlack;
+            drawn = text_y + item.height <= reach->high + kTextSlack;
         }
         if (!drawn) {
             if (horizontal) x += item_width(item) + look.gaps.entry;

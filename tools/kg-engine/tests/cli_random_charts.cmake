@@ -1,6 +1,7 @@
 # Random chart documents of every type, each built and laid out and its
 # drawing checked: no failure or hang, finite coordinates, texts on the
-# canvas, no shown labels of one kind on each other, the padding passes in
+# canvas, no shown labels of one kind on each other nor legend entries on
+# other texts, the padding passes in
 # their bound, clustered bars on their axis values (random_charts.py says
 # what varies and what is checked). The suite runs seeds 1 to 60 but those
 # whose drawings still show an open fault, each named below, and a few
@@ -11,12 +12,16 @@
 #           and the value labels of that plot, shorter than two labels,
 #           stand on each other
 #   20      a name wrapped in five lines is taller than a canvas 90 pt high
+#   456     (a later seed) as 7: a name wrapped in one-letter lines is
+#           taller than a canvas 120 px high
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293, 456 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
-# secondary axis stepped for its plot (533).
+# secondary axis stepped for its plot (533), legends on small canvases
+# beside the axis labels and titles they met (88, 114, 129, 200), the last
+# name under a plot at its least width (180).
 set(_open 7 20)
-set(_later 116 293 313 456 533 595)
+set(_later 88 114 116 129 180 200 293 313 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)

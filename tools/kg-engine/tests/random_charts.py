@@ -255,14 +255,16 @@ def check_drawing(drawing, svg):
                     faults.append(f"{shown[i]['id']} {shown[i]['text']['text']!r} and {b_e['id']} "
                                   f"{b_e['text']['text']!r} overlap")
     # The legend's entries keep off every other shown text: the axis labels,
-    # titles and labels beside the band the legend docks in.
+    # titles and labels beside the band the legend docks in (a title
+    # block's box reaches past its text as above).
     legend = [e for e in texts if e["id"].startswith("legendText-") and not e.get("rotation")]
     others = [e for e in texts if not e["id"].startswith("legendText-") and not e.get("rotation")]
     for entry in legend:
         a = box(entry)
         for other in others:
             b = box(other)
-            if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]:
+            m = BLOCK_SLACK.get(other["id"], SLACK)
+            if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
                 faults.append(f"{entry['id']} {entry['text']['text']!r} and {other['id']} "
                               f"{other['text']['text']!r} overlap")
     passes = drawing.get("padding_pass_count")
