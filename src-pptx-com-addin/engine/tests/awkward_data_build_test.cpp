@@ -1168,6 +1168,62 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     }
 }
 
+// A legend on a canvas too small for it and the axis labels beside it: the
+// bands are fitted into the canvas, and the entries keep to the room left
+// to the legend's part, cut with "…" across a side legend's room or left
+// out where an entry has none (beside axis labels that fill the band, below
+// a top legend's part, up into the subtitle above a legend at the left);
+// none stands on an axis label, a title or a total, or past the canvas.
+TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
+    const auto tiny = [](const char* position, double width, double height) {
+        Json doc = *default_document_for_type("clusteredBar");
+        doc["canvas"]["width"] = width;
+        doc["canvas"]["height"] = height;
+        doc["legend"]["visible"] = true;
+        doc["legend"]["position"] = position;
+        Json rows = Json::array({Json::array({"", "A", "B", "C"})});
+        for (int s = 0; s < 4; ++s) rows.push_back(Json::array({"Series " + std::to_string(s), 5 + s, 10 - s, 3 + 2 * s}));
+        doc["seriesData"] = rows;
+        return doc;
+    };
+    Json top = tiny("top", 100, 120);
+    top["legend"]["orientation"] = "horizontal";
+    Json under_subtitle = tiny("leftBottom", 320, 120);
+    under_subtitle["subtitle"]["visible"] = true;
+    under_subtitle["subtitle"]["text"] = "North America";
+    under_subtitle["seriesData"][1][0] = "Line one line two line three";
+    struct Case {
+        const char* name;
+        Json doc;
+        bool cut;   // entries shortened with "…"
+        bool none;  // no room for any entry
+    };
+    const Case cases[] = {
+        {"at the left", tiny("left", 100, 80), true, false},
+        {"at the right", tiny("right", 100, 80), true, false},
+        {"at the left of a canvas its axis labels fill", tiny("left", 60, 60), false, true},
+        {"at the top, in rows", top, false, false},
+        {"at the left, under a subtitle", under_subtitle, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
+        EXPECT_EQ(entries.empty(), c.none);
+        EXPECT_EQ(off_canvas(*drawing, "legendText-", true), std::vector<std::string>{});
+        bool cut = false;
+        for (const DrawElement* entry : entries) {
+            cut = cut || entry->text->text.find("…") != std::string::npos;
+            for (const DrawElement& other : drawing->elements)
+                if (other.kind != ElementKind::LegendItem && other.visible && other.text && !other.text->text.empty()) {
+                    EXPECT_FALSE(boxes_meet(*entry, other)) << entry->id << " " << other.id;
+                }
+        }
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
 // A bar-Mekko on its side names its bars left of the plot, though its left
 // axis (its value axis upright) is hidden by default; the plot leaves them
 // room. Disabling the axis or switching its labels off still drops them.

@@ -1,6 +1,7 @@
 # Random chart documents of every type, each built and laid out and its
 # drawing checked: no failure or hang, finite coordinates, texts on the
-# canvas, no shown labels of one kind on each other, the padding passes in
+# canvas, no shown labels of one kind on each other nor legend entries on
+# other texts, the padding passes in
 # their bound, clustered bars on their axis values (random_charts.py says
 # what varies and what is checked). The suite runs seeds 1 to 60 but those
 # whose drawings still show an open fault, each named below, and a few
@@ -20,9 +21,11 @@
 # the state they were built from (53, 63, 124, 311 the last category name),
 # passes that take turns between two states, unsettled after six as the
 # padding rule says and drawn clear (248 the totals of a bar on its side;
-# 518 a scatter x axis' end label).
+# 518 a scatter x axis' end label), legends on small canvases beside the
+# axis labels and titles they met (88, 114, 129, 200), the last name under
+# a plot at its least width (180).
 set(_open 7 20)
-set(_later 53 63 116 124 248 293 311 313 518 533 595)
+set(_later 53 63 88 114 116 124 129 180 200 248 293 311 313 518 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
