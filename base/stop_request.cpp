@@ -9,8 +9,8 @@ std::atomic<bool> g_stop_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 std::atomic<BudgetPointHook> g_budget_point_hook{nullptr};
 
-constexpr std::string_view kBudgetPointNames[] = {"file-read", "paste", "sort", "formula"};
-static_assert(std::size(kBudgetPointNames) == static_cast<std::size_t>(BudgetPoint::Formula) + 1);
+constexpr std::string_view kBudgetPointNames[] = {"file-read", "paste", "sort", "formula", "fill", "replace"};
+static_assert(std::size(kBudgetPointNames) == static_cast<std::size_t>(BudgetPoint::Replace) + 1);
 
 }  // namespace
 

@@ -16,7 +16,11 @@ the fuzz target xlsb_package in fuzz/tests/data/xlsb_package/:
   with their built-in numbers (Normal, an outline level, Comma, Good), and
   one whose number is past the built-in ones;
 - unclosed-extension-block.xlsb: a worksheet whose block never ends;
-- rows-out-of-order.xlsb: a worksheet with a row header repeated.
+- rows-out-of-order.xlsb: a worksheet with a row header repeated;
+- seed-notes.xlsb: a sheet's comments part (two authors, a note with
+  formatting runs, one of a range, one past the sheet's last row), a
+  threaded comment with a reply beside it and the book's people, and a
+  legacy drawing that shows a note and places its box.
 
 Run by hand: python3 scripts/gen-xlsb-fuzz-seeds.py [NAME...] (only the
 books named; every book without names)
@@ -126,7 +130,24 @@ def styles_part():
 ONLY = set()  # the books to write; empty: every one
 
 
-def package(name, sheets, strings=None, styles=None, names=b""):
+THREADS = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments"
+THREAD_RELS = "http://schemas.microsoft.com/office/2017/10/relationships/"
+
+
+def comments_part(authors, notes):
+    """notes: [(author, (first row, last row, first column, last column),
+    text, runs)]; runs: [(first character, font)]."""
+    out = record(628) + record(630) + b"".join(record(632, wide(a)) for a in authors) + record(631) + record(633)
+    for author, (r1, r2, c1, c2), text, runs in notes:
+        body = (u8(0) + wide(text) if not runs else
+                u8(1) + wide(text) + u32(len(runs)) + b"".join(u16(f) + u16(font_id) for f, font_id in runs))
+        out += record(635, u32(author) + u32(r1) + u32(r2) + u32(c1) + u32(c2) + bytes(16)) + record(637, body) + record(636)
+    return out + record(634) + record(629)
+
+
+def package(name, sheets, strings=None, styles=None, names=b"", notes=None, persons=None):
+    """notes: {sheet index from 1: {"comments": bytes, "threaded": XML,
+    "vml": XML}}; persons: the people of threaded comments, XML."""
     if ONLY and name not in ONLY:
         return
     types = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
@@ -142,6 +163,28 @@ def package(name, sheets, strings=None, styles=None, names=b""):
         book_rels += rel % ("rId%d" % i, "worksheet", "worksheets/sheet%d.bin" % i)
         types += '<Override PartName="/xl/worksheets/sheet%d.bin" ContentType="application/vnd.ms-excel.worksheet"/>' % i
         parts.append(("xl/worksheets/sheet%d.bin" % i, part))
+        sheet_rels = ""
+        extra = (notes or {}).get(i, {})
+        if "comments" in extra:
+            sheet_rels += rel % ("rIdC", "comments", "../comments%d.bin" % i)
+            types += '<Override PartName="/xl/comments%d.bin" ContentType="application/vnd.ms-excel.comments"/>' % i
+            parts.append(("xl/comments%d.bin" % i, extra["comments"]))
+        if "threaded" in extra:
+            sheet_rels += rel.replace("http://schemas.openxmlformats.org/officeDocument/2006/relationships/", THREAD_RELS) % (
+                "rIdT", "threadedComment", "../threadedComments/threadedComment%d.xml" % i)
+            types += ('<Override PartName="/xl/threadedComments/threadedComment%d.xml" '
+                      'ContentType="application/vnd.ms-excel.threadedcomments+xml"/>' % i)
+            parts.append(("xl/threadedComments/threadedComment%d.xml" % i, extra["threaded"].encode()))
+        if "vml" in extra:
+            sheet_rels += rel % ("rIdV", "vmlDrawing", "../drawings/vmlDrawing%d.vml" % i)
+            parts.append(("xl/drawings/vmlDrawing%d.vml" % i, extra["vml"].encode()))
+        if sheet_rels:
+            parts.append(("xl/worksheets/_rels/sheet%d.bin.rels" % i, (rels_head + sheet_rels + "</Relationships>").encode()))
+    if persons is not None:
+        book_rels += rel.replace("http://schemas.openxmlformats.org/officeDocument/2006/relationships/", THREAD_RELS) % (
+            "rIdP", "person", "persons/person.xml")
+        types += '<Override PartName="/xl/persons/person.xml" ContentType="application/vnd.ms-excel.person+xml"/>'
+        parts.append(("xl/persons/person.xml", persons.encode()))
     book += record(144) + names + record(132)
     if strings is not None:
         book_rels += rel % ("rIdS", "sharedStrings", "sharedStrings.bin")
@@ -205,6 +248,24 @@ def main():
             styles=localised_styles_part())
     package("unclosed-extension-block.xlsb", [("S", 0, sheet_part(row(0) + record(37, u16(1) + u32(0))))])
     package("rows-out-of-order.xlsb", [("S", 0, sheet_part(row(5) + row(5)))])
+    thread = ('<ThreadedComments xmlns="%s"><threadedComment ref="A1" dT="2024-05-01T10:20:30.00" personId="{P1}" '
+              'id="{C1}"><text>First</text></threadedComment><threadedComment ref="A1" dT="2024-05-02T08:00:00.00" '
+              'personId="{P2}" id="{C2}" parentId="{C1}"><text>A reply</text></threadedComment></ThreadedComments>'
+              % THREADS)
+    people = ('<personList xmlns="%s"><person displayName="Ann Lee" id="{P1}" userId="ann" providerId="None"/>'
+              '<person displayName="Bo" id="{P2}" userId="bo" providerId="None"/></personList>' % THREADS)
+    vml = ('<xml xmlns:v="urn:schemas-microsoft-com:vml" xmlns:x="urn:schemas-microsoft-com:office:excel">'
+           '<v:shape type="#_x0000_t202"><x:ClientData ObjectType="Note"><x:Visible/>'
+           '<x:Anchor>2, 15, 1, 10, 4, 31, 5, 4</x:Anchor><x:Row>3</x:Row><x:Column>1</x:Column></x:ClientData>'
+           '</v:shape></xml>')
+    comments = comments_part(["tc={C1}", "Cy Author"], [
+        (0, (0, 0, 0, 0), "[Threaded comment] First", []),
+        (1, (3, 3, 1, 1), "Cy Author:\nbold and plain", [(0, 1), (10, 0)]),
+        (1, (5, 6, 2, 2), "a range's note", []),
+        (7, (1048576, 1048576, 0, 0), "past the last row", [])])
+    package("seed-notes.xlsb",
+            [("Noted", 0, sheet_part(row(0) + cell(2, 0, u32(1 << 2 | 2)) + row(3) + cell(6, 1, wide("here"))))],
+            styles=styles_part(), notes={1: {"comments": comments, "threaded": thread, "vml": vml}}, persons=people)
 
 
 if __name__ == "__main__":

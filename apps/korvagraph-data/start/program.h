@@ -30,7 +30,7 @@ inline constexpr const char* kHoldOpenVariable = "KORVAGRAPH_DATA_HOLD_OPEN";
 // the program through the fault hook (its report in the log).
 inline constexpr const char* kFaultTestVariable = "KORVAGRAPH_DATA_FAULT_TEST";
 // For the close signal's session tests: the budget point (base/stop_request.h:
-// "file-read", "paste", "sort" or "formula") whose first pass sends the
+// "file-read", "paste", "sort", "formula", "fill" or "replace") whose first pass sends the
 // process SIGTERM, on the thread there, the log saying so.
 inline constexpr const char* kStopAtVariable = "KORVAGRAPH_DATA_STOP_AT";
 

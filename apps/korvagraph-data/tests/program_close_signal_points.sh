@@ -5,8 +5,8 @@
 # (KORVAGRAPH_DATA_STOP_AT), so the signal comes while that work is under
 # way, whatever the machine's speed. A large file's whole read (on the
 # open's worker) and a large text file's read (in the frame) stop there and
-# open nothing; a paste, a sort and one long formula stop there and their
-# commands answer that nothing was changed; each time the program closes as
+# open nothing; a paste, a sort, one long formula, a fill and a replace
+# stop there and their commands answer that nothing was changed; each time the program closes as
 # after any close signal (exit code 0, its settings written). Without a
 # budget point in that work no signal comes and the program never ends.
 # Last, a second signal while the first one's close is held ends the
@@ -74,6 +74,16 @@ KORVAGRAPH_DATA_STOP_AT=formula start_program
 stopped_reply "{\"method\":\"command\",\"params\":{\"command\":\"cell.set\",\"params\":{\"cell\":\"B2\",\"input\":\"=LET(f,$doubling,f(f,40))\"}}}" "the formula"
 ends_at formula
 
+KORVAGRAPH_DATA_STOP_AT=fill start_program "$work/large.csv"
+ask '{"method":"ui.inspect"}' | holds '"title":"large.csv"' || fail "the list did not open for the fill"
+stopped_reply '{"method":"command","params":{"command":"edit.fillDown","params":{"range":"A1:B60000"}}}' "the fill"
+ends_at fill
+
+KORVAGRAPH_DATA_STOP_AT=replace start_program "$work/large.csv"
+ask '{"method":"ui.inspect"}' | holds '"title":"large.csv"' || fail "the list did not open for the replace"
+stopped_reply '{"method":"command","params":{"command":"edit.replace","params":{"what":"item","with":"thing","within":"workbook"}}}' "the replace"
+ends_at replace
+
 # 3. The second signal. The whole read of a large file is held back by the
 # open's worker until a line comes through the FIFO (none does), and an edit
 # typed meanwhile waits for it: the first signal's close waits for that
@@ -98,4 +108,4 @@ pid=
 close_client quiet
 [ "$rc" -eq 143 ] || fail "exit code $rc after the second signal"
 grep -q "Sanitizer" "$work/err.txt" && fail "a sanitizer report"
-echo "ok: a close signal stops reads, pastes, sorts and a formula at their budget points; a second one ends the program"
+echo "ok: a close signal stops reads, pastes, sorts, a formula, fills and replaces at their budget points; a second one ends the program"

@@ -775,13 +775,17 @@ TEST(ProgramStop, ASaveWritesNothing) {
     });
 }
 
-// Pastes, a sort and one long formula stopped part way: the command fails
-// as stopped and the document is the one it was (no half-pasted range, no
-// half-sorted rows, no values a cut-short calculation left), its history
-// as it was.
+// Pastes, a sort, one long formula, fills and a replace stopped part way:
+// the command fails as stopped and the document is the one it was (no
+// half-pasted range, no half-sorted rows, no values a cut-short calculation
+// left, no half-filled or half-replaced cells), its history as it was.
 TEST(ProgramStop, ACommandStoppedPartWayChangesNothing) {
     std::string descending;
     for (int r = 2000; r >= 1; --r) descending += std::to_string(r) + "\t" + std::to_string(r * 2) + "\n";
+    std::string marked;  // 1,500 cells holding "k": a walk of two budget points, a rewrite of two
+    for (int r = 0; r < 1500; ++r) marked += "k\n";
+    const std::pair<const char*, std::string> one_two[] = {{"cell.set", R"({"cell":"A1","input":"1"})"},
+                                                           {"cell.set", R"({"cell":"A2","input":"2"})"}};
     std::string doubling = "LAMBDA(f,n,IF(n=0,0,f(f,n-1)+f(f,n-1)))";
     const struct {
         const char* what;
@@ -801,6 +805,22 @@ TEST(ProgramStop, ACommandStoppedPartWayChangesNothing) {
          "data.sort", R"({"range":"A1:B2000","header":false,"keys":[{"column":"A"}]})"},
         {"a formula of billions of steps", BudgetPoint::Formula, 1, {},
          "cell.set", kg::Json{{"cell", "D1"}, {"input", "=LET(f," + doubling + ",f(f,40))"}}.dump()},
+        {"a fill down, 1,024 cells in", BudgetPoint::Fill, 2,
+         {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},
+         "edit.fillDown", R"({"range":"A1:B2000"})"},
+        {"a fill left, at its first cell", BudgetPoint::Fill, 1,
+         {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},
+         "edit.fillLeft", R"({"range":"A1:B2000"})"},
+        {"an autofill of a series, 2,048 cells in", BudgetPoint::Fill, 3, {one_two[0], one_two[1]},
+         "edit.autoFill", R"({"source":"A1:A2","target":"A1:A4000"})"},
+        {"a fill series, 1,024 members in", BudgetPoint::Fill, 2, {one_two[0]},
+         "edit.fillSeries", R"({"range":"A1:A3000","step":2})"},
+        {"a replace over the book, in its walk", BudgetPoint::Replace, 2,
+         {{"edit.paste", kg::Json{{"text", marked}, {"at", "A1"}}.dump()}},
+         "edit.replace", R"({"what":"k","with":"m","within":"workbook"})"},
+        {"a replace over the book, 1,024 cells rewritten", BudgetPoint::Replace, 4,
+         {{"edit.paste", kg::Json{{"text", marked}, {"at", "A1"}}.dump()}},
+         "edit.replace", R"({"what":"k","with":"m","within":"workbook"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

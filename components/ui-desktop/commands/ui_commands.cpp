@@ -22,6 +22,7 @@
 #include "components/ui-desktop/commands/pending_edits.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
 
 namespace kg::sheet::ui {
@@ -405,6 +406,10 @@ void open_file_view_page(SpreadsheetUi& ui, int page) {
 }
 
 void show_command_error(SpreadsheetUi& ui, const CmdError& error) {
+    if (error.kind == CmdErrorKind::Message && error.subject == kOutputWaitRefusalCode) {
+        show_command_error(ui, std::string(translate(ui.ui_state.language, kOutputWaitRefusalText)));
+        return;
+    }
     if (error.kind == CmdErrorKind::Unavailable) {
         ui.toast = error.text();
         ui.toast_shown_at = ui.now_ms();
@@ -592,11 +597,22 @@ bool writes_values_out(std::string_view id) {
 
 }  // namespace
 
-std::string output_wait_subject(std::string_view id) {
-    if (id == "file.print" || id == "ui.printSubmit") return "The print";
-    if (id.starts_with("file.export")) return "The export";
-    return "The save";
+const OutputWaitTexts& output_wait_texts(std::string_view id) {
+    static constexpr OutputWaitTexts kSave{
+        "The save", "The save is carried out once the book's calculation ends. Esc cancels it.",
+        "The save was cancelled before the book's calculation ended: nothing was written."};
+    static constexpr OutputWaitTexts kExport{
+        "The export", "The export is carried out once the book's calculation ends. Esc cancels it.",
+        "The export was cancelled before the book's calculation ended: nothing was written."};
+    static constexpr OutputWaitTexts kPrint{
+        "The print", "The print is carried out once the book's calculation ends. Esc cancels it.",
+        "The print was cancelled before the book's calculation ended: nothing was written."};
+    if (id == "file.print" || id == "ui.printSubmit") return kPrint;
+    if (id.starts_with("file.export")) return kExport;
+    return kSave;
 }
+
+std::string output_wait_subject(std::string_view id) { return std::string(output_wait_texts(id).subject); }
 
 bool begin_output_wait(SpreadsheetUi& ui, std::string_view id, Json& args) {
     if (!writes_values_out(id) || !ui.engine.recalc_opens_on_worker || program_stop_requested()) return false;
@@ -652,11 +668,12 @@ void advance_output_wait(SpreadsheetUi& ui) {
 void cancel_output_wait(SpreadsheetUi& ui) {
     if (!ui.output_wait) return;
     ui.closing_window = false;
-    const std::string text = output_wait_subject(ui.output_wait->command) +
-                             " was cancelled before the book's calculation ended: nothing was written.";
-    ui.output_wait_ended = SpreadsheetUi::OutputWaitEnd{ui.output_wait->serial, std::nullopt, text};
+    // The waiting command's answer stays in English, as every answer does;
+    // the toast is in the window's language.
+    const std::string_view text = output_wait_texts(ui.output_wait->command).cancelled;
+    ui.output_wait_ended = SpreadsheetUi::OutputWaitEnd{ui.output_wait->serial, std::nullopt, std::string(text)};
     ui.output_wait.reset();
-    ui.toast = text;
+    ui.toast = std::string(translate(ui.ui_state.language, text));
     ui.toast_shown_at = ui.now_ms();
 }
 
@@ -665,7 +682,8 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
     // are: what it writes is what the user saw when asking for it.
     if (ui.output_wait) {
         const CommandSpec* spec = find_command_spec(ui.engine.commands, id);
-        if ((spec && changes_workbook(*spec)) || writes_values_out(id)) return CmdError::msg(std::string(kOutputWaitRefusalText));
+        if ((spec && changes_workbook(*spec)) || writes_values_out(id))
+            return CmdError::coded(kOutputWaitRefusalCode, std::string(kOutputWaitRefusalText));
     }
     if (commits_text_box_first(id))
         if (auto committed = commit_text_box_edit(ui); !committed) {

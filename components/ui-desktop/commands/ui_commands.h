@@ -45,9 +45,21 @@ void advance_output_wait(SpreadsheetUi& ui);
 // Escape or the Cancel of the "Calculating…" box: nothing is written, and
 // the toast says so.
 void cancel_output_wait(SpreadsheetUi& ui);
-// What the box and the toast say of the waiting command ("The save", "The
-// export", "The print").
+// The waiting command as its answers name it ("The save", "The export",
+// "The print").
 std::string output_wait_subject(std::string_view id);
+// The English keys of the wait's own sentences for the waiting command,
+// whole sentences so that each language words them as it must: the box's
+// body and the toast of a cancelled wait.
+struct OutputWaitTexts {
+    std::string_view subject;
+    std::string_view box_body;
+    std::string_view cancelled;
+};
+const OutputWaitTexts& output_wait_texts(std::string_view id);
+// A command refused while a save waits: the code its error carries, so the
+// window shows the refusal in its language (the answer stays in English).
+inline constexpr std::string_view kOutputWaitRefusalCode = "output_waiting";
 inline constexpr std::string_view kOutputWaitRefusalText =
     "The book is being calculated before it is written out: it cannot change now (Esc cancels the wait).";
 

@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 467}, {L::Zh, 437}, {L::Ja, 437}, {L::Ko, 437}, {L::Ru, 437},
-                                    {L::Pt, 980}, {L::De, 448}, {L::Cs, 557}, {L::Fr, 437}, {L::Sr, 437}};
+    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 445},
+                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 445}, {L::Sr, 445}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1007U);
+    EXPECT_EQ(translation_catalogue().size(), 1015U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
@@ -276,7 +276,7 @@ TEST(Translations, LookupEdgeCases) {
 TEST(Translations, LengthDispatchMisses) {
     std::size_t longest = 0;
     for (const CatalogueKey& k : translation_catalogue()) longest = std::max(longest, k.key.size());
-    EXPECT_EQ(longest, 77U);
+    EXPECT_EQ(longest, 99U);  // the refusal of an edit while a save waits for the calculation
     const std::string too_long(longest + 1, 'x');
     const std::string far_too_long(4096, 'P');
     for (const L lang : kTableLanguages) {

@@ -974,6 +974,55 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     }
 }
 
+// The wait of an export for the book's calculation speaks the window's
+// language: its box, the refusal of an edit meanwhile and the toast of its
+// cancel; the waiting command's answer stays in English.
+TEST(SpreadsheetUi, TheOutputWaitSpeaksTheInterfaceLanguage) {
+    const test_files::TempFolder folder("kg-ui-output-wait-ja");
+    const std::string path = folder.file("book.xlsx");
+    {
+        Engine maker(all_commands());
+        maker.new_untitled_workbook();
+        ASSERT_TRUE(execute_command_text_error(maker, "cell.set", Json{{"cell", "A1"}, {"input", "=1+1"}}).ok());
+        ASSERT_TRUE(execute_command_text_error(maker, "file.save", Json{{"path", path}}).ok());
+    }
+    std::promise<void> go;
+    SpreadsheetUi ui = make_ui();
+    // The open's calculation is held at its start until the window goes.
+    struct Releaser {
+        std::promise<void>& go;
+        ~Releaser() { go.set_value(); }
+    } at_end{go};
+    ui.engine.recalc_opens_on_worker = true;
+    ui.engine.open_recalc_worker.started = [gate = go.get_future().share()] { gate.wait(); };
+    ASSERT_TRUE(execute_ui_command(ui, "file.open", Json{{"path", path}}).ok());
+    ASSERT_TRUE(ui.engine.active_document()->values_unsettled());
+    const UiCommandResult waiting = execute_ui_command(ui, "file.exportCsv", Json{{"path", folder.file("book.csv")}});
+    ASSERT_TRUE(waiting) << waiting.error();
+    ASSERT_TRUE(ui.output_wait);
+    ui.ui_state.language = UiLanguage::Ja;
+    Window w;
+    w.frame(ui);
+    const auto f = w.frame(ui);
+    ASSERT_TRUE(ui.output_wait);
+    EXPECT_TRUE(shows(f, "\xE8\xA8\x88\xE7\xAE\x97\xE4\xB8\xAD\xE2\x80\xA6")) << ::testing::PrintToString(labels_of(f));  // 計算中…
+    EXPECT_TRUE(shows(f, "ブックの計算が終わるとエクスポートが実行されます。Esc でキャンセルします。"))
+        << ::testing::PrintToString(labels_of(f));
+
+    const auto refused = execute_ui_command_typed(ui, "cell.set", Json{{"cell", "B1"}, {"input", "5"}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text(), kOutputWaitRefusalText);
+    show_command_error(ui, refused.error());
+    ASSERT_TRUE(ui.message_box);
+    EXPECT_EQ(ui.message_box->second, "ブックは書き出す前に計算中です。今は変更できません (Esc で待機をキャンセル)。");
+
+    cancel_output_wait(ui);
+    ASSERT_TRUE(ui.output_wait_ended);
+    EXPECT_EQ(ui.output_wait_ended->error,
+              "The export was cancelled before the book's calculation ended: nothing was written.");
+    EXPECT_EQ(ui.toast, "ブックの計算が終わる前にエクスポートがキャンセルされました。何も書き込まれていません。");
+}
+
 }  // namespace kg::sheet::ui
 
 namespace kg::sheet::ui {

@@ -84,9 +84,8 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
 // typed reaches the grid, and Escape or Cancel gives the save up.
 void show_output_wait(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.output_wait) return;
-    const std::string subject = output_wait_subject(ui.output_wait->command);
     const std::string title(translate(ui.ui_state.language, "Calculating\xE2\x80\xA6"));
-    const std::string body = subject + " is carried out once the book's calculation ends. Esc cancels it.";
+    const std::string body(translate(ui.ui_state.language, output_wait_texts(ui.output_wait->command).box_body));
     const std::string cancel(translate(ui.ui_state.language, "Cancel"));
     bool cancelled = false;
     toolkit::Modal(toolkit::Id::make("output_wait"))

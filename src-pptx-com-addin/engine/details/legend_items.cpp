@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
@@ -19,9 +21,13 @@
 #include "src-pptx-com-addin/engine/style/palette_color.h"
 #include "src-pptx-com-addin/engine/style/fill_style.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace kg::chart {
 namespace {
+
+// A text may cross its room's end by this much, in px (rounding).
+constexpr double kTextSlack = 0.5;
 
 struct LegendLook {
     double s = 11;       // text size, points
@@ -64,6 +70,63 @@ double legend_start_x(const DetailsBuild& build, const Rect& legend) {
         }
     }
     return legend.x + kLegendItemInset;
+}
+
+// How far the legend's items may reach across the band it docks in: its
+// "legend" part once the bands were fitted into the canvas (a small canvas
+// shrinks them all), and no nearer the plot than the parts inside it (the
+// axis title and labels, drawn at their full size beside the plot), as an
+// x range (a legend at the left or right) or a y range (top or bottom).
+// None when the legend has no part of its own (a shared band, free).
+// A legend at the left or right also keeps between the title blocks above
+// and the footnote below (`along_low`, `along_high`, canvas y): a column
+// taller than the room between them would stand on those texts.
+struct LegendReach {
+    bool across_x = true;  // x limits, else y limits
+    double low = 0;
+    double high = 0;
+    double along_low = 0;
+    double along_high = 0;
+};
+
+// The end of the title blocks' parts (titles at the top, the footnote at
+// the bottom) from the canvas edge, 0 when none is shown.
+double title_blocks_end(const EdgeBand& band, std::initializer_list<std::string_view> names) {
+    double end = 0;
+    for (const std::string_view name : names)
+        if (const BandSpan* span = band_span(band, name); span && span->size > 0) end = std::max(end, span->end);
+    return end;
+}
+
+std::optional<LegendReach> legend_reach(const DetailsBuild& build) {
+    const std::string position = build.model().legend.shown_position();
+    const PerSide<EdgeBand>& bands = build.layout.paddings.bands;
+    const double width = build.context.model.canvas_width, height = build.context.model.canvas_height;
+    // The legend part's start and the furthest its items reach, from the
+    // canvas edge.
+    const auto reach_in = [](const EdgeBand& band) -> std::optional<std::pair<double, double>> {
+        const BandSpan* span = band_span(band, "legend");
+        if (!span) return std::nullopt;
+        double inner = 0;
+        bool after = false;
+        for (const BandPart& part : band.parts) {
+            if (after && part.counts) inner += part.amount;
+            if (part.name == "legend") after = true;
+        }
+        return std::pair{span->start, std::max(span->start, std::min(span->end, band.total - inner))};
+    };
+    const bool left = position.starts_with("left"), right = position.starts_with("right");
+    const bool top = position.starts_with("top"), bottom = position.starts_with("bottom");
+    const EdgeBand* band = left ? &bands.left : right ? &bands.right : top ? &bands.top : bottom ? &bands.bottom : nullptr;
+    if (!band) return std::nullopt;
+    const std::optional<std::pair<double, double>> r = reach_in(*band);
+    if (!r) return std::nullopt;
+    const double along_low = title_blocks_end(bands.top, {"title", "titleBottomPadding", "subtitle", "subtitleBottomPadding"});
+    const double along_high = height - title_blocks_end(bands.bottom, {"footnote"});
+    if (left) return LegendReach{true, r->first, r->second, along_low, along_high};
+    if (right) return LegendReach{true, width - r->second, width - r->first, along_low, along_high};
+    if (top) return LegendReach{false, r->first, r->second};
+    return LegendReach{false, height - r->second, height - r->first};
 }
 
 std::optional<std::string> series_color(const DetailsBuild& build, std::size_t series) {
@@ -226,7 +289,11 @@ void add_legend_items(DetailsBuild& build) {
     const auto item_width = [&look](const Item& item) { return look.symbol + look.gaps.marker + item.widest; };
     const auto item_step = [&look](const Item& item) { return item.height - item.first + look.row; };
     std::vector<double> column_x, row_y;
-    const double x0 = legend_start_x(build, *rect);
+    // A legend at the right whose part the fitted bands narrowed starts
+    // where its part does, not over the plot beside it.
+    const std::optional<LegendReach> reach = legend_reach(build);
+    double x0 = legend_start_x(build, *rect);
+    if (reach && reach->across_x && x0 < reach->low) x0 = reach->low;
     const double y0 = rect->y + kLegendItemInset;
     if (grid) {
         column_x.assign((items.size() + rows - 1) / rows, 0.0);
@@ -241,15 +308,51 @@ void add_legend_items(DetailsBuild& build) {
         for (std::size_t r = 0; r < rows; ++r, y += steps[r - 1]) row_y[r] = y;
     }
 
+    // Bands fitted into a small canvas leave the legend less than its size
+    // across its side: an entry's lines are shortened with "…" to the room
+    // left of (a legend at the left or right) its part's end, and an entry
+    // with no room for its symbol and "…", or whose lines reach past the
+    // part (at the top or bottom), or at the left or right up into the
+    // title blocks or down into the footnote, is not drawn: it would stand
+    // on the axis labels or titles beside the legend or on the canvas edge.
+    const text::WidthCallback width_at_px = [&build, &look](std::string_view t) {
+        return text_width(build, t, look.px, look.family);
+    };
+    const double ellipsis = width_at_px("…");
+
     double x = x0;
     double y = y0;
     std::size_t icons = 0;
     for (std::size_t k = 0; k < items.size(); ++k) {
-        const Item& item = items[k];
+        Item& item = items[k];
         const std::size_t i = item.series;
         if (grid) {
             x = column_x[k / rows];
             y = row_y[k % rows];
+        }
+        const double text_x = x + look.symbol + look.gaps.marker;
+        const double text_y = y + (look.row - item.first) / 2;
+        bool drawn = true;
+        if (reach && reach->across_x && text_x + item.widest > reach->high + kTextSlack) {
+            const double room = reach->high - text_x;
+            drawn = room + kTextSlack >= ellipsis;
+            if (drawn) {
+                item.widest = 0;
+                for (std::string& line : item.lines) {
+                    line = text::shorten_to_width(line, room, width_at_px);
+                    item.widest = std::max(item.widest, width_at_px(line));
+                }
+            }
+        }
+        if (drawn && reach && reach->across_x)
+            drawn = text_y + kTextSlack >= reach->along_low && text_y + item.height <= reach->along_high + kTextSlack;
+        if (reach && !reach->across_x) {
+            drawn = text_y + item.height <= reach->high + kTextSlack;
+        }
+        if (!drawn) {
+            if (horizontal) x += item_width(item) + look.gaps.entry;
+            else y += item_step(item);
+            continue;
         }
         const std::vector<std::string>& lines = item.lines;
 
@@ -275,8 +378,7 @@ void add_legend_items(DetailsBuild& build) {
             joined += (l ? "\n" : "") + lines[l];
             key += lines[l];
         }
-        DrawElement text = legend_element("legendText-" + std::to_string(i), ElementKind::LegendItem,
-                                          x + look.symbol + look.gaps.marker, y + (look.row - item.first) / 2,
+        DrawElement text = legend_element("legendText-" + std::to_string(i), ElementKind::LegendItem, text_x, text_y,
                                           item.widest, item.height);
         text.key = std::move(key);
         text.text = read_font_style(joined, legend_text_style(build.context), "left");

@@ -4,11 +4,24 @@ namespace kg::chart {
 
 namespace {
 
-void scale_padding(EdgeBand& padding, double k) {
-    padding.total *= k;
+// The room a band's innermost part, its chart padding, claims past the plot
+// for the texts at the plot's ends (the first and last names, totals): its
+// size when it ends the band, else 0.
+double held_room(const EdgeBand& padding) {
+    for (const auto& [name, entry] : padding.entries)
+        if (name.ends_with("ChartPadding") && entry.size > 0 && entry.end == padding.total) return entry.size;
+    return 0;
+}
+
+// Scales the part of the band outside its held room by k; the held room
+// keeps its size at the band's inner end.
+void scale_padding(EdgeBand& padding, double k, double held) {
+    const double outer = padding.total - held;
+    const auto at = [&](double p) { return p <= outer ? p * k : outer * k + (p - outer); };
+    padding.total = at(padding.total);
     for (auto& [name, entry] : padding.entries) {
-        entry.start *= k;
-        entry.end *= k;
+        entry.start = at(entry.start);
+        entry.end = at(entry.end);
     }
 }
 
@@ -19,9 +32,14 @@ void fit_opposite_paddings(double extent, EdgeBand& first, EdgeBand& second) {
     if (!(sum > 0)) return;
     const double room = extent - kMinimumPlotRoom;
     if (room >= sum) return;
-    const double k = room > 0 ? room / sum : 0.0;
-    scale_padding(first, k);
-    scale_padding(second, k);
+    // The texts at the plot's ends keep the room they claim past it while
+    // the rest of the bands leave it: a name scaled into less than its half
+    // width would stand past the canvas edge.
+    double a = held_room(first), b = held_room(second);
+    if (!(room > a + b) || !(sum > a + b)) a = b = 0;
+    const double k = room > 0 ? (room - a - b) / (sum - a - b) : 0.0;
+    scale_padding(first, k, a);
+    scale_padding(second, k, b);
 }
 
 double room_between_fitted_paddings(double extent, double first_total, double second_total) {

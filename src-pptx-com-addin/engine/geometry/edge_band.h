@@ -51,7 +51,10 @@ struct EdgeBand {
 // `extent` stay free between them. With sum = the two totals and room =
 // extent - 12: nothing changes when sum <= 0 or room >= sum; otherwise
 // k = room / sum (0 when room <= 0) scales both totals and every entry's start
-// and end; sizes and parts stay.
+// and end; sizes and parts stay. A band's innermost chart padding (the room
+// the texts at the plot's ends claim past it) keeps its size when the two
+// of them leave room for the rest: only the parts outside it are scaled,
+// by (room - held) / (sum - held).
 void fit_opposite_paddings(double extent, EdgeBand& first, EdgeBand& second);
 
 // The room between two opposite paddings of these totals once

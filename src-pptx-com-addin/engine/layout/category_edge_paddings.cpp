@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -122,6 +123,17 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
         const SidePaddingPair p = solve_side_paddings(length, left_needs, right_needs);
         pad_left = p.start;
         pad_right = p.end;
+        // Bands that fill the canvas leave the plot its least width and the
+        // solver no length to share: the names at the plot's ends still
+        // take the room they reach past it over that plot, or the last one
+        // stands past the canvas edge.
+        if (!(pad_left > 0) && !(pad_right > 0) && !(span > kMinimumPlotRoom + 1e-6)) {
+            const double plot = std::max(span, 0.0);
+            for (const PaddingNeed& need : left_needs)
+                pad_left = std::max(pad_left, need.fixed - need.proportional * plot);
+            for (const PaddingNeed& need : right_needs)
+                pad_right = std::max(pad_right, need.fixed - need.proportional * plot);
+        }
     } else {
         std::vector<PaddingNeed> kept_left;
         std::vector<PaddingNeed> kept_right;

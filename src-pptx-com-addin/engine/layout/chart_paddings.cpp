@@ -22,7 +22,20 @@ constexpr std::array<std::string_view, 5> kArrowClaimIds{
     "h-arrows-left", "h-arrows-right", "cagr-arrows-top-padding", "difference-arrows-top-padding",
     "difference-arrows-bottom-padding"};
 
+bool same_scale(const std::optional<AxisScale>& a, const std::optional<AxisScale>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->min == b->min && a->max == b->max && a->step == b->step && a->breaks == b->breaks);
+}
+
 }  // namespace
+
+bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
+    if (!(a.tick_step == b.tick_step) || !(a.label_fit == b.label_fit) || !(a.bands == b.bands)) return false;
+    if (!(a.value_axis_start_px == b.value_axis_start_px) || !(a.value_axis_end_px == b.value_axis_end_px)) return false;
+    if (!same_scale(a.scatter_scale, b.scatter_scale) || !same_scale(a.secondary_scale, b.secondary_scale)) return false;
+    if (a.edges_known != b.edges_known || a.applied_claims != b.applied_claims) return false;
+    return true;
+}
 
 PlotEdgeState initial_plot_edge_state(const ChartContext& context, const LayoutHints& hints) {
     PlotEdgeState state;
@@ -73,6 +86,15 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
     const std::uint64_t first = std::max<std::uint64_t>(initial_passes, 1);
     while (run.passes.size() < std::min(first, kMaxPaddingPasses)) one_pass();
     while (run.passes.size() < kMaxPaddingPasses) {
+        const std::size_t n = run.passes.size();
+        // A pass that gave back the state it was built from has found its
+        // fixed point, whatever the test below says: the requests asked
+        // against the state see other room than the pass itself gave them
+        // (names shown over the plot before their own reach took room).
+        if (n >= 2 && same_pass_state(current, run.passes[n - 2].state)) {
+            run.settled = true;
+            break;
+        }
         ClaimsMap claims = steps.test_claims(current);
         if (steps.arrow_geometry) carry_applied_arrow_amounts(claims, current.applied_claims);
         const PerSide<double> edges_after = steps.level_arrows(current);

@@ -4,7 +4,10 @@
 // category), so the solver starts from fixed paddings, runs padding passes
 // and after each asks the space requests again against the new edges. When
 // the claims (sorted by id per side) and the level-arrow edges come out as
-// the pass was built from, the layout has settled. At most 6 passes.
+// the pass was built from, the layout has settled. So has it when a pass
+// gives back the state it was built from (its paddings are then those every
+// later pass would give). Two states in turn do not settle. At most 6
+// passes.
 //
 //   initial state   left 30 (boundPadding 30)   right 20 (boundPadding 20)
 //                   top 30 (titleTopPadding 6, topChartPadding 10)
@@ -55,6 +58,10 @@ struct PaddingSolverRun {
     std::vector<PaddingPass> passes;
     bool settled = false;
 };
+
+// Whether two pass states are the same in everything the next pass reads:
+// tick step, label fit, bands, value span, scales and applied claims.
+bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b);
 
 PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial_passes,
                                     const PaddingSolverSteps& steps);

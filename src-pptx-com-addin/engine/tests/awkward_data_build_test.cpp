@@ -620,6 +620,32 @@ TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
     }
 }
 
+// A layout whose passes give back the state they were built from: the last
+// name of a narrow Mekko keeps room the requests against that plot no longer
+// see. It settles there, its labels on the canvas.
+TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
+    const struct {
+        const char* type;
+        Json options;
+        const char* labels;
+    } cases[] = {
+        {"mekko", Json::parse(R"j({"canvas": {"width": 150}, "seriesData": [
+            ["", "North America", "C1", "C2", "C3", "Ünïcode ✓ 日本語", "A\nB", "C6", "Sales 2026 (EUR m)"],
+            ["C0", 24.59, 55, 7.39, 19.46, 46.48, 65, 48.92, 41.56]]})j"),
+         "axisLabel-bottom-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json doc = *default_document_for_type(c.type);
+        doc.merge_patch(c.options);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
+        expect_on_canvas(*drawing, c.labels);
+        EXPECT_EQ(overlapping(*drawing, c.labels), std::vector<std::string>{});
+    }
+}
+
 // The default documents' data and custom interval 5 moved to another
 // magnitude (data to 25e-6, interval 5e-6): the interval is still a
 // candidate step and is taken, and every label is the decimal of its tick,
@@ -1139,6 +1165,62 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
             if (&other != text && other.visible && other.text && !other.text->text.empty()) {
                 EXPECT_FALSE(boxes_meet(*text, other)) << other.id;
             }
+    }
+}
+
+// A legend on a canvas too small for it and the axis labels beside it: the
+// bands are fitted into the canvas, and the entries keep to the room left
+// to the legend's part, cut with "…" across a side legend's room or left
+// out where an entry has none (beside axis labels that fill the band, below
+// a top legend's part, up into the subtitle above a legend at the left);
+// none stands on an axis label, a title or a total, or past the canvas.
+TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
+    const auto tiny = [](const char* position, double width, double height) {
+        Json doc = *default_document_for_type("clusteredBar");
+        doc["canvas"]["width"] = width;
+        doc["canvas"]["height"] = height;
+        doc["legend"]["visible"] = true;
+        doc["legend"]["position"] = position;
+        Json rows = Json::array({Json::array({"", "A", "B", "C"})});
+        for (int s = 0; s < 4; ++s) rows.push_back(Json::array({"Series " + std::to_string(s), 5 + s, 10 - s, 3 + 2 * s}));
+        doc["seriesData"] = rows;
+        return doc;
+    };
+    Json top = tiny("top", 100, 120);
+    top["legend"]["orientation"] = "horizontal";
+    Json under_subtitle = tiny("leftBottom", 320, 120);
+    under_subtitle["subtitle"]["visible"] = true;
+    under_subtitle["subtitle"]["text"] = "North America";
+    under_subtitle["seriesData"][1][0] = "Line one line two line three";
+    struct Case {
+        const char* name;
+        Json doc;
+        bool cut;   // entries shortened with "…"
+        bool none;  // no room for any entry
+    };
+    const Case cases[] = {
+        {"at the left", tiny("left", 100, 80), true, false},
+        {"at the right", tiny("right", 100, 80), true, false},
+        {"at the left of a canvas its axis labels fill", tiny("left", 60, 60), false, true},
+        {"at the top, in rows", top, false, false},
+        {"at the left, under a subtitle", under_subtitle, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
+        EXPECT_EQ(entries.empty(), c.none);
+        EXPECT_EQ(off_canvas(*drawing, "legendText-", true), std::vector<std::string>{});
+        bool cut = false;
+        for (const DrawElement* entry : entries) {
+            cut = cut || entry->text->text.find("…") != std::string::npos;
+            for (const DrawElement& other : drawing->elements)
+                if (other.kind != ElementKind::LegendItem && other.visible && other.text && !other.text->text.empty()) {
+                    EXPECT_FALSE(boxes_meet(*entry, other)) << entry->id << " " << other.id;
+                }
+        }
+        EXPECT_EQ(cut, c.cut);
     }
 }
 

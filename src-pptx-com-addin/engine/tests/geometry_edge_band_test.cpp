@@ -1,5 +1,6 @@
 // Opposite edge bands that overfill the canvas shrink in proportion.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 
@@ -39,6 +40,22 @@ TEST(EdgeBandOppositePaddings, ScaleOnlyWhenTheyOverfill) {
         EXPECT_EQ(a.total, 0);
         EXPECT_EQ(b.total, 0);
         EXPECT_EQ(a.entries["boundPadding"], (BandSpan{0, 0, 5}));
+    }
+    {  // The room claimed past the plot (its chart padding, the band's inner
+       // end) keeps its size; the parts outside it take the squeeze: 100 px
+       // in 112, 20 held, k = 80 / 100.
+        EdgeBand a = edge_band_from_parts(std::vector<BandPart>{{"legend", 60, 1}, {"rightChartPadding", 20, 1}});
+        EdgeBand b = padding(40, 0, 40);
+        fit_opposite_paddings(112, a, b);
+        EXPECT_DOUBLE_EQ(a.total, 60 * 0.8 + 20);
+        EXPECT_EQ(a.entries["rightChartPadding"], (BandSpan{60 * 0.8, 60 * 0.8 + 20, 20}));
+        EXPECT_DOUBLE_EQ(b.total, 40 * 0.8);
+        // Held rooms that leave nothing for the rest scale with it.
+        EdgeBand c = edge_band_from_parts(std::vector<BandPart>{{"legend", 10, 1}, {"rightChartPadding", 60, 1}});
+        EdgeBand d = edge_band_from_parts(std::vector<BandPart>{{"leftChartPadding", 60, 1}});
+        fit_opposite_paddings(100, c, d);
+        EXPECT_DOUBLE_EQ(c.total, 70 * 88.0 / 130);
+        EXPECT_DOUBLE_EQ(d.total, 60 * 88.0 / 130);
     }
     {  // Empty sides never change, whatever the extent.
         EdgeBand a = padding(0, 0, 0), b = padding(0, 3, 0);

@@ -71,6 +71,49 @@ TEST(LayoutPaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
     EXPECT_EQ(run.final_state.bands.top.total, 6);  // the sixth pass's paddings
 }
 
+// Passes that follow their input state alone: a label whose room is taken
+// from the plot it is shown on.
+PaddingSolverSteps state_driven(std::function<double(double right)> next_right,
+                                std::function<ClaimsMap(const PlotEdgeState&)> test) {
+    PaddingSolverSteps s;
+    s.pass = [next_right](const PlotEdgeState& previous) {
+        PlotEdgesResult r;
+        r.state = previous;
+        r.state.edges_known = true;
+        r.state.bands.right.total = next_right(previous.bands.right.total);
+        r.state.applied_claims.clear();
+        push_space_claim(r.state.applied_claims, Side::Right, r.state.bands.right.total - 4, "final-x-label");
+        r.all_claims = r.state.applied_claims;
+        return r;
+    };
+    s.test_claims = std::move(test);
+    s.level_arrows = [](const PlotEdgeState&) { return PerSide<double>{}; };
+    return s;
+}
+
+TEST(LayoutPaddingSolver, RepeatedStatesSettle) {
+    // The requests against a state never agree with the room its pass gave
+    // (names shown over the plot before their own reach narrowed it), but
+    // each pass gives back the state it was built from.
+    const auto disagree = [](const PlotEdgeState&) { return top_claim(1, "requests"); };
+    PlotEdgeState start;
+    start.bands.right.total = 4;
+    PaddingSolverRun fixed = run_padding_passes(start, 1, state_driven([](double) { return 9.0; }, disagree));
+    EXPECT_TRUE(fixed.settled);
+    EXPECT_EQ(fixed.passes.size(), 2u);
+    EXPECT_EQ(fixed.final_state.bands.right.total, 9);
+
+    // A label shown on the wide plot takes 16 px; on the narrowed plot it is
+    // hidden and gives them back. Two states in turn are no fixed point:
+    // six passes, unsettled, the sixth pass's paddings.
+    const auto flip = [](double right) { return right > 10 ? 6.0 : 22.0; };
+    start.bands.right.total = 4;
+    PaddingSolverRun cycle = run_padding_passes(start, 1, state_driven(flip, disagree));
+    EXPECT_FALSE(cycle.settled);
+    EXPECT_EQ(cycle.passes.size(), 6u);
+    EXPECT_EQ(cycle.final_state.bands.right.total, 6);
+}
+
 TEST(LayoutPaddingSolver, AClaimThatCreepsByFractionsSettles) {
     // The room below a stacked chart's negative stacks, pass by pass, as the
     // plot it shortens moves their ends: a jump, then fractions ever smaller.

@@ -1,6 +1,7 @@
 # Random chart documents of every type, each built and laid out and its
 # drawing checked: no failure or hang, finite coordinates, texts on the
-# canvas, no shown labels of one kind on each other, the padding passes in
+# canvas, no shown labels of one kind on each other nor legend entries on
+# other texts, the padding passes in
 # their bound, clustered bars on their axis values (random_charts.py says
 # what varies and what is checked). The suite runs seeds 1 to 60 but those
 # whose drawings still show an open fault, each named below, and a few
@@ -16,9 +17,15 @@
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
-# secondary axis stepped for its plot (533).
+# secondary axis stepped for its plot (533), padding passes that give back
+# the state they were built from (53, 63, 124, 311 the last category name),
+# passes that take turns between two states, unsettled after six as the
+# padding rule says and drawn clear (248 the totals of a bar on its side;
+# 518 a scatter x axis' end label), legends on small canvases beside the
+# axis labels and titles they met (88, 114, 129, 200), the last name under
+# a plot at its least width (180).
 set(_open 7 20)
-set(_later 116 293 313 533 595)
+set(_later 53 63 88 114 116 124 129 180 200 248 293 311 313 518 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)

@@ -17,7 +17,8 @@ drawn again from the next stream of the seed; one whose every value is 0
   and not absurd (within a million points of the canvas);
 - every shown text lies on the canvas;
 - shown texts of one kind (axis labels of one side, data labels, totals,
-  legend entries) do not stand on each other;
+  legend entries) do not stand on each other, nor legend entries on any
+  other shown text;
 - the padding passes stay within their bound (a layout they leave
   unsettled, which the drawing reports, is counted, not failed);
 - the bars of a clustered bar chart end on their values on the value
@@ -253,6 +254,19 @@ def check_drawing(drawing, svg):
                 if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]:
                     faults.append(f"{shown[i]['id']} {shown[i]['text']['text']!r} and {b_e['id']} "
                                   f"{b_e['text']['text']!r} overlap")
+    # The legend's entries keep off every other shown text: the axis labels,
+    # titles and labels beside the band the legend docks in (a title
+    # block's box reaches past its text as above).
+    legend = [e for e in texts if e["id"].startswith("legendText-") and not e.get("rotation")]
+    others = [e for e in texts if not e["id"].startswith("legendText-") and not e.get("rotation")]
+    for entry in legend:
+        a = box(entry)
+        for other in others:
+            b = box(other)
+            m = BLOCK_SLACK.get(other["id"], SLACK)
+            if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
+                faults.append(f"{entry['id']} {entry['text']['text']!r} and {other['id']} "
+                              f"{other['text']['text']!r} overlap")
     passes = drawing.get("padding_pass_count")
     if passes is not None and passes > MAX_PADDING_PASSES:
         faults.append(f"{passes} padding passes")

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/stop_request.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/edit/fill_series.h"
 #include "components/engine/lib/args.h"
@@ -29,6 +30,13 @@ namespace kg::sheet {
 namespace {
 
 constexpr std::uint64_t kMaxFillRangeCells = 5'000'000;
+// A fill looks at the program's stop request before its first cell written
+// and then every this many: a program asked to stop fills no further, and
+// the transaction keeps none of what was written.
+constexpr std::uint64_t kFilledCellsPerStopPoint = 1024;
+bool fill_stopped_at(std::uint64_t cells_written) {
+    return cells_written % kFilledCellsPerStopPoint == 0 && stop_at_budget_point(BudgetPoint::Fill);
+}
 
 enum class FillMode : std::uint8_t { Series, Alternate, Copy, Formats, Values };
 
@@ -144,8 +152,10 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     Sheet* written = nullptr;
     if (first_line <= last_line)
         ctx.changed_cells.reserve(ctx.changed_cells.size() + std::size_t{last_line - first_line + 1} * positions.size());
+    std::uint64_t cells_written = 0;
     auto write = [&](const CellRef& to, std::optional<Cell> cell,
                      const std::shared_ptr<const CellPicture>* picture) -> std::optional<CmdError> {
+        if (fill_stopped_at(cells_written++)) return edit_stopped();
         if (written == nullptr) {
             auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
             if (!writable.ok()) return std::move(writable).error();
@@ -460,6 +470,7 @@ CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const R
     Sheet* written = nullptr;
     const std::uint32_t lines = by_rows ? range.row_count() : range.col_count();
     const std::uint32_t length = by_rows ? range.col_count() : range.row_count();
+    std::uint64_t cells_written = 0;
     for (std::uint32_t line = 0; line < lines; ++line) {
         const CellRef start = by_rows ? CellRef{range.start.row + line, range.start.col}
                                       : CellRef{range.start.row, range.start.col + line};
@@ -473,6 +484,7 @@ CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const R
             if (!v.ok()) return std::move(v).error();
             if (rule.stop && ((*v >= u && *v > *rule.stop) || (*v < u && *v < *rule.stop))) break;
             const CellRef to = by_rows ? CellRef{start.row, start.col + i} : CellRef{start.row + i, start.col};
+            if (fill_stopped_at(cells_written++)) return edit_stopped();
             if (written == nullptr) {
                 auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
                 if (!writable.ok()) return std::move(writable).error();

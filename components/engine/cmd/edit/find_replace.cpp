@@ -3,6 +3,8 @@
 // every sheet.
 #include <algorithm>
 
+#include "base/stop_request.h"
+
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/find/find_match.h"
@@ -227,15 +229,27 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
             std::string text;
         };
         std::vector<Hit> hits;
+        // The walk and the rewrite look at the program's stop request at
+        // their first match and then every kMatchesPerStopPoint: a program
+        // asked to stop replaces nothing more, and the transaction keeps
+        // none of what was rewritten.
+        constexpr std::size_t kMatchesPerStopPoint = 1024;
+        const auto stopped_at = [](std::size_t n) {
+            return n % kMatchesPerStopPoint == 0 && stop_at_budget_point(BudgetPoint::Replace);
+        };
         {
             FindSearch search(ctx.workbook, FindOptions{what, match_case, whole_cell, FindLookIn::inputs});
             if (every_cell) {
-                for (const std::uint32_t s : sheets_in_scope(ctx.workbook, whole_workbook))
+                bool stopped = false;
+                for (const std::uint32_t s : sheets_in_scope(ctx.workbook, whole_workbook)) {
                     for_each_find_match(ctx.workbook, s, search, RangeRef{{0, 0}, {kLastRow, kLastCol}},
                                         [&](CellRef at, const std::string& text) {
+                                            if ((stopped = stopped_at(hits.size()))) return false;
                                             hits.push_back(Hit{s, at, text});
                                             return true;
                                         });
+                    if (stopped) return edit_stopped();
+                }
             } else {
                 // Only the active cell, when it holds something: one text,
                 // matched by the plain rule (nothing to prepare for a walk).
@@ -248,7 +262,9 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
             }
         }
         std::uint64_t replaced = 0;
-        for (const Hit& hit : hits) {
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            if (stopped_at(i)) return edit_stopped();
+            const Hit& hit = hits[i];
             std::string new_text = whole_cell   ? with
                                    : match_case ? replace_all_exact(hit.text, what, with)
                                                 : replace_case_insensitive(hit.text, what, with);
