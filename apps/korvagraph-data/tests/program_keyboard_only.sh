@@ -176,6 +176,16 @@ eventually undo_count_is $((undos + 1)) || fail "Ctrl+B with the focus on a butt
 key Z ctrl
 eventually undo_count_is "$undos" || fail "Ctrl+Z with the focus on a button undid nothing (the undo list at $(undo_count), not $undos)"
 expect_focus "Home button" "Ctrl+B and Ctrl+Z"
+# A text field's Ctrl chords stay its own: with the focus walked back to
+# the name box, Ctrl+Z takes nothing back from the book.
+key B ctrl
+eventually undo_count_is $((undos + 1)) || fail "Ctrl+B on the button again left the undo list at $(undo_count)"
+for _ in $(seq 1 9); do key Tab shift; done
+expect_focus "Name box text_edit" "Shift+Tab nine times back from the Home button"
+key Z ctrl
+key A ctrl
+expect_focus "Name box text_edit" "Ctrl+Z and Ctrl+A in the name box"
+undo_count_is $((undos + 1)) || fail "Ctrl+Z in the name box undid the book's last change (the undo list at $(undo_count))"
 key Escape
 
 # 6. Key tips: Alt, H, I opens the Insert menu, whose entries show their

@@ -251,7 +251,12 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // Ctrl chords on a letter (undo, redo, the clipboard, bold) are no
     // control's keys: they still run, on the cells as they are.
     if (keys_on_other_control(ctx)) {
-        run_letter_chords(ui, ctx);
+        // A text field's own Ctrl chords (select all, copy, undo of its
+        // typing) are its own: only a button, box or list lets them through.
+        const bool text_field = toolkit::text_edit_has_focus(ctx) ||
+                                ctx.memory().focused == std::optional<toolkit::Id>(toolkit::Id::make(kNameBoxId)) ||
+                                ui.tab_rename;
+        if (!text_field) run_letter_chords(ui, ctx);
         return;
     }
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
