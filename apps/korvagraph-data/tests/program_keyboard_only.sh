@@ -7,7 +7,8 @@
 # and a message about the search hands the focus back to it; Insert
 # Function's matches are chosen by Up and Down and reached by Tab; a colour
 # swatch that Tab reaches in Format Cells shows that it holds the focus;
-# Tab along the window's own controls moves no cell; a key tip's group
+# Tab along the window's own controls moves no cell, and the window's Ctrl
+# chords still run with the focus there; a key tip's group
 # opens its menu with the entries' letters; a sheet that Shift+F11
 # leaves for a new one keeps its selection for Ctrl+PageUp; Enter on a
 # dialog's category or radio button is the dialog's OK; Enter that a
@@ -164,6 +165,27 @@ expect_focus "Name box text_edit" "a click on the name box"
 for _ in $(seq 1 9); do key Tab; done
 expect_focus "Home button" "Tab nine times from the name box"
 selection_is D4 || fail "Tab along the window's controls moved the active cell: $(ask '{"method":"document.inspect"}' | head -c 200)"
+# The window's Ctrl chords are no control's keys: Ctrl+B bolds the cells,
+# Ctrl+Z takes it back, the focus left on the button.
+undo_count() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c 'import json, sys; print(len(json.load(sys.stdin)["result"]["undo"]))'; }
+undo_count_is() { [ "$(undo_count)" = "$1" ]; }
+undos=$(undo_count)
+key B ctrl
+until_reply '{"method":"engine.journal"}' '"command":"home.bold"' "Ctrl+B with the focus on a button bolded nothing"
+eventually undo_count_is $((undos + 1)) || fail "Ctrl+B with the focus on a button left the undo list at $(undo_count)"
+key Z ctrl
+eventually undo_count_is "$undos" || fail "Ctrl+Z with the focus on a button undid nothing (the undo list at $(undo_count), not $undos)"
+expect_focus "Home button" "Ctrl+B and Ctrl+Z"
+# A text field's Ctrl chords stay its own: with the focus walked back to
+# the name box, Ctrl+Z takes nothing back from the book.
+key B ctrl
+eventually undo_count_is $((undos + 1)) || fail "Ctrl+B on the button again left the undo list at $(undo_count)"
+for _ in $(seq 1 9); do key Tab shift; done
+expect_focus "Name box text_edit" "Shift+Tab nine times back from the Home button"
+key Z ctrl
+key A ctrl
+expect_focus "Name box text_edit" "Ctrl+Z and Ctrl+A in the name box"
+undo_count_is $((undos + 1)) || fail "Ctrl+Z in the name box undid the book's last change (the undo list at $(undo_count))"
 key Escape
 
 # 6. Key tips: Alt, H, I opens the Insert menu, whose entries show their

@@ -163,6 +163,30 @@ std::optional<int> clipboard_chord(const toolkit::KeyEvent& k) {
     return std::nullopt;
 }
 
+// Copy, cut or paste for the clipboard's chords; false for another key.
+bool run_clipboard_chord(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEvent& k) {
+    const auto clip = clipboard_chord(k);
+    if (!clip) return false;
+    if (*clip == 0) copy_selection_to_clipboard(ui, ctx, "edit.copy");
+    else if (*clip == 1) copy_selection_to_clipboard(ui, ctx, "edit.cut");
+    else paste_internal_or_clipboard(ui);
+    return true;
+}
+
+// The presses of Ctrl (or Command) with a letter, Alt not held, carried out
+// as the cells would: the clipboard's chords, then the key map's.
+void run_letter_chords(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    const std::vector<toolkit::Event> events = ctx.input().events();
+    for (const toolkit::Event& e : events) {
+        if (ui.cell_edit || ui.dialog || ui.message_box) break;
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+        if (!k || !k->pressed || k->modifiers.alt || !(k->modifiers.ctrl || k->modifiers.command)) continue;
+        if (k->key < Key::A || k->key > Key::Z) continue;
+        if (!run_clipboard_chord(ui, ctx, *k)) ui.shortcut_text_pending = handle_key(ui, ctx, *k);
+        ctx.request_repaint();
+    }
+}
+
 }  // namespace
 
 bool active_cell_is_checkbox(const SpreadsheetUi& ui) {
@@ -223,8 +247,18 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // box along the title bar, the tab row and the formula bar) or left in
     // this frame has the keys, unless it is the cells: Tab walks the
     // controls, typing starts no cell edit, and neither moves the active
-    // cell. A click on a pane's button leaves them here.
-    if (keys_on_other_control(ctx)) return;
+    // cell. A click on a pane's button leaves them here. The window's
+    // Ctrl chords on a letter (undo, redo, the clipboard, bold) are no
+    // control's keys: they still run, on the cells as they are.
+    if (keys_on_other_control(ctx)) {
+        // A text field's own Ctrl chords (select all, copy, undo of its
+        // typing) are its own: only a button, box or list lets them through.
+        const bool text_field = toolkit::text_edit_has_focus(ctx) ||
+                                ctx.memory().focused == std::optional<toolkit::Id>(toolkit::Id::make(kNameBoxId)) ||
+                                ui.tab_rename;
+        if (!text_field) run_letter_chords(ui, ctx);
+        return;
+    }
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     // The name box, or any other text field (a ribbon or pane field, drawn
@@ -275,12 +309,7 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ui.shortcut_text_pending = false;
         if (!k->pressed) continue;
         handled = true;
-        if (const auto clip = clipboard_chord(*k)) {
-            if (*clip == 0) copy_selection_to_clipboard(ui, ctx, "edit.copy");
-            else if (*clip == 1) copy_selection_to_clipboard(ui, ctx, "edit.cut");
-            else paste_internal_or_clipboard(ui);
-            continue;
-        }
+        if (run_clipboard_chord(ui, ctx, *k)) continue;
         ui.shortcut_text_pending = handle_key(ui, ctx, *k);
     }
     if (handled) ctx.request_repaint();

@@ -6,6 +6,7 @@
 
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/common/tab_menus.h"
 #include "components/ui-desktop/ribbon/full/other_tabs.h"
@@ -510,6 +511,32 @@ TEST(FullRibbon, UseInFormulaStartsOrExtendsTheEditWithTheName) {
     ASSERT_FALSE(logical.empty());
     EXPECT_NE(std::ranges::find(logical, "IF"), logical.end());
     EXPECT_EQ(std::ranges::find(logical, "SUM"), logical.end());
+}
+
+// A function chosen from a category while a formula is being typed in the
+// formula bar goes into that formula at its caret: the edit stays on its
+// cell (not the active cell the clicks moved to) and in the bar, which
+// keeps the keys, so Escape still closes it.
+TEST(FullRibbon, AFunctionChosenDuringAnEditGoesIntoItsFormula) {
+    Desk d;
+    set(d, "selection.set", Json{{"range", "D1"}});
+    d.ui.ui_state.ribbonTab = "Formulas";
+    d.frame();
+    ASSERT_TRUE(begin_cell_edit(d.ui, std::string("=SUM("), true));
+    d.frame();
+    set(d, "selection.set", Json{{"range", "F7"}});
+    d.frame();
+    ASSERT_TRUE(d.click("Logical"));
+    ASSERT_TRUE(d.click("IF", true));
+    d.frame();
+    ASSERT_TRUE(d.ui.cell_edit);
+    EXPECT_EQ(d.ui.cell_edit->text, "=SUM(IF(");
+    EXPECT_EQ(d.ui.cell_edit->row, 0u);
+    EXPECT_EQ(d.ui.cell_edit->column, 3u);
+    EXPECT_TRUE(d.ui.cell_edit->in_formula_bar);
+    d.press_key(toolkit::Key::Escape);
+    d.frame();
+    EXPECT_FALSE(d.ui.cell_edit);
 }
 
 TEST(FullRibbon, TheTitleBarsHomeHasItsKeyTipAndAHostThatKeepsTheBookHidesTheFileControls) {
