@@ -433,7 +433,9 @@ TEST(CellPainting, AMergeAcrossAFrozenEdgeIsOneCellInEachPane) {
     const float scroll = 30;
     const GridLayout layout = grid_metrics_for_zoom(book.sheet(), kPaintView, 0, scroll);
     ASSERT_EQ(layout.frozen_rows, 3u);
-    const auto [sr0, sr1] = visible_scrolling_rows(layout);
+    // Plain names, not a structured binding: the lambda below captures them.
+    const auto scrolling_rows = visible_scrolling_rows(layout);
+    const auto sr0 = scrolling_rows.first, sr1 = scrolling_rows.second;
     const double edge = layout.cell_area.y + layout.frozen_height;
     platform::TestClock clock;
     toolkit::HeadlessWindow window(paint_fonts(), clock, paint_window());
