@@ -626,27 +626,41 @@ TEST(SpreadsheetUi, AutoSaveWaitsForATextBoxEdit) {
     EXPECT_FALSE(ui.engine.active_document()->modified());
 }
 
+namespace {
+
+// A saved book whose one formula (A1: =1+1) the window's open calculates.
+void save_formula_book(const std::string& path) {
+    Engine maker(all_commands());
+    maker.new_untitled_workbook();
+    ASSERT_TRUE(execute_command_text_error(maker, "cell.set", Json{{"cell", "A1"}, {"input", "=1+1"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(maker, "file.save", Json{{"path", path}}).ok());
+}
+
+// The window's opens calculate on its worker, each held at its start until
+// this goes (made after the window, so it lets go before the window waits
+// for its workers).
+struct HeldFirstCalculation {
+    std::promise<void> go;
+    explicit HeldFirstCalculation(SpreadsheetUi& ui) {
+        ui.engine.recalc_opens_on_worker = true;
+        ui.engine.open_recalc_worker.started = [gate = go.get_future().share()] { gate.wait(); };
+    }
+    HeldFirstCalculation(const HeldFirstCalculation&) = delete;
+    HeldFirstCalculation& operator=(const HeldFirstCalculation&) = delete;
+    ~HeldFirstCalculation() { go.set_value(); }
+};
+
+}  // namespace
+
 // AutoSave waits while the book's first calculation has not ended (a save
 // would wait for it, and the window with it), and saves once it has. Here
 // it gave way to an edit and is due; the window starts none anew.
 TEST(SpreadsheetUi, AutoSaveWaitsForTheFirstCalculation) {
     const test_files::TempFolder folder("kg-ui-autosave-calc");
     const std::string path = folder.file("auto.xlsx");
-    {
-        Engine maker(all_commands());
-        maker.new_untitled_workbook();
-        ASSERT_TRUE(execute_command_text_error(maker, "cell.set", Json{{"cell", "A1"}, {"input", "=1+1"}}).ok());
-        ASSERT_TRUE(execute_command_text_error(maker, "file.save", Json{{"path", path}}).ok());
-    }
-    std::promise<void> go;
+    ASSERT_NO_FATAL_FAILURE(save_formula_book(path));
     SpreadsheetUi ui = make_ui();
-    // Let go before the window goes (it waits for its workers).
-    struct Releaser {
-        std::promise<void>& go;
-        ~Releaser() { go.set_value(); }
-    } at_end{go};
-    ui.engine.recalc_opens_on_worker = true;
-    ui.engine.open_recalc_worker.started = [gate = go.get_future().share()] { gate.wait(); };
+    const HeldFirstCalculation held(ui);
     ASSERT_TRUE(execute_ui_command(ui, "file.open", Json{{"path", path}}).ok());
     ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "B1"}, {"input", "5"}}).ok());
     ui.engine.recalc_opens_on_worker = false;
@@ -980,21 +994,9 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
 TEST(SpreadsheetUi, TheOutputWaitSpeaksTheInterfaceLanguage) {
     const test_files::TempFolder folder("kg-ui-output-wait-ja");
     const std::string path = folder.file("book.xlsx");
-    {
-        Engine maker(all_commands());
-        maker.new_untitled_workbook();
-        ASSERT_TRUE(execute_command_text_error(maker, "cell.set", Json{{"cell", "A1"}, {"input", "=1+1"}}).ok());
-        ASSERT_TRUE(execute_command_text_error(maker, "file.save", Json{{"path", path}}).ok());
-    }
-    std::promise<void> go;
+    ASSERT_NO_FATAL_FAILURE(save_formula_book(path));
     SpreadsheetUi ui = make_ui();
-    // The open's calculation is held at its start until the window goes.
-    struct Releaser {
-        std::promise<void>& go;
-        ~Releaser() { go.set_value(); }
-    } at_end{go};
-    ui.engine.recalc_opens_on_worker = true;
-    ui.engine.open_recalc_worker.started = [gate = go.get_future().share()] { gate.wait(); };
+    const HeldFirstCalculation held(ui);
     ASSERT_TRUE(execute_ui_command(ui, "file.open", Json{{"path", path}}).ok());
     ASSERT_TRUE(ui.engine.active_document()->values_unsettled());
     const UiCommandResult waiting = execute_ui_command(ui, "file.exportCsv", Json{{"path", folder.file("book.csv")}});
