@@ -500,12 +500,25 @@ TEST(FullRibbon, UseInFormulaStartsOrExtendsTheEditWithTheName) {
     d.frame();
     ASSERT_TRUE(d.click("Use in Formula"));
     ASSERT_TRUE(d.click("Sales", true));
+    d.frame();
     ASSERT_TRUE(d.ui.cell_edit);
     EXPECT_EQ(d.ui.cell_edit->text, "=Sales");
-    d.ui.cell_edit->text = "=SUM(";
+    d.press_key(toolkit::Key::Escape);
+    d.frame();
+    // Chosen while a formula is typed in the formula bar, the name goes in at
+    // its caret, the edit left on its cell though the selection moved.
+    ASSERT_TRUE(begin_cell_edit(d.ui, std::string("=SUM("), true));
+    d.frame();
+    set(d, "selection.set", Json{{"range", "F7"}});
+    d.frame();
     ASSERT_TRUE(d.click("Use in Formula"));
     ASSERT_TRUE(d.click("Sales", true));
+    d.frame();
+    ASSERT_TRUE(d.ui.cell_edit);
     EXPECT_EQ(d.ui.cell_edit->text, "=SUM(Sales");
+    EXPECT_EQ(d.ui.cell_edit->row, 0u);
+    EXPECT_EQ(d.ui.cell_edit->column, 3u);
+    EXPECT_TRUE(d.ui.cell_edit->in_formula_bar);
     // A category lists exactly its catalogue entries, in catalogue order.
     const std::vector<std::string> logical = functions_of_category("Logical");
     ASSERT_FALSE(logical.empty());

@@ -111,10 +111,11 @@ void picture_placement_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
 void use_in_formula_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return;
+    // The command's edit request puts the name at an open edit's caret, or
+    // begins an edit of "=name", as a function chosen from a menu does.
     for (const std::string& name : defined_name_texts(doc->workbook->names)) {
         if (!plain_entry(menu, name)) continue;
-        const std::string prefix = ui.cell_edit ? ui.cell_edit->text : "=";
-        begin_cell_edit(ui, prefix + name, false);
+        run_ui_command(ui, "formulas.useInFormula", Json{{"name", name}});
         return;
     }
 }
