@@ -175,7 +175,7 @@ public:
     // A button went down on the widget and is still held.
     bool is_pointer_button_down_on() const { return pressed_; }
     // A primary click, or keyboard activation (Enter or Space) while focused.
-    bool clicked() const { return clicked_by(PointerButton::Primary) || keyboard_activated_; }
+    bool clicked() const { return clicked_by(PointerButton::Primary) || keyboard_activated(); }
     bool clicked_by(PointerButton b) const { return clicked_[static_cast<int>(b)]; }
     bool secondary_clicked() const { return clicked_by(PointerButton::Secondary); }
     bool double_clicked() const { return double_clicked_; }

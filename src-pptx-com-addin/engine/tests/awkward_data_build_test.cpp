@@ -24,6 +24,12 @@ namespace {
 const text::OracleMeasurements kNoMeasurements;
 
 Result<ChartDrawing> build(const Json& doc) { return build_chart_without_measurer(doc, kNoMeasurements); }
+// The type's default document with `options` merged over it, built.
+Result<ChartDrawing> build_default(const char* type, const Json& options) {
+    Json doc = *default_document_for_type(type);
+    doc.merge_patch(options);
+    return build(doc);
+}
 
 const DrawElement* element(const ChartDrawing& drawing, std::string_view id) {
     for (const DrawElement& e : drawing.elements)
@@ -587,9 +593,7 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Json doc = *default_document_for_type(c.type);
-        doc.merge_patch(c.options);
-        const Result<ChartDrawing> drawing = build(doc);
+        const Result<ChartDrawing> drawing = build_default(c.type, c.options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         if (c.shown.empty()) EXPECT_GE(shown_texts(*drawing, c.labels).size(), 2u);
         else EXPECT_EQ(shown_texts(*drawing, c.labels), c.shown);
@@ -611,9 +615,7 @@ TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        Json doc = *default_document_for_type(c.type);
-        doc.merge_patch(c.options);
-        const Result<ChartDrawing> drawing = build(doc);
+        const Result<ChartDrawing> drawing = build_default(c.type, c.options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
         expect_on_canvas(*drawing, "totalLabel-");
@@ -636,9 +638,7 @@ TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        Json doc = *default_document_for_type(c.type);
-        doc.merge_patch(c.options);
-        const Result<ChartDrawing> drawing = build(doc);
+        const Result<ChartDrawing> drawing = build_default(c.type, c.options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
         expect_on_canvas(*drawing, c.labels);
