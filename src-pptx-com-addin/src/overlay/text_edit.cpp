@@ -123,11 +123,6 @@ struct OverlayTextEdit {
     // it and the state before the edit does not. The end walks the host's
     // Undo back to where it is gone. Empty until written.
     std::string mark;
-    // The mark is taken off the chart while the host writes the deck (a save
-    // or a close): no saved file holds it. It is put back, the same value,
-    // at the next look at the edit, before any key or press of the user's
-    // can open another entry of the host's, and at the end.
-    bool mark_off = false;
     bool undone_in_text = false;  // the user pressed the host's Undo in the text
     // The host's selection in the text and the text at the last look: a
     // caret moved with the text as it was (a press or a key the add-in did
@@ -814,49 +809,12 @@ bool edit_changed_shape(const OverlayTextEdit& e) {
     return now && document_line_breaks(*now) != *e.start_text;
 }
 
-// The mark taken off the chart before the host writes the deck (the edit
-// keeps its value). Nothing without one.
-void take_mark_off_for_write(OverlayTextEdit& e) {
-    if (e.mark.empty() || e.mark_off || !e.application) return;
-    std::string why = "the chart is not found";
-    if (auto chart = find_native_chart(e.application.get(), e.chart_ref, in_edit_deck(e))) {
-        auto tags = dispatch_get_object(chart->group.get(), "Tags");
-        const com::Variant name(com::make_bstr(kTagTextEdit));
-        auto deleted = tags ? dispatch_invoke(tags->get(), "Delete", kCallFlags, {*name})
-                            : ComResult<com::Variant>(tags.error());
-        if (deleted) {
-            e.mark_off = true;
-            return;
-        }
-        why = com_error_text(deleted.error());
-    }
-    write_log("WARN", "text edit: the mark of " + e.key + " of " + e.chart_ref +
-                          " could not be taken off before the deck is written: " + why);
-}
-
-// The mark taken off for a write put back, with the value the host's
-// entries of the edit hold. Where that fails the edit is unmarked.
-void put_mark_back(OverlayTextEdit& e) {
-    if (!std::exchange(e.mark_off, false) || !e.application) return;
-    std::string why = "the chart is not found";
-    if (auto chart = find_native_chart(e.application.get(), e.chart_ref, in_edit_deck(e))) {
-        const ComResult<bool> written = write_shape_tag(chart->group.get(), kTagTextEdit, e.mark);
-        if (written) return;
-        why = com_error_text(written.error());
-    }
-    write_log("WARN", "text edit: " + e.key + " of " + e.chart_ref +
-                          " could not be marked again after the deck was written; Undo after it may walk through its "
-                          "steps: " + why);
-    e.mark.clear();
-}
-
 // Marks the edit once its first change is seen (edit_changed_shape): the
 // tag is written on the chart's group without an entry of its own, so it
 // joins the host's entry that change opened. Asked before every key and
 // press the host's editing takes, and at every look at the edit, so that
 // no second entry opens unseen before it.
 void mark_edit_entry(OverlayTextEdit& e) {
-    put_mark_back(e);
     if (!e.mark.empty() || !e.shape || !e.application || !edit_changed_shape(e)) return;
     auto chart = find_native_chart(e.application.get(), e.chart_ref, in_edit_deck(e));
     if (!chart) return;
@@ -1362,7 +1320,6 @@ void finish_overlay_text_edit(bool then_sync) {
     // inside it.
     std::optional<std::string> typed_before_walk;
     WalkBack walk = WalkBack::none;
-    if (!deck_closed) put_mark_back(e);
     if (!deck_closed && !e.mark.empty()) {
         auto edited = element_text_shape(app, ref, key, deck);
         if (record->end != TextEditRecord::End::cancel) drop_taken_back_styles(e, edited ? edited->get() : nullptr);
@@ -1627,14 +1584,12 @@ TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispa
             checkpoint_store_in_progress(*storing, before);
         return TextEditCheckpointOutcome::done;
     }
-    // A save or close of another presentation leaves the edit alone.
-    if (!event_concerns_presentation(presentation, edit->presentation.get())) return TextEditCheckpointOutcome::done;
-    // The deck the host writes holds no mark of the edit.
-    take_mark_off_for_write(*edit);
     const auto record = text_edit_record();
     // Nothing typed yet, or an end that puts the start text back.
     if (!edit->application || !record || record->end == TextEditRecord::End::cancel || record->start_state != 2)
         return TextEditCheckpointOutcome::done;
+    // A save or close of another presentation leaves the edit alone.
+    if (!event_concerns_presentation(presentation, edit->presentation.get())) return TextEditCheckpointOutcome::done;
     IDispatch* application = edit->application.get();
     const std::string key = edit->key, ref = edit->chart_ref;
     const std::string event_text = before == TextEditCheckpoint::save ? "a save" : "the close";

@@ -152,13 +152,11 @@ void run_text_toolbar_command(std::uint64_t wparam);
 // calls). It needs nothing of the overlay's state: the host may deliver
 // the event while a step of the overlay holds it. Nothing happens when
 // `presentation` (the event's, null when not known) is another than the
-// edit's. The edit's mark is taken off the chart for the host's write and
-// put back at the edit's next look. A text that cannot be stored is not
-// lost unseen: what was typed goes onto the clipboard, and the user is
-// told on the chart before a save, in a message box before a close; when
-// the host takes a refusal of the close (`can_refuse`), the box asks
-// whether to close anyway, and "No" gives back_to_edit: the close is to be
-// refused, the edit goes on.
+// edit's. A text that cannot be stored is not lost unseen: what was typed
+// goes onto the clipboard, and the user is told on the chart before a
+// save, in a message box before a close; when the host takes a refusal of
+// the close (`can_refuse`), the box asks whether to close anyway, and "No"
+// gives back_to_edit: the close is to be refused, the edit goes on.
 enum class TextEditCheckpoint { save, close };
 enum class TextEditCheckpointOutcome { done, back_to_edit };
 TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispatch* presentation = nullptr,

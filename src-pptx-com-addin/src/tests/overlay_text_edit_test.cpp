@@ -977,7 +977,6 @@ TEST_F(OverlayTextEdit, OneUndoTakesBackAnEditOfSeveralHostEntriesAndTheNextGoes
         run_text_toolbar_command(command);
         pw::PumpMessages();
     };
-    std::string ref_now;  // the case's chart
     const std::vector<Case> cases = {
         {"two runs, the caret moved by a key",
          [&](const ShapePtr&) {
@@ -1012,19 +1011,6 @@ TEST_F(OverlayTextEdit, OneUndoTakesBackAnEditOfSeveralHostEntriesAndTheNextGoes
              type(U"XY");
          },
          "stored", "bold"},
-        {"a save between two runs (the deck written without the edit's mark)",
-         [&](const ShapePtr&) {
-             type(U"ab");
-             wait_ms(150);
-             const std::string mark = group_of(ref_now)->tags.get("KGTEXTEDIT");
-             ASSERT_NE(mark, "");
-             (void)app->fire_presentation_event(kEventPresentationBeforeSave, pres, true);
-             EXPECT_EQ(group_of(ref_now)->tags.get("KGTEXTEDIT"), "") << "what the host writes";
-             key(vk::left);
-             EXPECT_EQ(group_of(ref_now)->tags.get("KGTEXTEDIT"), mark) << "back before the key";
-             type(U"XY");
-         },
-         "stored"},
         {"Bold pressed twice", [&](const ShapePtr&) { bar_press(1), bar_press(1); }, "unchanged"},
         {"Larger, then Smaller", [&](const ShapePtr&) { bar_press(4), bar_press(3); }, "unchanged"},
     };
@@ -1034,7 +1020,6 @@ TEST_F(OverlayTextEdit, OneUndoTakesBackAnEditOfSeveralHostEntriesAndTheNextGoes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto [ref, group] = insert(bar(1), {20, 20});
-        ref_now = ref;
         const Json before = shapes();
         ASSERT_EQ(before.size(), 1u);
         ASSERT_TRUE(install_overlay(app_obj.get()));
