@@ -1,10 +1,39 @@
 #include "platform/desktop_theme/desktop_theme.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "base/ascii_text.h"
 
 namespace kg::platform {
+
+namespace {
+
+class NoChanges final : public DesktopThemeChanges {
+public:
+    bool wait() override {
+        std::unique_lock lock(mutex_);
+        stopped_cv_.wait(lock, [&] { return stopped_; });
+        return false;
+    }
+    void stop() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        stopped_cv_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stopped_cv_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<DesktopThemeChanges> no_desktop_theme_changes() { return std::make_shared<NoChanges>(); }
 
 DesktopTheme theme_of_color_scheme(std::string_view setting) {
     setting = trim_ascii_space(setting);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,19 +11,41 @@ namespace kg::platform {
 
 enum class DesktopTheme : std::uint8_t { Light = 0, Dark = 1, Unknown = 2 };
 
+// The desktop's word that its preference may have changed, heard on the
+// thread that watches it.
+class DesktopThemeChanges {
+public:
+    virtual ~DesktopThemeChanges() = default;
+    // Blocks until the desktop tells of a change (true: the preference is to
+    // be read again) or stop() is called (false). Costs nothing while it
+    // waits.
+    virtual bool wait() = 0;
+    // From any thread: the wait under way, and every later one, returns
+    // false at once.
+    virtual void stop() = 0;
+};
+
+// Changes of a desktop that tells of none: each wait lasts until stop().
+std::shared_ptr<DesktopThemeChanges> no_desktop_theme_changes();
+
 class DesktopThemeSource {
 public:
     virtual ~DesktopThemeSource() = default;
     // The preference now; may run a short external query, so callers ask
     // from a worker thread.
     virtual DesktopTheme read() = 0;
+    // Starts listening for the desktop's changes; a change after this
+    // returns is heard by its wait(). By default the desktop tells of none.
+    virtual std::shared_ptr<DesktopThemeChanges> listen() { return no_desktop_theme_changes(); }
 };
 
 // The machine's source. Linux: GTK_THEME naming a ":dark" variant, else, in
 // a desktop session, the desktop portal's colour scheme
 // (`portal_color_scheme` on the session bus), else GNOME's (`gsettings get
 // org.gnome.desktop.interface color-scheme`: 'prefer-dark' is dark), else
-// light.
+// light. It listens to the portal's SettingChanged signal where the portal
+// decides (`portal_setting_changes`); a GTK_THEME that decides, or no
+// desktop session, tells of no change.
 DesktopThemeSource& machine_desktop_theme();
 
 // The XDG desktop portal's colour scheme: `org.freedesktop.appearance`
@@ -31,6 +54,18 @@ DesktopThemeSource& machine_desktop_theme();
 // dark) is dark, 2 (prefer light) light; 0 (no preference), another value,
 // no bus, no portal or no such setting: unknown.
 DesktopTheme portal_color_scheme(const std::string& bus_address, int timeout_ms = 5000);
+
+// The portal's word of a change of `org.freedesktop.appearance`
+// `color-scheme` on the bus at `bus_address`: one connection kept open,
+// subscribed to org.freedesktop.portal.Settings's SettingChanged of that
+// setting and to the portal's coming and going (either is a change), each
+// call answered within `timeout_ms`. The subscription is made before this
+// returns. While the bus cannot be reached (it went away, or was not there
+// at the start) it is tried again after 1 s, then twice as long each time
+// up to `max_backoff_ms`; a connection made again is a change (one may have
+// been missed). An empty address tells of no change.
+std::shared_ptr<DesktopThemeChanges> portal_setting_changes(const std::string& bus_address, int timeout_ms = 5000,
+                                                            int max_backoff_ms = 60'000);
 
 // What a colour-scheme setting's text says ("'prefer-dark'" → dark,
 // "'prefer-light'" and "'default'" → light, anything else unknown).

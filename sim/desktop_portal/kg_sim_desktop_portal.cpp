@@ -6,11 +6,18 @@
 // the last line again once they run out), writes each call it was given to
 // CALLS as a JSON line, answers each read of the colour scheme with the
 // number the file SCHEME holds then (0 none, 1 dark, 2 light; no file or no
-// number: no such setting), and ends (with its bus) on SIGTERM or SIGINT.
+// number: no such setting) and tells of each write of SCHEME with the
+// portal's SettingChanged signal, as a desktop tells of its change, and ends
+// (with its bus) on SIGTERM or SIGINT.
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -80,8 +87,38 @@ int main(int argc, char** argv) {
             if (std::ifstream in(path); in >> scheme) return scheme;
             return std::nullopt;
         });
+    // The folder of SCHEME is watched: a file written or moved in there is
+    // looked at, and a scheme it changed told of.
+    const int ends = signalfd(-1, &ending, SFD_CLOEXEC);
+    const int changes = argc == 4 ? inotify_init1(IN_CLOEXEC) : -1;
+    std::string scheme_name;
+    if (changes >= 0) {
+        const std::filesystem::path scheme = std::filesystem::absolute(argv[3]);
+        scheme_name = scheme.filename().string();
+        if (inotify_add_watch(changes, scheme.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+            std::cerr << "kg-sim-desktop-portal: cannot watch the folder of " << argv[3] << "\n";
+            return 1;
+        }
+    }
     std::cout << "bus " << (*bus)->address() << std::endl;
-    int signal = 0;
-    sigwait(&ending, &signal);
-    return 0;
+    if (ends < 0) {
+        int signal = 0;
+        sigwait(&ending, &signal);
+        return 0;
+    }
+    for (;;) {
+        pollfd waits[2] = {{ends, POLLIN, 0}, {changes, POLLIN, 0}};
+        if (poll(waits, changes >= 0 ? 2 : 1, -1) < 0) continue;
+        if (waits[0].revents & POLLIN) return 0;
+        if (!(waits[1].revents & POLLIN)) continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t n = read(changes, events, sizeof events);
+        bool ours = false;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            if (e->len > 0 && scheme_name == e->name) ours = true;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+        if (ours) (*portal)->announce_color_scheme();
+    }
 }

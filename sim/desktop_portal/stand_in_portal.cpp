@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "base/file_replace.h"
 #include "base/random_text.h"
@@ -172,6 +173,24 @@ DBusMessage* settings_reply(DBusMessage* call, std::optional<std::uint32_t> sche
     return reply;
 }
 
+// The portal's SettingChanged signal of the colour scheme: (s namespace,
+// s key, v value).
+DBusMessage* setting_changed_signal(std::uint32_t scheme) {
+    DBusMessage* m = dbus_message_new_signal(kPortalPath, kSettings, "SettingChanged");
+    if (!m) return nullptr;
+    const char* space = "org.freedesktop.appearance";
+    const char* key = "color-scheme";
+    DBusMessageIter args, value;
+    dbus_message_iter_init_append(m, &args);
+    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &space);
+    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &key);
+    dbus_message_iter_open_container(&args, DBUS_TYPE_VARIANT, "u", &value);
+    const dbus_uint32_t v = scheme;
+    dbus_message_iter_append_basic(&value, DBUS_TYPE_UINT32, &v);
+    dbus_message_iter_close_container(&args, &value);
+    return m;
+}
+
 }  // namespace
 
 // --- The bus ----------------------------------------------------------------
@@ -299,6 +318,12 @@ std::vector<ChooserCall> StandInPortal::calls() const {
 void StandInPortal::set_color_scheme(std::optional<std::uint32_t> scheme) {
     std::lock_guard lock(mutex_);
     color_scheme_ = scheme;
+    ++announcements_;
+}
+
+void StandInPortal::announce_color_scheme() {
+    std::lock_guard lock(mutex_);
+    ++announcements_;
 }
 
 void StandInPortal::on_color_scheme(std::function<std::optional<std::uint32_t>()> read) {
@@ -309,6 +334,19 @@ void StandInPortal::on_color_scheme(std::function<std::optional<std::uint32_t>()
 void StandInPortal::serve() {
     DBusConnection* c = bus_->c;
     while (!stop_ && dbus_connection_read_write(c, 20)) {
+        std::size_t announce = 0;
+        std::optional<std::uint32_t> scheme;
+        {
+            std::lock_guard lock(mutex_);
+            announce = std::exchange(announcements_, 0);
+            if (announce) scheme = on_color_scheme_ ? on_color_scheme_() : color_scheme_;
+        }
+        if (announce && scheme)
+            if (DBusMessage* signal = setting_changed_signal(*scheme)) {
+                dbus_connection_send(c, signal, nullptr);
+                dbus_message_unref(signal);
+                dbus_connection_flush(c);
+            }
         while (DBusMessage* m = dbus_connection_pop_message(c)) {
             if (dbus_message_is_method_call(m, kSettings, "Read")) {
                 std::optional<std::uint32_t> scheme;

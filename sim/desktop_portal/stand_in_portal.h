@@ -72,10 +72,14 @@ public:
     // What Settings.Read answers for `org.freedesktop.appearance`
     // `color-scheme` (0 no preference, 1 dark, 2 light), in a variant of
     // its own as the portal answers; none (the start): the error a portal
-    // without the setting gives.
+    // without the setting gives. A scheme set is told of with the portal's
+    // SettingChanged signal, as a desktop tells of its change.
     void set_color_scheme(std::optional<std::uint32_t> scheme);
     // Each Read answered by `read` instead (on the portal's thread).
     void on_color_scheme(std::function<std::optional<std::uint32_t>()> read);
+    // SettingChanged with the scheme a Read would answer now (nothing while
+    // there is none), sent from the portal's thread.
+    void announce_color_scheme();
 
 private:
     StandInPortal() = default;
@@ -91,6 +95,7 @@ private:
     std::vector<ChooserCall> calls_;
     std::optional<std::uint32_t> color_scheme_;
     std::function<std::optional<std::uint32_t>()> on_color_scheme_;
+    std::size_t announcements_ = 0;  // SettingChanged signals waiting to go
 };
 
 }  // namespace kg::sim::desktop_portal

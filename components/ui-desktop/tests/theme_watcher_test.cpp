@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "components/ui-desktop/tests/full_ribbon_desk.h"
@@ -9,35 +13,75 @@ namespace kg::sheet::ui {
 
 namespace {
 
-struct ScriptedTheme : platform::DesktopThemeSource {
+// A desktop whose word of a change the test gives; it counts the watcher's
+// reads and keeps how many waits the watcher has begun, so the test sees
+// when the reports before a wait have all been sent.
+struct ScriptedTheme : platform::DesktopThemeSource, platform::DesktopThemeChanges,
+                       std::enable_shared_from_this<ScriptedTheme> {
     std::vector<DesktopTheme> readings;
-    std::size_t next = 0;
-    DesktopTheme read() override { return readings[std::min(next++, readings.size() - 1)]; }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t reads = 0, waits = 0, words = 0;
+    bool stopped = false;
+
+    DesktopTheme read() override {
+        std::lock_guard lock(mutex);
+        return readings[std::min(reads++, readings.size() - 1)];
+    }
+    std::shared_ptr<platform::DesktopThemeChanges> listen() override { return shared_from_this(); }
+    bool wait() override {
+        std::unique_lock lock(mutex);
+        const std::size_t word = ++waits;
+        changed.notify_all();
+        changed.wait(lock, [&] { return stopped || words >= word; });
+        return !stopped;
+    }
+    void stop() override {
+        std::lock_guard lock(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+    void tell() {
+        std::lock_guard lock(mutex);
+        ++words;
+        changed.notify_all();
+    }
+    void until_waiting(std::size_t n) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return waits >= n; });
+    }
 };
 
 }  // namespace
 
-TEST(ThemeWatcher, ReportsChangesAndEndsWhenTheWindowLetsGo) {
+// The watcher reads the desktop once, then only when the desktop tells of a
+// change, reports only a changed reading, and its thread ends when the
+// window lets go of the channel while it listens.
+TEST(ThemeWatcher, ReadsOnTheDesktopsWordAndEndsWhenTheWindowLetsGo) {
     auto channel = std::make_shared<ThemeChannel>();
     std::optional<ThemeWatcher> watcher(ThemeWatcher{channel});
-    ScriptedTheme source;
-    source.readings = {DesktopTheme::Light, DesktopTheme::Light, DesktopTheme::Dark, DesktopTheme::Dark};
-    int sleeps = 0;
-    run_theme_watcher(*channel, source, 4000, [&](double ms) {
-        EXPECT_EQ(ms, 4000);
-        ++sleeps;
-        if (sleeps == 1) {
-            EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Light);  // the first reading
-        }
-        if (sleeps == 2) {
-            EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Unknown);  // unchanged: nothing sent
-        }
-        if (sleeps == 3) {
-            EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Dark);
-            watcher.reset();
-        }
-    });
-    EXPECT_EQ(sleeps, 3);
+    auto source = std::make_shared<ScriptedTheme>();
+    source->readings = {DesktopTheme::Light, DesktopTheme::Light, DesktopTheme::Dark};
+    std::thread thread([&] { run_theme_watcher(*channel, *source); });
+    source->until_waiting(1);
+    EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Light);  // the first reading
+    source->tell();
+    source->until_waiting(2);
+    EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Unknown);  // unchanged: nothing sent
+    source->tell();
+    source->until_waiting(3);
+    EXPECT_EQ(latest_desktop_theme(watcher), DesktopTheme::Dark);
+    watcher.reset();  // stops the listening: the thread ends
+    thread.join();
+    EXPECT_EQ(source->reads, 3u) << "read once and at each word, never in between";
+
+    // A window gone before the first reading: nothing is read.
+    auto gone = std::make_shared<ThemeChannel>();
+    gone->receiver_alive = false;
+    auto unread = std::make_shared<ScriptedTheme>();
+    unread->readings = {DesktopTheme::Dark};
+    run_theme_watcher(*gone, *unread);
+    EXPECT_EQ(unread->reads, 0u);
 }
 
 // The desktop's theme as the watcher reports it is the window's system

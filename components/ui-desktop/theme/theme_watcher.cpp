@@ -1,18 +1,19 @@
 #include "components/ui-desktop/theme/theme_watcher.h"
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "platform/thread/thread.h"
 
 namespace kg::sheet::ui {
 
 ThemeWatcher::~ThemeWatcher() {
     if (!channel_) return;
-    std::lock_guard lock(channel_->mutex);
-    channel_->receiver_alive = false;
-    channel_->reports.clear();
+    std::shared_ptr<platform::DesktopThemeChanges> changes;
+    {
+        std::lock_guard lock(channel_->mutex);
+        channel_->receiver_alive = false;
+        channel_->reports.clear();
+        changes = std::move(channel_->changes);
+    }
+    if (changes) changes->stop();
 }
 
 DesktopTheme ThemeWatcher::latest() {
@@ -38,16 +39,17 @@ bool send_theme_report(ThemeChannel& channel, DesktopTheme theme) {
     return true;
 }
 
-void run_theme_watcher(ThemeChannel& channel, platform::DesktopThemeSource& source, double period_ms,
-                       const std::function<void(double)>& sleep_ms) {
+void run_theme_watcher(ThemeChannel& channel, platform::DesktopThemeSource& source) {
+    // Listening first: a change while the first reading is made is heard.
+    const std::shared_ptr<platform::DesktopThemeChanges> changes = source.listen();
+    {
+        std::lock_guard lock(channel.mutex);
+        if (!channel.receiver_alive) return;
+        channel.changes = changes;
+    }
     DesktopTheme last = source.read();
     if (!send_theme_report(channel, last)) return;
-    for (;;) {
-        sleep_ms(period_ms);
-        {
-            std::lock_guard lock(channel.mutex);
-            if (!channel.receiver_alive) return;
-        }
+    while (changes->wait()) {
         const DesktopTheme now = source.read();
         if (now == last) continue;
         last = now;
@@ -58,9 +60,7 @@ void run_theme_watcher(ThemeChannel& channel, platform::DesktopThemeSource& sour
 std::optional<ThemeWatcher> spawn_theme_watcher_thread(platform::DesktopThemeSource& source) {
     auto channel = std::make_shared<ThemeChannel>();
     auto started = platform::start_detached_thread("cellforge-desktop-theme", [channel, &source] {
-        run_theme_watcher(*channel, source, 4000, [](double ms) {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
-        });
+        run_theme_watcher(*channel, source);
     });
     if (!started) return std::nullopt;
     return ThemeWatcher(std::move(channel));

@@ -1,12 +1,13 @@
-// The desktop theme watcher: a thread ("cellforge-desktop-theme") that reads
-// the desktop's light or dark preference at start and every 4 seconds, and
-// reports each change through a channel the window drains once per frame
-// without blocking; a report wakes the window (an idle one sleeps until
-// input) to take it. It ends when the window drops its end of the channel.
+// The desktop theme watcher: a thread ("cellforge-desktop-theme") that
+// listens for the desktop's word of a change of its light or dark
+// preference, reads the preference at start and again at each such word,
+// and reports each change through a channel the window drains once per
+// frame without blocking; a report wakes the window (an idle one sleeps
+// until input) to take it. It ends as soon as the window drops its end of
+// the channel: that stops its listening.
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,8 @@ struct ThemeChannel {
     bool receiver_alive = true;
     // The window a report wakes, once it has one.
     std::optional<toolkit::RepaintHandle> wake;
+    // The watcher's listening, which the receiver's going stops.
+    std::shared_ptr<platform::DesktopThemeChanges> changes;
 };
 
 // The window's end of the channel; dropping it ends the watcher.
@@ -44,10 +47,10 @@ private:
 
 // Sends a report and wakes the window; false when the receiver is gone.
 bool send_theme_report(ThemeChannel& channel, DesktopTheme theme);
-// The watcher's body: sends the first reading, then every `period_ms` a
-// changed reading, until a send finds the receiver gone. `sleep_ms` waits.
-void run_theme_watcher(ThemeChannel& channel, platform::DesktopThemeSource& source, double period_ms,
-                       const std::function<void(double)>& sleep_ms);
+// The watcher's body: listens, sends the first reading, then a reading
+// changed at a word of the desktop's, until the listening stops or a send
+// finds the receiver gone.
+void run_theme_watcher(ThemeChannel& channel, platform::DesktopThemeSource& source);
 // Starts the watcher thread; none when the thread cannot start.
 std::optional<ThemeWatcher> spawn_theme_watcher_thread(platform::DesktopThemeSource& source);
 DesktopTheme latest_desktop_theme(std::optional<ThemeWatcher>& watcher);

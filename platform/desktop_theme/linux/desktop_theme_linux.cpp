@@ -1,5 +1,11 @@
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <optional>
 
 #include "platform/desktop_theme/desktop_theme.h"
@@ -26,17 +32,28 @@ std::optional<std::uint32_t> uint_of(DBusMessageIter* it, int depth = 0) {
 }
 
 
+// A GTK_THEME naming a theme decides it (the variable does not change
+// while the program runs).
+std::optional<DesktopTheme> gtk_theme_choice() {
+    if (const char* gtk = std::getenv("GTK_THEME")) {
+        if (const DesktopTheme t = theme_of_gtk_theme(gtk); t != DesktopTheme::Unknown) return t;
+    }
+    return std::nullopt;
+}
+
+// The desktop's settings live in its session: without one (no session bus,
+// no runtime folder) there is nothing to ask.
+bool in_desktop_session() {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (bus && *bus) || (runtime && *runtime);
+}
+
 class LinuxDesktopTheme final : public DesktopThemeSource {
 public:
     DesktopTheme read() override {
-        if (const char* gtk = std::getenv("GTK_THEME")) {
-            if (const DesktopTheme t = theme_of_gtk_theme(gtk); t != DesktopTheme::Unknown) return t;
-        }
-        // The desktop's settings live in its session: without one (no
-        // session bus, no runtime folder) there is nothing to ask.
-        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if ((!bus || !*bus) && (!runtime || !*runtime)) return DesktopTheme::Light;
+        if (const auto t = gtk_theme_choice()) return *t;
+        if (!in_desktop_session()) return DesktopTheme::Light;
         if (const std::string address = session_bus_address(); !address.empty()) {
             if (const DesktopTheme t = portal_color_scheme(address); t != DesktopTheme::Unknown) return t;
         }
@@ -49,6 +66,133 @@ public:
         }
         return DesktopTheme::Light;
     }
+
+    std::shared_ptr<DesktopThemeChanges> listen() override {
+        if (gtk_theme_choice() || !in_desktop_session()) return no_desktop_theme_changes();
+        return portal_setting_changes(session_bus_address());
+    }
+};
+
+constexpr const char* kSettings = "org.freedesktop.portal.Settings";
+constexpr const char* kAppearance = "org.freedesktop.appearance";
+constexpr const char* kColorScheme = "color-scheme";
+
+// Whether a message popped from the bus tells of a change: the portal's
+// SettingChanged of the colour scheme, or the portal's name changing hands
+// (a portal started or gone reads differently). The signal's value is not
+// taken: the setting is read again from the portal, so a signal sent by
+// another program only costs a read.
+bool tells_of_change(DBusMessage* m) {
+    const char* first = nullptr;
+    const char* second = nullptr;
+    if (dbus_message_is_signal(m, kSettings, "SettingChanged"))
+        return dbus_message_get_args(m, nullptr, DBUS_TYPE_STRING, &first, DBUS_TYPE_STRING, &second,
+                                     DBUS_TYPE_INVALID) &&
+               std::strcmp(first, kAppearance) == 0 && std::strcmp(second, kColorScheme) == 0;
+    if (dbus_message_is_signal(m, "org.freedesktop.DBus", "NameOwnerChanged"))
+        return dbus_message_get_args(m, nullptr, DBUS_TYPE_STRING, &first, DBUS_TYPE_INVALID) &&
+               std::strcmp(first, session_bus::kPortalName) == 0;
+    return false;
+}
+
+class PortalSettingChanges final : public DesktopThemeChanges {
+public:
+    PortalSettingChanges(std::string address, int timeout_ms, int max_backoff_ms)
+        : address_(std::move(address)),
+          timeout_ms_(timeout_ms),
+          max_backoff_ms_(std::max(max_backoff_ms, 1)),
+          stop_fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        if (!address_.empty() && !subscribe()) backoff_ms_ = first_backoff();
+    }
+    ~PortalSettingChanges() override {
+        if (stop_fd_ >= 0) close(stop_fd_);
+    }
+    PortalSettingChanges(const PortalSettingChanges&) = delete;
+    PortalSettingChanges& operator=(const PortalSettingChanges&) = delete;
+
+    bool wait() override {
+        for (;;) {
+            if (stopped()) return false;
+            if (!bus_) {
+                // Nothing to listen to: the wait lasts until the stop.
+                if (address_.empty()) {
+                    (void)wait_readable(-1, -1);
+                    return false;
+                }
+                if (!wait_readable(-1, backoff_ms_)) return false;
+                if (subscribe()) return true;  // a change may have come meanwhile
+                backoff_ms_ = std::min(backoff_ms_ * 2, max_backoff_ms_);
+                continue;
+            }
+            DBusConnection* c = bus_->connection;
+            // What came with the calls or since the last look, then the bus's
+            // socket waited for.
+            bool changed = false;
+            (void)dbus_connection_read_write(c, 0);
+            while (DBusMessage* raw = dbus_connection_pop_message(c)) {
+                session_bus::Message m(raw);
+                changed = tells_of_change(m.m) || changed;
+            }
+            if (!dbus_connection_get_is_connected(c)) {
+                bus_.reset();
+                backoff_ms_ = first_backoff();
+                continue;
+            }
+            if (changed) return true;
+            int fd = -1;
+            if (!dbus_connection_get_unix_fd(c, &fd) || fd < 0) {
+                bus_.reset();
+                backoff_ms_ = first_backoff();
+                continue;
+            }
+            if (!wait_readable(fd, -1)) return false;
+        }
+    }
+
+    void stop() override {
+        const std::uint64_t one = 1;
+        while (stop_fd_ >= 0 && write(stop_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    int first_backoff() const { return std::min(1000, max_backoff_ms_); }
+
+    bool stopped() const {
+        pollfd p{stop_fd_, POLLIN, 0};
+        return stop_fd_ < 0 || poll(&p, 1, 0) > 0;
+    }
+
+    // Waits until `fd` (none when negative) can be read, at most
+    // `timeout_ms` (none when negative); false when stopped.
+    bool wait_readable(int fd, int timeout_ms) {
+        pollfd p[2] = {{stop_fd_, POLLIN, 0}, {fd, POLLIN, 0}};
+        for (;;) {
+            const int n = poll(p, fd >= 0 ? 2 : 1, timeout_ms);
+            if (n < 0 && errno == EINTR) continue;
+            return !(n > 0 && (p[0].revents & POLLIN));
+        }
+    }
+
+    bool subscribe() {
+        auto bus = std::make_unique<session_bus::Connection>();
+        if (!session_bus::connect(*bus, address_, timeout_ms_)) return false;
+        const std::string setting = "type='signal',sender='" + std::string(session_bus::kPortalName) +
+                                    "',interface='" + kSettings + "',member='SettingChanged',arg0='" + kAppearance +
+                                    "',arg1='" + kColorScheme + "'";
+        const std::string owner = "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                                  "member='NameOwnerChanged',arg0='" + std::string(session_bus::kPortalName) + "'";
+        for (const std::string& rule : {setting, owner})
+            if (!session_bus::add_match(bus->connection, rule, timeout_ms_)) return false;
+        bus_ = std::move(bus);
+        return true;
+    }
+
+    std::string address_;
+    int timeout_ms_, max_backoff_ms_;
+    int stop_fd_;
+    std::unique_ptr<session_bus::Connection> bus_;
+    int backoff_ms_ = 1000;
 };
 
 }  // namespace
@@ -70,6 +214,11 @@ DesktopTheme portal_color_scheme(const std::string& bus_address, int timeout_ms)
     if (scheme == 1u) return DesktopTheme::Dark;
     if (scheme == 2u) return DesktopTheme::Light;
     return DesktopTheme::Unknown;
+}
+
+std::shared_ptr<DesktopThemeChanges> portal_setting_changes(const std::string& bus_address, int timeout_ms,
+                                                            int max_backoff_ms) {
+    return std::make_shared<PortalSettingChanges>(bus_address, timeout_ms, max_backoff_ms);
 }
 
 DesktopThemeSource& machine_desktop_theme() {

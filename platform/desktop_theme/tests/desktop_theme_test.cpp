@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 #include "platform/desktop_theme/desktop_theme.h"
 #include "sim/desktop_portal/stand_in_portal.h"
@@ -48,6 +49,46 @@ TEST(DesktopTheme, ThePortalsColourSchemeGivesTheTheme) {
     }
     EXPECT_EQ(portal_color_scheme(""), DesktopTheme::Unknown);
     EXPECT_EQ(portal_color_scheme("unix:path=/nonexistent/bus"), DesktopTheme::Unknown);
+}
+
+// Listening on the bus: a portal coming onto it, going and a scheme it
+// tells of are each a word of a change, with no read in between; the
+// reading after a word gives the new scheme.
+TEST(DesktopTheme, ThePortalsSignalsAreWordsOfAChange) {
+    auto bus = sim::desktop_portal::PrivateBus::start();
+    ASSERT_TRUE(bus) << bus.error().message;
+    const std::shared_ptr<DesktopThemeChanges> changes = portal_setting_changes((*bus)->address());
+    auto portal = sim::desktop_portal::StandInPortal::start((*bus)->address());
+    ASSERT_TRUE(portal) << portal.error().message;
+    EXPECT_TRUE(changes->wait()) << "the portal came";
+    for (const auto& [scheme, want] : {std::pair{1u, DesktopTheme::Dark}, std::pair{2u, DesktopTheme::Light}}) {
+        (*portal)->set_color_scheme(scheme);
+        EXPECT_TRUE(changes->wait()) << scheme;
+        EXPECT_EQ(portal_color_scheme((*bus)->address()), want) << scheme;
+    }
+    portal->reset();
+    EXPECT_TRUE(changes->wait()) << "the portal went";
+}
+
+// A stop ends a wait from another thread, whatever it waits on: nothing
+// (no bus named), a bus that answers, one gone (tried again and again).
+TEST(DesktopTheme, AStopEndsTheWaitForTheDesktopsWord) {
+    auto bus = sim::desktop_portal::PrivateBus::start();
+    auto ended = sim::desktop_portal::PrivateBus::start();
+    ASSERT_TRUE(bus) << bus.error().message;
+    ASSERT_TRUE(ended) << ended.error().message;
+    const std::shared_ptr<DesktopThemeChanges> nothing = portal_setting_changes("");
+    const std::shared_ptr<DesktopThemeChanges> live = portal_setting_changes((*bus)->address(), 5000, 20);
+    const std::shared_ptr<DesktopThemeChanges> gone = portal_setting_changes((*ended)->address(), 5000, 20);
+    ended->reset();
+    for (const auto& changes : {nothing, live, gone}) {
+        bool heard = true;
+        std::thread waiting([&] { heard = changes->wait(); });
+        changes->stop();
+        waiting.join();
+        EXPECT_FALSE(heard);
+        EXPECT_FALSE(changes->wait()) << "stopped for good";
+    }
 }
 
 }  // namespace kg::platform

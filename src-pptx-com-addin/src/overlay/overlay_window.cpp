@@ -154,6 +154,9 @@ Result<void> install_overlay(IDispatch* application) {
 }
 
 void destroy_overlay() {
+    // A text edit under way ends first, as its end message ends it: the
+    // chart is left stored or as it was, and keeps no mark of the edit.
+    end_overlay_text_edit_before_teardown();
     std::optional<OverlayState> state = take_overlay_state();
     if (!state) return;
     // Nothing of this overlay's drags, gestures, menu or toolbar presses

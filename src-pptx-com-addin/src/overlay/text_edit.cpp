@@ -1261,7 +1261,27 @@ void request_overlay_text_edit_end(TextEditRecord::End kind, std::string_view re
     post_text_edit_end();
 }
 
-void end_overlay_text_edit() {
+namespace {
+
+// The end; `then_sync`: the overlay follows the chart after it (not when
+// the overlay is going away).
+void finish_overlay_text_edit(bool then_sync);
+
+}  // namespace
+
+void end_overlay_text_edit() { finish_overlay_text_edit(true); }
+
+void end_overlay_text_edit_before_teardown() {
+    if (!text_edit_cell().edit) return;
+    // Kind by whether the host began editing the text (a request made
+    // before stays).
+    if (text_edit_active()) set_text_edit_end_request("the overlay went away");
+    finish_overlay_text_edit(false);
+}
+
+namespace {
+
+void finish_overlay_text_edit(bool then_sync) {
     if (!with_overlay_state([](OverlayState&) {})) {
         // Busy or absent: the end comes again.
         if (overlay_state_present()) post_text_edit_end();
@@ -1466,9 +1486,11 @@ void end_overlay_text_edit() {
     }
     with_overlay_state([&](OverlayState& s) {
         s.painted_items.reset();
-        if (!s.dragging) request_sync(s, ref, "text_edit");
+        if (then_sync && !s.dragging) request_sync(s, ref, "text_edit");
     });
 }
+
+}  // namespace
 
 void run_text_toolbar_command(std::uint64_t wparam) {
     const auto command = decode_toolbar_command(wparam);

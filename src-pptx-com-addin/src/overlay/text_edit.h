@@ -118,6 +118,15 @@ void request_overlay_text_edit_end(TextEditRecord::End kind, std::string_view re
 // syncs the overlay.
 void end_overlay_text_edit();
 
+// The overlay is going away (its window closed, the add-in unloaded, the
+// user signed out): a running edit ends now as the end message ends it,
+// asked to end "the overlay went away" (stored once the host edits the
+// text, else cancelled; an end asked for before keeps its kind), and its
+// mark is taken off the chart; the overlay does not follow the chart after
+// it. Nothing without an edit; while the overlay's state is held the end is
+// posted as the end message does.
+void end_overlay_text_edit_before_teardown();
+
 // The watch's tick: the host's selection followed (editing began, the text
 // was left), the caret put in by hand when the host ignored the press, the
 // typing followed; the end when one was asked for.

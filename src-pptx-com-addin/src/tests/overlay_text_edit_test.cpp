@@ -839,6 +839,34 @@ TEST_F(OverlayTextEdit, AnEditWhoseDeckWasClosedEndsWithARefusal) {
     EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the copy does not take the text";
 }
 
+// The overlay going away mid-edit (the add-in unloaded, the user signed
+// out) ends the edit first, as its end message would: the typed text is
+// stored, or an end asked for as a cancel before keeps its kind and puts
+// the start text back; either way the chart keeps no mark of the edit.
+TEST_F(OverlayTextEdit, TheOverlayGoingAwayEndsTheEditAndLeavesNoMark) {
+    for (const bool cancel_asked : {false, true}) {
+        SCOPED_TRACE(cancel_asked ? "a cancel asked for" : "editing");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        const std::string start = title_of(ref)->text->text();
+        edit_and_type(group, U"Gone");
+        wait_ms(150);
+        ASSERT_NE(group_of(ref)->tags.get("KGTEXTEDIT"), "");
+        if (cancel_asked) set_text_edit_end_request("the test cancels it", TextEditRecord::End::cancel);
+        destroy_overlay();
+        EXPECT_FALSE(overlay_text_edit_running());
+        EXPECT_TRUE(logged(cancel_asked ? "title of " + ref + " cancelled: the test cancels it"
+                                        : "title of " + ref + " stored (1 writes; the overlay went away)"));
+        EXPECT_EQ(group_of(ref)->tags.get("KGTEXTEDIT"), "");
+        const auto doc = read_native_chart_record(app_obj.get(), ref);
+        ASSERT_TRUE(doc.ok());
+        EXPECT_EQ((*doc)["document"]["title"]["text"].get<std::string>().find("Gone") != std::string::npos, !cancel_asked);
+        if (cancel_asked) {
+            EXPECT_EQ(title_of(ref)->text->text(), start);
+        }
+        slide1->shapes.clear();
+    }
+}
+
 TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
     // The text cannot be stored before the close: the box asks, and No
     // refuses the close; the edit goes on and its end stores the text.
