@@ -115,10 +115,12 @@ double combo_list_width(const toolkit::Ui& ui, std::span<const ComboOption> opti
     double widest = 0;
     for (const ComboOption& o : options) widest = std::max(widest, ui.ctx().layout_text(o.label, font)->size().width);
     double width = widest + 2 * ui.style().spacing.button_padding.x;
-    // Room for the scroll bar beside the rows when they outgrow the list.
-    if (static_cast<double>(options.size()) * kComboRowHeight > kComboListHeight) width += toolkit::kScrollBarWidth + 2;
-    // On a narrow screen the list keeps inside it, with the pop-up's frame.
+    // Room for the scroll bar beside the rows when they outgrow the list
+    // (a row is at least as high as any control).
     const toolkit::Spacing& spacing = ui.style().spacing;
+    const double row = std::max(kComboRowHeight, spacing.interact_size_y);
+    if (static_cast<double>(options.size()) * row > kComboListHeight) width += toolkit::kScrollBarWidth + 2;
+    // On a narrow screen the list keeps inside it, with the pop-up's frame.
     const double screen = ui.ctx().screen_rect().width - 2 * (spacing.menu_margin + spacing.window_margin);
     return std::max(0.0, std::min({std::max(width, kComboListMinWidth), kComboListMaxWidth, screen}));
 }
