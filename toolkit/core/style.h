@@ -48,6 +48,9 @@ struct Visuals {
     double window_rounding = 6;
     double menu_rounding = 6;
     StrokeStyle window_stroke;
+    // The ring of an unchecked checkbox or radio button (hovered or pressed
+    // it takes the text's colour); invisible: the widget's own outline.
+    StrokeStyle check_stroke;
     Color popup_shadow{0, 0, 0, 0.16f};
     Color text_color() const { return noninteractive.fg_stroke.color; }
     static Visuals light();

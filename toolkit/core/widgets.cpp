@@ -22,6 +22,15 @@ StrokeStyle outline_of(const Ui& ui, const Response& r) {
     return s.visible() ? s : StrokeStyle{1, ui.visuals().open.bg_stroke.color};
 }
 
+// The ring of an unchecked box: the theme's own ring colour where it has
+// one, so the box stands out from the dialog behind it.
+StrokeStyle box_outline_of(const Ui& ui, const Response& r) {
+    const StrokeStyle ring = ui.visuals().check_stroke;
+    if (!ring.visible() || !r.enabled) return outline_of(ui, r);
+    const WidgetVisuals& wv = ui.widget_visuals(r);
+    return &wv == &ui.visuals().inactive ? ring : StrokeStyle{ring.width, wv.fg_stroke.color};
+}
+
 double round_to(double v, int decimals) {
     if (decimals < 0 || decimals > 12 || !std::isfinite(v)) return v;
     const double f = std::pow(10.0, decimals);
@@ -104,7 +113,7 @@ Response checkbox(Ui& ui, bool& checked, const std::string& text, const std::opt
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     p.rect_filled(row.icon, 2, checked ? ui.visuals().selection_stroke.color : ui.visuals().extreme_bg_color);
-    p.rect_stroke(row.icon, 2, checked ? ui.visuals().selection_stroke : outline_of(ui, r));
+    p.rect_stroke(row.icon, 2, checked ? ui.visuals().selection_stroke : box_outline_of(ui, r));
     if (checked) {
         const Rect b = row.icon;
         Stroke tick = StrokeStyle{2, Color::rgb(0xFFFFFF)}.stroke();
@@ -162,7 +171,7 @@ Response radio_button(Ui& ui, bool selected, const std::string& text) {
     const Painter p = ui.painter();
     const Point c{row.icon.x + kIconSize / 2, row.icon.y + kIconSize / 2};
     p.add(CircleShape{c, kIconSize / 2 - 0.5, ui.visuals().extreme_bg_color,
-                      (selected ? ui.visuals().selection_stroke : outline_of(ui, r)).stroke()});
+                      (selected ? ui.visuals().selection_stroke : box_outline_of(ui, r)).stroke()});
     if (selected) p.circle_filled(c, 3.5, ui.visuals().selection_stroke.color);
     paint_text(p, text, font, row.text_pos, wv.fg_stroke.color);
     WidgetInfo info{WidgetType::RadioButton, text, ui.is_enabled()};

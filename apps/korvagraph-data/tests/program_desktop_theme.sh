@@ -111,6 +111,42 @@ ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/now.png\"}}" | h
     fail "the comment card's reply field is $(pixel "$work/now.png" "$1" "$2") in the dark window"
 run review.showComments '{}'
 settle
+# An unchecked check box's box and a radio button's ring stand out from the
+# dark dialog behind them, 3:1 at least (the controls' outline, #505050 on
+# #303030, was 1.6:1): across the box's left edge, the pixel furthest from
+# the dialog's fill beside it.
+ring_contrast() {
+    local rect
+    rect=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+import json, sys
+hits = [w['rect'] for w in json.load(sys.stdin)['result'] if w['name'] == sys.argv[1] and w['role'] == sys.argv[2]]
+print(*hits[0]) if hits else sys.exit(1)" "$1" "$2") || return 1
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/box.png\"}}" | holds '"width":1440' || return 1
+    local x y; read -r x y < <(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print(int(l), int((t + b) / 2))" $rect)
+    local fill; fill=$(pixel "$work/box.png" $((x - 4)) "$y")
+    local best=0 c
+    for dx in -1 0 1 2; do
+        c=$(/usr/bin/python3 -c "
+import sys
+def lum(h):
+    v = [int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    v = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in v]
+    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]
+a, b = sorted((lum(sys.argv[1]), lum(sys.argv[2])))
+print(int((b + 0.05) / (a + 0.05) * 100))" "$fill" "$(pixel "$work/box.png" $((x + dx)) "$y")")
+        [ "$c" -gt "$best" ] && best=$c
+    done
+    echo "$best"
+}
+ask '{"method":"ui.dialog","params":{"name":"insertCells"}}' >/dev/null || fail "open Insert"
+eventually ring_contrast "Shift cells right" radio_button >/dev/null || fail "Insert shows no radio button"
+[ "$(ring_contrast "Shift cells right" radio_button)" -ge 300 ] ||
+    fail "an unchosen radio button's ring on the dark dialog: contrast $(ring_contrast "Shift cells right" radio_button)/100"
+ask '{"method":"ui.dialog","params":{"name":"formatCells","tab":"Protection"}}' >/dev/null || fail "open Format Cells"
+eventually ring_contrast Hidden checkbox >/dev/null || fail "Format Cells shows no Hidden check box"
+[ "$(ring_contrast Hidden checkbox)" -ge 300 ] ||
+    fail "an unchecked check box on the dark dialog: contrast $(ring_contrast Hidden checkbox)/100"
+ask '{"method":"ui.dialog.cancel"}' >/dev/null
 # The desktop turns light while the program runs.
 printf '2\n' >"$work/scheme"
 eventually title_bar_is F3F3F3 || fail "the desktop's light scheme left the window $(pixel "$work/now.png" 1100 12)"

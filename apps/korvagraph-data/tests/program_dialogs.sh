@@ -119,6 +119,25 @@ TABLE
 reply=$(ask '{"method":"ui.dialog","params":{"name":"noSuchKind"}}') && fail "noSuchKind accepted: $reply"
 case $reply in *'"error":"`name` is \"noSuchKind\": no dialog, pane or File view page has that name"'*) ;; *) fail "noSuchKind: $reply" ;; esac
 [ "$(open_dialog_line)" = "commandSearch|Search Commands||" ] || fail "noSuchKind closed the open dialog: $(open_dialog_line)"
+# The zoom dialog shows the preset equal to the sheet's zoom chosen, and
+# none where no preset is the zoom (at 100 % it showed none chosen).
+chosen_radios() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+print(",".join(w["name"] for w in json.load(sys.stdin)["result"]["widgets"] if w["role"] == "radio_button" and w["state"].get("selected")))'
+}
+radios_chosen() { [ "$(chosen_radios)" = "$1" ]; }
+for row in 100:100% 85: 50:50% 100:100%; do
+    run view.zoom "{\"percent\":${row%%:*}}"
+    dialog '{"name":"zoom"}'
+    eventually radios_chosen "${row#*:}" || fail "the zoom dialog at ${row%%:*} % shows '$(chosen_radios)' chosen, not '${row#*:}'"
+done
+# A custom percentage typed after a pick leaves the pick.
+set_field preset '"75"'
+eventually radios_chosen 75% || fail "the picked preset is not shown chosen: '$(chosen_radios)'"
+set_field percent 80
+eventually radios_chosen "" || fail "a custom 80 % shows '$(chosen_radios)' chosen"
+ask '{"method":"ui.dialog.cancel"}' >/dev/null
 # The values of forms that read the selection.
 dialog '{"name":"goalSeek"}'
 ask '{"method":"ui.inspect"}' | holds '"values":{"changing":"","set":"B3","to":"0"}' || fail "goalSeek values"

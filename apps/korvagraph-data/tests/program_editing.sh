@@ -55,6 +55,34 @@ until_reply '{"method":"ui.widgets","params":{"name":"Cell editor"}}' '"focused"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"A4"}}' '"input":"=SUM\(A1:A3\)"' "A4"
 input_of A4 | holds '"value":6' || fail "A4's value: $(input_of A4)"
+# Cells pointed at while the formula bar edits: a click after "=" enters
+# the cell's reference, the next click replaces it, one after "+" adds
+# another; a formula ending in a reference takes none, so a click enters it
+# and selects the cell clicked.
+ask '{"method":"ui.cell.click","params":{"cell":"D2"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"D2"' "D2 not selected"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":400,\"y\":$bar_y}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"formulaBar":true' "a click on the formula bar opened no edit there"
+while IFS='|' read -r typed cell text; do
+    [ -n "$typed" ] && ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$typed\"}}" >/dev/null
+    [ -n "$typed" ] && until_reply '{"method":"ui.inspect"}' '"point":true' "'$typed' in the formula bar invites no reference"
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$cell\"}}" >/dev/null
+    until_reply '{"method":"ui.inspect"}' "\"formulaBar\":true,\"point\":true,\"text\":\"${text//+/\\+}\"" "a click on $cell in the formula bar's edit"
+done <<'TABLE'
+=|A1|=A1
+|A2|=A2
++|A3|=A2+A3
+TABLE
+ask '{"method":"ui.edit.cancel"}' >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":400,\"y\":$bar_y}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"formulaBar":true' "a click on the formula bar opened no edit there"
+ask '{"method":"ui.text","params":{"text":"=A1"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"point":false,"text":"=A1"' "the formula bar did not take =A1"
+ask '{"method":"ui.cell.click","params":{"cell":"A3"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"D2"}}' '"input":"=A1"' "a click did not enter =A1"
+until_reply '{"method":"document.inspect"}' '"activeCell":"A3"' "the click did not select A3"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"D2"}}' '"input":""' "undo left D2"
 
 # 3. A reference pointed with the arrows: "=" in B1, Left points at A1.
 ask '{"method":"ui.cell.click","params":{"cell":"B1"}}' >/dev/null

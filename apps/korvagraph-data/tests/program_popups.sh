@@ -69,10 +69,24 @@ click_at_rect "$at"
 until_inspect "len(popups) == 1 and popups[0]['kind'] == 'list' and popups[0]['opener'] and s['popup'] == {'kind': 'list'}" \
     "the Font box's list is not listed"
 until_inspect "any(w['name'] == 'Georgia' for w in layer_widgets(0))" "the Font list shows no Georgia"
+# The list is as wide as its longest entry, at least its filter's 220 and
+# at most 420 (with the pop-up's frame), every row as wide as the list,
+# inside the screen: it reached to the window's right edge.
+list_fits() {
+    inspect_true "220 <= popups[0]['rect'][2] - popups[0]['rect'][0] <= 440 and popups[0]['rect'][2] <= s['window'][0] and len({round(w['rect'][2] - w['rect'][0]) for w in layer_widgets(0) if w['role'] == 'button'}) == 1"
+}
+PAUSE=0.03 eventually list_fits || fail "the Font list's width: $(inspect "popups[0]['rect']")"
 at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == 'Georgia'][0]['rect']))")
 click_at_rect "$at"
 eventually journal_ends_with '{"command":"home.fontName","params":{"name":"Georgia"}' || fail "the font chosen in the list did not run"
 until_inspect "popups == []" "the Font list stayed open"
+# The Number Format box's list likewise.
+at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Number Format' and w['role'] == 'combo_box'][0]['rect']))")
+click_at_rect "$at"
+until_inspect "any(w['name'].startswith('Percentage') for w in layer_widgets(0))" "the Number Format list shows no Percentage"
+PAUSE=0.03 eventually list_fits || fail "the Number Format list's width: $(inspect "popups[0]['rect']")"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_inspect "popups == []" "the Number Format list stayed open"
 
 # 3. A tooltip is listed with its text once the pointer rests on a button.
 centre=$(widget_centre "Bold (Ctrl+B)")

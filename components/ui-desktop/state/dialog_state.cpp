@@ -60,6 +60,25 @@ void set_dialog_field(DialogState& state, const std::string& name, Json value) {
     state.values[name] = std::move(value);
 }
 
+std::string dialog_choice_shown(const DialogState& state, const FieldSpec& field) {
+    if (!state.values.is_object()) return "";
+    if (state.kind == "zoom" && field.key == "preset") {
+        const auto percent = state.values.find("percent");
+        if (percent == state.values.end() || !percent->is_number()) return "";
+        const double shown = percent->get<double>();
+        for (const auto& option : field.options) {
+            double number = 0;
+            const std::string& text = option.first;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (ec == std::errc() && end == text.data() + text.size() && number == shown) return option.first;
+        }
+        return "";
+    }
+    const auto it = state.values.find(field.key);
+    if (it == state.values.end() || it->is_null()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
 Json dialog_arg(const Json& args, std::string_view key) {
     if (!args.is_object()) return nullptr;
     const auto it = args.find(key);

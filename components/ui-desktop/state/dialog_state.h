@@ -104,6 +104,12 @@ DialogState new_form_dialog_state(std::string kind, std::string title, std::vect
 // Sets one value; picking a zoom preset also sets the percentage.
 void set_dialog_field(DialogState& state, const std::string& name, Json value);
 
+// The value of a choice row that its radio buttons show chosen: the stored
+// value, except for the zoom's presets, which follow the percentage (the
+// dialog opens on a sheet at 100 % with "100%" chosen and at 85 % with none,
+// and a custom percentage typed after a pick leaves the pick).
+std::string dialog_choice_shown(const DialogState& state, const FieldSpec& field);
+
 // A copy of args[key]; null when args is not an object or lacks it.
 Json dialog_arg(const Json& args, std::string_view key);
 // The text of args[key] when it is a string.

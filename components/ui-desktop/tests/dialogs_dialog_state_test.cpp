@@ -64,6 +64,28 @@ TEST(DialogState, SettingAZoomPresetAlsoSetsThePercentage) {
     }
 }
 
+TEST(DialogState, TheZoomPresetShownChosenIsTheOneEqualToThePercentage) {
+    const FieldSpec presets = FieldSpec::choice("preset", "Magnification", {{"200", "200%"}, {"100", "100%"}, {"75", "75%"}});
+    struct Case {
+        Json values;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Json{{"percent", 100}}, "100"},                    // as it opens on a sheet at 100 %
+        {Json{{"percent", 85}}, ""},                        // no preset is 85
+        {Json{{"percent", 75.0}, {"preset", "75"}}, "75"},  // picked
+        {Json{{"percent", 80.0}, {"preset", "75"}}, ""},    // a custom percentage typed after the pick
+        {Json{{"percent", nullptr}}, ""},
+    };
+    for (const Case& c : cases) {
+        const DialogState s = new_form_dialog_state("zoom", "Zoom", {presets}, "view.zoom", c.values);
+        EXPECT_EQ(dialog_choice_shown(s, presets), c.shown) << c.values.dump();
+    }
+    // Another kind's choice shows its stored value.
+    const FieldSpec shift = FieldSpec::choice("shift", "Insert", {{"right", "Shift cells right"}, {"down", "Shift cells down"}});
+    EXPECT_EQ(dialog_choice_shown(new_form_dialog_state("insertCells", "Insert", {shift}, "home.insertCells", Json{{"shift", "down"}}), shift), "down");
+}
+
 TEST(DialogState, OpeningBuildsEachKindsFormFromTheWorkbook) {
     SpreadsheetUi ui = make_dialog_ui();
     run_engine(ui, "selection.set", R"({"range":"B3"})");

@@ -75,7 +75,7 @@ void form_number_row(Ui& row, DialogState& state, const FieldSpec& f) {
 
 void form_choice_row(Ui& cell, DialogState& state, const FieldSpec& f) {
     cell.label(f.label);
-    const std::string current = form_value_text(state.values, f.key);
+    const std::string current = dialog_choice_shown(state, f);
     if (state.kind == "dataValidation") {
         std::vector<std::string> labels;
         std::size_t selected = f.options.size();

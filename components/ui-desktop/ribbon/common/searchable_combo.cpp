@@ -6,6 +6,7 @@
 #include "base/unicode_case.h"
 #include "base/utf8.h"
 #include "toolkit/core/containers.h"
+#include "toolkit/core/popups.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
@@ -16,6 +17,8 @@ namespace {
 // PageUp and PageDown.
 constexpr double kComboRowHeight = 20, kComboListHeight = 240;
 constexpr std::size_t kComboRowsShown = static_cast<std::size_t>(kComboListHeight / kComboRowHeight);
+// The list is never narrower than its filter box nor wider than this.
+constexpr double kComboListMinWidth = 220, kComboListMaxWidth = 420;
 
 struct ComboMemory {
     std::string filter;
@@ -94,8 +97,10 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
     const std::vector<std::size_t> matches = combo_matches(filter, options);
     toolkit::ScrollArea::vertical("combo_rows").max_height(kComboListHeight).show(ui, [&](toolkit::Ui& rows) {
         rows.spacing().item_spacing.y = 0;
+        // Every row as wide as the list, a longer label cut at its edge.
+        const double row_width = rows.available_size().width;
         for (std::size_t m = 0; m < matches.size(); ++m) {
-            toolkit::ButtonOptions row(options[matches[m]].label, {220, kComboRowHeight}, false);
+            toolkit::ButtonOptions row(options[matches[m]].label, {row_width, kComboRowHeight}, false);
             row.selected = static_cast<std::int64_t>(m) == highlighted;
             const toolkit::Response r = rows.add_button(row);
             if (r.hovered()) highlighted = static_cast<std::int32_t>(m);
@@ -103,6 +108,21 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
         }
     });
     if (pick) ui.memory().close_popup(popup);
+}
+
+double combo_list_width(const toolkit::Ui& ui, std::span<const ComboOption> options) {
+    const toolkit::FontRequest font = ui.style().font(toolkit::TextStyle::Button);
+    double widest = 0;
+    for (const ComboOption& o : options) widest = std::max(widest, ui.ctx().layout_text(o.label, font)->size().width);
+    double width = widest + 2 * ui.style().spacing.button_padding.x;
+    // Room for the scroll bar beside the rows when they outgrow the list
+    // (a row is at least as high as any control).
+    const toolkit::Spacing& spacing = ui.style().spacing;
+    const double row = std::max(kComboRowHeight, spacing.interact_size_y);
+    if (static_cast<double>(options.size()) * row > kComboListHeight) width += toolkit::kScrollBarWidth + 2;
+    // On a narrow screen the list keeps inside it, with the pop-up's frame.
+    const double screen = ui.ctx().screen_rect().width - 2 * (spacing.menu_margin + spacing.window_margin);
+    return std::max(0.0, std::min({std::max(width, kComboListMinWidth), kComboListMaxWidth, screen}));
 }
 
 std::int32_t combo_open_highlight(std::string_view current, std::span<const ComboOption> options) {
@@ -131,8 +151,13 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
     if (!memory.is_popup_open(popup)) return std::nullopt;
     ComboMemory state = ui.ctx().data().get_temp<ComboMemory>(combo_id).value_or(ComboMemory{});
     std::optional<ComboPick> pick;
+    // As wide as the longest entry, not the room to the screen's edge (the
+    // pop-up then moves left to keep inside the screen).
+    const double width = combo_list_width(ui, list);
     toolkit::popup_below_widget(ui, popup, field, [&](toolkit::Ui& body) {
-        combo_filter_list(body, combo_id, popup, state.filter, state.highlighted, list, current, pick);
+        toolkit::fixed_width_column(body, width, [&](toolkit::Ui& column) {
+            combo_filter_list(column, combo_id, popup, state.filter, state.highlighted, list, current, pick);
+        });
     });
     if (memory.is_popup_open(popup)) ui.ctx().popup_is_list(popup);
     ui.ctx().data().insert_temp(combo_id, state);

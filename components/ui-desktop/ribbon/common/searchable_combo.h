@@ -54,6 +54,11 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
                        std::int32_t& highlighted, std::span<const ComboOption> options, std::string_view current,
                        std::optional<ComboPick>& pick);
 
+// The width of the pop-up's list: its longest label with the rows' padding
+// (and the scroll bar's room when the rows outgrow it), at least the filter
+// box's 220 and at most 420, and never more than the screen holds.
+double combo_list_width(const toolkit::Ui& ui, std::span<const ComboOption> options);
+
 // Where the list's highlight starts when it opens: on the first option
 // whose value is the box's current value, else on the first option.
 std::int32_t combo_open_highlight(std::string_view current, std::span<const ComboOption> options);
