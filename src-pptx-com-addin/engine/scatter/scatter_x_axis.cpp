@@ -43,7 +43,7 @@ OptionalInterval pass_interval(const ChartContext& context, const PlotEdgeState&
 }
 
 CustomBounds x_custom_bounds(const ChartContext& context) {
-    const auto [low, high] = scatter_axis_domain(context, true);
+    const auto [low, high] = scatter_axis_range(context, true);
     return axis_custom_bounds(bottom_labels(context), low, high);
 }
 
@@ -82,7 +82,7 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
 }
 
 AxisScale scatter_x_scale_for_step(const ChartContext& context, double step) {
-    const auto [low, high] = scatter_axis_domain(context, true);
+    const auto [low, high] = scatter_axis_range(context, true);
     const CustomBounds bounds = axis_custom_bounds(bottom_labels(context), low, high);
     if (!(step > 0)) step = 1;
     AxisScale scale;
@@ -107,7 +107,7 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
                                const ScatterLabelsFit& fits) {
     const ChartContext& context = *metrics.context;
     const OptionalInterval interval = pass_interval(context, previous);
-    const auto [data_low, data_high] = scatter_axis_domain(context, true);
+    const auto [data_low, data_high] = scatter_axis_range(context, true);
     const CustomBounds bounds = axis_custom_bounds(bottom_labels(context), data_low, data_high);
     const double low = bounds.min_set ? bounds.min : std::fmin(data_low, 0.0);
     const double high = bounds.max_set ? bounds.max : data_high;
