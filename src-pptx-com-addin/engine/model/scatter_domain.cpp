@@ -90,8 +90,9 @@ std::pair<double, double> scatter_axis_range(const ChartModel& model, bool horiz
         if (p.value < 0) none_below = false;
         if (p.value > 0) none_above = false;
     }
-    if (none_below) low = std::fmax(low, 0.0);
-    if (none_above) high = std::fmin(high, 0.0);
+    // Values all at 0 keep the domain spread around them.
+    if (none_below && !none_above) low = std::fmax(low, 0.0);
+    if (none_above && !none_below) high = std::fmin(high, 0.0);
     return {low, high};
 }
 
