@@ -52,13 +52,6 @@ double slide_into(double lo, double hi, double min, double max) {
     return 0;
 }
 
-// How far a span [lo, hi] must move to lie within [min, max]; a span longer
-// than that room is centred in it.
-double slide_or_centre(double lo, double hi, double min, double max) {
-    if (!(hi - lo <= max - min)) return (min + max) / 2 - (lo + hi) / 2;
-    return slide_into(lo, hi, min, max);
-}
-
 // The boxes a placed box runs into: the obstacles but its own, and the
 // boxes placed before it.
 std::size_t boxes_met(const LabelBox& box, std::span<const LabelObstacle> obstacles,
@@ -120,8 +113,8 @@ enum class Crowding : std::uint8_t { Allowed, Dropped };
 // that runs into no more boxes than it met where it was (totals, which may
 // stand past the plot), or always (data labels, which may crowd each other
 // and the segments they label but past the plot stand on the axis labels
-// and the legend); a data label wider or taller than its bounds is centred
-// in them. A label moved by hand keeps the first rule: its place is the
+// and the legend). A label wider or taller than its bounds stays where it
+// was placed, and one moved by hand keeps the first rule: its place is the
 // user's.
 enum class Return : std::uint8_t { WhenClearer, Always };
 
@@ -155,10 +148,8 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
         LabelPoint position = candidate.position;
         const bool by_hand = i < offsets.size() && offsets[i].has_value();
         const bool always = back == Return::Always && !by_hand;
-        const double dx = always ? slide_or_centre(rect.x0, rect.x1, bounds.x0, bounds.x1)
-                                 : slide_into(rect.x0, rect.x1, bounds.x0, bounds.x1);
-        const double dy = always ? slide_or_centre(rect.y0, rect.y1, bounds.y0, bounds.y1)
-                                 : slide_into(rect.y0, rect.y1, bounds.y0, bounds.y1);
+        const double dx = slide_into(rect.x0, rect.x1, bounds.x0, bounds.x1);
+        const double dy = slide_into(rect.y0, rect.y1, bounds.y0, bounds.y1);
         if (dx != 0 || dy != 0) {
             const LabelBox slid{rect.x0 + dx, rect.y0 + dy, rect.x1 + dx, rect.y1 + dy};
             const std::optional<std::size_t> own = labels[i].request.obstacle;

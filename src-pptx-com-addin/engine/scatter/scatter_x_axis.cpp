@@ -137,6 +137,11 @@ AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdg
     const OptionalInterval interval = pass_interval(*metrics.context, previous);
     AxisScale out = scale;
     out.step = scatter_x_tick_step(metrics, scale.min, scale.max, left, right, interval.given, interval.value);
+    // A step past the domain would leave its start the one tick, a lone
+    // label that tells no scale; at the widest the domain is one interval,
+    // both ends labelled.
+    const double span = scale.max - scale.min;
+    if (span > 0 && std::isfinite(span) && out.step > span) out.step = span;
     if (!fits || fits(out)) return out;
     // The scale's own step keeps the ticks on the multiples its domain was
     // laid on.
@@ -147,7 +152,6 @@ AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdg
     // Wider steps that divide the domain, so that both ends keep their
     // labels (the room claimed past the plot is theirs); at the widest, the
     // domain in one interval.
-    const double span = scale.max - scale.min;
     const auto divides = [span](double step) {
         const double n = span / step;
         return std::fabs(n - std::round(n)) <= 1e-6 * std::fmax(1.0, n);

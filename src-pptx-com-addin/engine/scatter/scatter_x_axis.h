@@ -65,7 +65,7 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
                                const ScatterLabelsFit& fits = {});
 
 // `scale` with its step chosen again for its own domain and the given
-// paddings; domain unchanged. When the new step fails `fits`, the scale's
+// paddings, never wider than the domain; domain unchanged. When the new step fails `fits`, the scale's
 // own step (on multiples of which the domain lies) is kept if it is larger
 // and passes, else the step is widened over the same domain.
 AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
