@@ -3,6 +3,13 @@
 // canvas is capped at 2,000 px a side so that one input stays cheap; every
 // other field keeps its value. A chart that builds is read again as the
 // add-in's overlay reads a selected chart's stored text.
+//
+// The two arrow layout switches come from the input, not the environment: a
+// first byte 0x00 to 0x03 sets them (bit 0 arrow lanes, bit 1 arrow
+// geometry) and the rest is the document; any other first byte starts the
+// document, with both switches off. No JSON text starts with such a byte, so
+// every document keeps its meaning.
+#include <cstdint>
 #include <string_view>
 
 #include "base/json.h"
@@ -13,6 +20,7 @@
 #include "src-pptx-com-addin/engine/document/checked_write.h"
 #include "src-pptx-com-addin/engine/report/plot_layout_json.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 #include "fuzz/fuzz_target.h"
 
@@ -27,9 +35,38 @@ void cap_canvas(kg::Json& doc) {
     }
 }
 
+// Sets the calling thread's arrow switches for one input and gives back
+// what they were, so that the replay's other targets see the process values.
+class ArrowSwitches {
+public:
+    explicit ArrowSwitches(std::uint8_t bits)
+        : lanes_(kg::chart::engine_tls_slot()), geometry_(kg::chart::engine_tls_flag()) {
+        kg::chart::engine_tls_slot() = bits & 1;
+        kg::chart::engine_tls_flag() = (bits >> 1) & 1;
+    }
+    ~ArrowSwitches() {
+        kg::chart::engine_tls_slot() = lanes_;
+        kg::chart::engine_tls_flag() = geometry_;
+    }
+    ArrowSwitches(const ArrowSwitches&) = delete;
+    ArrowSwitches& operator=(const ArrowSwitches&) = delete;
+
+private:
+    std::uint8_t lanes_;
+    std::uint8_t geometry_;
+};
+
+constexpr std::uint8_t kLastSwitchByte = 0x03;
+
 }  // namespace
 
 KG_FUZZ_TARGET(chart_document) {
+    const bool has_switches = size > 0 && data[0] <= kLastSwitchByte;
+    const ArrowSwitches switches(has_switches ? data[0] : 0);
+    if (has_switches) {
+        ++data;
+        --size;
+    }
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto doc = kg::chart::parse_chart_document(text);
     if (!doc) return 0;

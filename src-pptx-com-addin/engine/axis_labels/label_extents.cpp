@@ -150,7 +150,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     // A continuous category axis (scatter points): the end labels of its range,
     // the low end widened down to 0.
     if (model.scatter_series) {
-        const auto [low, high] = scatter_axis_domain(model, true);
+        const auto [low, high] = scatter_axis_range(model, true);
         const Json& format = bottom.labels.number_format;
         return end_label_height(context.text_boxes, format_number(std::fmin(low, 0.0), format),
                                 format_number(high, format), box_size, true);

@@ -98,8 +98,23 @@ double legend_line_bound(const ChartContext& context) {
 std::vector<std::string> wrap_at_limit(std::string_view text, const std::optional<LegendWrapLimit>& limit,
                                        double bound, const text::WidthCallback& measure) {
     std::vector<std::string> lines;
-    if (limit && measure(text) > limit->width) lines = text::wrap_text_to_width(text, limit->width, limit->lines, measure);
-    else lines.emplace_back(text);
+    // A name's own line breaks start lines of their own, as the entry is
+    // drawn; each such line wraps at the limit within the lines left.
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        begin = end + 1;
+        if (limit && measure(line) > limit->width) {
+            const std::size_t left = limit->lines > lines.size() ? limit->lines - lines.size() : 1;
+            for (std::string& part : text::wrap_text_to_width(line, limit->width, left, measure))
+                lines.push_back(std::move(part));
+        } else {
+            lines.emplace_back(line);
+        }
+    }
     for (std::string& line : lines) line = text::shorten_to_width(line, bound, measure);
     return lines;
 }

@@ -68,8 +68,10 @@ struct LegendWrapLimit {
 // canvas (or that base when it is wider).
 std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, const SizedWidth& measure);
 
-// An entry's lines: wrapped only when the limit exists and the text is wider;
-// a line wider than half the canvas (7 em at least) shortened with "…".
+// An entry's lines: one for each line of the name (its own line breaks, as
+// it is drawn), each wrapped only when the limit exists and the line is
+// wider, within the limit's lines left (one at least); a line wider than
+// half the canvas (7 em at least) shortened with "…".
 // `limit` is legend_wrap_limit with the same measure, found once for the
 // legend: it measures every word of every entry, and found again for each
 // entry it made a legend of n entries measure n times as many words.

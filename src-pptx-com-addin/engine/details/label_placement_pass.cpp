@@ -109,10 +109,19 @@ struct PlacedGroup {
 // `keep_off` (totals_keep_off), unless it was moved there by hand.
 enum class Crowding : std::uint8_t { Allowed, Dropped };
 
+// When a placed label past its bounds comes back inside them: only when
+// that runs into no more boxes than it met where it was (totals, which may
+// stand past the plot), or always (data labels, which may crowd each other
+// and the segments they label but past the plot stand on the axis labels
+// and the legend). A label wider or taller than its bounds stays where it
+// was placed, and one moved by hand keeps the first rule: its place is the
+// user's.
+enum class Return : std::uint8_t { WhenClearer, Always };
+
 PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeLabel>& labels,
                         const std::vector<LabelOffset>& offsets, const LabelBox& bounds,
                         const PlacementProfile& profile, Crowding crowding = Crowding::Allowed,
-                        std::span<const LabelBox> keep_off = {}) {
+                        std::span<const LabelBox> keep_off = {}, Return back = Return::WhenClearer) {
     std::vector<FreeLabelState> states;
     states.reserve(labels.size());
     for (const DetailFreeLabel& label : labels) states.push_back(free_label_state(label.request));
@@ -132,23 +141,26 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
         if (!on_canvas(candidate.rect, canvas)) continue;
         // A label kept at its home place when crowded may reach past its
         // bounds (a wide total over the outermost bar, onto the value axis
-        // labels): it slides back inside them when it fits, unless that
-        // puts it onto more than it met where it was.
+        // labels; a data label of an area's first category, whose band is
+        // centred on the plot's edge): it slides back inside them as `back`
+        // says.
         LabelBox rect = candidate.rect;
         LabelPoint position = candidate.position;
+        const bool by_hand = i < offsets.size() && offsets[i].has_value();
+        const bool always = back == Return::Always && !by_hand;
         const double dx = slide_into(rect.x0, rect.x1, bounds.x0, bounds.x1);
         const double dy = slide_into(rect.y0, rect.y1, bounds.y0, bounds.y1);
         if (dx != 0 || dy != 0) {
             const LabelBox slid{rect.x0 + dx, rect.y0 + dy, rect.x1 + dx, rect.y1 + dy};
             const std::optional<std::size_t> own = labels[i].request.obstacle;
             const std::span<const std::optional<LabelBox>> earlier(group.boxes.data(), i);
-            if (boxes_met(slid, build.obstacles, own, earlier) <= boxes_met(rect, build.obstacles, own, earlier)) {
+            if (always ||
+                boxes_met(slid, build.obstacles, own, earlier) <= boxes_met(rect, build.obstacles, own, earlier)) {
                 rect = slid;
                 position = {position.x + dx, position.y + dy};
             }
         }
         if (crowding == Crowding::Dropped && lands_on_earlier(rect, std::span(group.boxes.data(), i))) continue;
-        const bool by_hand = i < offsets.size() && offsets[i].has_value();
         if (crowding == Crowding::Dropped && !by_hand && lands_on_kept_off(rect, labels[i].request.anchor_box, keep_off))
             continue;
         group.boxes[i] = rect;
@@ -293,7 +305,8 @@ void run_label_placement_pass(DetailsBuild& build) {
         const std::vector<LabelOffset> offsets =
             area ? series_label_offsets(elements, model.label_placements.area_points, plot.width, plot.height)
                  : total_label_offsets(elements, model.label_placements.segments, plot.width, plot.height);
-        const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), bar_profile);
+        const PlacedGroup group =
+            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, {}, Return::Always);
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";

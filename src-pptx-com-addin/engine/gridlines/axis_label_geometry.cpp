@@ -90,7 +90,8 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
     return label;
 }
 
-void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x) {
+void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x,
+                               double gap) {
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (labels[i].visible) shown.push_back(i);
@@ -104,7 +105,7 @@ void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const do
     for (std::size_t k = 1; k < shown.size(); ++k) {
         DrawElement& label = labels[shown[k]];
         const auto here = span_of(label);
-        if (here.first < kept.second && kept.first < here.second) {
+        if (here.first < kept.second + gap && kept.first < here.second + gap) {
             label.visible = 0;
             continue;
         }

@@ -47,9 +47,11 @@ BesideLabelRun beside_value_label_run(double px, std::string_view family, double
 // end farther from 0 stays shown (the top one of two as far: it tells the
 // scale, the axis line shows 0), then, walking towards the other end, each
 // label that stands clear of the last one kept along the axis (x when
-// `along_x`, else y); the others go out unshown. `labels` holds one axis'
-// elements in tick order (ascending values), `values` their ticks' values.
-void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x);
+// `along_x`, else y) by at least `gap` (points); the others go out unshown.
+// `labels` holds one axis' elements in tick order (ascending values),
+// `values` their ticks' values.
+void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x,
+                               double gap = 0);
 
 // `first` when the labels' `position` is exactly "chart-top", else `second`.
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second);

@@ -108,7 +108,7 @@ std::vector<double> value_extent_samples(const ChartModel& model, bool secondary
 AxisSamples primary_axis_samples(const ChartModel& model) {
     AxisSamples s;
     if (model.scatter_series) {
-        auto [low, high] = scatter_axis_domain(model, false);
+        auto [low, high] = scatter_axis_range(model, false);
         s.values = {low, high};
         s.top_from_values = true;
         s.bounds = BoundsCheck::Values;

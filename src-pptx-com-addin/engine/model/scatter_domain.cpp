@@ -78,4 +78,26 @@ std::pair<double, double> scatter_axis_domain(const ChartContext& context, bool 
     return scatter_axis_domain(context.model, horizontal);
 }
 
+std::pair<double, double> scatter_axis_range(const ChartModel& model, bool horizontal) {
+    auto [low, high] = scatter_axis_domain(model, horizontal);
+    if (!model.scatter_series) return {low, high};
+    const std::vector<PlacedCoordinate> points =
+        visible_scatter_points(*model.scatter_series, model.scatter_points, horizontal);
+    if (points.empty()) return {low, high};
+    bool none_below = true;
+    bool none_above = true;
+    for (const PlacedCoordinate& p : points) {
+        if (p.value < 0) none_below = false;
+        if (p.value > 0) none_above = false;
+    }
+    // Values all at 0 keep the domain spread around them.
+    if (none_below && !none_above) low = std::fmax(low, 0.0);
+    if (none_above && !none_below) high = std::fmin(high, 0.0);
+    return {low, high};
+}
+
+std::pair<double, double> scatter_axis_range(const ChartContext& context, bool horizontal) {
+    return scatter_axis_range(context.model, horizontal);
+}
+
 }  // namespace kg::chart

@@ -40,4 +40,12 @@ std::vector<PlacedCoordinate> visible_scatter_points(const ScatterData& data, co
 std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal);
 std::pair<double, double> scatter_axis_domain(const ChartContext& context, bool horizontal);
 
+// The range an axis is laid over: the domain above, its ends held at 0 where
+// the room kept for the outermost circles would carry them across it. Values
+// all at or above 0 start the range at 0 at least (a point at 0.78 does not
+// open a whole step below 0), values all at or below 0 end it at 0 at most;
+// values all at 0 keep the domain around them.
+std::pair<double, double> scatter_axis_range(const ChartModel& model, bool horizontal);
+std::pair<double, double> scatter_axis_range(const ChartContext& context, bool horizontal);
+
 }  // namespace kg::chart

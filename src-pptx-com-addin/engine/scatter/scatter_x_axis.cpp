@@ -43,7 +43,7 @@ OptionalInterval pass_interval(const ChartContext& context, const PlotEdgeState&
 }
 
 CustomBounds x_custom_bounds(const ChartContext& context) {
-    const auto [low, high] = scatter_axis_domain(context, true);
+    const auto [low, high] = scatter_axis_range(context, true);
     return axis_custom_bounds(bottom_labels(context), low, high);
 }
 
@@ -82,7 +82,7 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
 }
 
 AxisScale scatter_x_scale_for_step(const ChartContext& context, double step) {
-    const auto [low, high] = scatter_axis_domain(context, true);
+    const auto [low, high] = scatter_axis_range(context, true);
     const CustomBounds bounds = axis_custom_bounds(bottom_labels(context), low, high);
     if (!(step > 0)) step = 1;
     AxisScale scale;
@@ -107,7 +107,7 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
                                const ScatterLabelsFit& fits) {
     const ChartContext& context = *metrics.context;
     const OptionalInterval interval = pass_interval(context, previous);
-    const auto [data_low, data_high] = scatter_axis_domain(context, true);
+    const auto [data_low, data_high] = scatter_axis_range(context, true);
     const CustomBounds bounds = axis_custom_bounds(bottom_labels(context), data_low, data_high);
     const double low = bounds.min_set ? bounds.min : std::fmin(data_low, 0.0);
     const double high = bounds.max_set ? bounds.max : data_high;
@@ -137,6 +137,11 @@ AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdg
     const OptionalInterval interval = pass_interval(*metrics.context, previous);
     AxisScale out = scale;
     out.step = scatter_x_tick_step(metrics, scale.min, scale.max, left, right, interval.given, interval.value);
+    // A step past the domain would leave its start the one tick, a lone
+    // label that tells no scale; at the widest the domain is one interval,
+    // both ends labelled.
+    const double span = scale.max - scale.min;
+    if (span > 0 && std::isfinite(span) && out.step > span) out.step = span;
     if (!fits || fits(out)) return out;
     // The scale's own step keeps the ticks on the multiples its domain was
     // laid on.
@@ -147,7 +152,6 @@ AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdg
     // Wider steps that divide the domain, so that both ends keep their
     // labels (the room claimed past the plot is theirs); at the widest, the
     // domain in one interval.
-    const double span = scale.max - scale.min;
     const auto divides = [span](double step) {
         const double n = span / step;
         return std::fabs(n - std::round(n)) <= 1e-6 * std::fmax(1.0, n);

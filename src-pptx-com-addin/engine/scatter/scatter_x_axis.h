@@ -13,6 +13,9 @@
 //
 // Without customMin the domain always reaches down to 0 or below; without
 // customMax it ends at the first multiple of the step at or above the data.
+// The room the data domain keeps for the outermost circles never carries an
+// end across 0: x values all at or right of 0 start the axis at 0, all at or
+// left of 0 end it at 0 at most.
 //
 // The step the rules above choose can leave the labels the axis draws
 // running into each other: the width they measure the labels against leaves
@@ -45,7 +48,8 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
 
 // The domain for a step (a step that is not > 0 counts as 1): from customMin
 // snapped down to the step, else from floor(min(data min, 0) / step) x step;
-// to customMax snapped up, else to ceil(data max / step) x step.
+// to customMax snapped up, else to ceil(data max / step) x step (data min and
+// max the padded domain, held at 0 as above).
 AxisScale scatter_x_scale_for_step(const ChartContext& context, double step);
 
 // Whether the tick labels drawn over a scale stand clear of each other; an
@@ -61,7 +65,7 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
                                const ScatterLabelsFit& fits = {});
 
 // `scale` with its step chosen again for its own domain and the given
-// paddings; domain unchanged. When the new step fails `fits`, the scale's
+// paddings, never wider than the domain; domain unchanged. When the new step fails `fits`, the scale's
 // own step (on multiples of which the domain lies) is kept if it is larger
 // and passes, else the step is widened over the same domain.
 AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,

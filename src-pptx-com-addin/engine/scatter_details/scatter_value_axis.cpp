@@ -102,8 +102,10 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         values.push_back(tick.value);
     }
     // The step is widened until the labels fit the plot's width; on a plot
-    // narrower than two of them they still meet.
-    hide_meeting_value_labels(std::span(elements).subspan(first), values, true);
+    // narrower than two of them they still meet. Side by side they keep a
+    // space apart, as the fit test asks: "0" and "120" closer read as "0120".
+    const double space = metrics.measure_width(" ", px, family);
+    hide_meeting_value_labels(std::span(elements).subspan(first), values, true, space * 0.75);
 }
 
 }  // namespace kg::chart

@@ -589,7 +589,7 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
          Json::parse(R"j({"canvas": {"width": 150}, "legend": {"position": "right", "visible": true},
                           "seriesData": [["", "X", "Y", "Size", "Group"], ["A", 32.52, 28.8, 1, "Sales 2026 (EUR m)"],
                                          ["B", 91, 14.7, 1, "Sales 2026 (EUR m)"], ["C", 0.78, 2.92, 1, "Sales 2026 (EUR m)"]]})j"),
-         "axisLabel-bottom-", {"100"}},
+         "axisLabel-bottom-", {"120"}},  // 0 .. 120; "0" less than a space from "120" read "0120"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1551,6 +1551,43 @@ TEST(AwkwardDataBuild, WideClusteredTotalsStayOverThePlot) {
         EXPECT_GE(total->x, plot->x - 1e-9) << total->id;
         EXPECT_LE(total->x + total->width, plot->x + plot->width + 1e-9) << total->id;
         for (const DrawElement* value : values) EXPECT_FALSE(boxes_meet(*total, *value)) << total->id << " " << value->id;
+    }
+}
+
+// Data labels of a stacked area on a narrow canvas, crowded at its first
+// and last categories (their bands centred on the plot's edges): one the
+// placement left past the plot came back only when that ran into nothing
+// more, and stood on the value axis labels or past the plot's end. Each
+// label no wider than the plot stays over it, off the axis labels and the
+// legend.
+TEST(AwkwardDataBuild, AreaDataLabelsStayOverThePlot) {
+    struct Case {
+        const char* name;
+        double width;
+        int decimals;
+    };
+    const Case cases[] = {{"150 px, three decimals", 150, 3}, {"200 px, ten decimals", 200, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json options = {{"canvas", {{"width", c.width}}},
+                        {"seriesData", Json::parse(R"([["", "Q1", "Q2", "Q3"], ["S1", 10, 20, 15], ["S2", 15, 10, 25]])")},
+                        {"annotations", {{"dataLabels", {{"visible", true}}}}}};
+        options["annotations"]["dataLabels"]["numberFormat"]["customFormat"]["decimalPlaces"] = c.decimals;
+        const Result<ChartDrawing> drawing = build_default("stackedArea", options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
+        ASSERT_FALSE(labels.empty());
+        std::vector<const DrawElement*> others = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
+        for (const DrawElement& e : drawing->elements)
+            if (e.visible && e.id.starts_with("legendText-")) others.push_back(&e);
+        for (const DrawElement* label : labels) {
+            ASSERT_LE(label->width, plot->width) << label->id;
+            EXPECT_GE(label->x, plot->x - 1e-9) << label->id;
+            EXPECT_LE(label->x + label->width, plot->x + plot->width + 1e-9) << label->id;
+            for (const DrawElement* other : others) EXPECT_FALSE(boxes_meet(*label, *other)) << label->id << " " << other->id;
+        }
     }
 }
 

@@ -126,6 +126,34 @@ TEST(WrapLegendItem, AtMostThreeLinesAtTheLimit) {
     EXPECT_FALSE(legend_wrap_limit(horizontal, half_em_width));
 }
 
+// A name with line breaks is drawn on its lines: it was measured as one line
+// and ran over the entry below it.
+TEST(WrapLegendItem, ANamesLineBreaksStartLines) {
+    const std::string name = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho";
+    const ChartContext context = blocks_context({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({name, 1})})}});
+    const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, half_em_width);
+    ASSERT_TRUE(limit);
+    for (const std::optional<LegendWrapLimit>& at : {limit, std::optional<LegendWrapLimit>()}) {
+        EXPECT_EQ(wrap_legend_item(context, "A\nB", at, half_em_width), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(wrap_legend_item(context, "A\r\n\nB", at, half_em_width), (std::vector<std::string>{"A", "", "B"}));
+    }
+    // A wide line after a break wraps within the two lines left: the second
+    // gathers what a third would have held.
+    const std::string wide = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
+    const std::vector<std::string> lines = wrap_legend_item(context, "North\n" + wide, limit, half_em_width);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "North");
+    EXPECT_EQ(lines[1] + " " + lines[2], wide);
+    EXPECT_EQ(wrap_legend_item(context, wide, limit, half_em_width).size(), 3u);
+    // The legend is as tall as the lines drawn: one further line of 1.15 x px.
+    const ChartContext two_lines =
+        blocks_context({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({"A\nB", 1})})}});
+    const ChartContext one_line =
+        blocks_context({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({"A B", 1})})}});
+    EXPECT_DOUBLE_EQ(legend_dimensions(two_lines, half_em_width).second,
+                     legend_dimensions(one_line, half_em_width).second + 1.333 * 11 * 1.15);
+}
+
 TEST(WrapLegendItem, TheWidestWordRaisesTheLimit) {
     const std::string word(40, 'w');  // 293 px: above the limit, below half the canvas
     const ChartContext context = blocks_context({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({word, 1})})}});

@@ -45,6 +45,14 @@ TEST(ScatterXScaleForStep, DomainEndsOnMultiplesOfTheStep) {
         {"customMin cutting off data is ignored", positive, {{"customMin", 12}}, 5, 0, 35},
         {"step 0 counts as 1", positive, Json::object(), 0, 0, 32},
         {"step NaN counts as 1", positive, Json::object(), NAN, 0, 32},
+        // The lowest circle's room reaches below 0 but opens no step there.
+        {"x 0.78 .. 91 runs 0 .. 100", Json::parse(R"([["p", 0.78, 1], ["q", 91, 2]])"), Json::object(), 50, 0, 100},
+        {"x -91 .. -0.78 runs -100 .. 0", Json::parse(R"([["p", -91, 1], ["q", -0.78, 2]])"), Json::object(), 50,
+         -100, 0},
+        {"x from -0.5 keeps a step below 0", Json::parse(R"([["p", -0.5, 1], ["q", 91, 2]])"), Json::object(), 50,
+         -50, 100},
+        {"customMin 0 under x 0.78 is kept", Json::parse(R"([["p", 0.78, 1], ["q", 91, 2]])"), {{"customMin", 0}},
+         50, 0, 100},
     };
     for (const Case& c : cases) {
         const ChartContext context = scatter_context(c.rows, x_labels(c.labels));

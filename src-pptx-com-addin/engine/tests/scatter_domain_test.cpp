@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/model/bubble_radius.h"
 #include "src-pptx-com-addin/engine/model/scatter_domain.h"
@@ -94,6 +95,32 @@ TEST(ScatterAxisDomain, CirclesPlusThreePixelsFitTheExpectedPlot) {
     }
 }
 
+// The room kept for the outermost circles would carry a domain end across
+// 0; the range an axis is laid over holds that end at 0.
+TEST(ScatterAxisRange, PaddingNeverCarriesAnEndAcrossZero) {
+    struct Case {
+        std::string name;
+        Json rows;
+        bool horizontal;
+        bool low_at_zero, high_at_zero;  // else the padded domain's end
+    };
+    const std::vector<Case> cases = {
+        {"x 0.78 .. 91 starts at 0", Json::parse(R"([["p", 0.78, 1], ["q", 91, 2]])"), true, true, false},
+        {"x from 0 starts at 0", Json::parse(R"([["p", 0, 1], ["q", 100, 2]])"), true, true, false},
+        {"x -91 .. -0.78 ends at 0", Json::parse(R"([["p", -91, 1], ["q", -0.78, 2]])"), true, false, true},
+        {"x across 0 keeps both ends", Json::parse(R"([["p", -0.5, 1], ["q", 91, 2]])"), true, false, false},
+        {"x all 0 keeps the spread", Json::parse(R"([["p", 0, 1], ["q", 0, 2]])"), true, false, false},
+        {"y 0.78 .. 91 starts at 0", Json::parse(R"([["p", 1, 0.78], ["q", 2, 91]])"), false, true, false},
+    };
+    for (const Case& c : cases) {
+        const ChartContext context = scatter_context(c.rows);
+        const auto [padded_low, padded_high] = scatter_axis_domain(context, c.horizontal);
+        const auto [low, high] = scatter_axis_range(context, c.horizontal);
+        EXPECT_EQ(low, c.low_at_zero ? 0.0 : padded_low) << c.name;
+        EXPECT_EQ(high, c.high_at_zero ? 0.0 : padded_high) << c.name;
+    }
+}
+
 TEST(ScatterAxisDomain, TheValueAxisRangeReadsTheVerticalDomain) {
     // y 10 .. 30 on a 450 px canvas: plot 360, usable 344.
     const ChartContext context = scatter_context(Json::parse(R"([["p", 1, 10], ["q", 2, 30]])"),
@@ -107,6 +134,12 @@ TEST(ScatterAxisDomain, TheValueAxisRangeReadsTheVerticalDomain) {
     // customMin 9.8 lies below every y but would cut into the lowest circle.
     ASSERT_GT(9.8, low);
     EXPECT_FALSE(primary_custom_bounds(context.model, primary_axis_samples(context.model)).min_set);
+
+    // y 0.78 .. 91: the lowest circle's room does not open a step below 0.
+    const ChartContext near_zero = scatter_context(Json::parse(R"([["p", 1, 0.78], ["q", 2, 91]])"));
+    const AxisScale axis = layout_value_axis(near_zero.model);
+    EXPECT_EQ(axis.min, 0);
+    EXPECT_EQ(axis.max, 100);
 }
 
 }  // namespace

@@ -23,9 +23,11 @@
 # padding rule says and drawn clear (248 the totals of a bar on its side;
 # 518 a scatter x axis' end label), legends on small canvases beside the
 # axis labels and titles they met (88, 114, 129, 200), the last name under
-# a plot at its least width (180).
+# a plot at its least width (180), data labels of a stacked area's first
+# category left past the plot onto the value axis labels and the legend, and
+# legend entries whose names hold line breaks (196).
 set(_open 7 20)
-set(_later 53 63 88 114 116 124 129 180 200 248 293 311 313 518 533 595)
+set(_later 53 63 88 114 116 124 129 180 196 200 248 293 311 313 518 533 595)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
