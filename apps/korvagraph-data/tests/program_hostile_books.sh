@@ -144,7 +144,8 @@ expect_values D1=0 D200=0 C1=150 E1=42
 quit_program
 
 # 1e. An edit whose readers cost more than the window's bound (twenty sums
-# of 60,000 cells each read A1) leaves their calculation to the worker
+# of 60,000 cells each read A1, the sheet used past them) leaves their
+# calculation to the worker
 # (held at its start: the program's first worker is this one): the edit is
 # in at once, its readers show their values as they stood, the status bar
 # says the calculation runs. A save asked for meanwhile waits for it under a
@@ -157,6 +158,7 @@ mkfifo "$work/hold-edit"
 KORVAGRAPH_DATA_HOLD_OPEN=$work/hold-edit start_program
 release_edit() { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold-edit" || true; }
 (
+    run cell.set '{"cell":"A60001","input":"1"}'
     for r in $(seq 1 20); do run cell.set "{\"cell\":\"B$r\",\"input\":\"=SUM(A2:A60000)+A1\"}"; done
     run cell.set '{"cell":"A1","input":"5"}'
     expect_values A1=5 B1=0 B20=0
