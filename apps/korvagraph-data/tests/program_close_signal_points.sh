@@ -5,9 +5,10 @@
 # (KORVAGRAPH_DATA_STOP_AT), so the signal comes while that work is under
 # way, whatever the machine's speed. A large file's whole read (on the
 # open's worker) and a large text file's read (in the frame) stop there and
-# open nothing; a paste, a sort, one long formula, a fill and a replace
-# stop there and their commands answer that nothing was changed; each time the program closes as
-# after any close signal (exit code 0, its settings written). Without a
+# open nothing; a paste, a sort, one long formula, a fill (of cells, or of
+# whole rows' formats) and a replace stop there and their commands answer
+# that nothing was changed; each time the program closes as after any close
+# signal (exit code 0, its settings written). Without a
 # budget point in that work no signal comes and the program never ends.
 # Last, a second signal while the first one's close is held ends the
 # process at once (exit code 128 + 15).
@@ -77,6 +78,13 @@ ends_at formula
 KORVAGRAPH_DATA_STOP_AT=fill start_program "$work/large.csv"
 ask '{"method":"ui.inspect"}' | holds '"title":"large.csv"' || fail "the list did not open for the fill"
 stopped_reply '{"method":"command","params":{"command":"edit.fillDown","params":{"range":"A1:B60000"}}}' "the fill"
+ends_at fill
+
+# Whole rows filled down past the used cells write no cell: each row takes
+# row 1's format, and that carry stops at its budget points too.
+KORVAGRAPH_DATA_STOP_AT=fill start_program
+run home.bold '{"range":"1:1"}'
+stopped_reply '{"method":"command","params":{"command":"edit.fillDown","params":{"range":"1:200000"}}}' "the fill of whole rows"
 ends_at fill
 
 KORVAGRAPH_DATA_STOP_AT=replace start_program "$work/large.csv"

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -678,16 +679,36 @@ std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workboo
         if (fresh) it->second = tree != nullptr ? cost_shape_of(*tree) : FormulaCostShape{0, false};
         return it->second;
     };
-    // A column of running totals: for each of a run's areas that grows
-    // down with the cell from a fixed first row, the row up to which the
-    // pass's running total has been counted (its next row).
-    std::map<std::pair<const FormulaRun*, std::size_t>, std::uint64_t> totalled_to;
+    // A total of one column (SUM, COUNT, AVERAGE) is carried on through the
+    // pass from its first row: what every total from that row has reached
+    // (its next row) is walked once, whichever formulas ask, so a column of
+    // running totals or of shares of one total walks the column once.
+    std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, std::uint64_t> totalled_to;
+    const auto running_column = [&](const Area& a) {
+        if (a.col1 != a.col2 || a.rows() < 8 || workbook.calc.iterative || a.sheet >= workbook.sheet_count()) return false;
+        const Sheet& sheet = workbook.sheet(a.sheet);
+        return sheet.spilled.empty() && sheet.spill_anchors.empty();
+    };
+    const auto add_reads = [&](const CellReferences& refs, const FormulaCostShape* shape) {
+        for (const Area& a : refs.areas) {
+            if (shape != nullptr && shape->totals_only && running_column(a)) {
+                const std::uint64_t end = std::uint64_t{read_end(a).row} + 1;
+                std::uint64_t& next = totalled_to.try_emplace({a.sheet, a.col1, a.row1}, a.row1).first->second;
+                if (end > next) work += end - std::exchange(next, end);
+            } else {
+                work += cells_read(a);
+            }
+        }
+        if (refs.reads_position && shape != nullptr) work += shape->position_lines;
+    };
+    const auto shape_needed = [&](const CellReferences& refs) {
+        return refs.reads_position || std::any_of(refs.areas.begin(), refs.areas.end(), running_column);
+    };
     for (const CellKey& k : cells) {
         if (work > stop_above) break;
         if (const auto it = graph.precedents.find(k); it != graph.precedents.end()) {
             ++work;
-            for (const Area& a : it->second.areas) work += cells_read(a);
-            if (it->second.reads_position) work += shape_at(k, nullptr).position_lines;
+            add_reads(it->second, shape_needed(it->second) ? &shape_at(k, nullptr) : nullptr);
             continue;
         }
         std::uint32_t first_row = 0;
@@ -695,25 +716,7 @@ std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workboo
         if (run == nullptr) continue;
         ++work;
         const CellReferences refs = run_cell_references(*run, k.row - first_row);
-        const bool growing_areas = (run->bottoms_move & ~run->tops_move) != 0;
-        const FormulaCostShape* shape =
-            growing_areas || refs.reads_position ? &shape_at(CellKey{k.sheet, first_row, k.col}, run) : nullptr;
-        std::size_t i = 0;
-        for (const Area& a : refs.areas) {
-            const bool running = shape != nullptr && shape->totals_only && (run->tops_move >> i & 1) == 0 &&
-                                 (run->bottoms_move >> i & 1) != 0 && a.col1 == a.col2 && !workbook.calc.iterative &&
-                                 a.sheet < workbook.sheet_count() && workbook.sheet(a.sheet).spilled.empty();
-            if (running) {
-                // Only the rows the total has not reached yet are walked.
-                const std::uint64_t end = std::uint64_t{read_end(a).row} + 1;
-                std::uint64_t& next = totalled_to.try_emplace({run, i}, a.row1).first->second;
-                if (end > next) work += end - std::exchange(next, end);
-            } else {
-                work += cells_read(a);
-            }
-            ++i;
-        }
-        if (refs.reads_position && shape != nullptr) work += shape->position_lines;
+        add_reads(refs, shape_needed(refs) ? &shape_at(CellKey{k.sheet, first_row, k.col}, run) : nullptr);
     }
     return work;
 }

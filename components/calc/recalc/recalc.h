@@ -86,9 +86,10 @@ std::vector<CellKey> recalc_cells_within(CalcEngine& engine, Workbook& workbook,
 // An estimate of what evaluating `cells` of `workbook` costs: one for each
 // formula cell and one for each cell its formula reads, a large area cut at
 // the sheet's last used row and column as the evaluator cuts it (a whole
-// column of a short list counts the list); a total down a column from a
-// fixed first row (SUM($A$1:A9) filled down) counts only the rows the cell
-// above did not reach, as the pass carries its running total on; ROW and
+// column of a short list counts the list); a total of one column (SUM,
+// COUNT, AVERAGE of it alone) counts only the rows no total from the same
+// first row reached before, as the pass carries its running totals on
+// (SUM($A$1:A9) filled down, or B1/SUM($B$1:$B$99) down a column); ROW and
 // COLUMN of a reference count the numbers they make, one a line of it. The
 // count stops once it passes `stop_above`.
 std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workbook, std::span<const CellKey> cells,

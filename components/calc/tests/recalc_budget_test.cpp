@@ -243,10 +243,11 @@ TEST(RecalcBudget, ASheetOfMutualReadersListsBoundedCycles) {
 
 // Where an edit's calculation runs follows what it costs, not the cells its
 // formulas name: a running total down 10,000 rows goes on from the row
-// above (cheap, here), a maximum down a column reads every row above again
-// (left to the caller's worker), a whole column of a short
-// list reads the list, and ROW of the sheet's every row makes a million
-// numbers whatever the sheet holds. The cells left are the ones to run.
+// above and every share of one total reads that total (cheap, here), a
+// maximum down a column reads every row above again (left to the caller's
+// worker), a large area reads only the sheet's used rows, and ROW of the
+// sheet's every row makes a million numbers whatever the sheet holds. The
+// cells left are the ones to run.
 TEST(EditWorkBound, TheCalculationLeftToTheWorkerIsTheCostlyOne) {
     constexpr std::uint64_t kBound = 1'000'000;
     const auto column_of = [](const char* formula, int rows) {
@@ -260,10 +261,12 @@ TEST(EditWorkBound, TheCalculationLeftToTheWorkerIsTheCostlyOne) {
             }
         };
     };
-    const auto twenty_column_sums = [](bool far_cell) {
-        return [far_cell](Book& b) {
-            for (int r = 1; r <= 20; ++r) b.type(budget_cell('B', r), "=SUM(A2:A60000)+A1");
-            if (far_cell) b.type("A60001", "1");  // the used rows reach past the sums
+    // Twenty readers of one column, a row apart (formulas of their own, no
+    // run), the used rows ending at B39 or, with the far cell, past the area.
+    const auto twenty_readers = [](const char* formula, bool far_cell) {
+        return [formula, far_cell](Book& b) {
+            for (int r = 1; r <= 39; r += 2) b.type(budget_cell('B', r), formula);
+            if (far_cell) b.type("A60001", "1");
         };
     };
     const struct {
@@ -278,8 +281,10 @@ TEST(EditWorkBound, TheCalculationLeftToTheWorkerIsTheCostlyOne) {
         // 2,000 rows: two million cells read.
         {"a running maximum", column_of("=MAX($A$1:A#)", 2'000), true, "2", "B2000"},
         {"running totals of a product", column_of("=SUM($A$1:A#*2)", 2'000), true, "4002", "B2000"},
-        {"sums of a mostly empty column", twenty_column_sums(false), false, "2", "B20"},
-        {"sums of a column used to its end", twenty_column_sums(true), true, "2", "B20"},
+        {"a share of one total", column_of("=SUM($A$1:$A$10000)-A#", 10'000), false, "10000", "B10000"},
+        {"maxima of a mostly empty column", twenty_readers("=MAX(A2:A60000)+A1", false), false, "2", "B39"},
+        {"maxima of a column used to its end", twenty_readers("=MAX(A2:A60000)+A1", true), true, "2", "B39"},
+        {"totals of a column used to its end", twenty_readers("=SUM(A2:A60000)+A1", true), false, "2", "B39"},
         {"ROW of every row", [](Book& b) { b.type("B1", "=SUMPRODUCT(ROW($1:$1048576)*A1)/1048577"); }, true,
          "1048576", "B1"},
     };

@@ -443,10 +443,10 @@ TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
 }
 
 // The window's edits of a cell whose readers cost more than the window's
-// bound: B1:B20 each read A1 and 60,000 cells of column A, counted whole
-// since the sheet's used rows reach past them (A60001): 1.2 million cells,
-// cheap to run since the column is empty. Calculated as they were typed;
-// the worker is held at its start until the test lets it go.
+// bound: B1:B20 each add A1 to the largest of 60,000 cells of column A,
+// each read whole since the sheet's used rows reach past them (A60001):
+// 1.2 million cells. Calculated as they were typed; the worker is held at
+// its start until the test lets it go.
 struct HeavyReaders {
     Engine engine{all_commands()};
     std::promise<void> go;
@@ -457,7 +457,7 @@ struct HeavyReaders {
         EXPECT_TRUE(run(engine, "cell.set", R"({"cell":"A60001","input":"1"})").ok());
         for (int r = 1; r <= 20; ++r) {
             const std::string cell = "B" + std::to_string(r);
-            EXPECT_TRUE(run(engine, "cell.set", kg::Json{{"cell", cell}, {"input", "=SUM(A2:A60000)+A1"}}.dump()).ok());
+            EXPECT_TRUE(run(engine, "cell.set", kg::Json{{"cell", cell}, {"input", "=MAX(A2:A60000)+A1"}}.dump()).ok());
         }
         engine.recalc_opens_on_worker = true;
         engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
