@@ -673,6 +673,8 @@ std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workboo
     // Shapes by the tree (or run) they were found for.
     std::unordered_map<const void*, FormulaCostShape> shapes;
     const auto shape_at = [&](const CellKey& k, const void* kept_as) -> const FormulaCostShape& {
+        if (kept_as != nullptr)
+            if (const auto it = shapes.find(kept_as); it != shapes.end()) return it->second;
         const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
         const Expr* tree = cell != nullptr && cell->formula ? tree_shape_of(*cell->formula) : nullptr;
         const auto [it, fresh] = shapes.try_emplace(kept_as != nullptr ? kept_as : tree);
