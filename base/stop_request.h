@@ -18,8 +18,9 @@ bool program_stop_requested() noexcept;
 // The long loops that look at the request at their budget points: a file's
 // read (its rows), a paste (its cells), a sort (between its steps), a
 // formula's evaluation (every 65,536 of its steps), a fill (its cells
-// written: fill down/right/up/left, autofill, a series) and a replace (the
-// matches it finds and the cells it rewrites).
+// written: fill down/right/up/left, autofill, a series; and the rows or
+// columns whose format a fill of whole lines carries past the used cells)
+// and a replace (the matches it finds and the cells it rewrites).
 enum class BudgetPoint : std::uint8_t { FileRead, Paste, Sort, Formula, Fill, Replace };
 // A budget point of a long loop: whether the program is asked to stop, the
 // hook (when one is set) called first.

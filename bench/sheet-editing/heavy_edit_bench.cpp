@@ -77,4 +77,35 @@ BENCHMARK(BM_HeavyEditInTheWindow)->Unit(benchmark::kMillisecond);
 void BM_HeavyEditCalculatedInPlace(benchmark::State& state) { type_into_a1(state, false); }
 BENCHMARK(BM_HeavyEditCalculatedInPlace)->Unit(benchmark::kMillisecond);
 
+// Typing into A1 of a running total down 10,000 rows (A = 1, B = SUM($A$1:An)
+// filled down), in the window's engine: each total goes on from the row
+// above, so the edit is calculated on the window's thread, never left to
+// the worker. Goal: the edit with its 10,000 totals within 25 ms
+// (Release). The answer is checked after each edit, with no worker
+// pending.
+constexpr std::uint32_t kTotals = 10'000;
+
+void BM_RunningTotalEditInTheWindow(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kTotals; ++r) {
+        s.cells.set(r, 0, Cell{Value::number(1), nullptr, 0});
+        const std::string formula = "=SUM($A$1:A" + std::to_string(r + 1) + ")";
+        s.cells.set(r, 1, cell_from_formula(parse_formula_input(formula)));
+    }
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Totals"));
+    engine.recalc_opens_on_worker = true;
+    engine.settle_open_recalcs(true);
+    int typed = 1;
+    for (auto _ : state) {
+        typed = typed == 5 ? 6 : 5;
+        const CmdResult set = execute_command(engine, "cell.set", Json{{"cell", "A1"}, {"input", std::to_string(typed)}});
+        if (!set.ok() || engine.open_recalc_pending()) std::abort();
+    }
+    const Value last = cell_value_at(engine.active_document()->workbook->sheet(0), kTotals - 1, 1);
+    if (!last.is_number() || last.as_number() != kTotals - 1 + typed) std::abort();
+}
+BENCHMARK(BM_RunningTotalEditInTheWindow)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -4,10 +4,11 @@
 # sends itself SIGTERM at the first budget point of one kind
 # (KORVAGRAPH_DATA_STOP_AT), so the signal comes while that work is under
 # way, whatever the machine's speed. A large file's whole read (on the
-# open's worker) and a large text file's read (in the frame) stop there and
-# open nothing; a paste, a sort, one long formula, a fill and a replace
-# stop there and their commands answer that nothing was changed; each time the program closes as
-# after any close signal (exit code 0, its settings written). Without a
+# open's worker) and a large text, OpenDocument or binary workbook's read
+# (in the frame) stop there and open nothing; a paste, a sort, one long formula, a fill (of cells, or of
+# whole rows' formats) and a replace stop there and their commands answer
+# that nothing was changed; each time the program closes as after any close
+# signal (exit code 0, its settings written). Without a
 # budget point in that work no signal comes and the program never ends.
 # Last, a second signal while the first one's close is held ends the
 # process at once (exit code 128 + 15).
@@ -16,6 +17,7 @@ program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
 
 /usr/bin/python3 "$(dirname "$0")/large_list_books.py" "$work"
+/usr/bin/python3 "$(dirname "$0")/other_list_books.py" "$work"
 /usr/bin/python3 -c '
 import sys
 with open(sys.argv[1], "w") as f:
@@ -35,8 +37,9 @@ ends_at() {
 }
 
 # 1. Reads of a file given at the start: nothing of it opens, and it is not
-# among the recent files.
-for file in large.xlsx large.csv; do
+# among the recent files. A read in the frame (text, OpenDocument, binary)
+# is told as stopped.
+for file in large.xlsx large.csv large.ods large.xlsb; do
     : >"$work/err.txt"
     KORVAGRAPH_DATA_STOP_AT=file-read "$program" "$work/$file" >"$work/out.txt" 2>"$work/err.txt" &
     pid=$!
@@ -45,9 +48,9 @@ for file in large.xlsx large.csv; do
     [ -s "$settings" ] || fail "$file: the settings were not written"
     grep -q "$file" "$settings" && fail "$file is among the recent files: $(cat "$settings")"
     rm -f "$settings"
+    [ "$file" = large.xlsx ] || grep -q "open $work/$file: The file was not read: the program is closing." "$work/err.txt" ||
+        fail "the read of $file was not told as stopped: $(tail -c 600 "$work/err.txt")"
 done
-grep -q "open $work/large.csv: The file was not read: the program is closing." "$work/err.txt" ||
-    fail "the text file's read was not told as stopped"
 
 # 2. Commands from the control channel, each on a book of its own: the
 # answer says nothing was changed.
@@ -77,6 +80,13 @@ ends_at formula
 KORVAGRAPH_DATA_STOP_AT=fill start_program "$work/large.csv"
 ask '{"method":"ui.inspect"}' | holds '"title":"large.csv"' || fail "the list did not open for the fill"
 stopped_reply '{"method":"command","params":{"command":"edit.fillDown","params":{"range":"A1:B60000"}}}' "the fill"
+ends_at fill
+
+# Whole rows filled down past the used cells write no cell: each row takes
+# row 1's format, and that carry stops at its budget points too.
+KORVAGRAPH_DATA_STOP_AT=fill start_program
+run home.bold '{"range":"1:1"}'
+stopped_reply '{"method":"command","params":{"command":"edit.fillDown","params":{"range":"1:200000"}}}' "the fill of whole rows"
 ends_at fill
 
 KORVAGRAPH_DATA_STOP_AT=replace start_program "$work/large.csv"

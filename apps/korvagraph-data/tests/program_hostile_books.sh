@@ -143,8 +143,9 @@ eventually settled || fail "F9's calculation did not end once the sums were chea
 expect_values D1=0 D200=0 C1=150 E1=42
 quit_program
 
-# 1e. An edit whose readers cost more than the window's bound (twenty sums
-# of 60,000 cells each read A1) leaves their calculation to the worker
+# 1e. An edit whose readers cost more than the window's bound (twenty maxima
+# of 60,000 cells each read A1, the sheet used past them) leaves their
+# calculation to the worker
 # (held at its start: the program's first worker is this one): the edit is
 # in at once, its readers show their values as they stood, the status bar
 # says the calculation runs. A save asked for meanwhile waits for it under a
@@ -157,7 +158,8 @@ mkfifo "$work/hold-edit"
 KORVAGRAPH_DATA_HOLD_OPEN=$work/hold-edit start_program
 release_edit() { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold-edit" || true; }
 (
-    for r in $(seq 1 20); do run cell.set "{\"cell\":\"B$r\",\"input\":\"=SUM(A2:A60000)+A1\"}"; done
+    run cell.set '{"cell":"A60001","input":"1"}'
+    for r in $(seq 1 20); do run cell.set "{\"cell\":\"B$r\",\"input\":\"=MAX(A2:A60000)+A1\"}"; done
     run cell.set '{"cell":"A1","input":"5"}'
     expect_values A1=5 B1=0 B20=0
     [ "$(doc_field recalculating)" = true ] || fail "the heavy edit's readers were calculated on the window's thread"
@@ -184,13 +186,33 @@ release_edit
 IFS= read -r reply <&"$client_out" || fail "no answer to the save"
 [[ $reply == '{"id":'*'"ok":true'* ]] || fail "the save: $reply"
 unzip -p "$work/waited.xlsx" xl/worksheets/sheet1.xml >"$work/waited-sheet.xml" || fail "the saved package has no sheet"
-for cell in '"B1"[^>]*><f>SUM\(A2:A60000\)\+A1</f><v>5</v>' '"B20"[^>]*><f>SUM\(A2:A60000\)\+A1</f><v>5</v>'; do
+for cell in '"B1"[^>]*><f>MAX\(A2:A60000\)\+A1</f><v>5</v>' '"B20"[^>]*><f>MAX\(A2:A60000\)\+A1</f><v>5</v>'; do
     grep -Eq "<c r=$cell" "$work/waited-sheet.xml" || fail "the saved sheet lacks $cell: $(head -c 600 "$work/waited-sheet.xml")"
 done
 expect_values B1=5 B20=5
 run edit.undo '{}'
 eventually settled || fail "the undo left a calculation running"
 expect_values A1=null B1=0
+quit_program
+
+# 1f. A running total down 10,000 rows (each total goes on from the row
+# above: cheap, however many cells the totals name) is calculated on the
+# window's thread as it is filled and as its first row is typed: no worker
+# runs (the first one would be held at its start), every total is at once
+# the new one.
+mkfifo "$work/hold-totals"
+KORVAGRAPH_DATA_HOLD_OPEN=$work/hold-totals start_program
+(
+    ones=$(/usr/bin/python3 -c 'import json; print(json.dumps({"text": "1\n" * 10000, "at": "A1"}))')
+    run edit.paste "$ones"
+    run cell.set '{"cell":"B1","input":"=SUM($A$1:A1)"}'
+    run edit.fillDown '{"range":"B1:B10000"}'
+    settled || fail "the running total's fill was left to the worker"
+    expect_values B10000=10000
+    run cell.set '{"cell":"A1","input":"5"}'
+    settled || fail "the edit of the running total's first row was left to the worker"
+    expect_values B1=5 B10000=10004
+) || { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold-totals" || true; fail "the running total"; }
 quit_program
 
 # 2. Each book driven the same way, in one window: BOOK | SCALE | the cell

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -576,24 +577,148 @@ private:
 
 }  // namespace
 
-std::uint64_t closure_work(const DependencyGraph& graph, std::span<const CellKey> cells, std::uint64_t stop_above) {
+namespace {
+
+// What a formula's tree tells of its cost beyond the cells it reads.
+struct FormulaCostShape {
+    // The numbers ROW and COLUMN make of a reference, one a line of it
+    // (ROW($1:$1048576) makes a million), whatever the sheet holds.
+    std::uint64_t position_lines = 0;
+    // Every reference to more than one cell stands as an argument of SUM,
+    // COUNT or AVERAGE itself: down a column, such a total from a fixed
+    // first row goes on from the row above (the pass's running totals).
+    bool totals_only = true;
+};
+
+FormulaCostShape cost_shape_of(const Expr& tree) {
+    FormulaCostShape out;
+    struct Item {
+        const Expr* node;
+        bool totalled;  // an argument of SUM, COUNT or AVERAGE itself
+    };
+    std::vector<Item> stack{{&tree, false}};
+    const auto push = [&stack](const Expr& e, bool totalled = false) { stack.push_back({&e, totalled}); };
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        const Expr& e = *item.node;
+        switch (e.kind()) {
+        case ExprKind::Ref:
+            if (!item.totalled && !std::holds_alternative<CellAddr>(e.as<Reference>().area)) out.totals_only = false;
+            break;
+        case ExprKind::Name:
+        case ExprKind::StructRef: out.totals_only = false; break;
+        case ExprKind::Unary: push(*e.as<ExprUnary>().operand); break;
+        case ExprKind::Paren: push(*e.as<ExprParen>().inner); break;
+        case ExprKind::Binary:
+            push(*e.as<ExprBinary>().left);
+            push(*e.as<ExprBinary>().right);
+            break;
+        case ExprKind::Func: {
+            const ExprFunc& f = e.as<ExprFunc>();
+            const bool totals = f.name == "SUM" || f.name == "COUNT" || f.name == "AVERAGE";
+            const bool row = f.name == "ROW";
+            if ((row || f.name == "COLUMN") && f.args.size() == 1 && f.args[0].is<Reference>()) {
+                const RangeRef lines = reference_rect(f.args[0].as<Reference>());
+                out.position_lines += row ? lines.row_count() : lines.col_count();
+            }
+            for (const Expr& a : f.args) push(a, totals);
+            break;
+        }
+        case ExprKind::Call: {
+            out.totals_only = false;
+            const ExprCall& c = e.as<ExprCall>();
+            push(*c.callee);
+            for (const Expr& a : c.args) push(a);
+            break;
+        }
+        default: break;
+        }
+    }
+    return out;
+}
+
+// The tree a formula evaluates, or one of the same shape (the first cell's,
+// for a cell that follows it); null for a text that does not parse.
+const Expr* tree_shape_of(const Formula& formula) {
+    if (formula.ast) return formula.ast.get();
+    return formula.shared_first_tree().get();
+}
+
+}  // namespace
+
+std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workbook, std::span<const CellKey> cells,
+                           std::uint64_t stop_above) {
     std::uint64_t work = 0;
-    const auto add_areas = [&](const Area* first, const Area* last) {
-        for (const Area* a = first; a != last; ++a) work += std::min(a->cells(), kWorkCountedPerArea);
+    // Each sheet's used extent, looked up once.
+    std::vector<std::optional<std::optional<RangeRef>>> used(workbook.sheet_count());
+    const auto used_of = [&](std::uint64_t sheet) -> const std::optional<RangeRef>& {
+        std::optional<std::optional<RangeRef>>& u = used[sheet];
+        if (!u) u = sheet_used_range(workbook.sheet(sheet));
+        return *u;
+    };
+    // The last row of `a` a read reaches: a large area is cut at the last
+    // used row and column, as the evaluator cuts it.
+    const auto read_end = [&](const Area& a) -> CellRef {
+        if (a.cells() <= kAreaReadThreshold) return CellRef{a.row2, a.col2};
+        if (a.sheet >= used.size()) return CellRef{a.row1, a.col1};
+        const std::optional<RangeRef>& u = used_of(a.sheet);
+        if (!u) return CellRef{a.row1, a.col1};
+        return CellRef{std::clamp(u->end.row, a.row1, a.row2), std::clamp(u->end.col, a.col1, a.col2)};
+    };
+    const auto cells_read = [&](const Area& a) -> std::uint64_t {
+        const CellRef end = read_end(a);
+        return (std::uint64_t{end.row} - a.row1 + 1) * (std::uint64_t{end.col} - a.col1 + 1);
+    };
+    // Shapes by the tree (or run) they were found for.
+    std::unordered_map<const void*, FormulaCostShape> shapes;
+    const auto shape_at = [&](const CellKey& k, const void* kept_as) -> const FormulaCostShape& {
+        if (kept_as != nullptr)
+            if (const auto it = shapes.find(kept_as); it != shapes.end()) return it->second;
+        const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
+        const Expr* tree = cell != nullptr && cell->formula ? tree_shape_of(*cell->formula) : nullptr;
+        const auto [it, fresh] = shapes.try_emplace(kept_as != nullptr ? kept_as : tree);
+        if (fresh) it->second = tree != nullptr ? cost_shape_of(*tree) : FormulaCostShape{0, false};
+        return it->second;
+    };
+    // A total of one column (SUM, COUNT, AVERAGE) is carried on through the
+    // pass from its first row: what every total from that row has reached
+    // (its next row) is walked once, whichever formulas ask, so a column of
+    // running totals or of shares of one total walks the column once.
+    std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, std::uint64_t> totalled_to;
+    const auto running_column = [&](const Area& a) {
+        if (a.col1 != a.col2 || a.rows() < 8 || workbook.calc.iterative || a.sheet >= workbook.sheet_count()) return false;
+        const Sheet& sheet = workbook.sheet(a.sheet);
+        return sheet.spilled.empty() && sheet.spill_anchors.empty();
+    };
+    const auto add_reads = [&](const CellReferences& refs, const FormulaCostShape* shape) {
+        for (const Area& a : refs.areas) {
+            if (shape != nullptr && shape->totals_only && running_column(a)) {
+                const std::uint64_t end = std::uint64_t{read_end(a).row} + 1;
+                std::uint64_t& next = totalled_to.try_emplace({a.sheet, a.col1, a.row1}, a.row1).first->second;
+                if (end > next) work += end - std::exchange(next, end);
+            } else {
+                work += cells_read(a);
+            }
+        }
+        if (refs.reads_position && shape != nullptr) work += shape->position_lines;
+    };
+    const auto shape_needed = [&](const CellReferences& refs) {
+        return refs.reads_position || std::any_of(refs.areas.begin(), refs.areas.end(), running_column);
     };
     for (const CellKey& k : cells) {
         if (work > stop_above) break;
         if (const auto it = graph.precedents.find(k); it != graph.precedents.end()) {
             ++work;
-            add_areas(it->second.areas.begin(), it->second.areas.end());
+            add_reads(it->second, shape_needed(it->second) ? &shape_at(k, nullptr) : nullptr);
             continue;
         }
         std::uint32_t first_row = 0;
-        if (const FormulaRun* run = run_of_cell(graph, k, &first_row)) {
-            ++work;
-            const CellReferences refs = run_cell_references(*run, k.row - first_row);
-            add_areas(refs.areas.begin(), refs.areas.end());
-        }
+        const FormulaRun* run = run_of_cell(graph, k, &first_row);
+        if (run == nullptr) continue;
+        ++work;
+        const CellReferences refs = run_cell_references(*run, k.row - first_row);
+        add_reads(refs, shape_needed(refs) ? &shape_at(CellKey{k.sheet, first_row, k.col}, run) : nullptr);
     }
     return work;
 }
@@ -645,7 +770,7 @@ std::vector<CellKey> recalc_cells_within(CalcEngine& engine, Workbook& workbook,
         },
         {});
     if (workbook.calc.mode == CalcMode::Manual) {
-        if (!unbounded && closure_work(engine.graph, changed, work_bound) > work_bound) return changed;
+        if (!unbounded && closure_work(engine.graph, workbook, changed, work_bound) > work_bound) return changed;
         recalc_write_back(engine, workbook, changed);
         return {};
     }
@@ -722,7 +847,7 @@ std::vector<CellKey> recalc_cells_within(CalcEngine& engine, Workbook& workbook,
     std::vector<CellKey> closure = sorted_closure(engine, seeds);
     const std::size_t closure_size = closure.size();
     const double closed = now_unix_millis();
-    if (!unbounded && closure_work(engine.graph, closure, work_bound) > work_bound) {
+    if (!unbounded && closure_work(engine.graph, workbook, closure, work_bound) > work_bound) {
         profile("recalc: " + std::to_string(seeds.size()) + " seeds, closure " + std::to_string(closure_size) +
                 " cells " + ms(closed - started) + " ms, left to the worker");
         return closure;

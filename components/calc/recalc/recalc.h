@@ -83,12 +83,17 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
 // elsewhere (the window hands them to a worker). Empty when they ran here.
 std::vector<CellKey> recalc_cells_within(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed,
                                          std::uint64_t work_bound);
-// An estimate of what evaluating `cells` costs: one for each formula cell
-// and one for each cell its formula reads (an area counted to at most
-// kWorkCountedPerArea cells, a column reference being mostly empty); the
+// An estimate of what evaluating `cells` of `workbook` costs: one for each
+// formula cell and one for each cell its formula reads, a large area cut at
+// the sheet's last used row and column as the evaluator cuts it (a whole
+// column of a short list counts the list); a total of one column (SUM,
+// COUNT, AVERAGE of it alone) counts only the rows no total from the same
+// first row reached before, as the pass carries its running totals on
+// (SUM($A$1:A9) filled down, or B1/SUM($B$1:$B$99) down a column); ROW and
+// COLUMN of a reference count the numbers they make, one a line of it. The
 // count stops once it passes `stop_above`.
-std::uint64_t closure_work(const DependencyGraph& graph, std::span<const CellKey> cells, std::uint64_t stop_above);
-inline constexpr std::uint64_t kWorkCountedPerArea = 65'536;
+std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workbook, std::span<const CellKey> cells,
+                           std::uint64_t stop_above);
 // After rows or columns were inserted or deleted (the cells moved, every
 // formula rewritten, the moves listed in the order made): the graph follows
 // the moves, and only what they can change is recalculated: the formulas

@@ -4,6 +4,10 @@
 // small book reaches them; the pass treats them as it treats its defaults.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "components/calc/tests/recalc_support.h"
 
 namespace kg::sheet {
@@ -235,6 +239,66 @@ TEST(RecalcBudget, ASheetOfMutualReadersListsBoundedCycles) {
     ASSERT_FALSE(b.engine.circular_cells.empty());
     EXPECT_LE(b.engine.circular_cells.size(), kMaxCircularCellsListed);
     EXPECT_EQ(circular_reference_status(b.engine, b.wb).rfind("Circular References: Sheet1!B", 0), 0u);
+}
+
+// Where an edit's calculation runs follows what it costs, not the cells its
+// formulas name: a running total down 10,000 rows goes on from the row
+// above and every share of one total reads that total (cheap, here), a
+// maximum down a column reads every row above again (left to the caller's
+// worker), a large area reads only the sheet's used rows, and ROW of the
+// sheet's every row makes a million numbers whatever the sheet holds. The
+// cells left are the ones to run.
+TEST(EditWorkBound, TheCalculationLeftToTheWorkerIsTheCostlyOne) {
+    constexpr std::uint64_t kBound = 1'000'000;
+    const auto column_of = [](const char* formula, int rows) {
+        return [formula, rows](Book& b) {
+            for (int r = 1; r <= rows; ++r) {
+                b.type(budget_cell('A', r), "1");
+                std::string f = formula;
+                for (std::size_t at = f.find('#'); at != std::string::npos; at = f.find('#'))
+                    f.replace(at, 1, std::to_string(r));
+                b.type(budget_cell('B', r), f);
+            }
+        };
+    };
+    // Twenty readers of one column, a row apart (formulas of their own, no
+    // run), the used rows ending at B39 or, with the far cell, past the area.
+    const auto twenty_readers = [](const char* formula, bool far_cell) {
+        return [formula, far_cell](Book& b) {
+            for (int r = 1; r <= 39; r += 2) b.type(budget_cell('B', r), formula);
+            if (far_cell) b.type("A60001", "1");
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(Book&)> fill;
+        bool left;
+        const char* b_last;  // what the last reader shows once calculated
+        const char* last;
+    } cases[] = {
+        {"a running total", column_of("=SUM($A$1:A#)", 10'000), false, "10001", "B10000"},
+        {"a running count", column_of("=COUNT($A$1:A#)+A#", 10'000), false, "10001", "B10000"},
+        // 2,000 rows: two million cells read.
+        {"a running maximum", column_of("=MAX($A$1:A#)", 2'000), true, "2", "B2000"},
+        {"running totals of a product", column_of("=SUM($A$1:A#*2)", 2'000), true, "4002", "B2000"},
+        {"a share of one total", column_of("=SUM($A$1:$A$10000)-A#", 10'000), false, "10000", "B10000"},
+        {"maxima of a mostly empty column", twenty_readers("=MAX(A2:A60000)+A1", false), false, "2", "B39"},
+        {"maxima of a column used to its end", twenty_readers("=MAX(A2:A60000)+A1", true), true, "2", "B39"},
+        {"totals of a column used to its end", twenty_readers("=SUM(A2:A60000)+A1", true), false, "2", "B39"},
+        {"ROW of every row", [](Book& b) { b.type("B1", "=SUMPRODUCT(ROW($1:$1048576)*A1)/1048577"); }, true,
+         "1048576", "B1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book b;
+        c.fill(b);
+        b.full();
+        b.type("A1", "2");
+        const std::vector<CellKey> left = recalc_cells_within(b.engine, b.wb, {test::key("A1")}, kBound);
+        EXPECT_EQ(!left.empty(), c.left);
+        if (!left.empty()) recalc_write_back(b.engine, b.wb, left);
+        EXPECT_EQ(b.show(c.last), c.b_last);
+    }
 }
 
 }  // namespace

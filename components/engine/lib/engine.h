@@ -336,9 +336,10 @@ bool settle_open_recalc(OpenWorkbook& document, OpenSettle how);
 // document's calculation state.
 void restart_open_recalc(OpenWorkbook& document, OpenWorkbook::RecalcOnWorker worker);
 // What an edit's calculation may cost on the window's thread (closure_work:
-// about a formula and each cell it reads); past it the window leaves the
-// edited cells' calculation to the worker of the first calculation. Some
-// tens of milliseconds of work: typing never waits on a heavy closure.
+// about a formula and each cell it reads as the pass reads it); past it
+// the window leaves the edited cells' calculation to the worker of the
+// first calculation. Some tens of milliseconds of work: typing never waits
+// on a heavy closure.
 inline constexpr std::uint64_t kEditWorkOnWindow = 1'000'000;
 // Cells an edit's calculation left undone for the worker join the
 // document's due ones (none when the whole book's calculation is due).

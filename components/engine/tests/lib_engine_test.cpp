@@ -21,6 +21,8 @@
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/tests/large_list_book.h"
+#include "components/engine/tests/xlsb_writer.h"
+#include "formats/opc/zip.h"
 
 namespace kg::sheet {
 namespace {
@@ -441,9 +443,10 @@ TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
 }
 
 // The window's edits of a cell whose readers cost more than the window's
-// bound: B1:B20 each read A1 and 60,000 cells of column A (1.2 million
-// cells counted, cheap to run since the column is empty), calculated as
-// they were typed; the worker is held at its start until the test lets it go.
+// bound: B1:B20 each add A1 to the largest of 60,000 cells of column A,
+// each read whole since the sheet's used rows reach past them (A60001):
+// 1.2 million cells. Calculated as they were typed; the worker is held at
+// its start until the test lets it go.
 struct HeavyReaders {
     Engine engine{all_commands()};
     std::promise<void> go;
@@ -451,9 +454,10 @@ struct HeavyReaders {
 
     HeavyReaders() {
         engine.new_untitled_workbook();
+        EXPECT_TRUE(run(engine, "cell.set", R"({"cell":"A60001","input":"1"})").ok());
         for (int r = 1; r <= 20; ++r) {
             const std::string cell = "B" + std::to_string(r);
-            EXPECT_TRUE(run(engine, "cell.set", kg::Json{{"cell", cell}, {"input", "=SUM(A2:A60000)+A1"}}.dump()).ok());
+            EXPECT_TRUE(run(engine, "cell.set", kg::Json{{"cell", cell}, {"input", "=MAX(A2:A60000)+A1"}}.dump()).ok());
         }
         engine.recalc_opens_on_worker = true;
         engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
@@ -481,7 +485,7 @@ TEST(EditRecalcOnWorker, AHeavyClosureIsLeftToTheWorkerAndASecondEditStartsItAne
     EXPECT_EQ(book.at(0, 0), 5);
     EXPECT_EQ(book.at(0, 1), 0);
     EXPECT_TRUE(engine.open_recalc_pending());
-    EXPECT_EQ(book.doc().undo.size(), 21u);
+    EXPECT_EQ(book.doc().undo.size(), 22u);
     engine.settle_open_recalcs(false);  // the window's next frame starts it
     ASSERT_TRUE(book.doc().open_recalc);
     // A second edit while the held worker runs: the first edit's cells are
@@ -729,8 +733,41 @@ TEST(ProgramStop, AWholeReadACommandWaitsForEndsAtItsBudgetPointAndNothingOfItSt
     });
 }
 
+// Lists of `rows` rows of two numbers (r, 2r) as the spreadsheet packages
+// of the two other readers hold them.
+std::string ods_list_bytes(int rows) {
+    std::string table;
+    for (int r = 1; r <= rows; ++r) {
+        const auto number = [](int v) {
+            return "<table:table-cell office:value-type=\"float\" office:value=\"" + std::to_string(v) + "\"/>";
+        };
+        table += "<table:table-row>" + number(r) + number(2 * r) + "</table:table-row>";
+    }
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:automatic-styles/>"
+        "<office:body><office:spreadsheet><table:table table:name=\"List\">" +
+        table + "</table:table></office:spreadsheet></office:body></office:document-content>";
+    return *formats::opc::write_zip(
+        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
+}
+std::string xlsb_list_bytes(int rows) {
+    namespace w = xlsb_writer;
+    std::string data;
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rows); ++r) {
+        const auto rk = [](std::uint32_t v) { return w::u32(v << 2 | 2); };  // an integer
+        data += w::row(r) + w::cell(w::BrtCellRk, 0, rk(r + 1)) + w::cell(w::BrtCellRk, 1, rk(2 * (r + 1)));
+    }
+    w::BookLayout book;
+    book.sheets = {w::SheetLayout{"List", 0, w::sheet_part(data)}};
+    return w::book_bytes(book);
+}
+
 // A read on the engine's own thread (a workbook too small for a first
-// screen, delimited text) stops alike, whatever its reader: no book.
+// screen, delimited text, an OpenDocument or binary workbook) stops alike,
+// whatever its reader: no book.
 TEST(ProgramStop, AReadEndsAtTheBudgetPointWhereTheStopIsSeen) {
     std::string csv;
     for (int r = 1; r <= 5000; ++r) csv += std::to_string(r) + ",item " + std::to_string(r) + "\n";
@@ -741,6 +778,8 @@ TEST(ProgramStop, AReadEndsAtTheBudgetPointWhereTheStopIsSeen) {
     } cases[] = {
         {"list.xlsx", cmdtest::large_list_bytes(), 2},
         {"list.csv", csv, 100},
+        {"list.ods", ods_list_bytes(3000), 100},  // a point a row
+        {"list.xlsb", xlsb_list_bytes(5000), 2},  // a point every 4,096 cells
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -787,6 +826,7 @@ TEST(ProgramStop, ACommandStoppedPartWayChangesNothing) {
     const std::pair<const char*, std::string> one_two[] = {{"cell.set", R"({"cell":"A1","input":"1"})"},
                                                            {"cell.set", R"({"cell":"A2","input":"2"})"}};
     std::string doubling = "LAMBDA(f,n,IF(n=0,0,f(f,n-1)+f(f,n-1)))";
+    const std::pair<const char*, std::string> bold_first_row{"home.bold", R"({"range":"1:1"})"};
     const struct {
         const char* what;
         BudgetPoint kind;
@@ -808,6 +848,13 @@ TEST(ProgramStop, ACommandStoppedPartWayChangesNothing) {
         {"a fill down, 1,024 cells in", BudgetPoint::Fill, 2,
          {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},
          "edit.fillDown", R"({"range":"A1:B2000"})"},
+        // Rows past the used cells take row 1's format: a point every
+        // 1,024 rows looked at (the command's own look, then the
+        // transaction's) or given it.
+        {"a fill of whole rows, in the look before its edit", BudgetPoint::Fill, 2, {bold_first_row},
+         "edit.fillDown", R"({"range":"1:5000"})"},
+        {"a fill of whole rows, 1,024 formats given", BudgetPoint::Fill, 12, {bold_first_row},
+         "edit.fillDown", R"({"range":"1:5000"})"},
         {"a fill left, at its first cell", BudgetPoint::Fill, 1,
          {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},
          "edit.fillLeft", R"({"range":"A1:B2000"})"},

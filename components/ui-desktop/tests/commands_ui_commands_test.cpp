@@ -293,13 +293,15 @@ TEST(UiCommands, ATextBoxEditWhoseSheetIsNoLongerShownWaitsForIt) {
 namespace kg::sheet::ui {
 namespace {
 
-// A window whose A1 twenty heavy sums read (B1:B20, 60,000 cells each, so
-// an edit of A1 leaves their calculation to the worker), with A1 just set
-// to 5: those cells are due, no worker started yet.
+// A window whose A1 twenty heavy maxima read (B1:B20, 60,000 cells each, the
+// used rows reaching past them, so an edit of A1 leaves their calculation
+// to the worker), with A1 just set to 5: those cells are due, no worker
+// started yet.
 SpreadsheetUi heavy_edit_ui() {
     SpreadsheetUi ui = make_command_ui();
+    EXPECT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A60001"}, {"input", "1"}}));
     for (int r = 1; r <= 20; ++r)
-        EXPECT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "B" + std::to_string(r)}, {"input", "=SUM(A2:A60000)+A1"}}));
+        EXPECT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "B" + std::to_string(r)}, {"input", "=MAX(A2:A60000)+A1"}}));
     ui.engine.recalc_opens_on_worker = true;
     EXPECT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "5"}}));
     EXPECT_TRUE(ui.engine.active_document()->values_unsettled());

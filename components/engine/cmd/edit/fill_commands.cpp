@@ -270,8 +270,12 @@ struct LineLookCarry {
 };
 
 // The lines whose format the carry changes, each with its new format (0:
-// none), in line order.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> carried_looks(const Sheet& sheet, const LineLookCarry& carry) {
+// none), in line order; none when the program is asked to stop. Each line
+// looked at counts toward the fill's budget points (`lines_passed`): a
+// carry over a million rows ends at a stop as a fill of cells does.
+std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> carried_looks(const Sheet& sheet,
+                                                                                  const LineLookCarry& carry,
+                                                                                  std::uint64_t& lines_passed) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> changes;
     const LineMap& lines = carry.columns ? sheet.cols : sheet.rows;
     const auto style_of = [&lines](std::uint32_t at) {
@@ -279,6 +283,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> carried_looks(const Sheet& 
         return it != lines.end() ? it->second.style.value_or(0) : 0;
     };
     for (std::uint64_t i = carry.first; i <= carry.last; ++i) {
+        if (fill_stopped_at(lines_passed++)) return std::nullopt;
         const auto line = static_cast<std::uint32_t>(i);
         std::uint32_t look = 0;
         if (carry.from_source_line) look = style_of(carry.source);
@@ -289,14 +294,17 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> carried_looks(const Sheet& 
     return changes;
 }
 
-std::optional<CmdError> carry_source_looks(EditContext& ctx, std::uint32_t sheet_index, const LineLookCarry& carry) {
+std::optional<CmdError> carry_source_looks(EditContext& ctx, std::uint32_t sheet_index, const LineLookCarry& carry,
+                                           std::uint64_t& lines_passed) {
     if (sheet_index >= ctx.workbook.sheet_count()) return std::nullopt;
-    const auto changes = carried_looks(ctx.workbook.sheet(sheet_index), carry);
-    if (changes.empty()) return std::nullopt;
+    const auto changes = carried_looks(ctx.workbook.sheet(sheet_index), carry, lines_passed);
+    if (!changes) return edit_stopped();
+    if (changes->empty()) return std::nullopt;
     auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
     if (!writable.ok()) return std::move(writable).error();
     LineMap& lines = carry.columns ? (*writable)->cols : (*writable)->rows;
-    for (const auto& [line, look] : changes) {
+    for (const auto& [line, look] : *changes) {
+        if (fill_stopped_at(lines_passed++)) return edit_stopped();
         LineInfo& info = lines[line];
         info.style = look != 0 ? std::optional<std::uint32_t>(look) : std::nullopt;
         if (info == LineInfo{}) lines.erase(line);
@@ -313,8 +321,9 @@ CmdResult edit_txn_fill_directional(Engine& engine, std::uint32_t sheet, bool ce
             CmdResult filled = auto_fill_range(ctx, sheet, source, target, FillMode::Copy);
             if (!filled.ok()) return filled;
         }
+        std::uint64_t lines_passed = 0;
         for (const LineLookCarry& carry : carries)
-            if (auto failed = carry_source_looks(ctx, sheet, carry)) return std::move(*failed);
+            if (auto failed = carry_source_looks(ctx, sheet, carry, lines_passed)) return std::move(*failed);
         return kg::Json(nullptr);
     });
 }
@@ -399,9 +408,14 @@ CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_ste
     if (!meets) {
         // No cell to fill: a fill that carries no look changes nothing.
         const Sheet& shown = engine.active_document()->workbook->sheet(*sheet);
-        if (std::none_of(carries.begin(), carries.end(),
-                         [&](const LineLookCarry& carry) { return !carried_looks(shown, carry).empty(); }))
-            return kg::Json(nullptr);
+        std::uint64_t lines_passed = 0;
+        bool changes = false;
+        for (const LineLookCarry& carry : carries) {
+            const auto looks = carried_looks(shown, carry, lines_passed);
+            if (!looks) return edit_stopped();
+            changes = changes || !looks->empty();
+        }
+        if (!changes) return kg::Json(nullptr);
     }
     return edit_txn_fill_directional(engine, *sheet, meets, src, r, carries);
 }
