@@ -1306,6 +1306,41 @@ TEST(AwkwardDataBuild, TotalsLeftOfBarsOnTheirSideKeepOffTheNames) {
     }
 }
 
+// Totals on a chart on its side whose room beside the plot settles within
+// the padding passes, and no more than the canvas leaves: the totals of
+// stacks a quarter of the plot in from its ends (their room, measured
+// against the plot alone, crept towards the labels a few pixels a pass), and
+// the bar values of a narrow canvas whose two labels are wider than the
+// length beside the names (the room asked for a plot below 0, hundreds of
+// thousands of pixels, squeezed the plot to its least width). The totals
+// that are shown stand on the canvas, off each other and off the names.
+TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
+    const struct {
+        const char* type;
+        Json options;
+    } cases[] = {
+        {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+            ["Line one\nline two\nline three", 370000000000, -999000000000000], ["S2", 999000000000000, -1000000000000]]})j")},
+        {"clusteredBar", Json::parse(R"j({"canvas": {"width": 320},
+            "axes": {"bottom": {"labels": {"fontSize": 40}}, "left": {"labels": {"fontSize": 18}}},
+            "seriesData": [["", "C1", "C2"], ["Ünïcode ✓ 日本語", 999000000000000, -999000000000000]]})j")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json options = c.options;
+        options["orientation"] = "horizontal";
+        options["annotations"]["totals"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
+        EXPECT_EQ(off_canvas(*drawing, "totalLabel-", true), std::vector<std::string>{});
+        EXPECT_EQ(overlapping(*drawing, "totalLabel-"), std::vector<std::string>{});
+        for (const DrawElement* total : shown(*drawing, ElementKind::TotalLabel, "totalLabel-"))
+            for (const DrawElement* name : shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-"))
+                EXPECT_FALSE(boxes_meet(*total, *name)) << total->id << " " << name->id;
+    }
+}
+
 // A document of one series over `count` categories named stem + index.
 Json named_categories(const char* type, std::size_t count, const std::string& stem) {
     Json doc = *default_document_for_type(type);
