@@ -624,7 +624,9 @@ TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
 
 // A layout whose passes give back the state they were built from: the last
 // name of a narrow Mekko keeps room the requests against that plot no longer
-// see. It settles there, its labels on the canvas.
+// see. It settles there, its labels on the canvas. So does one that comes
+// back to it by ever smaller fractions: the reach past the plot of the one
+// name of a narrow column chart, measured over the plot it narrows.
 TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
     const struct {
         const char* type;
@@ -634,6 +636,9 @@ TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
         {"mekko", Json::parse(R"j({"canvas": {"width": 150}, "seriesData": [
             ["", "North America", "C1", "C2", "C3", "Ünïcode ✓ 日本語", "A\nB", "C6", "Sales 2026 (EUR m)"],
             ["C0", 24.59, 55, 7.39, 19.46, 46.48, 65, 48.92, 41.56]]})j"),
+         "axisLabel-bottom-"},
+        {"stackedBar", Json::parse(R"({"canvas": {"width": 150}, "axes": {"left": {"labels": {"customMax": 1e9}}},
+            "seriesData": [["", "C1"], ["A\nB", 32.32]]})"),
          "axisLabel-bottom-"},
     };
     for (const auto& c : cases) {
