@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
@@ -27,13 +28,44 @@ bool same_scale(const std::optional<AxisScale>& a, const std::optional<AxisScale
     return !a || (a->min == b->min && a->max == b->max && a->step == b->step && a->breaks == b->breaks);
 }
 
+// Bands whose every amount lies this close to the other's are the same
+// bands: room converging by ever smaller fractions (a name's reach past the
+// plot measured over a plot it narrows) gives states that never repeat
+// exactly once they no longer move by anything a drawing shows.
+constexpr double kSameBandPx = 0.01;
+
+bool near(double a, double b) { return std::fabs(a - b) < kSameBandPx; }
+
+bool same_band(const EdgeBand& a, const EdgeBand& b) {
+    if (a.parts.size() != b.parts.size() || a.entries.size() != b.entries.size() || !near(a.total, b.total))
+        return false;
+    for (std::size_t i = 0; i < a.parts.size(); ++i)
+        if (a.parts[i].name != b.parts[i].name || a.parts[i].counts != b.parts[i].counts ||
+            !near(a.parts[i].amount, b.parts[i].amount))
+            return false;
+    for (auto i = a.entries.begin(), j = b.entries.begin(); i != a.entries.end(); ++i, ++j)
+        if (i->first != j->first || !near(i->second.start, j->second.start) || !near(i->second.end, j->second.end) ||
+            !near(i->second.size, j->second.size))
+            return false;
+    return true;
+}
+
+bool same_claims(const ClaimsMap& a, const ClaimsMap& b) {
+    for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
+        if (!same_side_claims(a, b, side)) return false;
+    return true;
+}
+
 }  // namespace
 
 bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
-    if (!(a.tick_step == b.tick_step) || !(a.label_fit == b.label_fit) || !(a.bands == b.bands)) return false;
-    if (!(a.value_axis_start_px == b.value_axis_start_px) || !(a.value_axis_end_px == b.value_axis_end_px)) return false;
+    if (!(a.tick_step == b.tick_step) || !(a.label_fit == b.label_fit)) return false;
+    for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
+        if (!same_band(a.bands[side], b.bands[side])) return false;
+    if (!near(a.value_axis_start_px, b.value_axis_start_px) || !near(a.value_axis_end_px, b.value_axis_end_px))
+        return false;
     if (!same_scale(a.scatter_scale, b.scatter_scale) || !same_scale(a.secondary_scale, b.secondary_scale)) return false;
-    if (a.edges_known != b.edges_known || a.applied_claims != b.applied_claims) return false;
+    if (a.edges_known != b.edges_known || !same_claims(a.applied_claims, b.applied_claims)) return false;
     return true;
 }
 

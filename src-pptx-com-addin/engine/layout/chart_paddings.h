@@ -60,7 +60,8 @@ struct PaddingSolverRun {
 };
 
 // Whether two pass states are the same in everything the next pass reads:
-// tick step, label fit, bands, value span, scales and applied claims.
+// tick step, label fit and scales exactly; bands and value span to within a
+// hundredth of a pixel; applied claims as the stability test compares them.
 bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b);
 
 PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial_passes,

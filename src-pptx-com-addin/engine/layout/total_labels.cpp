@@ -194,6 +194,9 @@ SidePaddingPair solve_side_paddings(double length, std::span<const PaddingNeed> 
         end = std::max(end, std::ceil(need2));
         if (start + end >= length) return {0, 0};
     }
+    // Estimates that overshoot (needs no plot length can meet give paddings
+    // past the whole length) fill it as corrections would: no room is won.
+    if (start + end >= length) return {0, 0};
     return {start, end};
 }
 

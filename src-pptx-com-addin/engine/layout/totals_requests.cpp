@@ -136,32 +136,29 @@ void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap
     const ChartContext& context = context_of(input);
     const ChartModel& model = context.model;
     if (!any_total_label_enabled(context)) return;
-    const double canvas = model.canvas_width;
-    const auto [rs, rz] = entry(input, Side::Right, "rightChartPadding");
-    const auto [ls, lz] = entry(input, Side::Left, "leftChartPadding");
-    const double l0 = input.state.bands.left.total;
-    double gr = -999;
-    double gl = -999;
+    // Each label asks for room past its bar's end, the end a share of the
+    // plot length along: the sides are solved over the length the plot and
+    // the two paddings share, as the clustered row does, so that the room
+    // is the one the label needs beside the plot the room itself leaves
+    // (the room the current plot lacks, added to the current size, moves
+    // the end it was measured from and creeps towards it pass by pass).
+    std::vector<PaddingNeed> left;
+    std::vector<PaddingNeed> right;
     for (std::size_t c = 0; c < model.category_count(); ++c) {
         if (model.stacking_mode == StackingMode::HundredPercent) {
             double t = 0;
             for (std::size_t s = 0; s < model.series_count(); ++s) t += std::fabs(model.value_at(s, c));
-            const double x = pixel(input, 100) + l0;
-            keep_max(gr, x + 3.5 + totals_label_width(input.metrics, t) - (canvas - rs));
+            right.push_back({totals_label_width(input.metrics, t) + 3.5, 1 - input.span.span_fraction(100)});
             continue;
         }
         const double p = sum_at(input.totals.positive, c);
         const double n = sum_at(input.totals.negative, c);
         if (p == 0 && n == 0) continue;
-        const double w = totals_label_width(input.metrics, p + n);
-        if (p + n >= 0) {
-            keep_max(gr, pixel(input, p) + l0 + 3.5 + w - (canvas - rs));
-        } else {
-            keep_max(gl, ls - (pixel(input, n) + l0 - 3.5 - w));
-        }
+        const double w = totals_label_width(input.metrics, p + n) + 3.5;
+        if (p + n >= 0) right.push_back({w, 1 - input.span.span_fraction(p)});
+        else left.push_back({w, input.span.span_fraction(n)});
     }
-    push_space_claim(claims, Side::Right, std::floor(rz + gr + 0.5), "h-stacked-total-right");
-    push_space_claim(claims, Side::Left, std::floor(lz + gl + 0.5), "h-stacked-total-left");
+    claim_horizontal_needs(input, claims, left, right, "h-stacked-total-right", "h-stacked-total-left");
 }
 
 void horizontal_clustered_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {

@@ -1,7 +1,10 @@
 // The total-label rows of the layout space request table. Each computes where
 // the labels fall with the pass's plot geometry and claims the whole size the
 // side's chart-padding part must have: usually its current size plus what is
-// still missing (which may be negative, and is then dropped).
+// still missing (which may be negative, and is then dropped). The rows beside
+// the plot of a chart on its side (5, 6 and 9) solve the two sides at once
+// over the length the plot and both parts share (solve_side_paddings): the
+// room the labels need beside the plot that room leaves.
 //
 //   row  request                               side: claim id
 //   0    stacked_totals_top_request            top: stacked-bar-totals-top-padding

@@ -624,7 +624,9 @@ TEST(AwkwardDataBuild, RoomBelowNegativeBarsSettles) {
 
 // A layout whose passes give back the state they were built from: the last
 // name of a narrow Mekko keeps room the requests against that plot no longer
-// see. It settles there, its labels on the canvas.
+// see. It settles there, its labels on the canvas. So does one that comes
+// back to it by ever smaller fractions: the reach past the plot of the one
+// name of a narrow column chart, measured over the plot it narrows.
 TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
     const struct {
         const char* type;
@@ -634,6 +636,9 @@ TEST(AwkwardDataBuild, PassesThatComeBackToAStateSettle) {
         {"mekko", Json::parse(R"j({"canvas": {"width": 150}, "seriesData": [
             ["", "North America", "C1", "C2", "C3", "Ünïcode ✓ 日本語", "A\nB", "C6", "Sales 2026 (EUR m)"],
             ["C0", 24.59, 55, 7.39, 19.46, 46.48, 65, 48.92, 41.56]]})j"),
+         "axisLabel-bottom-"},
+        {"stackedBar", Json::parse(R"({"canvas": {"width": 150}, "axes": {"left": {"labels": {"customMax": 1e9}}},
+            "seriesData": [["", "C1"], ["A\nB", 32.32]]})"),
          "axisLabel-bottom-"},
     };
     for (const auto& c : cases) {
@@ -1303,6 +1308,41 @@ TEST(AwkwardDataBuild, TotalsLeftOfBarsOnTheirSideKeepOffTheNames) {
         ASSERT_FALSE(names.empty());
         for (const DrawElement* total : totals)
             for (const DrawElement* name : names) EXPECT_FALSE(boxes_meet(*total, *name)) << total->id << " " << name->id;
+    }
+}
+
+// Totals on a chart on its side whose room beside the plot settles within
+// the padding passes, and no more than the canvas leaves: the totals of
+// stacks a quarter of the plot in from its ends (their room, measured
+// against the plot alone, crept towards the labels a few pixels a pass), and
+// the bar values of a narrow canvas whose two labels are wider than the
+// length beside the names (the room asked for a plot below 0, hundreds of
+// thousands of pixels, squeezed the plot to its least width). The totals
+// that are shown stand on the canvas, off each other and off the names.
+TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
+    const struct {
+        const char* type;
+        Json options;
+    } cases[] = {
+        {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+            ["Line one\nline two\nline three", 370000000000, -999000000000000], ["S2", 999000000000000, -1000000000000]]})j")},
+        {"clusteredBar", Json::parse(R"j({"canvas": {"width": 320},
+            "axes": {"bottom": {"labels": {"fontSize": 40}}, "left": {"labels": {"fontSize": 18}}},
+            "seriesData": [["", "C1", "C2"], ["Ünïcode ✓ 日本語", 999000000000000, -999000000000000]]})j")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json options = c.options;
+        options["orientation"] = "horizontal";
+        options["annotations"]["totals"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
+        EXPECT_EQ(off_canvas(*drawing, "totalLabel-", true), std::vector<std::string>{});
+        EXPECT_EQ(overlapping(*drawing, "totalLabel-"), std::vector<std::string>{});
+        for (const DrawElement* total : shown(*drawing, ElementKind::TotalLabel, "totalLabel-"))
+            for (const DrawElement* name : shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-"))
+                EXPECT_FALSE(boxes_meet(*total, *name)) << total->id << " " << name->id;
     }
 }
 

@@ -112,6 +112,18 @@ TEST(LayoutPaddingSolver, RepeatedStatesSettle) {
     EXPECT_FALSE(cycle.settled);
     EXPECT_EQ(cycle.passes.size(), 6u);
     EXPECT_EQ(cycle.final_state.bands.right.total, 6);
+
+    // Room that comes to rest by ever smaller fractions (a name's reach past
+    // the plot measured over the plot it narrows) never gives back its state
+    // exactly: a pass within a hundredth of a pixel of the state it was
+    // built from has found it. Room still moving by a visible amount has not.
+    start.bands.right.total = 4;
+    const auto resting = [](double right) { return 9 + (right - 9) / 1000; };
+    PaddingSolverRun rest = run_padding_passes(start, 1, state_driven(resting, disagree));
+    EXPECT_TRUE(rest.settled);
+    EXPECT_EQ(rest.passes.size(), 2u);
+    const auto halving = [](double right) { return 9 + (right - 9) / 2; };
+    EXPECT_FALSE(run_padding_passes(start, 1, state_driven(halving, disagree)).settled);
 }
 
 TEST(LayoutPaddingSolver, AClaimThatCreepsByFractionsSettles) {

@@ -70,6 +70,11 @@ TEST(LayoutSolveSidePaddings, Cases) {
     EXPECT_EQ(solve_side_paddings(100, Needs{{60, 0.5}}, Needs{{10, 0.5}}), (SidePaddingPair{19, 0}));
     // Corrections that would fill the whole length.
     EXPECT_EQ(solve_side_paddings(100, Needs{{60, 0.5}}, Needs{{55, 0.5}}), (SidePaddingPair{0, 0}));
+    // Labels wider together than the length: the estimate for the plot they
+    // leave is below 0 and gives paddings past the whole length (75 and 75
+    // of 100), which fill it as well.
+    EXPECT_EQ(solve_side_paddings(100, Needs{{60, 0.3}}, Needs{{60, 0.3}}), (SidePaddingPair{0, 0}));
+    EXPECT_EQ(solve_side_paddings(40, Needs{{130, 0.45}}, Needs{{10, 0.5}}), (SidePaddingPair{0, 0}));
 }
 
 TEST(LayoutVerticalTotalLabelHeight, RoundsHalfUp) {
@@ -214,6 +219,37 @@ TEST(LayoutHorizontalStackedTotals, RightClaimBeforeLeft) {
     // "100" and "-100" measure 22.23444 and 26.67333 px; 3.5 before each.
     EXPECT_EQ(claims.at(Side::Right)[0], (SpaceClaim{"h-stacked-total-right", 26}));
     EXPECT_EQ(claims.at(Side::Left)[0], (SpaceClaim{"h-stacked-total-left", 30}));
+}
+
+// Labels of stacks ending a quarter of the plot in from its ends, on a plot
+// too short for them: the room claimed against a plot with none already
+// holds them beside the plot it leaves, so that asking again there claims
+// the same (room measured against the current plot alone falls short by the
+// plot it takes, and creeps towards the labels pass by pass).
+TEST(LayoutHorizontalStackedTotals, RoomHoldsTheLabelsBesideThePlotItLeaves) {
+    const ChartContext context = layout_context("stackedBar", Json::parse(R"([["S", 50, -50, 0]])"),
+                                                {{"orientation", "horizontal"}, {"annotations", {{"totals", Json::object()}}}});
+    const text::TextMetrics m = metrics_of(context);
+    AxisScale scale;
+    scale.min = -100;
+    scale.max = 100;
+    const StackTotals sums{{50, 0, 0}, {0, -50, 0}};
+    const auto claims_at = [&](double left_size, double right_size) {
+        PlotEdgeState state;
+        state.value_axis_end_px = 60 - left_size - right_size;  // 800 less 370 a side
+        state.bands.left = padding_with("leftChartPadding", 370, left_size);
+        state.bands.right = padding_with("rightChartPadding", 370, right_size);
+        ClaimsMap claims;
+        horizontal_stacked_totals_request({m, scale, sums, state}, claims);
+        return std::pair{largest_claim(claims, Side::Left), largest_claim(claims, Side::Right)};
+    };
+    const auto [left, right] = claims_at(0, 0);
+    EXPECT_EQ(claims_at(left, right), std::pair(left, right));
+    // The labels of 50 and -50, 3.5 px off their stacks' ends, stand inside
+    // the limits 430 and 370 to within the half pixel the room is rounded to.
+    const double plot = 60 - left - right;
+    EXPECT_LE(370 + left + 0.75 * plot + 3.5 + totals_label_width(m, 50), 430.5);
+    EXPECT_GE(370 + left + 0.25 * plot - 3.5 - totals_label_width(m, -50), 369.5);
 }
 
 }  // namespace

@@ -25,9 +25,15 @@
 # axis labels and titles they met (88, 114, 129, 200), the last name under
 # a plot at its least width (180), data labels of a stacked area's first
 # category left past the plot onto the value axis labels and the legend, and
-# legend entries whose names hold line breaks (196).
+# legend entries whose names hold line breaks (196), the room for totals
+# beside bars on their side that crept towards them a few pixels a pass (97)
+# or, for labels wider than the length beside the names, ran past the canvas
+# (491), and one whose tick step takes turns between two plot widths, each
+# the other's room for the totals, unsettled and drawn clear (197), and
+# passes that come back to their state by ever smaller fractions (662 the one
+# name of a narrow column chart).
 set(_open 7 20)
-set(_later 53 63 88 114 116 124 129 180 196 200 248 293 311 313 518 533 595)
+set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 491 518 533 595 662)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
