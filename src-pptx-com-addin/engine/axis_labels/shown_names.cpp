@@ -105,7 +105,8 @@ NameShape bottom_name_shape(const text::TextMetrics& metrics, const CategoryName
         shape.covers = g > 0 && l > 0;
         return shape;
     }
-    const std::vector<std::string> lines = category_label_lines(metrics, length, names.fit, i, names.budgets);
+    const std::vector<std::string> lines =
+        category_label_lines(metrics, length, names.fit, i, names.budgets, names.line_limit);
     double width = widest(metrics, lines, px, family);
     // A wrapped name needs the room of its widest word: one cut into pieces
     // to fit a narrower room ("Nor" over "th") reads as no name, so it is
@@ -161,7 +162,28 @@ double left_category_name_height(const ChartTextBoxes& regions, const std::strin
     return recorded_label_height(regions, first_line, px).value_or(text::text_line_height(px, family));
 }
 
-CategoryNames category_names_shown(const text::TextMetrics& metrics, double length) {
+namespace {
+
+// The most lines of a wrapped name under the plot that keep within `depth`:
+// at least one.
+std::size_t bottom_name_line_limit(const ChartContext& context, double depth) {
+    if (!(depth < std::numeric_limits<double>::infinity())) return SIZE_MAX;
+    const std::size_t most = context.model.axes.sides[Side::Bottom].labels.category.wrap_max_lines;
+    // A part of a pixel lost in summing the band's parts does not cost a line.
+    std::size_t lines = 1;
+    while (lines < most && wrapped_bottom_name_height(context, lines + 1) <= depth + 1e-6) ++lines;
+    return lines;
+}
+
+}  // namespace
+
+double bottom_category_name_depth(const EdgeBand& bottom) {
+    const BandSpan* span = band_span(bottom, "bottomLabel");
+    if (!span || !(span->size > 0)) return std::numeric_limits<double>::infinity();
+    return span->end - span->start;
+}
+
+CategoryNames category_names_shown(const text::TextMetrics& metrics, double length, double depth) {
     const ChartModel& model = metrics.context->model;
     const bool horizontal = model.horizontal;
     const bool drawn = horizontal ? left_category_names_shown(model)
@@ -173,6 +195,8 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
     const std::size_t count = std::min(n, bands.size());
     const double step = left_category_band_step(bands, length);
     CategoryNames names;
+    if (!horizontal && !bottom_labels_on_top(*metrics.context))
+        names.line_limit = bottom_name_line_limit(*metrics.context, depth);
     names.shown.assign(n, false);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label = model.category_labels[i];

@@ -10,12 +10,15 @@
 // shapes nothing.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
@@ -35,6 +38,9 @@ struct CategoryNames {
     // as its shape was crowded with.
     std::vector<double> budgets;
     StackedLabels stacked;    // the levels of an Alternating fit; else every name on level 0
+    // The most lines a name under the plot wraps into: fewer than its
+    // wrapMaxLines where the room across the axis holds no more.
+    std::size_t line_limit = SIZE_MAX;
     LeftCategoryNames left;   // horizontal charts: how the names left of the plot are set
 };
 
@@ -54,7 +60,18 @@ struct CategoryNames {
 //
 // When the axis draws no names, every name counts and the fit is the one
 // chosen for all of them.
-CategoryNames category_names_shown(const text::TextMetrics& metrics, double length);
+//
+// `depth` is the room across the axis the names under an upright plot may
+// take: a wrapped name takes no more lines than that room holds (at least
+// one, its last line cut with "..."), so that on a short canvas the names
+// keep to it rather than run past the canvas foot.
+CategoryNames category_names_shown(const text::TextMetrics& metrics, double length,
+                                   double depth = std::numeric_limits<double>::infinity());
+
+// The room the settled bottom band holds for the names under the plot (its
+// "bottomLabel" span, as fitted into the canvas); unbounded when it holds
+// none, as for names over the plot.
+double bottom_category_name_depth(const EdgeBand& bottom);
 
 // The height of a bottom category name's box: one line's height, or for n
 // lines (n - 1) x 1.2 px below the first line's recorded height (else

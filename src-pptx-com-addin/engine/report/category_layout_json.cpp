@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/engine/report/category_layout_json.h"
 
+#include <limits>
+
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
 #include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
@@ -22,7 +24,9 @@ Json labels_json(const ChartLayout& layout, double length) {
     text::TextMetrics metrics;
     metrics.context = &context;
     // The names shown over the settled plot, as the drawing shows them.
-    const CategoryNames names = category_names_shown(metrics, length);
+    const CategoryNames names = category_names_shown(
+        metrics, length, context.model.horizontal ? std::numeric_limits<double>::infinity()
+                                                  : bottom_category_name_depth(layout.paddings.bands.bottom));
     const LabelFit fit = layout.paddings.passes.empty() ? names.fit : layout.paddings.passes.back().state.label_fit;
     Json out{{"texts", context.model.category_labels}, {"fit", label_fit_name(fit.kind)}};
     Json shown = Json::array();
@@ -31,7 +35,7 @@ Json labels_json(const ChartLayout& layout, double length) {
     if (fit.kind == LabelFitKind::Rotate) out["angle"] = fit.angle;
     Json lines = Json::array();
     for (std::size_t i = 0; i < context.model.category_count(); ++i)
-        lines.push_back(category_label_lines(metrics, length, fit, i, names.budgets));
+        lines.push_back(category_label_lines(metrics, length, fit, i, names.budgets, names.line_limit));
     out["lines"] = lines;
     if (fit.kind == LabelFitKind::Alternating) {
         const StackedLabels stacked = stack_axis_labels(metrics, length, names.shown);
