@@ -1128,6 +1128,24 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     for (int s = 0; s < 6; ++s)
         rows.push_back(Json::array({"Series number " + std::to_string(s) + " a b c d e f g", 5 + s}));
     squeezed["seriesData"] = rows;
+    // Names cut into one-letter lines under a plot at its least width, on a
+    // canvas too short for all five lines: they take the lines the room
+    // under the plot holds, their last cut with "...", rather than run past
+    // the canvas foot. The plot is squeezed by a wide legend, or by the
+    // value labels of huge values beside it.
+    Json short_beside_legend = *default_document_for_type("clusteredBar");
+    short_beside_legend["canvas"]["width"] = 150;
+    short_beside_legend["canvas"]["height"] = 120;
+    short_beside_legend["axes"]["left"]["labels"]["visible"] = false;
+    short_beside_legend["legend"]["visible"] = true;
+    short_beside_legend["legend"]["position"] = "left";
+    short_beside_legend["seriesData"] =
+        Json::array({Json::array({"", "Sales 2026 (EUR m)", "Q1"}), Json::array({"Series number one a b c d", 5, 7})});
+    Json short_beside_values = *default_document_for_type("line");
+    short_beside_values["canvas"]["width"] = 150;
+    short_beside_values["canvas"]["height"] = 120;
+    short_beside_values["seriesData"] =
+        Json::array({Json::array({"", "a b c d e f g h", "Q1"}), Json::array({"S", 1e12, -2e12})});
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
         doc["canvas"]["width"] = 150;
@@ -1141,9 +1159,14 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
         Json doc;
         const char* text;  // the element that lacks room
         bool block;        // a title block, shortened
+        bool lines_cut = false;  // a name whose last line ends in "..."
     };
     const Case cases[] = {
         {"a name squeezed by a wide legend", squeezed, "axisLabel-bottom-0", false},
+        {"a name in one-letter lines beside a legend on a short canvas", short_beside_legend, "axisLabel-bottom-0",
+         false, true},
+        {"a name in one-letter lines beside huge values on a short canvas", short_beside_values, "axisLabel-bottom-0",
+         false, true},
         {"a title of one word", one_word("title"), "title", true},
         {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
         {"a footnote of one word", one_word("footnote"), "footnote", true},
@@ -1161,6 +1184,7 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
             EXPECT_TRUE(text->text->text.ends_with("…")) << text->text->text;
             continue;
         }
+        EXPECT_EQ(text->text->text.ends_with("..."), c.lines_cut) << text->text->text;
         for (const DrawElement& other : drawing->elements)
             if (&other != text && other.visible && other.text && !other.text->text.empty()) {
                 EXPECT_FALSE(boxes_meet(*text, other)) << other.id;
