@@ -162,28 +162,14 @@ double left_category_name_height(const ChartTextBoxes& regions, const std::strin
     return recorded_label_height(regions, first_line, px).value_or(text::text_line_height(px, family));
 }
 
-namespace {
-
-// The most lines of a wrapped name under the plot that keep within `depth`:
-// at least one.
 std::size_t bottom_name_line_limit(const ChartContext& context, double depth) {
-    if (!(depth < std::numeric_limits<double>::infinity())) return SIZE_MAX;
     const std::size_t most = context.model.axes.sides[Side::Bottom].labels.category.wrap_max_lines;
-    // A part of a pixel lost in summing the band's parts does not cost a line.
     std::size_t lines = 1;
-    while (lines < most && wrapped_bottom_name_height(context, lines + 1) <= depth + 1e-6) ++lines;
+    while (lines < most && wrapped_bottom_name_height(context, lines + 1) <= depth) ++lines;
     return lines;
 }
 
-}  // namespace
-
-double bottom_category_name_depth(const EdgeBand& bottom) {
-    const BandSpan* span = band_span(bottom, "bottomLabel");
-    if (!span || !(span->size > 0)) return std::numeric_limits<double>::infinity();
-    return span->end - span->start;
-}
-
-CategoryNames category_names_shown(const text::TextMetrics& metrics, double length, double depth) {
+CategoryNames category_names_shown(const text::TextMetrics& metrics, double length, std::size_t line_limit) {
     const ChartModel& model = metrics.context->model;
     const bool horizontal = model.horizontal;
     const bool drawn = horizontal ? left_category_names_shown(model)
@@ -195,8 +181,7 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
     const std::size_t count = std::min(n, bands.size());
     const double step = left_category_band_step(bands, length);
     CategoryNames names;
-    if (!horizontal && !bottom_labels_on_top(*metrics.context))
-        names.line_limit = bottom_name_line_limit(*metrics.context, depth);
+    if (!horizontal && !bottom_labels_on_top(*metrics.context)) names.line_limit = line_limit;
     names.shown.assign(n, false);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label = model.category_labels[i];

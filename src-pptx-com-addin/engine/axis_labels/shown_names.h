@@ -11,14 +11,12 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
-#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
@@ -61,17 +59,15 @@ struct CategoryNames {
 // When the axis draws no names, every name counts and the fit is the one
 // chosen for all of them.
 //
-// `depth` is the room across the axis the names under an upright plot may
-// take: a wrapped name takes no more lines than that room holds (at least
-// one, its last line cut with "..."), so that on a short canvas the names
-// keep to it rather than run past the canvas foot.
+// A wrapped name under an upright plot takes at most `line_limit` lines
+// (the padding pass's category_name_lines), its last one cut with "...".
 CategoryNames category_names_shown(const text::TextMetrics& metrics, double length,
-                                   double depth = std::numeric_limits<double>::infinity());
+                                   std::size_t line_limit = SIZE_MAX);
 
-// The room the settled bottom band holds for the names under the plot (its
-// "bottomLabel" span, as fitted into the canvas); unbounded when it holds
-// none, as for names over the plot.
-double bottom_category_name_depth(const EdgeBand& bottom);
+// The most lines a wrapped name under the plot may take and keep within
+// `depth` px across the axis, as the band under the plot measures them: at
+// least one, at most its wrapMaxLines.
+std::size_t bottom_name_line_limit(const ChartContext& context, double depth);
 
 // The height of a bottom category name's box: one line's height, or for n
 // lines (n - 1) x 1.2 px below the first line's recorded height (else

@@ -83,9 +83,9 @@ void add_bottom_category_labels(DetailsBuild& build) {
 
     // Which names show, their fit and levels over this plot: a name crowded
     // out keeps its element and id, unshown.
-    // Wrapped names take the lines the band's room under the plot holds.
-    const CategoryNames names = category_names_shown(build.metrics, build.plot.width,
-                                                     bottom_category_name_depth(build.layout.paddings.bands.bottom));
+    // Wrapped names take the lines the padding pass left them.
+    const CategoryNames names =
+        category_names_shown(build.metrics, build.plot.width, build.layout.paddings.category_name_lines);
     const LabelFit& fit = names.fit;
     const StackedLabels& stacked = names.stacked;
 

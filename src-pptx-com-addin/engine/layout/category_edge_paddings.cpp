@@ -159,7 +159,7 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
 void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const PlotEdgeState& state = input.state;
     const double span = input.metrics.context->model.canvas_width - state.bands.left.total - state.bands.right.total;
-    const CategoryNames names = category_names_shown(input.metrics, span, bottom_category_name_depth(state.bands.bottom));
+    const CategoryNames names = category_names_shown(input.metrics, span, state.category_name_lines);
     category_edge_label_paddings(input.metrics, state.bands.left, state.bands.right, state.label_fit, claims,
                                  names.shown, names.budgets, names.line_limit);
 }

@@ -31,6 +31,7 @@ bool same_scale(const std::optional<AxisScale>& a, const std::optional<AxisScale
 
 bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
     if (!(a.tick_step == b.tick_step) || !(a.label_fit == b.label_fit) || !(a.bands == b.bands)) return false;
+    if (a.category_name_lines != b.category_name_lines) return false;
     if (!(a.value_axis_start_px == b.value_axis_start_px) || !(a.value_axis_end_px == b.value_axis_end_px)) return false;
     if (!same_scale(a.scatter_scale, b.scatter_scale) || !same_scale(a.secondary_scale, b.secondary_scale)) return false;
     if (a.edges_known != b.edges_known || a.applied_claims != b.applied_claims) return false;

@@ -41,6 +41,9 @@ namespace {
 // The canvas coordinates of the plot's edges.
 using Edges = PerSide<double>;
 
+// A part of a pixel lost in summing a band's parts costs a name no line.
+constexpr double kSummingSlack = 1e-6;
+
 // The provisional plot the bands see.
 BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
                 const std::optional<AxisScale>& secondary, const Edges& edges, const PerSide<double>& level_arrows, const PerSide<double>& level_lines) {
@@ -133,6 +136,7 @@ struct EdgePreparation {
 struct StageBands {
     EdgeBand left, right, top, bottom;
     LabelFit fit;
+    std::size_t name_lines = SIZE_MAX;  // the most lines of a wrapped name under the plot
     std::optional<AxisScale> x_scale;
 };
 
@@ -203,7 +207,9 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const BandSpan* label_span = band_span(out.bottom, "bottomLabel");
     const double room = p.height - kMinimumPlotRoom - out.top.total;
     if (out.fit.kind == LabelFitKind::Wrap && label_span && label_span->size > 0 && out.bottom.total > room) {
-        names = category_names_shown(p.metrics, drawn_width, room - (out.bottom.total - label_span->size));
+        out.name_lines =
+            bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
+        names = category_names_shown(p.metrics, drawn_width, out.name_lines);
         out.fit = names.fit;
         out.bottom = bottom_edge_band(
             g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
@@ -342,6 +348,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     // below and the next pass.
     state.secondary_scale = secondary_axis_scale(context);
     state.label_fit = fit;
+    state.category_name_lines = stage.name_lines;
     state.bands.left = std::move(left);
     state.bands.right = std::move(right);
     state.bands.top = std::move(top);

@@ -1,7 +1,5 @@
 #include "src-pptx-com-addin/engine/report/category_layout_json.h"
 
-#include <limits>
-
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
 #include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
@@ -24,9 +22,7 @@ Json labels_json(const ChartLayout& layout, double length) {
     text::TextMetrics metrics;
     metrics.context = &context;
     // The names shown over the settled plot, as the drawing shows them.
-    const CategoryNames names = category_names_shown(
-        metrics, length, context.model.horizontal ? std::numeric_limits<double>::infinity()
-                                                  : bottom_category_name_depth(layout.paddings.bands.bottom));
+    const CategoryNames names = category_names_shown(metrics, length, layout.paddings.category_name_lines);
     const LabelFit fit = layout.paddings.passes.empty() ? names.fit : layout.paddings.passes.back().state.label_fit;
     Json out{{"texts", context.model.category_labels}, {"fit", label_fit_name(fit.kind)}};
     Json shown = Json::array();
