@@ -139,7 +139,8 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 
 double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,
                                       const LabelFit& fit, std::optional<std::pair<double, double>> value_range,
-                                      const std::vector<bool>& shown, const std::vector<double>& budgets_shown) {
+                                      const std::vector<bool>& shown, const std::vector<double>& budgets_shown,
+                                      std::size_t line_limit) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const AxisOptions& bottom = model.axes.sides[Side::Bottom];
@@ -209,7 +210,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                                                          : axis_label_width_budget(context, labels, axis_length, i);
                 const std::vector<std::string> lines =
                     wrap_text_lines(metrics, sample ? texts[i] : model.written_category_label(i), budget, labels.px,
-                                    labels.family, labels.wrap_max_lines);
+                                    labels.family, std::min(labels.wrap_max_lines, line_limit));
                 height = std::max(height, static_cast<double>(lines.size()) * line_step);
                 // A name of several lines takes the box the drawing sets them
                 // in, whose 1.2 px line step outgrows the line step here: five
@@ -245,6 +246,15 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
         height = std::max(height, recorded_label_height(context.text_boxes, texts[i], box_size).value_or(fallback));
     }
     return height;
+}
+
+double wrapped_bottom_name_height(const ChartContext& context, std::size_t lines) {
+    const AxisLabelOptions& bottom = context.model.axes.sides[Side::Bottom].labels;
+    const double px = bottom.category.px;
+    const double height = static_cast<double>(lines) * std::floor(1.1 * px + 0.5);
+    if (lines < 2 || !(px > 0)) return height;
+    const double box_px = bottom_category_name_px(bottom);
+    return std::max(height, static_cast<double>(lines - 1) * box_px * 1.2 + std::floor(1.07 * box_px + 0.5));
 }
 
 double secondary_top_axis_label_height(const ChartContext& context, const std::optional<AxisScale>& scale) {

@@ -201,7 +201,8 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, 
 }
 
 std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, double length, const LabelFit& fit,
-                                              std::size_t category, const std::vector<double>& budgets) {
+                                              std::size_t category, const std::vector<double>& budgets,
+                                              std::size_t line_limit) {
     const ChartModel& model = metrics.context->model;
     if (category >= model.category_count()) return {};
     const std::string& label = model.category_labels[category];
@@ -210,7 +211,7 @@ std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, 
     const LabelAxis axis(*metrics.context, length);
     const double budget = category < budgets.size() ? budgets[category] : axis.budget(category);
     return wrap_text_lines(metrics, model.written_category_label(category), budget, axis.labels.px, axis.labels.family,
-                           axis.labels.wrap_max_lines);
+                           std::min(axis.labels.wrap_max_lines, line_limit));
 }
 
 StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length, const std::vector<bool>& shown) {

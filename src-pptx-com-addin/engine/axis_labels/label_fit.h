@@ -56,9 +56,11 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length, 
 // gives them for the names shown; else its own slot's), a line started at
 // each of the name's own line breaks; for Cut on a
 // horizontal chart the label shortened with "..." to half the canvas width
-// when wider (as the left band is sized); else the label.
+// when wider (as the left band is sized); else the label. A wrapped name
+// takes at most `line_limit` lines, and never more than its wrapMaxLines.
 std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, double length, const LabelFit& fit,
-                                              std::size_t category, const std::vector<double>& budgets = {});
+                                              std::size_t category, const std::vector<double>& budgets = {},
+                                              std::size_t line_limit = SIZE_MAX);
 
 struct StackedLabels {
     std::vector<std::size_t> levels;  // per category

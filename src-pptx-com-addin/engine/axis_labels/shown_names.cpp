@@ -105,7 +105,8 @@ NameShape bottom_name_shape(const text::TextMetrics& metrics, const CategoryName
         shape.covers = g > 0 && l > 0;
         return shape;
     }
-    const std::vector<std::string> lines = category_label_lines(metrics, length, names.fit, i, names.budgets);
+    const std::vector<std::string> lines =
+        category_label_lines(metrics, length, names.fit, i, names.budgets, names.line_limit);
     double width = widest(metrics, lines, px, family);
     // A wrapped name needs the room of its widest word: one cut into pieces
     // to fit a narrower room ("Nor" over "th") reads as no name, so it is
@@ -161,7 +162,14 @@ double left_category_name_height(const ChartTextBoxes& regions, const std::strin
     return recorded_label_height(regions, first_line, px).value_or(text::text_line_height(px, family));
 }
 
-CategoryNames category_names_shown(const text::TextMetrics& metrics, double length) {
+std::size_t bottom_name_line_limit(const ChartContext& context, double depth) {
+    const std::size_t most = context.model.axes.sides[Side::Bottom].labels.category.wrap_max_lines;
+    std::size_t lines = 1;
+    while (lines < most && wrapped_bottom_name_height(context, lines + 1) <= depth) ++lines;
+    return lines;
+}
+
+CategoryNames category_names_shown(const text::TextMetrics& metrics, double length, std::size_t line_limit) {
     const ChartModel& model = metrics.context->model;
     const bool horizontal = model.horizontal;
     const bool drawn = horizontal ? left_category_names_shown(model)
@@ -173,6 +181,7 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
     const std::size_t count = std::min(n, bands.size());
     const double step = left_category_band_step(bands, length);
     CategoryNames names;
+    if (!horizontal && !bottom_labels_on_top(*metrics.context)) names.line_limit = line_limit;
     names.shown.assign(n, false);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label = model.category_labels[i];

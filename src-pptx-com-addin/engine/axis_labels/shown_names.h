@@ -10,6 +10,7 @@
 // shapes nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ struct CategoryNames {
     // as its shape was crowded with.
     std::vector<double> budgets;
     StackedLabels stacked;    // the levels of an Alternating fit; else every name on level 0
+    // The most lines a name under the plot wraps into: fewer than its
+    // wrapMaxLines where the room across the axis holds no more.
+    std::size_t line_limit = SIZE_MAX;
     LeftCategoryNames left;   // horizontal charts: how the names left of the plot are set
 };
 
@@ -54,7 +58,16 @@ struct CategoryNames {
 //
 // When the axis draws no names, every name counts and the fit is the one
 // chosen for all of them.
-CategoryNames category_names_shown(const text::TextMetrics& metrics, double length);
+//
+// A wrapped name under an upright plot takes at most `line_limit` lines
+// (the padding pass's category_name_lines), its last one cut with "...".
+CategoryNames category_names_shown(const text::TextMetrics& metrics, double length,
+                                   std::size_t line_limit = SIZE_MAX);
+
+// The most lines a wrapped name under the plot may take and keep within
+// `depth` px across the axis, as the band under the plot measures them: at
+// least one, at most its wrapMaxLines.
+std::size_t bottom_name_line_limit(const ChartContext& context, double depth);
 
 // The height of a bottom category name's box: one line's height, or for n
 // lines (n - 1) x 1.2 px below the first line's recorded height (else

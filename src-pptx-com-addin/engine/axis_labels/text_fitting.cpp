@@ -296,6 +296,7 @@ FittedText fit_text_to_width(const text::TextMetrics& metrics, std::string text,
     if (fitted.width > max_width) {
         fitted.text = ellipsize_text(metrics, fitted.text, max_width, px, family);
         fitted.width = metrics.measure_width(fitted.text, px, family);
+        fitted.cut = true;
     }
     return fitted;
 }

@@ -37,6 +37,7 @@ std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view te
 struct FittedText {
     std::string text;
     double width = 0;
+    bool cut = false;  // shortened with "..."
 };
 FittedText fit_text_to_width(const text::TextMetrics& metrics, std::string text, double max_width, double px,
                              std::string_view family);

@@ -83,7 +83,9 @@ void add_bottom_category_labels(DetailsBuild& build) {
 
     // Which names show, their fit and levels over this plot: a name crowded
     // out keeps its element and id, unshown.
-    const CategoryNames names = category_names_shown(build.metrics, build.plot.width);
+    // Wrapped names take the lines the padding pass left them.
+    const CategoryNames names =
+        category_names_shown(build.metrics, build.plot.width, build.layout.paddings.category_name_lines);
     const LabelFit& fit = names.fit;
     const StackedLabels& stacked = names.stacked;
 
@@ -109,7 +111,8 @@ void add_bottom_category_labels(DetailsBuild& build) {
             continue;
         }
 
-        const std::vector<std::string> lines = category_label_lines(build.metrics, build.plot.width, fit, i, names.budgets);
+        const std::vector<std::string> lines =
+            category_label_lines(build.metrics, build.plot.width, fit, i, names.budgets, names.line_limit);
         const std::size_t n = lines.size();
         const double width = widest_line(build, lines, font);
         const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);

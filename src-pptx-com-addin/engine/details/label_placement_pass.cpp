@@ -7,6 +7,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/details/legend_items.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
 #include "src-pptx-com-addin/engine/details/total_labels.h"
 #include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
@@ -95,6 +96,9 @@ std::vector<LabelBox> totals_keep_off(DetailsBuild& build) {
                              (e.y + e.height) / kPointsPerPixel});
     if (build.mode == StackingMode::Clustered && !build.model().is_area)
         for (const auto& [key, bar] : build.bar_rects()) boxes.push_back(box_of(bar));
+    // Totals crowded up past the plot on a small canvas would stand on the
+    // legend's entries in the band beside it.
+    if (const std::optional<Rect> legend = legend_item_room(build)) boxes.push_back(box_of(*legend));
     return boxes;
 }
 

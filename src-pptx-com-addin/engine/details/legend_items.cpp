@@ -81,12 +81,17 @@ double legend_start_x(const DetailsBuild& build, const Rect& legend) {
 // A legend at the left or right also keeps between the title blocks above
 // and the footnote below (`along_low`, `along_high`, canvas y): a column
 // taller than the room between them would stand on those texts.
+// `shortened` is how much less than its size the legend's part leaves its
+// items across a side: the fitted bands' squeeze, and the parts inside it
+// kept at their full size.
 struct LegendReach {
     bool across_x = true;  // x limits, else y limits
     double low = 0;
     double high = 0;
     double along_low = 0;
     double along_high = 0;
+    double shortened = 0;
+    bool bottom = false;  // a legend at the bottom
 };
 
 // The end of the title blocks' parts (titles at the top, the footnote at
@@ -126,8 +131,31 @@ std::optional<LegendReach> legend_reach(const DetailsBuild& build) {
     if (left) return LegendReach{true, r->first, r->second, along_low, along_high};
     if (right) return LegendReach{true, width - r->second, width - r->first, along_low, along_high};
     if (top) return LegendReach{false, r->first, r->second};
-    return LegendReach{false, height - r->second, height - r->first};
+    const BandSpan* span = band_span(*band, "legend");
+    return LegendReach{false, height - r->second, height - r->first, 0, 0,
+                       std::max(span->size - (r->second - r->first), 0.0), true};
 }
+
+}  // namespace
+
+std::optional<Rect> legend_item_room(const DetailsBuild& build) {
+    const std::optional<Rect> rect = legend_rect(build);
+    if (!rect) return std::nullopt;
+    const std::optional<LegendReach> reach = legend_reach(build);
+    if (!reach) return rect;
+    double x0 = rect->x, x1 = rect->right(), y0 = rect->y, y1 = rect->bottom();
+    if (reach->across_x) {
+        x0 = std::max(x0, reach->low);
+        x1 = std::min(x1, reach->high);
+    } else {
+        y0 = std::max(y0 + (reach->bottom ? reach->shortened : 0.0), reach->low);
+        y1 = std::min(y1, reach->high);
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
 
 std::optional<std::string> series_color(const DetailsBuild& build, std::size_t series) {
     return build.model().legend.color(series);
@@ -294,7 +322,11 @@ void add_legend_items(DetailsBuild& build) {
     const std::optional<LegendReach> reach = legend_reach(build);
     double x0 = legend_start_x(build, *rect);
     if (reach && reach->across_x && x0 < reach->low) x0 = reach->low;
-    const double y0 = rect->y + kLegendItemInset;
+    // A legend at the bottom whose part the fitted bands shortened starts as
+    // much lower: its box keeps its size up from the part's outer end and
+    // would reach over the names and the plot above the part; the entries
+    // then past that end are left out below.
+    const double y0 = rect->y + kLegendItemInset + (reach && reach->bottom ? reach->shortened : 0.0);
     if (grid) {
         column_x.assign((items.size() + rows - 1) / rows, 0.0);
         row_y.assign(rows, 0.0);

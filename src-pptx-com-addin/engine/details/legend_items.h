@@ -13,9 +13,18 @@
 // "icon:<k>" (k counts icons from 0), texts "text:<lines>" in their key.
 #pragma once
 
+#include <optional>
+
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+
 namespace kg::chart {
 
 struct DetailsBuild;
+
+// Where the legend's items stand: its rectangle, held across its side to
+// the room its part leaves them once the bands were fitted into the
+// canvas; none without a legend rectangle. Labels placed later keep off it.
+std::optional<Rect> legend_item_room(const DetailsBuild& build);
 
 // The legend's y inset: items start this far below the rectangle's top.
 inline constexpr double kLegendItemInset = 5;

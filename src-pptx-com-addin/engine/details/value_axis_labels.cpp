@@ -46,6 +46,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     // the plot is cut to the canvas left to it.
     const std::size_t first = build.elements.size();
     std::vector<double> values;  // of the labels appended, in order
+    std::vector<bool> cut_flags;  // of the same, whether cut with "..." 
     double max_width = by_value ? side_value_label_max_width(build.model()) : value_label_max_width(build.model());
     if (by_value) {
         const double room = side == Side::Left ? plot.x - d : build.model().canvas_width - (plot.x + plot.width + d);
@@ -57,7 +58,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         // Only the labels beside the plot are looked up by value.
         const std::string key = by_value ? tick_override_key(tick.value, run.step, axis.labels.value_keys) : "";
         if (axis.labels.tick_hidden(by_value, i, key)) continue;
-        const auto [text, w] =
+        const auto [text, w, cut] =
             fitted_value_label(build.metrics, tick.value, run.step, *run.number_format, max_width, px, family);
         // Beside the plot, a label whose ellipsis does not fit its room
         // goes out unshown.
@@ -98,10 +99,11 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         if (!fits) label.visible = 0;
         build.elements.push_back(std::move(label));
         values.push_back(tick.value);
+        cut_flags.push_back(cut);
     }
     // Where even the widest step leaves labels meeting, the end farther from
-    // 0 stays.
-    hide_meeting_value_labels(std::span(build.elements).subspan(first), values, !by_value);
+    // 0 stays, or the other one when only it is whole.
+    hide_meeting_value_labels(std::span(build.elements).subspan(first), values, !by_value, 0, cut_flags);
 }
 
 }  // namespace

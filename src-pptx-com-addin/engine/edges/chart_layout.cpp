@@ -29,6 +29,7 @@ void settle_value_scales(ChartLayout& layout) {
 
 void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double canvas_width, double canvas_height) {
     paddings.bands = edges.bands;
+    paddings.category_name_lines = edges.category_name_lines;
     paddings.plot_left = edges.bands.left.total;
     paddings.plot_top = edges.bands.top.total;
     paddings.plot_width = canvas_width - edges.bands.left.total - edges.bands.right.total;

@@ -36,6 +36,7 @@ struct ChartPaddings {
     std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
     std::optional<AxisScale> secondary_scale;  // the secondary value axis of the last pass; none without one
     PerSide<EdgeBand> bands;
+    std::size_t category_name_lines = SIZE_MAX;  // of the settled pass (PlotEdgeState)
     std::vector<PaddingPass> passes;
     std::vector<std::string> unserved_requests;  // sorted
     double plot_left = 0;

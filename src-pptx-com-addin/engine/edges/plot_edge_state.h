@@ -3,6 +3,7 @@
 // fit of the pass, so it sits just above the scales.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,6 +39,10 @@ struct PlotEdgeState {
     // customTickInterval at first, the step chosen for the plot afterwards.
     std::optional<double> tick_step;
     LabelFit label_fit;  // kind Rotate (1) means the category labels are rotated
+    // The most lines a wrapped category name under the plot takes: fewer
+    // than its wrapMaxLines where the canvas under a plot kept at its least
+    // height holds no more.
+    std::size_t category_name_lines = SIZE_MAX;
     PerSide<EdgeBand> bands;
     std::vector<Rect> rectangles;  // boxes on bars that arrows keep clear of
     // Scatter and bubble charts: the horizontal axis scale this pass settled

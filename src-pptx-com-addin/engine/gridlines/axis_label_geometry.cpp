@@ -91,13 +91,15 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
 }
 
 void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x,
-                               double gap) {
+                               double gap, const std::vector<bool>& cut) {
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (labels[i].visible) shown.push_back(i);
     if (shown.size() < 2) return;
     if (!(std::fabs(values[shown.front()]) > std::fabs(values[shown.back()])))
         std::reverse(shown.begin(), shown.end());
+    const auto is_cut = [&cut](std::size_t i) { return i < cut.size() && cut[i]; };
+    if (is_cut(shown.front()) && !is_cut(shown.back())) std::reverse(shown.begin(), shown.end());
     const auto span_of = [along_x](const DrawElement& e) {
         return along_x ? std::pair{e.x, e.x + e.width} : std::pair{e.y, e.y + e.height};
     };

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
@@ -49,9 +50,11 @@ BesideLabelRun beside_value_label_run(double px, std::string_view family, double
 // label that stands clear of the last one kept along the axis (x when
 // `along_x`, else y) by at least `gap` (points); the others go out unshown.
 // `labels` holds one axis' elements in tick order (ascending values),
-// `values` their ticks' values.
+// `values` their ticks' values. An end cut short with "..." (`cut`, one flag
+// per label; empty: none) tells no scale: where the end farther from 0 is
+// cut and the other end is whole, the whole one stays instead.
 void hide_meeting_value_labels(std::span<DrawElement> labels, std::span<const double> values, bool along_x,
-                               double gap = 0);
+                               double gap = 0, const std::vector<bool>& cut = {});
 
 // `first` when the labels' `position` is exactly "chart-top", else `second`.
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second);

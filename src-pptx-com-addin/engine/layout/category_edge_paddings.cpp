@@ -33,7 +33,8 @@ double bar_band_centre(std::size_t i, std::size_t n, double g) {
 
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
-                                  const std::vector<bool>& shown, const std::vector<double>& budgets_shown) {
+                                  const std::vector<bool>& shown, const std::vector<double>& budgets_shown,
+                                  std::size_t line_limit) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = category_axis_options(model).labels;
@@ -60,7 +61,7 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     const bool positioned = model.is_mekko || model.mekko_widths || model.line_or_area;
     const std::vector<double> positions = positioned ? category_positions(model) : std::vector<double>{};
     const CategoryLabelOptions options = category_label_options(context);
-    const std::size_t max_lines = options.wrap_max_lines;
+    const std::size_t max_lines = std::min(options.wrap_max_lines, line_limit);
 
     // The wrap widths of every category worked out once: the room the names
     // shown leave each other, as the drawing wraps them.
@@ -158,9 +159,9 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
 void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const PlotEdgeState& state = input.state;
     const double span = input.metrics.context->model.canvas_width - state.bands.left.total - state.bands.right.total;
-    const CategoryNames names = category_names_shown(input.metrics, span);
+    const CategoryNames names = category_names_shown(input.metrics, span, state.category_name_lines);
     category_edge_label_paddings(input.metrics, state.bands.left, state.bands.right, state.label_fit, claims,
-                                 names.shown, names.budgets);
+                                 names.shown, names.budgets, names.line_limit);
 }
 
 }  // namespace kg::chart

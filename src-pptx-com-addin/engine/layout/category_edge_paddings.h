@@ -16,9 +16,10 @@
 // (`shown`, one flag per category as category_names_shown gives them;
 // empty: every name) needs no room, and the names shown wrap in the room
 // it leaves them (`budgets`, as category_names_shown gives them; empty:
-// axis_label_width_budgets for `shown`).
+// axis_label_width_budgets for `shown`) in at most `line_limit` lines.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
@@ -28,7 +29,8 @@ namespace kg::chart {
 
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
-                                  const std::vector<bool>& shown = {}, const std::vector<double>& budgets = {});
+                                  const std::vector<bool>& shown = {}, const std::vector<double>& budgets = {},
+                                  std::size_t line_limit = SIZE_MAX);
 
 // The "vertical category edge labels" row: the same with the label fit kept
 // in the pass's state, for the names shown over the plot width the state's

@@ -62,6 +62,7 @@ bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
     if (!(a.tick_step == b.tick_step) || !(a.label_fit == b.label_fit)) return false;
     for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
         if (!same_band(a.bands[side], b.bands[side])) return false;
+    if (a.category_name_lines != b.category_name_lines) return false;
     if (!near(a.value_axis_start_px, b.value_axis_start_px) || !near(a.value_axis_end_px, b.value_axis_end_px))
         return false;
     if (!same_scale(a.scatter_scale, b.scatter_scale) || !same_scale(a.secondary_scale, b.secondary_scale)) return false;

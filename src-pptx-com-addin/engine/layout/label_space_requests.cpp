@@ -99,9 +99,9 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     if (w > 0 && model.canvas_width > w) {
         const std::size_t n = model.category_count();
         const double per_category = n > 0 ? w / static_cast<double>(n) : w;
-        const CategoryNames names = category_names_shown(input.metrics, w);
+        const CategoryNames names = category_names_shown(input.metrics, w, state.category_name_lines);
         h = category_label_height_at_angle(input.metrics, per_category, state.label_fit, std::nullopt, names.shown,
-                                           names.budgets);
+                                           names.budgets, names.line_limit);
     }
     if (!(h > 0)) {
         const std::optional<double> size = labels.font_size;

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/engine/layout/plot_edges.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ namespace {
 
 // The canvas coordinates of the plot's edges.
 using Edges = PerSide<double>;
+
+// A part of a pixel lost in summing a band's parts costs a name no line.
+constexpr double kSummingSlack = 1e-6;
 
 // The provisional plot the bands see.
 BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
@@ -115,12 +119,14 @@ struct EdgePreparation {
         return [this, height = frame.vertical_span.length] { return left_category_label_width(metrics, height); };
     }
     std::function<double()> bottom_label_height(double length, const LabelFit& fit, std::vector<bool> shown = {},
-                                                std::vector<double> budgets = {}) const {
+                                                std::vector<double> budgets = {},
+                                                std::size_t line_limit = SIZE_MAX) const {
         const std::size_t categories = context.model.category_count();
         const double per_category = categories > 0 ? length / static_cast<double>(categories) : length;
         const std::pair<double, double> value_range{axis.min, axis.max};
-        return [this, per_category, fit, value_range, shown = std::move(shown), budgets = std::move(budgets)] {
-            return category_label_height_at_angle(metrics, per_category, fit, value_range, shown, budgets);
+        return [this, per_category, fit, value_range, shown = std::move(shown), budgets = std::move(budgets),
+                line_limit] {
+            return category_label_height_at_angle(metrics, per_category, fit, value_range, shown, budgets, line_limit);
         };
     }
 };
@@ -130,6 +136,7 @@ struct EdgePreparation {
 struct StageBands {
     EdgeBand left, right, top, bottom;
     LabelFit fit;
+    std::size_t name_lines = SIZE_MAX;  // the most lines of a wrapped name under the plot
     std::optional<AxisScale> x_scale;
 };
 
@@ -191,9 +198,22 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
-    out.bottom = bottom_edge_band(
-        g2, qb, p.bottom_label_height(drawn_width, out.fit, std::move(names.shown), std::move(names.budgets)));
+    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets));
     out.top = top_edge_band(g2, qt);
+    // Wrapped names too tall for the canvas under a plot kept at its least
+    // height take the lines the room left them holds (their last one cut
+    // with "..."): fitted into the canvas, the band would leave them
+    // standing past its foot. The drawing sets them in the band's room.
+    const BandSpan* label_span = band_span(out.bottom, "bottomLabel");
+    const double room = p.height - kMinimumPlotRoom - out.top.total;
+    if (out.fit.kind == LabelFitKind::Wrap && label_span && label_span->size > 0 && out.bottom.total > room) {
+        out.name_lines =
+            bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
+        names = category_names_shown(p.metrics, drawn_width, out.name_lines);
+        out.fit = names.fit;
+        out.bottom = bottom_edge_band(
+            g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
+    }
 
     // 4. Left and right once more when the plot height changed.
     const double new_height = p.height - out.top.total - out.bottom.total;
@@ -328,6 +348,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     // below and the next pass.
     state.secondary_scale = secondary_axis_scale(context);
     state.label_fit = fit;
+    state.category_name_lines = stage.name_lines;
     state.bands.left = std::move(left);
     state.bands.right = std::move(right);
     state.bands.top = std::move(top);

@@ -22,7 +22,7 @@ Json labels_json(const ChartLayout& layout, double length) {
     text::TextMetrics metrics;
     metrics.context = &context;
     // The names shown over the settled plot, as the drawing shows them.
-    const CategoryNames names = category_names_shown(metrics, length);
+    const CategoryNames names = category_names_shown(metrics, length, layout.paddings.category_name_lines);
     const LabelFit fit = layout.paddings.passes.empty() ? names.fit : layout.paddings.passes.back().state.label_fit;
     Json out{{"texts", context.model.category_labels}, {"fit", label_fit_name(fit.kind)}};
     Json shown = Json::array();
@@ -31,7 +31,7 @@ Json labels_json(const ChartLayout& layout, double length) {
     if (fit.kind == LabelFitKind::Rotate) out["angle"] = fit.angle;
     Json lines = Json::array();
     for (std::size_t i = 0; i < context.model.category_count(); ++i)
-        lines.push_back(category_label_lines(metrics, length, fit, i, names.budgets));
+        lines.push_back(category_label_lines(metrics, length, fit, i, names.budgets, names.line_limit));
     out["lines"] = lines;
     if (fit.kind == LabelFitKind::Alternating) {
         const StackedLabels stacked = stack_axis_labels(metrics, length, names.shown);

@@ -83,11 +83,12 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
 
     const std::size_t first = elements.size();
     std::vector<double> values;  // of the labels appended, in order
+    std::vector<bool> cut_flags;  // of the same, whether cut with "..."
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
         const std::string key = tick_override_key(tick.value, scale.step, bottom.labels.value_keys);
         if (bottom.labels.tick_hidden(true, i, key)) continue;
-        const auto [text, w] = scatter_tick_label(metrics, tick.value, scale.step, format);
+        const auto [text, w, cut] = scatter_tick_label(metrics, tick.value, scale.step, format);
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
@@ -100,12 +101,13 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         label.text = read_font_style_with_overrides(text, labels, true, i, key, "center");
         elements.push_back(std::move(label));
         values.push_back(tick.value);
+        cut_flags.push_back(cut);
     }
     // The step is widened until the labels fit the plot's width; on a plot
     // narrower than two of them they still meet. Side by side they keep a
     // space apart, as the fit test asks: "0" and "120" closer read as "0120".
     const double space = metrics.measure_width(" ", px, family);
-    hide_meeting_value_labels(std::span(elements).subspan(first), values, true, space * 0.75);
+    hide_meeting_value_labels(std::span(elements).subspan(first), values, true, space * 0.75, cut_flags);
 }
 
 }  // namespace kg::chart

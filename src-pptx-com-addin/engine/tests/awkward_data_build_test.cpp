@@ -546,7 +546,8 @@ std::vector<std::string> shown_texts(const ChartDrawing& drawing, std::string_vi
 // primary axis and on a combo's secondary one. Where even the widest step
 // leaves two labels meeting (a 100 % axis always runs 0 to 100, a plot
 // shorter or narrower than two labels), the end farther from 0 is shown
-// alone, on every value axis.
+// alone, on every value axis; where that end is cut short with "..." and
+// the other is whole, the whole one is shown instead ("..." tells no scale).
 TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
     const struct {
         const char* name;
@@ -581,10 +582,10 @@ TEST(AwkwardDataBuild, ValueAxisLabelsOfAShortPlotStandApart) {
          Json::parse(R"({"canvas": {"height": 120}, "axes": {"left": {"labels": {"fontSize": 40}}},
                          "seriesData": [["", "A", "B"], ["S", -30, -12]]})"),
          "axisLabel-left-", {"-50"}},
-        {"a 100 % chart on its side narrower than its labels", "stackedBar100",
+        {"a 100 % chart on its side narrower than its labels, its 100 % end cut", "stackedBar100",
          Json::parse(R"({"orientation": "horizontal", "canvas": {"width": 150},
                          "axes": {"bottom": {"id": "primaryRange", "labels": {"fontSize": 30}}, "left": {"id": "domain"}}})"),
-         "axisLabel-bottom-", {"..."}},
+         "axisLabel-bottom-", {"0"}},
         {"a scatter chart's x axis beside a legend on a narrow canvas", "scatter",
          Json::parse(R"j({"canvas": {"width": 150}, "legend": {"position": "right", "visible": true},
                           "seriesData": [["", "X", "Y", "Size", "Group"], ["A", 32.52, 28.8, 1, "Sales 2026 (EUR m)"],
@@ -1133,6 +1134,24 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     for (int s = 0; s < 6; ++s)
         rows.push_back(Json::array({"Series number " + std::to_string(s) + " a b c d e f g", 5 + s}));
     squeezed["seriesData"] = rows;
+    // Names cut into one-letter lines under a plot at its least width, on a
+    // canvas too short for all five lines: they take the lines the room
+    // under the plot holds, their last cut with "...", rather than run past
+    // the canvas foot. The plot is squeezed by a wide legend, or by the
+    // value labels of huge values beside it.
+    Json short_beside_legend = *default_document_for_type("clusteredBar");
+    short_beside_legend["canvas"]["width"] = 150;
+    short_beside_legend["canvas"]["height"] = 120;
+    short_beside_legend["axes"]["left"]["labels"]["visible"] = false;
+    short_beside_legend["legend"]["visible"] = true;
+    short_beside_legend["legend"]["position"] = "left";
+    short_beside_legend["seriesData"] =
+        Json::array({Json::array({"", "Sales 2026 (EUR m)", "Q1"}), Json::array({"Series number one a b c d", 5, 7})});
+    Json short_beside_values = *default_document_for_type("line");
+    short_beside_values["canvas"]["width"] = 150;
+    short_beside_values["canvas"]["height"] = 120;
+    short_beside_values["seriesData"] =
+        Json::array({Json::array({"", "a b c d e f g h", "Q1"}), Json::array({"S", 1e12, -2e12})});
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
         doc["canvas"]["width"] = 150;
@@ -1146,9 +1165,14 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
         Json doc;
         const char* text;  // the element that lacks room
         bool block;        // a title block, shortened
+        bool lines_cut = false;  // a name whose last line ends in "..."
     };
     const Case cases[] = {
         {"a name squeezed by a wide legend", squeezed, "axisLabel-bottom-0", false},
+        {"a name in one-letter lines beside a legend on a short canvas", short_beside_legend, "axisLabel-bottom-0",
+         false, true},
+        {"a name in one-letter lines beside huge values on a short canvas", short_beside_values, "axisLabel-bottom-0",
+         false, true},
         {"a title of one word", one_word("title"), "title", true},
         {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
         {"a footnote of one word", one_word("footnote"), "footnote", true},
@@ -1166,6 +1190,7 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
             EXPECT_TRUE(text->text->text.ends_with("…")) << text->text->text;
             continue;
         }
+        EXPECT_EQ(text->text->text.ends_with("..."), c.lines_cut) << text->text->text;
         for (const DrawElement& other : drawing->elements)
             if (&other != text && other.visible && other.text && !other.text->text.empty()) {
                 EXPECT_FALSE(boxes_meet(*text, other)) << other.id;
@@ -1177,8 +1202,10 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
 // bands are fitted into the canvas, and the entries keep to the room left
 // to the legend's part, cut with "…" across a side legend's room or left
 // out where an entry has none (beside axis labels that fill the band, below
-// a top legend's part, up into the subtitle above a legend at the left);
-// none stands on an axis label, a title or a total, or past the canvas.
+// a top legend's part, up into the subtitle above a legend at the left); a
+// bottom legend starts as far down as its part was shortened, not up over
+// the names. None stands on an axis label, a title or a total (a total
+// crowded up into the legend goes out unshown), or past the canvas.
 TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
     const auto tiny = [](const char* position, double width, double height) {
         Json doc = *default_document_for_type("clusteredBar");
@@ -1197,6 +1224,13 @@ TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
     under_subtitle["subtitle"]["visible"] = true;
     under_subtitle["subtitle"]["text"] = "North America";
     under_subtitle["seriesData"][1][0] = "Line one line two line three";
+    // Totals of clustered bars crowded on each other: the one the
+    // placement lifts clear of its neighbours would rise into the legend.
+    Json over_totals = tiny("top", 100, 80);
+    over_totals["annotations"]["totals"]["visible"] = true;
+    over_totals["seriesData"] = Json::array({Json::array({"", "C0", "C1", "C2", "C3", "C4"})});
+    for (int s = 0; s < 2; ++s)
+        over_totals["seriesData"].push_back(Json::array({"Series " + std::to_string(s), 5 + s, 6 + s, 7 + s, 8 + s, 9 + s}));
     struct Case {
         const char* name;
         Json doc;
@@ -1209,6 +1243,8 @@ TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
         {"at the left of a canvas its axis labels fill", tiny("left", 60, 60), false, true},
         {"at the top, in rows", top, false, false},
         {"at the left, under a subtitle", under_subtitle, false, false},
+        {"at the bottom, under the names", tiny("bottom", 100, 80), false, false},
+        {"at the top, over totals crowded upwards", over_totals, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

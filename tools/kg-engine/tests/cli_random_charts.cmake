@@ -7,13 +7,7 @@
 # whose drawings still show an open fault, each named below, and a few
 # later seeds whose faults were mended; a mend takes its seeds off the
 # list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the longer search by hand.
-#   7       a name wrapped in one-letter lines under a plot squeezed to
-#           its least width is taller than a canvas 120 px high can hold,
-#           and the value labels of that plot, shorter than two labels,
-#           stand on each other
-#   20      a name wrapped in five lines is taller than a canvas 90 pt high
-#   456     (a later seed) a name cut in one-letter lines under a short,
-#           narrow plot runs below a canvas 90 pt high, as in seed 7
+# No seed of 1 to 60 is left out now.
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
@@ -29,11 +23,13 @@
 # beside bars on their side that crept towards them a few pixels a pass (97)
 # or, for labels wider than the length beside the names, ran past the canvas
 # (491), and one whose tick step takes turns between two plot widths, each
-# the other's room for the totals, unsettled and drawn clear (197), and
-# passes that come back to their state by ever smaller fractions (662 the one
-# name of a narrow column chart).
-set(_open 7 20)
-set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 491 518 533 595 662)
+# the other's room for the totals, unsettled and drawn clear (197), passes
+# that come back to their state by ever smaller fractions (662 the one name
+# of a narrow column chart), and names wrapped in more lines than a short
+# canvas holds under a plot at its least width (456, 535, 611; 7 and 20 of
+# the first sixty).
+set(_open)
+set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 456 491 518 533 535 595 611 662)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
