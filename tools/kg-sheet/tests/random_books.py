@@ -435,8 +435,9 @@ KNOWN = {
         "that overflows (1E+308*2) is #NUM! where it stands in ours, so it comes before a later element's "
         "error, where Calc answers that later error",
     "three-digit exponent":
-        "Calc turns a number past 15 whole digits into text with a three-digit exponent (6.02E+023, "
-        "9.00719925474099E+015): a join, text function or LEN differs by exactly that",
+        "Calc writes the exponent of a number's scientific text in three digits (6.02214076E+023, "
+        "9.00719925474099E+015, 8.1E-015) where ours writes two: a join, text function or LEN differs by "
+        "exactly that",
     "covered cell style":
         "Calc writes the cells a merge covers with the merge's format (or not at all), not with their own",
     "follows a difference":
@@ -624,8 +625,12 @@ def number_texts_explain(mine, theirs, formula, numbers):
         return None
     for x in numbers:
         ours = general_text(x)
-        # Ours with a three-digit exponent first: Calc's form where a length alone cannot tell.
-        for calcs in sorted(calc_number_texts(x) - {ours}, key=lambda t: (t != wider_exponent(ours), t)):
+        # Where a length alone cannot tell, the form Calc writes first: a whole
+        # number of up to 15 significant digits in full, else ours with a
+        # three-digit exponent.
+        whole = "%d" % x if x == int(x) and abs(x) < 1e17 and len(("%d" % abs(x)).rstrip("0")) <= 15 else None
+        for calcs in sorted(calc_number_texts(x) - {ours},
+                            key=lambda t: (t != whole, t != wider_exponent(ours), t)):
             if mine[0] == "n":
                 if formula.startswith("LEN(") and mine[1] == len(ours) and theirs[1] == len(calcs):
                     return calcs
