@@ -737,9 +737,9 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             and book is not None and any(huge_quotient((book.cells(n).get((r, c)) or {}).get("value") or {})
                                          for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets)):
         return "MOD of a huge number"
-    calcs = number_texts_explain(mine, theirs, formula, read_numbers(formula, sheet, book)) if book is not None else None
+    numbers = read_numbers(formula, sheet, book) if book is not None else []
+    calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
-        numbers = read_numbers(formula, sheet, book)
         return ("three-digit exponent" if any(calcs == wider_exponent(general_text(x)) for x in numbers)
                 else "number text past 15 digits")
     if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
