@@ -53,6 +53,8 @@ TEST(EvalOperators, PrecedenceCoercionAndErrors) {
         {"=\"1/2/2024\"+0", "45293"},   // typed-date text reads as its serial
         {"=1/0+#N/A", "#DIV/0!"},       // the left error wins
         {"=#N/A+1/0", "#N/A"},
+        {"=\"abc\"+#N/A", "#N/A"},       // an error operand wins over a text that is no number,
+        {"=#N/A/\"abc\"", "#N/A"},       // on either side (Calc answers #VALUE!)
         {"=#REF!&\"x\"", "#REF!"},
         {"=-#NUM!", "#NUM!"},
         {"=A1", "<empty>"},             // an empty cell stays Empty; 0 in arithmetic
@@ -72,6 +74,8 @@ TEST(EvalOperators, Arrays) {
         {"=10-{1,2}", "{9,8}"},
         {"=-{1,-2}", "{-1,2}"},
         {"={1,\"a\"}+1", "{2,#VALUE!}"},
+        {"={1E308,\"a\"}*2", "{#NUM!,#VALUE!}"},  // an element that overflows is #NUM! in its place
+        {"=SUM({1E308,\"a\"}*2)", "#NUM!"},      // and so the first error of the array
         {"={1,2}=1", "{TRUE,FALSE}"},
         {"=\"x\"&{1,2}", "{\"x1\",\"x2\"}"},
         {"={1,#N/A}/0", "{#DIV/0!,#N/A}"},

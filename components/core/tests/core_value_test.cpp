@@ -144,6 +144,8 @@ TEST(GeneralText, Numbers) {
         {1.5e-10, "1.5E-10"},
         {-2, "-2"},
         {1e100, "1E+100"},
+        {1000000001000000.0, "1.000000001E+15"},
+        {-1.7976931348623157e308, "-1.79769313486232E+308"},  // rounds past the largest double
         {-1e-300, "-1E-300"},
         {std::numeric_limits<double>::infinity(), "0"},
         {std::nan(""), "0"},

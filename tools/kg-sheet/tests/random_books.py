@@ -28,7 +28,7 @@ runs as one script; the book is saved as xlsx. Then:
    saves it as xlsx, ods and csv; we open each and find Calc's values.
 
 Usage:
-  random_books.py --tool KG_SHEET --work DIR [--seeds "1 2"] [--cells N]
+  random_books.py --tool KG_SHEET --work DIR [--seeds "1 2"] [--cells N] [--every-known]
   KG_RANDOM_BOOKS_SEEDS=N   runs seeds 1..N instead (the longer run)
   KG_RANDOM_BOOKS_CELLS=N   cells per sheet (default 24)
 A failure prints each mismatch with the seed; the session's script is kept
@@ -431,9 +431,13 @@ KNOWN = {
         "as numbers",
     "first error of a range":
         "over a range holding several errors Calc answers the first column by column, ours row by row; "
-        "SUMPRODUCT's overflow comes before an error of its arrays in Calc",
+        "SUMPRODUCT's overflow comes before an error of its arrays in Calc; an element of an array formula "
+        "that overflows (1E+308*2) is #NUM! where it stands in ours, so it comes before a later element's "
+        "error, where Calc answers that later error",
     "three-digit exponent":
-        "Calc turns a number of 1E+20 and more into text with a three-digit exponent (6.02E+023)",
+        "Calc writes the exponent of a number's scientific text in three digits (6.02214076E+023, "
+        "9.00719925474099E+015, 8.1E-015) where ours writes two: a join, text function or LEN differs by "
+        "exactly that",
     "covered cell style":
         "Calc writes the cells a merge covers with the merge's format (or not at all), not with their own",
     "follows a difference":
@@ -472,9 +476,12 @@ KNOWN = {
         "MATCH over a range of several rows and columns is #N/A (or its lookup value's error) in ours, "
         "Err:504 (#VALUE!) in Calc",
     "error order":
-        "an operator between a text that is no number and an error answers the error in ours, #VALUE! in Calc",
+        "arithmetic between a cell holding a text and a cell holding an error (A1+B1, A1/B1) answers the "
+        "error in ours, whichever side it is on, #VALUE! in Calc",
     "number text past 15 digits":
-        "a number of more than 15 digits turned into text is 1E+15 in ours, its digits in Calc",
+        "a number turned into text has 15 significant digits in ours, plain below 1E+15 and scientific "
+        "from it (1E+15, -1.79769313486232E+308); Calc writes the whole digits (1000000000000000) or up to "
+        "17 significant digits (-1.7976931348623157E+308): a join, text function or LEN differs by exactly that",
     "impossible date":
         "Calc saves a number past the last date, formatted as a date, as an impossible ods date "
         "(\"-000-32768-01-01\", shown \"#FMT\"); we keep the text it shows",
@@ -559,6 +566,118 @@ def huge_quotient(value):
     return value.get("t") == "Number" and abs(value.get("v") or 0) / 7 >= 2.0 ** 48
 
 
+def general_text(x):
+    """A number's text where a text is wanted, as ours writes it: 15
+    significant digits, plain from 1E-9 up to 1E+15, scientific otherwise
+    with at least two exponent digits."""
+    if x == 0 or not math.isfinite(x):
+        return "0"
+    a = abs(x)
+    if 1e-9 <= a < 1e15:
+        text = "%.*f" % (min(30, max(0, 14 - math.floor(math.log10(a)))), x)
+        if "." in text:
+            text = text.rstrip("0").rstrip(".")
+        return "0" if text == "-0" else text
+    mantissa, exponent = ("%.14E" % x).split("E")
+    mantissa = mantissa.rstrip("0").rstrip(".") if "." in mantissa else mantissa
+    return "%sE%s%02d" % (mantissa, exponent[0], abs(int(exponent)))
+
+
+def calc_number_texts(x):
+    """The texts Calc may write for a number that needs more than 15
+    significant digits or is 1E+15 and more: below 1E+15 its shortest exact
+    digits (0.30000000000000004); from 1E+15 on its whole digits
+    (1000000000000000), or 15 to 17 significant digits in scientific form
+    with a two- or three-digit exponent, as below 1E-9."""
+    if x == 0 or not math.isfinite(x):
+        return set()
+    if 1e-9 <= abs(x) < 1e15:
+        shortest = repr(x)
+        digits = shortest.replace("-", "").replace(".", "").strip("0")
+        return {shortest} if "e" not in shortest and len(digits) > 15 else set()
+    forms = set()
+    if x == int(x) and abs(x) < 1e17:
+        forms.add("%d" % x)
+    for digits in (15, 16, 17):
+        mantissa, exponent = ("%.*E" % (digits - 1, x)).split("E")
+        mantissa = mantissa.rstrip("0").rstrip(".") if "." in mantissa else mantissa
+        for width in (2, 3):
+            forms.add("%sE%s%0*d" % (mantissa, exponent[0], width, abs(int(exponent))))
+    return forms
+
+
+def read_numbers(formula, sheet, book):
+    """The numbers of the cells a formula reads."""
+    found = []
+    for n, r, c in references(formula, sheet, book.sheets):
+        value = ((book.cells(n).get((r, c)) or {}).get("value") or {}) if n in book.sheets else {}
+        if value.get("t") == "Number" and isinstance(value.get("v"), (int, float)):
+            found.append(float(value["v"]))
+    return found
+
+
+def number_texts_explain(mine, theirs, formula, numbers):
+    """Calc's text of a number read when two results differ by exactly the
+    texts of the numbers: ours from our text of each number, Calc's from
+    that text (a join or text function of it, its first three characters,
+    or its length); else None."""
+    if mine[0] != theirs[0] or mine[0] not in ("s", "n") or not formula:
+        return None
+    for x in numbers:
+        ours = general_text(x)
+        # Where a length alone cannot tell, the form Calc writes first: a whole
+        # number of up to 15 significant digits in full, else ours with a
+        # three-digit exponent.
+        whole = "%d" % x if x == int(x) and abs(x) < 1e17 and len(("%d" % abs(x)).rstrip("0")) <= 15 else None
+        for calcs in sorted(calc_number_texts(x) - {ours},
+                            key=lambda t: (t != whole, t != wider_exponent(ours), t)):
+            if mine[0] == "n":
+                if formula.startswith("LEN(") and mine[1] == len(ours) and theirs[1] == len(calcs):
+                    return calcs
+            elif formula.startswith("LEFT("):
+                if mine[1] == ours[:3] and theirs[1] == calcs[:3]:
+                    return calcs
+            elif ours in mine[1] and mine[1].replace(ours, calcs) == theirs[1]:
+                return calcs
+    # Two numbers joined: each may be written apart.
+    if mine[0] == "s" and len(numbers) == 2:
+        x, y = numbers
+        for cx in calc_number_texts(x) | {general_text(x)}:
+            for cy in calc_number_texts(y) | {general_text(y)}:
+                if (mine[1].replace(general_text(x), "\0x").replace(general_text(y), "\0y")
+                        .replace("\0x", cx).replace("\0y", cy) == theirs[1]):
+                    return cx if cx != general_text(x) else cy
+    return None
+
+
+def wider_exponent(text):
+    """The text with its exponent written in three digits (E+23 to E+023)."""
+    return re.sub(r"E([-+])(\d\d)$", r"E\g<1>0\2", text)
+
+
+# Arithmetic between two cells: A1+B1, 'It''s'!A1/B2 (the quoted sheet
+# names and texts already taken out by bare_formula).
+CELL = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+"
+ARITHMETIC_OF_TWO = re.compile(r"%s\s*[-+*/^]\s*%s" % (CELL, CELL))
+
+
+def text_and_error_operands(formula, sheet, book):
+    """The error's text when the formula is arithmetic between a cell
+    holding a text and one holding an error (either side), else None."""
+    if not formula or not ARITHMETIC_OF_TWO.fullmatch(bare_formula(formula)):
+        return None
+    read = references(formula, sheet, book.sheets)
+    if len(read) != 2:
+        return None
+    values = [((book.cells(n).get((r, c)) or {}).get("value") or {}) if n in book.sheets else {}
+              for n, r, c in read]
+    kinds = sorted(v.get("t") or "" for v in values)
+    if kinds != ["Error", "Text"]:
+        return None
+    error = next(v for v in values if v.get("t") == "Error")
+    return ERROR_NAMES.get(error.get("v"), error.get("v"))
+
+
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
@@ -591,9 +710,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "year of serial 0"
     if formula.startswith("MATCH(") and mine[0] == "e" and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
         return "two-dimensional MATCH"
-    if mine[0] == "e" and theirs == ("e", "#VALUE!") and book is not None and any(
-            (((book.cells(n).get((r, c)) or {}).get("value") or {}).get("t") == "Text")
-            for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets):
+    if mine[0] == "e" and theirs == ("e", "#VALUE!") and book is not None and text_and_error_operands(
+            formula, sheet, book) == mine[1]:
         return "error order"
     # (a text: the position, shown as a date, read back from Calc's ods)
     if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] in ("n", "s"):
@@ -619,12 +737,11 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             and book is not None and any(huge_quotient((book.cells(n).get((r, c)) or {}).get("value") or {})
                                          for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets)):
         return "MOD of a huge number"
-    if mine[0] == "s" and theirs[0] == "s" and book is not None:
-        read = references(formula, sheet, book.sheets)
-        if any(abs((((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v") or 0)
-                   if isinstance((((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")), float) else 0) >= 1e15
-               for n, r, c in read if n in book.sheets):
-            return "number text past 15 digits"
+    numbers = read_numbers(formula, sheet, book) if book is not None else []
+    calcs = number_texts_explain(mine, theirs, formula, numbers)
+    if calcs is not None:
+        return ("three-digit exponent" if any(calcs == wider_exponent(general_text(x)) for x in numbers)
+                else "number text past 15 digits")
     if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
         read = references(formula, sheet, book.sheets)
         if any(re.fullmatch(r"\d{1,2}-\d{1,2}", str(((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")))
@@ -632,10 +749,6 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             return "date-looking text"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
         return "blank lookup value"
-    if mine[0] == "n" and theirs[0] == "n" and formula.startswith("LEN(") and theirs[1] > mine[1]:
-        return "number text past 15 digits"
-    if mine[0] == "s" and theirs[0] == "s" and re.search(r"\d\.?\d*E\+\d\d", mine[1]):
-        return "number text past 15 digits"
     return None
 
 
@@ -977,6 +1090,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--seeds", default="1 2")
     parser.add_argument("--cells", type=int, default=int(os.environ.get("KG_RANDOM_BOOKS_CELLS", "24")))
+    parser.add_argument("--every-known", action="store_true", help="print every known difference, not three of each")
     options = parser.parse_args()
     seeds = [int(s) for s in options.seeds.split()]
     if os.environ.get("KG_RANDOM_BOOKS_SEEDS"):
@@ -995,7 +1109,7 @@ def main():
         bridge.end_office(office)
     for known, found in sorted(report.known.items()):
         print("known (%d): %s: %s" % (len(found), known, KNOWN[known]))
-        for line in found[:3]:
+        for line in found if options.every_known else found[:3]:
             print("  " + line)
     for fault in report.faults:
         print(fault)
