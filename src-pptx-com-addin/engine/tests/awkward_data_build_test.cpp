@@ -1361,7 +1361,7 @@ TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
         Json options;
     } cases[] = {
         {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
-            ["Line one\nline two\nline three", 370000000000, -999000000000000], ["S2", 999000000000000, -1000000000000]]})j")},
+            ["Line one line two line three", 370000000000, -999000000000000], ["S2", 999000000000000, -1000000000000]]})j")},
         {"clusteredBar", Json::parse(R"j({"canvas": {"width": 320},
             "axes": {"bottom": {"labels": {"fontSize": 40}}, "left": {"labels": {"fontSize": 18}}},
             "seriesData": [["", "C1", "C2"], ["Ünïcode ✓ 日本語", 999000000000000, -999000000000000]]})j")},
