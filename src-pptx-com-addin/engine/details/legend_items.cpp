@@ -157,10 +157,6 @@ std::optional<Rect> legend_item_room(const DetailsBuild& build) {
 
 namespace {
 
-std::optional<std::string> series_color(const DetailsBuild& build, std::size_t series) {
-    return build.model().legend.color(series);
-}
-
 // A bar-family icon without its own legend colour takes the colour that
 // series' marks are drawn in: a legend colour list shorter than the series
 // (a chart linked to cells filled only for some series) otherwise leaves the
@@ -388,7 +384,9 @@ void add_legend_items(DetailsBuild& build) {
         }
         const std::vector<std::string>& lines = item.lines;
 
-        const std::optional<std::string> color = series_color(build, i);
+        // A line or area symbol takes the colour its series is drawn in, the
+        // palette's when the legend lists fewer colours than series.
+        const std::optional<std::string> color = legend_color_at(legend, i);
         const bool line_series = model.line_series && i < model.line_series->is_line.size() &&
                                  model.line_series->is_line[i];
         if (line_series) {
@@ -397,12 +395,11 @@ void add_legend_items(DetailsBuild& build) {
         } else if (model.is_area) {
             add_area_symbol(build, look, i, x, y, color, icons++);
         } else if (model.scatter_series) {
-            DrawElement icon = scatter_legend_icon(model.scatter_style, i, x, y, look.symbol, look.row,
-                                                   legend_color_at(model.legend, i));
+            DrawElement icon = scatter_legend_icon(model.scatter_style, i, x, y, look.symbol, look.row, *color);
             icon.key = "icon:" + std::to_string(icons++);
             build.elements.push_back(std::move(icon));
         } else {
-            add_bar_icon(build, look, i, x, y, bar_icon_color(model, color, i), icons++);
+            add_bar_icon(build, look, i, x, y, bar_icon_color(model, legend.color(i), i), icons++);
         }
 
         std::string joined, key = "text:";

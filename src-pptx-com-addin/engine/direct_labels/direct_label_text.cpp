@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_style.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/scatter/legend_color.h"
 #include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace kg::chart {
@@ -34,9 +36,16 @@ std::vector<std::string_view> white_space_words(std::string_view text) {
     return words;
 }
 
-std::string label_color(const LegendOptions& legend, const DirectLabelTextStyle& style, std::size_t series) {
-    if (style.color_by_series) return legend.color(series).value_or("#333333");
-    return style.font_color;
+// Coloured by its series, a label takes the series' legend colour, and
+// without a usable one the colour the series is drawn in: the palette's for a
+// line or area, the bar default for the bar family.
+std::string label_color(const ChartModel& model, const DirectLabelTextStyle& style, std::size_t series) {
+    if (!style.color_by_series) return style.font_color;
+    const bool line_series = model.line_or_area || (model.line_series && series < model.line_series->is_line.size() &&
+                                                    model.line_series->is_line[series]);
+    if (line_series) return legend_color_at(model.legend, series);
+    const std::optional<std::string>& given = model.legend.color(series);
+    return given && !given->empty() && *given != "spreadsheet" ? *given : series_default_fill_color(model, series);
 }
 
 }  // namespace
@@ -63,7 +72,7 @@ DirectLabel direct_label_entry(const text::TextMetrics& metrics, const SeriesEnt
         lines = text::wrap_text_to_width(entry.name, limit, kDirectLabelMaxLines, width_of);
     }
     DirectLabel label;
-    label.color = label_color(model.legend, style, entry.index);
+    label.color = label_color(model, style, entry.index);
     label.width = widest(lines);
     label.height = px * static_cast<double>(lines.size()) * 1.15;
     label.lines = std::move(lines);

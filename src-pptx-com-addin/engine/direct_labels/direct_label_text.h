@@ -7,8 +7,9 @@
 //   lines       the name split at line feeds; when a line is wider than the
 //               maximum width the name is wrapped anew at white space into at
 //               most 4 lines at max(maximum width, widest word)
-//   colour      colorBySeries: legend.colors[series] (a text), else "#333333";
-//               otherwise the style's fontColor
+//   colour      colorBySeries: the series' colour as drawn (legend.colors[series],
+//               else the palette for lines and areas, the bar default for
+//               bars); otherwise the style's fontColor
 //   height      font size x lines x 1.15
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/scatter/legend_color.h"
 
 namespace kg::chart {
 namespace {
@@ -10,15 +11,11 @@ constexpr double kLineTension = 0.85;
 
 }  // namespace
 
-std::string series_line_color(const LegendOptions& legend, std::size_t series) {
-    return legend.color(series).value_or("#333333");
-}
-
 LineSeriesOptions read_line_series_options(const ChartContext& context, std::size_t series) {
     const SeriesTypeStyle& line = context.model.line_style;
     const SeriesCurveStyle& own = line.series(series);
     LineSeriesOptions options;
-    options.color = series_line_color(context.model.legend, series);
+    options.color = legend_color_at(context.model.legend, series);
     const std::optional<std::string>& type = own.curve_type ? own.curve_type : line.shared.curve_type;
     options.curve.kind = curve_kind_from_text(type ? std::string_view(*type) : std::string_view("cardinal"));
     std::optional<double> parameter = own.curve_parameter;
@@ -34,7 +31,7 @@ AreaSeriesOptions read_area_series_options(const ChartModel& model, std::size_t 
     const SeriesTypeStyle& area = model.area_style;
     const SeriesCurveStyle& own = area.series(series);
     AreaSeriesOptions options;
-    options.color = series_line_color(model.legend, series);
+    options.color = legend_color_at(model.legend, series);
     const std::optional<std::string>& type = area.shared.curve_type;
     options.curve.kind = curve_kind_from_text(type ? std::optional<std::string_view>(*type) : std::nullopt);
     options.curve.parameter = area.shared.curve_parameter;

@@ -1,7 +1,7 @@
 // The options of one line or area series, from the model's records.
 //
 //   key (override = <type>.overrides["s"])    line                     area
-//   colour       legend.colors[s] (string)    "#333333"                "#333333"
+//   colour       legend.colors[s], else palette entry s mod 8 (legend_color_at), both
 //   curve type   override, then <type>        "cardinal"               area.curveType only; straight
 //   parameter    override, then <type>        0.85                     area.curveParameter only; none
 //   width (px)   override `width`, then       read_series_line_style   area.width; 2
@@ -38,9 +38,6 @@ struct AreaSeriesOptions {
     double fill_opacity = 1;
     std::optional<GradientFill> gradient;
 };
-
-// `legend.colors[s]` when it is a string, else "#333333".
-std::string series_line_color(const LegendOptions& legend, std::size_t series);
 
 LineSeriesOptions read_line_series_options(const ChartContext& context, std::size_t series);
 AreaSeriesOptions read_area_series_options(const ChartModel& model, std::size_t series);

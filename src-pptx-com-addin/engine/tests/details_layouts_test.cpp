@@ -160,6 +160,51 @@ TEST(DetailsLegend, IconsWithoutALegendColourTakeTheirSeriesColour) {
     }
 }
 
+TEST(DetailsLegend, LineAndAreaSymbolsBeyondTheLegendColoursTakeThePalette) {
+    // A series added past the document's colour list (or whose entry is
+    // empty or "spreadsheet") has its symbol in the palette entry it is
+    // drawn in, not left without paint; the palette wraps after eight.
+    const struct {
+        const char* type;
+        std::size_t series;  // rows are added up to this series
+        Json colors;         // null keeps the default list
+        const char* symbol;
+        const char* expected;
+    } cases[] = {
+        {"stackedArea", 2, nullptr, "legendIcon-", "#FFD700"},
+        {"stackedArea100", 2, nullptr, "legendIcon-", "#FFD700"},
+        {"stackedArea", 2, nullptr, "legendLine-", "#FFD700"},
+        {"line", 2, nullptr, "legendLine-", "#FFD700"},
+        {"line", 8, nullptr, "legendLine-", "#8B0000"},
+        {"line", 1, Json::array({"#112233", "spreadsheet"}), "legendLine-", "#FF4500"},
+        {"line", 1, Json::array({"#112233", ""}), "legendLine-", "#FF4500"},
+        {"combo", 3, nullptr, "legendLine-", "#ADFF2F"},
+    };
+    for (const auto& c : cases) {
+        Json doc = detailed_default(c.type);
+        Json& rows = doc["seriesData"];
+        while (rows.size() < c.series + 2) {
+            Json row = rows.back();
+            row[0] = "Added " + std::to_string(rows.size());
+            rows.push_back(std::move(row));
+        }
+        if (std::string_view(c.type) == "combo") doc["combo"]["seriesTypes"][std::to_string(c.series)] = "line";
+        if (!c.colors.is_null()) doc["legend"]["colors"] = c.colors;
+        const std::vector<DrawElement> elements = details_of_default(doc);
+        const std::string id = c.symbol + std::to_string(c.series);
+        const DrawElement* symbol = element_by_id(elements, id);
+        ASSERT_NE(symbol, nullptr) << c.type << " " << id << " " << ids_text(elements);
+        const std::optional<PaletteColor>& paint = std::string_view(c.symbol) == "legendLine-" ? symbol->stroke
+                                                                                             : symbol->fill;
+        ASSERT_TRUE(paint) << c.type << " " << id;
+        // The area icon is the colour at the area's fill opacity.
+        const std::string expected = std::string_view(c.symbol) == "legendIcon-"
+                                         ? *parse_color_with_opacity(c.expected, 0.6)
+                                         : std::string(c.expected);
+        EXPECT_EQ(paint, match_palette_color(expected)) << c.type << " " << id;
+    }
+}
+
 TEST(DetailsLegend, ItemsSitInTheLegendFrameOfTheSettledLayout) {
     // The legend's items and the frame the overlay and the slide shapes
     // read are placed from the same settled bands, on every side.

@@ -164,7 +164,26 @@ TEST(DirectLabelPlacement, LabelsWrapLongNamesAndTakeTheirSeriesColours) {
     const DirectLabel& split = labels[1];
     EXPECT_EQ(split.lines, (std::vector<std::string>{"Short", "Two lines"}));
     EXPECT_DOUBLE_EQ(split.height, 33.7249);
-    EXPECT_EQ(split.color, "#333333");  // legend.colors[1] is no text
+    EXPECT_EQ(split.color, "#FF4500");  // legend.colors[1] is no text: the palette entry its bars take
+}
+
+TEST(DirectLabelPlacement, LabelsOfSeriesWithoutALegendColourTakeTheColourTheyAreDrawnIn) {
+    // Series 2 past the legend colours: a line or area is drawn in palette
+    // entry 2, Mekko columns in the neutral colour.
+    const Json rows = Json::array({Json::array({"", "a", "b"}), Json::array({"S1", 1, 2}),
+                                   Json::array({"S2", 2, 3}), Json::array({"S3", 3, 4})});
+    const struct {
+        const char* type;
+        const char* expected;
+    } cases[] = {{"line", "#FFD700"}, {"stackedArea", "#FFD700"}, {"stackedBar", "#FFD700"}, {"mekko", "#333333"}};
+    for (const auto& c : cases) {
+        const ChartLayout layout =
+            placement_layout(placement_doc(c.type, rows, {{"legend", {{"colors", {"#112233", "#445566"}}}}}));
+        const std::vector<DirectLabel> labels = build_direct_labels(layout_text_metrics(layout), 100);
+        ASSERT_EQ(labels.size(), 3u) << c.type;
+        EXPECT_EQ(labels[1].color, "#445566") << c.type;
+        EXPECT_EQ(labels[2].color, c.expected) << c.type;
+    }
 }
 
 TEST(DirectLabelPlacement, SeriesEndsByChartType) {

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/series/area_series.h"
 #include "src-pptx-com-addin/engine/series/line_series.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
 namespace kg::chart {
@@ -58,7 +59,7 @@ TEST(SeriesLine, DefaultCurveThroughIncreasingX) {
     EXPECT_EQ((std::vector<double>{line.x, line.y, line.width, line.height}),
               (std::vector<double>{0, 52.5, 300, 15}));
     ASSERT_TRUE(line.stroke);
-    EXPECT_EQ(line.stroke->color, "#333333");
+    EXPECT_EQ(line.stroke->color, "#8B0000");  // no legend colours: the palette's first
     EXPECT_EQ(line.stroke_width, 1.5);
     EXPECT_FALSE(line.dash);
     EXPECT_FALSE(line.fill);
@@ -98,6 +99,39 @@ TEST(SeriesLine, SinglePointAndHiddenSeries) {
     EXPECT_EQ(series_ids_of(out), (std::vector<std::string>{"point-1-0"}));
 }
 
+TEST(SeriesLineArea, SeriesPastTheLegendColoursTakeThePaletteEntry) {
+    // Series 1 has an empty colour, series 2 "spreadsheet" (a line has no
+    // cells to take it from), series 3 none listed; series 9 wraps round.
+    const Json extra = {{"legend", {{"colors", {"#123456", "", "spreadsheet"}}}}, {"line", {{"drawPoints", true}}},
+                        {"area", {{"drawPoints", true}}}};
+    std::vector<Json> rows;
+    for (int s = 0; s < 10; ++s) rows.push_back(Json::array({"S" + std::to_string(s), 1, 2, 3}));
+    const auto by_id = [](const std::vector<DrawElement>& elements, const std::string& id) -> const DrawElement* {
+        for (const DrawElement& e : elements)
+            if (e.id == id) return &e;
+        return nullptr;
+    };
+    const struct {
+        std::size_t series;
+        const char* color;
+    } expected[] = {{0, "#123456"}, {1, "#FF4500"}, {2, "#FFD700"}, {3, "#ADFF2F"}, {9, "#FF4500"}};
+    for (const char* type : {"line", "stackedArea"}) {
+        const Json doc = test::category_doc(type, test::numbered_labels(3), rows, extra);
+        const std::vector<DrawElement> out =
+            std::string_view(type) == "line" ? series_lines_of(doc) : series_areas_of(doc);
+        for (const auto& e : expected) {
+            const std::string s = std::to_string(e.series);
+            const bool line = std::string_view(type) == "line";
+            const DrawElement* mark = by_id(out, (line ? "line-" : "area-") + s);
+            ASSERT_NE(mark, nullptr) << type << " " << s;
+            EXPECT_EQ(line ? mark->stroke : mark->fill, match_palette_color(e.color)) << type << " " << s;
+            const DrawElement* marker = by_id(out, "point-0-" + s);
+            ASSERT_NE(marker, nullptr) << type << " " << s;
+            EXPECT_EQ(marker->fill, match_palette_color(e.color)) << type << " " << s;
+        }
+    }
+}
+
 TEST(SeriesArea, FillsOutlinesAndMarkersInThatOrder) {
     Json extra = {{"area", {{"drawPoints", true}}}};
     const auto out =
@@ -116,7 +150,7 @@ TEST(SeriesArea, FillsOutlinesAndMarkersInThatOrder) {
     // The base of series 0 is the axis (y 100 px = 75 pt); its top reaches 3 (70 px).
     EXPECT_EQ(fill.y, 52.5);
     EXPECT_EQ(fill.height, 22.5);
-    EXPECT_EQ(fill.fill->color, "#333333");
+    EXPECT_EQ(fill.fill->color, "#8B0000");
     EXPECT_FALSE(fill.fill_opacity);
     EXPECT_FALSE(fill.stroke);
     EXPECT_EQ(out[2].kind, ElementKind::Line);
