@@ -86,22 +86,6 @@ bool lands_on_kept_off(const LabelBox& box, const std::optional<LabelBox>& own, 
     });
 }
 
-// What placed totals keep off: the shown axis labels, and on clustered charts
-// the bars, where a total would be read as another bar's value.
-std::vector<LabelBox> totals_keep_off(DetailsBuild& build) {
-    std::vector<LabelBox> boxes;
-    for (const DrawElement& e : build.elements)
-        if (e.kind == ElementKind::AxisLabel && e.visible)
-            boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
-                             (e.y + e.height) / kPointsPerPixel});
-    if (build.mode == StackingMode::Clustered && !build.model().is_area)
-        for (const auto& [key, bar] : build.bar_rects()) boxes.push_back(box_of(bar));
-    // Totals crowded up past the plot on a small canvas would stand on the
-    // legend's entries in the band beside it.
-    if (const std::optional<Rect> legend = legend_item_room(build)) boxes.push_back(box_of(*legend));
-    return boxes;
-}
-
 struct PlacedGroup {
     std::vector<std::optional<LabelBox>> boxes;  // per label; none when unplaced
     std::vector<LabelPoint> positions;           // placed positions (the anchor when unplaced)

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/details/legend_items.h"
 #include "src-pptx-com-addin/engine/format/label_formats.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -143,7 +144,9 @@ LabelBox fixed_total_box(const DetailsBuild& build, const PendingTotal& total) {
 
 // Sends a block's totals out in their order. A fixed total has one place;
 // where it would collide with a total already kept (many categories, long
-// numbers), it finds no room and goes out unshown, as a data label the
+// numbers) or stand on what totals keep off (totals_keep_off: a total left
+// of its bar pushed past a plot that kept no room for it, onto the category
+// names and the legend beside them), it finds no room and goes out unshown, as a data label the
 // placement finds no room for does: its element stays in the drawing with
 // its visible flag off and blocks no other label. The totals marked `first`
 // are kept before the others, then the rest in order. Free totals go to the
@@ -155,9 +158,12 @@ void emit_totals(DetailsBuild& build, std::vector<PendingTotal> totals) {
     std::stable_partition(order.begin(), order.end(), [&totals](std::size_t i) { return totals[i].first; });
     std::vector<bool> shown(totals.size(), true);
     std::vector<LabelBox> kept;
+    const std::vector<LabelBox> keep_off = order.empty() ? std::vector<LabelBox>{} : totals_keep_off(build);
     for (const std::size_t i : order) {
         const LabelBox box = fixed_total_box(build, totals[i]);
-        if (std::any_of(kept.begin(), kept.end(), [&box](const LabelBox& other) { return totals_crowd(box, other); }))
+        const auto meets = [&box](const LabelBox& other) { return box_overlap_area(box, other) > 0; };
+        if (std::any_of(kept.begin(), kept.end(), [&box](const LabelBox& other) { return totals_crowd(box, other); }) ||
+            std::any_of(keep_off.begin(), keep_off.end(), meets))
             shown[i] = false;
         else
             kept.push_back(box);
@@ -184,6 +190,20 @@ LabelBox ordered_box(double x0, double y0, double x1, double y1) {
 }
 
 }  // namespace
+
+std::vector<LabelBox> totals_keep_off(DetailsBuild& build) {
+    std::vector<LabelBox> boxes;
+    for (const DrawElement& e : build.elements)
+        if (e.kind == ElementKind::AxisLabel && e.visible)
+            boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
+                             (e.y + e.height) / kPointsPerPixel});
+    if (build.mode == StackingMode::Clustered && !build.model().is_area)
+        for (const auto& [key, bar] : build.bar_rects()) boxes.push_back(box_of(bar));
+    // Totals crowded up past the plot on a small canvas would stand on the
+    // legend's entries in the band beside it.
+    if (const std::optional<Rect> legend = legend_item_room(build)) boxes.push_back(box_of(*legend));
+    return boxes;
+}
 
 bool totals_crowd(const LabelBox& text, const LabelBox& other) {
     return text.x0 < other.x1 + kTotalLabelGap && other.x0 - kTotalLabelGap < text.x1 && text.y0 < other.y1 &&

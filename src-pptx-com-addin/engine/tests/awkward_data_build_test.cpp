@@ -1353,16 +1353,24 @@ TEST(AwkwardDataBuild, TotalsLeftOfBarsOnTheirSideKeepOffTheNames) {
 // against the plot alone, crept towards the labels a few pixels a pass), and
 // the bar values of a narrow canvas whose two labels are wider than the
 // length beside the names (the room asked for a plot below 0, hundreds of
-// thousands of pixels, squeezed the plot to its least width). The totals
-// that are shown stand on the canvas, off each other and off the names.
+// thousands of pixels, squeezed the plot to its least width). A legend name
+// in three lines beside those stacks makes the tick step take turns with the
+// totals' room, pass after pass: the last pass keeps no room left of the
+// plot, and the total there, pushed onto the category name beside it, goes
+// out unshown. The totals that are shown stand on the canvas, off each
+// other, off the names and off the legend's entries.
 TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
     const struct {
         const char* type;
+        bool settles;
         Json options;
     } cases[] = {
-        {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+        {"stackedBar", true, Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
             ["Line one line two line three", 370000000000, -999000000000000], ["S2", 999000000000000, -1000000000000]]})j")},
-        {"clusteredBar", Json::parse(R"j({"canvas": {"width": 320},
+        {"stackedBar", false, Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+            ["Line one\nline two\nline three", 370000000000, -999000000000000],
+            ["S2", 999000000000000, -1000000000000]]})j")},
+        {"clusteredBar", true, Json::parse(R"j({"canvas": {"width": 320},
             "axes": {"bottom": {"labels": {"fontSize": 40}}, "left": {"labels": {"fontSize": 18}}},
             "seriesData": [["", "C1", "C2"], ["Ünïcode ✓ 日本語", 999000000000000, -999000000000000]]})j")},
     };
@@ -1373,12 +1381,14 @@ TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
         options["annotations"]["totals"]["visible"] = true;
         const Result<ChartDrawing> drawing = build_default(c.type, options);
         ASSERT_TRUE(drawing) << drawing.error().message;
-        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(c.settles));
         EXPECT_EQ(off_canvas(*drawing, "totalLabel-", true), std::vector<std::string>{});
         EXPECT_EQ(overlapping(*drawing, "totalLabel-"), std::vector<std::string>{});
+        std::vector<const DrawElement*> kept_off = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
+        for (const DrawElement* entry : shown(*drawing, ElementKind::LegendItem, "legend")) kept_off.push_back(entry);
         for (const DrawElement* total : shown(*drawing, ElementKind::TotalLabel, "totalLabel-"))
-            for (const DrawElement* name : shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-"))
-                EXPECT_FALSE(boxes_meet(*total, *name)) << total->id << " " << name->id;
+            for (const DrawElement* other : kept_off)
+                EXPECT_FALSE(boxes_meet(*total, *other)) << total->id << " " << other->id;
     }
 }
 

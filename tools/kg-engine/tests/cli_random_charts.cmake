@@ -8,9 +8,6 @@
 # later seeds whose faults were mended; a mend takes its seeds off the
 # list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the longer search by hand.
 # No seed of 1 to 60 is left out now.
-# Seed 97 is left out: its legend name in three lines leaves a plot whose
-# tick step takes turns with the totals' room, and the last pass, without
-# that room, draws a total over the legend and the names.
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
@@ -26,13 +23,15 @@
 # beside bars on their side that crept towards them a few pixels a pass
 # or, for labels wider than the length beside the names, ran past the canvas
 # (491), and one whose tick step takes turns between two plot widths, each
-# the other's room for the totals, unsettled and drawn clear (197), passes
+# the other's room for the totals, unsettled and drawn clear (197; 97 with a
+# legend name in three lines, whose last pass keeps no room for a total left
+# of its bar: pushed onto the names and the legend, it goes out unshown), passes
 # that come back to their state by ever smaller fractions (662 the one name
 # of a narrow column chart), and names wrapped in more lines than a short
 # canvas holds under a plot at its least width (456, 535, 611; 7 and 20 of
 # the first sixty).
 set(_open)
-set(_later 53 63 88 114 116 124 129 180 196 197 200 248 293 311 313 456 491 518 533 535 595 611 662)
+set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 456 491 518 533 535 595 611 662)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
