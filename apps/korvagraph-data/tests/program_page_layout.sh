@@ -154,6 +154,13 @@ refused=$(ask '{"method":"ui.cell.drag","params":{"from":"B2","to":"A900"}}') &&
 [[ $refused == *'cell A900 is not in view'* ]] || fail "a drag onto a cell off the pages: $refused"
 settle
 reply_holds '{"method":"document.inspect"}' "\"selection\":\"A$((next + 1))\"" || fail "the refused drag changed the selection"
+# A right click on the pages opens the cells' menu, as on the grid (it once
+# opened nothing): on a cell outside the selection it selects that cell.
+ask '{"method":"ui.cell.click","params":{"cell":"C4","button":"right"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":{"cell":"C4","kind":"cell"}' "a right click on the pages opened no cell menu"
+until_reply '{"method":"document.inspect"}' '"selection":"C4"' "a right click on the pages"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the cell menu on the pages open"
 
 # 7. Right to left the pages show mirrored (about the view's area, x 0 to
 # 1440): the first page's right margin line, shown on its left, dragged 20
