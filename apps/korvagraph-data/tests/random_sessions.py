@@ -62,8 +62,10 @@ DIALOG_KEYS = [("F5", {}), ("F", {"ctrl": True}), ("H", {"ctrl": True}), ("1", {
                ("F3", {"shift": True}), ("K", {"ctrl": True}), ("T", {"ctrl": True}), ("AltLeft", {}),
                ("F3", {"ctrl": True}), ("F10", {"shift": True}), ("F11", {"shift": True})]
 # Widgets a random click leaves alone: the ones that leave the workbook or
-# the window (the File view and its ways in, the title bar's buttons).
-SKIPPED = ("File", "Save", "drag_title", "title_bar", "AutoSave", "Close", "Minimize", "Maximize", "Restore")
+# the window (the File view and its ways in, the title bar's buttons, a
+# second window on the book).
+SKIPPED = ("File", "Save", "drag_title", "title_bar", "AutoSave", "Close", "Minimize", "Maximize", "Restore",
+           "New Window")
 COLUMNS = "ABCDEFGH"
 
 
@@ -156,7 +158,8 @@ def overlay_of(state):
         return "dialog", d.get("title") or d.get("name") if isinstance(d, dict) else str(d)
     if state.get("backstage"):
         return "backstage", "File view"
-    if state.get("keyTips"):
+    # (Key tips shown with nothing typed yet are "".)
+    if state.get("keyTips") is not None:
         return "keyTips", "key tips"
     return None
 
@@ -309,11 +312,9 @@ def run_action(s, rng, action, cell):
         if not menus:
             raise Failure("a right click on %s opened no cell menu: %s" % (cell, json.dumps(open_popups(state))[:300]))
         menu = menus[-1]
-        entries = [w for w in popup_entries(state, menu) if w["name"] == label]
-        if not entries:
-            raise Failure("the cell menu has no entry %r: %s" % (label, [w["name"] for w in popup_entries(state, menu)]))
+        entry = [w for w, english, _ in grid_menu_items(state, menu) if english == label][0]
         before = journal_length(s)
-        s.ask("ui.click", dict(zip(("x", "y"), centre(entries[0]["rect"]))))
+        s.ask("ui.click", dict(zip(("x", "y"), centre(entry["rect"]))))
         s.settle(3)
         if any(p["id"] == menu["id"] for p in open_popups(s.result("ui.inspect"))):
             raise Failure("the cell menu stayed open after its entry %r" % label)
@@ -339,11 +340,13 @@ def refused(s, state, why, before, grid):
     return True
 
 
-def undo_gives_back(s, rng, what, before, grid, after):
+def undo_gives_back(s, rng, what, before, grid, after, steps=1):
     """Ctrl+Z gives back the cells and the undo list as they were before
-    the action (one undo step), and Ctrl+Y the cells after it."""
-    key(s, "Z", {"ctrl": True})
-    s.settle()
+    the action (one undo step for each command it ran), and Ctrl+Y the
+    cells after it."""
+    for _ in range(steps):
+        key(s, "Z", {"ctrl": True})
+        s.settle()
     back = cells(s)
     if back != grid:
         raise Failure("one undo after %s left: %s" % (what, differences(grid, back, [])[:6]))
@@ -351,8 +354,9 @@ def undo_gives_back(s, rng, what, before, grid, after):
         raise Failure("one undo after %s did not take its step away: %s, before %s" % (
             what, s.result("document.inspect")["undo"][:4], before["undo"][:4]))
     if rng.random() < 0.5:
-        key(s, "Y", {"ctrl": True})
-        s.settle()
+        for _ in range(steps):
+            key(s, "Y", {"ctrl": True})
+            s.settle()
         again = cells(s)
         if again != after:
             raise Failure("redo after %s gave: %s" % (what, differences(after, again, [])[:6]))
@@ -474,41 +478,57 @@ def checked_action(s, rng, state):
         check_copy_paste(s, rng, state, cut=roll < 0.65)
 
 
-# The commands the entries of the grid's context menus run (those of the
-# cells, the column headers and the row headers); the other entries open
-# a dialog.
+# The entries of the grid's context menus in their order (those of the
+# cells, the column headers and the row headers; the separators left out),
+# each with the command it runs, or DIALOG for one that opens a dialog.
+# The entries are found by their place: their labels follow the language.
+DIALOG = "dialog"
 GRID_MENUS = {
-    "cell": {"Cut": "edit.cut", "Copy": "edit.copy", "Paste": "edit.paste", "Clear Contents": "edit.clearContents",
-             "Filter by Selected Cell's Value": "data.filterBy", "Sort A to Z": "data.sortAscending",
-             "Sort Z to A": "data.sortDescending"},
-    "columns": {"Cut": "edit.cut", "Copy": "edit.copy", "Paste": "edit.paste", "Insert": "home.insertColumns",
-                "Delete": "home.deleteColumns", "Clear Contents": "edit.clearContents",
-                "AutoFit Column Width": "home.autofitColumnWidth", "Hide": "home.hideColumns",
-                "Unhide": "home.unhideColumns", "Sort A to Z": "data.sortAscending", "Group": "data.group"},
-    "rows": {"Cut": "edit.cut", "Copy": "edit.copy", "Paste": "edit.paste", "Insert": "home.insertRows",
-             "Delete": "home.deleteRows", "Clear Contents": "edit.clearContents",
-             "AutoFit Row Height": "home.autofitRowHeight", "Hide": "home.hideRows", "Unhide": "home.unhideRows",
-             "Group": "data.group"},
+    "cell": [("Cut", "edit.cut"), ("Copy", "edit.copy"), ("Paste", "edit.paste"), ("Paste Special\u2026", DIALOG),
+             ("Insert\u2026", DIALOG), ("Delete\u2026", DIALOG), ("Clear Contents", "edit.clearContents"),
+             ("Filter by Selected Cell's Value", "data.filterBy"), ("Sort A to Z", "data.sortAscending"),
+             ("Sort Z to A", "data.sortDescending"), ("New Comment", DIALOG), ("New Note", DIALOG),
+             ("Format Cells\u2026", DIALOG), ("Pick From Drop-down List\u2026", DIALOG), ("Define Name\u2026", DIALOG),
+             ("Link\u2026", DIALOG)],
+    "columns": [("Cut", "edit.cut"), ("Copy", "edit.copy"), ("Paste", "edit.paste"), ("Insert", "home.insertColumns"),
+                ("Delete", "home.deleteColumns"), ("Clear Contents", "edit.clearContents"),
+                ("Column Width\u2026", DIALOG), ("AutoFit Column Width", "home.autofitColumnWidth"),
+                ("Hide", "home.hideColumns"), ("Unhide", "home.unhideColumns"), ("Sort A to Z", "data.sortAscending"),
+                ("Group", "data.group")],
+    "rows": [("Cut", "edit.cut"), ("Copy", "edit.copy"), ("Paste", "edit.paste"), ("Insert", "home.insertRows"),
+             ("Delete", "home.deleteRows"), ("Clear Contents", "edit.clearContents"), ("Row Height\u2026", DIALOG),
+             ("AutoFit Row Height", "home.autofitRowHeight"), ("Hide", "home.hideRows"), ("Unhide", "home.unhideRows"),
+             ("Group", "data.group")],
 }
-GRID_MENU_EXTRA = {"Insert Copied Cells": "home.insertCopiedCells", "Insert Cut Cells": "home.insertCopiedCells"}
-GRID_MENU_DIALOGS = {"Paste Special\u2026", "Insert\u2026", "Delete\u2026", "New Comment", "New Note", "Format Cells\u2026",
-                     "Pick From Drop-down List\u2026", "Define Name\u2026", "Link\u2026", "Insert Copied Cells\u2026",
-                     "Column Width\u2026", "Row Height\u2026"}
+# The entry a copy adds directly before the menu's Delete: inserting the
+# copied or cut cells (a command for whole lines, else a dialog).
+INSERT_COPIED = ("Insert Copied Cells", "home.insertCopiedCells")
 
 
-def check_grid_menu_entry(s, rng, menu, label, ran, before, grid):
+def grid_menu_items(state, menu):
+    """The menu's entries (its menu items, in order) paired with the
+    table's: (widget, English label, command)."""
+    table = list(GRID_MENUS[menu["kind"]])
+    items = [w for w in popup_entries(state, menu) if w["role"] == "menu_item"]
+    if len(items) == len(table) + 1:
+        at = [label for label, _ in table].index("Delete\u2026" if menu["kind"] == "cell" else "Delete")
+        table.insert(at, INSERT_COPIED if items[at]["name"] in ("Insert Copied Cells", "Insert Cut Cells")
+                     else ("Insert Copied Cells\u2026", DIALOG))
+    if len(items) != len(table):
+        raise Failure("the %s menu's entries %s are not its table's %s" % (
+            menu["kind"], [w["name"] for w in items], [label for label, _ in table]))
+    return [(w, label, command) for w, (label, command) in zip(items, table)]
+
+
+def check_grid_menu_entry(s, rng, menu, command, what, ran, before, grid):
     """A grid menu's entry chosen: the menu closes; a command entry runs
     its command once (a refusal shows a message and changes nothing), a
-    dialog's entry ("…") opens its dialog and runs nothing; an undo step
-    it made is taken away whole by one Ctrl+Z."""
+    dialog's entry opens its dialog; an undo step it made is taken away
+    whole by one Ctrl+Z."""
     state = s.result("ui.inspect")
     if any(p["id"] == menu["id"] for p in open_popups(state)):
-        raise Failure("the %s menu stayed open after its entry %r" % (menu["kind"], label))
-    command = GRID_MENUS[menu["kind"]].get(label) or GRID_MENU_EXTRA.get(label)
-    what = "the %s menu's entry %r" % (menu["kind"], label)
-    if command is None:
-        if label not in GRID_MENU_DIALOGS:
-            raise Failure("%s is not in the menu's table" % what)
+        raise Failure("%s left the menu open" % what)
+    if command == DIALOG:
         if not state.get("dialog") and not state.get("message"):
             raise Failure("%s opened no dialog (ran %s)" % (what, ran))
         return
@@ -523,7 +543,10 @@ def check_grid_menu_entry(s, rng, menu, label, ran, before, grid):
         state = close_everything(s, state, what)
     # (Over a cell edit, which takes the focus back, Ctrl+Z is the edit's.)
     if s.result("document.inspect")["undo"] != before["undo"] and grid_takes_keys(state):
-        undo_gives_back(s, rng, what, before, grid, cells(s))
+        # Filtering by the cell's value turns the sheet's AutoFilter on
+        # first when it has none: two commands.
+        steps = 2 if command == "data.filterBy" and "data.filter" in ran else 1
+        undo_gives_back(s, rng, what, before, grid, cells(s), steps)
 
 
 def act_on_popup(s, rng, state):
@@ -537,7 +560,12 @@ def act_on_popup(s, rng, state):
     choice = rng.random()
     if entries and choice < 0.5:
         entry = rng.choice(entries)
-        undo_from = (s.result("document.inspect"), cells(s)) if innermost["kind"] in GRID_MENUS else ()
+        undo_from = ()
+        if innermost["kind"] in GRID_MENUS:
+            for w, label, command in grid_menu_items(state, innermost):
+                if w["id"] == entry["id"]:
+                    what = "the %s menu's entry %r (%r)" % (innermost["kind"], label, w["name"])
+                    undo_from = (s.result("document.inspect"), cells(s), command, what)
         before = journal_length(s)
         x, y = centre(entry["rect"])
         s.ask("ui.click", {"x": x, "y": y})
@@ -548,8 +576,9 @@ def act_on_popup(s, rng, state):
         ran = [json.dumps(e, sort_keys=True) for e in journal[before:]]
         if len(set(ran)) < len(ran):
             raise Failure("the entry %r of a %s ran a command twice: %s" % (entry["name"], innermost["kind"], ran))
-        if innermost["kind"] in GRID_MENUS and entry["role"] == "menu_item":
-            check_grid_menu_entry(s, rng, innermost, entry["name"], [e["command"] for e in journal[before:]], *undo_from)
+        if undo_from:
+            command, what = undo_from[2:]
+            check_grid_menu_entry(s, rng, innermost, command, what, [e["command"] for e in journal[before:]], *undo_from[:2])
         return
     if choice < 0.6:
         key(s, rng.choice(["Down", "Up", "Down", "End", "Home"]))
@@ -588,7 +617,9 @@ def act_on_overlay(s, rng, state, kind):
     if kind == "message":
         key(s, rng.choice(["Enter", "Escape", "Enter"]))
     elif kind == "keyTips":
-        key(s, rng.choice(["H", "N", "A", "W", "Escape", "M", "R"]))
+        # (W then N would open the book in a second window, another
+        # workbook with its own undo list.)
+        key(s, rng.choice(["H", "N", "A", "W", "Escape", "M", "R"] if state.get("keyTips") != "W" else ["H", "Escape", "Z"]))
     elif kind == "popup":
         act_on_popup(s, rng, state)
     elif kind == "dialog" and rng.random() < 0.6:
