@@ -43,6 +43,14 @@ ask '{"method":"ui.text","params":{"text":"143"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"B4","formulaBar":true' "typing on the pages"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"B4"}}' '"value":143' "the typed cell"
+# AutoSum's formula on the pages is edited in the formula bar too (its
+# edit once stayed in the cell no page shows an editor for, and took no
+# keys, not even Escape).
+run selection.set '{"range":"H20"}'
+ask '{"method":"ui.menu.invoke","params":{"command":"formulas.autoSum"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"H20","formulaBar":true' "AutoSum's edit on the pages"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape on AutoSum's edit on the pages"
 run selection.set '{"range":"A1"}'
 
 # Where the first page's margin lines lie: the view's corner, its scale and

@@ -16,7 +16,18 @@ boxes' lists, drop-downs, the grid's cell and header menus, the formula
 editor's function list) are opened on purpose and found through
 `ui.inspect`'s "popups": a random entry of the innermost chosen (it runs no
 command twice), Escape (it closes that pop-up) or a click outside them all
-(it closes every one). A dialog, menu or message open too long is closed
+(it closes every one). An entry of the grid's context menus (the cells',
+the column and row headers') is known by its place in the menu: it closes
+the menu and runs its command once, or opens its dialog; a refusal (a
+message) changes nothing, and the undo step an entry made one Ctrl+Z
+takes away whole.
+Checked actions, by their keys or the cells' menu, read the cells of the
+sheet's corner before and after: Delete ("Clear Contents") empties the
+selection's cells and no other; a block copied (or cut) and pasted at a
+cell lands there with the copied cells' contents (a cut's source empty
+after), the pasted block selected; and one Ctrl+Z gives back the cells
+and the undo list, Ctrl+Y the cells after.
+A dialog, menu or message open too long is closed
 with Escape (Enter for a message); one that does not close fails the
 session.
 At the end every edit is undone with Ctrl+Z until the undo list is empty,
@@ -371,7 +382,9 @@ def check_clear(s, rng, state):
         return
     grid = cells(s)
     spills = spill_areas(s, grid)
-    how = run_action(s, rng, "clear", doc["activeCell"])
+    # A right click on a selected cell keeps the selection (the active cell
+    # may lie outside it: Shift and an arrow move the corner away from it).
+    how = run_action(s, rng, "clear", a1(*selection[0][:2]))
     state = s.result("ui.inspect")
     if refused(s, state, "clearing %s by %s" % (doc["selection"], how), doc, grid):
         return
@@ -470,12 +483,17 @@ def check_copy_paste(s, rng, state, cut):
     undo_gives_back(s, rng, what, before, pre, after)
 
 
+CHECKED = {}
+
+
 def checked_action(s, rng, state):
     roll = rng.random()
-    if roll < 0.4:
+    name = "clear" if roll < 0.4 else "cut" if roll < 0.65 else "copy"
+    CHECKED[name] = CHECKED.get(name, 0) + 1
+    if name == "clear":
         check_clear(s, rng, state)
     else:
-        check_copy_paste(s, rng, state, cut=roll < 0.65)
+        check_copy_paste(s, rng, state, cut=name == "cut")
 
 
 # The entries of the grid's context menus in their order (those of the
@@ -824,8 +842,9 @@ def main():
             reply = s.ask("app.save", {"path": save_as, "replace": True})
             if not reply.get("ok"):
                 raise Failure("saving the undone book: " + json.dumps(reply))
-            print("seed %s: %s events, %d undone at the end; opened: %s" % (
-                seed, events, undone, "; ".join("%s ×%d" % kv for kv in sorted(seen.items())) or "nothing"))
+            print("seed %s: %s events, %d undone at the end; checked: %s; opened: %s" % (
+                seed, events, undone, ", ".join("%s ×%d" % kv for kv in sorted(CHECKED.items())) or "nothing",
+                "; ".join("%s ×%d" % kv for kv in sorted(seen.items())) or "nothing"))
         except Failure as f:
             print(f)
             return 1
