@@ -288,11 +288,11 @@ def differences(expected, got, spills, headers=()):
 
 def grid_takes_keys(state):
     """Keys reach the cells: nothing covers them, no cell or box is edited,
-    no object is selected (Delete would take it away) and no widget holds
-    the focus."""
+    no object is selected (Delete would take it away) and no widget but
+    the cells' holds the focus."""
     return (not overlay_of(state) and not state.get("edit") and not state.get("textBox") and not state.get("tabRename")
             and not any(o.get("selected") for o in state.get("objects") or [])
-            and not any(w["state"]["focused"] for w in state.get("widgets", [])))
+            and not any(w["state"]["focused"] and w["role"] != "grid" for w in state.get("widgets", [])))
 
 
 # The actions checked through the keys or the cells' context menu: the key,
@@ -402,6 +402,18 @@ def check_clear(s, rng, state):
     undo_gives_back(s, rng, "clearing %s" % doc["selection"], doc, grid, after)
 
 
+def clicked_only(s):
+    """Whether the click just sent only selected: a second click on a cell
+    soon after the first is a double click, which edits it (left with
+    Escape, and the check given up)."""
+    s.settle()
+    state = s.result("ui.inspect")
+    if grid_takes_keys(state):
+        return True
+    close_everything(s, state, "a click of a checked action")
+    return False
+
+
 def check_copy_paste(s, rng, state, cut):
     """A block copied (or cut) and pasted at a cell: the target holds the
     copied cells' contents (a formula stays a formula, its references
@@ -413,9 +425,8 @@ def check_copy_paste(s, rng, state, cut):
         reply = s.ask("ui.cell.click", {"cell": a1(top, left)})
     else:
         reply = s.ask("ui.cell.drag", {"from": a1(top, left), "to": a1(bottom, right)})
-    if not reply.get("ok"):
+    if not reply.get("ok") or not clicked_only(s):
         return
-    s.settle()
     doc = s.result("document.inspect")
     source = selection_of(doc)
     # A merge the block touched widens it; one that reaches outside the
@@ -436,9 +447,8 @@ def check_copy_paste(s, rng, state, cut):
     # The target: the cell clicked (or the merge it lies in); a right click
     # there for the menu's Paste keeps that selection.
     target = a1(rng.randint(0, 13), rng.randint(0, 7))
-    if not s.ask("ui.cell.click", {"cell": target}).get("ok"):
+    if not s.ask("ui.cell.click", {"cell": target}).get("ok") or not clicked_only(s):
         return
-    s.settle()
     before = s.result("document.inspect")
     pre = cells(s)
     at = selection_of(before)
