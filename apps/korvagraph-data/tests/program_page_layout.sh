@@ -51,6 +51,16 @@ ask '{"method":"ui.menu.invoke","params":{"command":"formulas.autoSum"}}' >/dev/
 until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"H20","formulaBar":true' "AutoSum's edit on the pages"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape on AutoSum's edit on the pages"
+# With the formula bar hidden, typing on the pages shows it for the edit
+# (the edit once took no keys there), and Escape leaves it.
+run view.formulaBar '{"on":false}'
+ask '{"method":"ui.text","params":{"text":"7"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"H20","formulaBar":true' "typing on the pages with the formula bar hidden"
+until_reply '{"method":"ui.inspect"}' '"name":"Formula bar","rect":\[[^]]*\],"role":"text_edit","state":\{"enabled":true,"focusable":true,"focused":true' \
+    "the formula bar hidden does not take the edit on the pages"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape on the pages with the formula bar hidden"
+run view.formulaBar '{"on":true}'
 run selection.set '{"range":"A1"}'
 
 # Where the first page's margin lines lie: the view's corner, its scale and

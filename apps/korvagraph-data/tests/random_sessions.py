@@ -563,6 +563,13 @@ def check_grid_menu_entry(s, rng, menu, command, what, ran, before, grid):
     count = ran.count(command)
     if count > 1 or (count == 0 and not state.get("message")):
         raise Failure("%s ran %s %d times: %s" % (what, command, count, ran))
+    if count == 0 and command == "data.filterBy" and "data.filter" in ran:
+        # The filter turned on first stays when filtering by the value is
+        # refused (a column outside the range it took): its one step.
+        state = close_everything(s, state, what)
+        if grid_takes_keys(state):
+            undo_gives_back(s, rng, what, before, grid, cells(s))
+        return
     if count == 0:
         # Refused: the message says why, and nothing changed.
         refused(s, state, what, before, grid)

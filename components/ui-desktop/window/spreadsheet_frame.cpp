@@ -187,7 +187,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         else ui.bars_shown.status.clear();
         if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
     }
-    if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
+    // An edit held in the formula bar (on the pages, which have no in-cell
+    // editor, or of a cell of another sheet) shows the bar while it lasts,
+    // hidden or not: without it the edit would take no keys, not even Escape.
+    if (ui.engine.prefs.formulaBar || (ui.cell_edit && ui.cell_edit->in_formula_bar)) show_formula_bar(ui, ctx);
     {
         const toolkit::FocusRegion region(ctx, kPivotPaneRegion);
         show_pivot_fields_pane(ui, ctx);
