@@ -43,6 +43,24 @@ ask '{"method":"ui.text","params":{"text":"143"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"B4","formulaBar":true' "typing on the pages"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"B4"}}' '"value":143' "the typed cell"
+# AutoSum's formula on the pages is edited in the formula bar too (its
+# edit once stayed in the cell no page shows an editor for, and took no
+# keys, not even Escape).
+run selection.set '{"range":"H20"}'
+ask '{"method":"ui.menu.invoke","params":{"command":"formulas.autoSum"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"H20","formulaBar":true' "AutoSum's edit on the pages"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape on AutoSum's edit on the pages"
+# With the formula bar hidden, typing on the pages shows it for the edit
+# (the edit once took no keys there), and Escape leaves it.
+run view.formulaBar '{"on":false}'
+ask '{"method":"ui.text","params":{"text":"7"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"H20","formulaBar":true' "typing on the pages with the formula bar hidden"
+until_reply '{"method":"ui.inspect"}' '"name":"Formula bar","rect":\[[^]]*\],"role":"text_edit","state":\{"enabled":true,"focusable":true,"focused":true' \
+    "the formula bar hidden does not take the edit on the pages"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape on the pages with the formula bar hidden"
+run view.formulaBar '{"on":true}'
 run selection.set '{"range":"A1"}'
 
 # Where the first page's margin lines lie: the view's corner, its scale and
@@ -154,6 +172,13 @@ refused=$(ask '{"method":"ui.cell.drag","params":{"from":"B2","to":"A900"}}') &&
 [[ $refused == *'cell A900 is not in view'* ]] || fail "a drag onto a cell off the pages: $refused"
 settle
 reply_holds '{"method":"document.inspect"}' "\"selection\":\"A$((next + 1))\"" || fail "the refused drag changed the selection"
+# A right click on the pages opens the cells' menu, as on the grid (it once
+# opened nothing): on a cell outside the selection it selects that cell.
+ask '{"method":"ui.cell.click","params":{"cell":"C4","button":"right"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":{"cell":"C4","kind":"cell"}' "a right click on the pages opened no cell menu"
+until_reply '{"method":"document.inspect"}' '"selection":"C4"' "a right click on the pages"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the cell menu on the pages open"
 
 # 7. Right to left the pages show mirrored (about the view's area, x 0 to
 # 1440): the first page's right margin line, shown on its left, dragged 20

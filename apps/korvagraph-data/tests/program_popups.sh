@@ -100,6 +100,23 @@ until_inspect "[p.get('kind') for p in popups if p['kind'] != 'tooltip'] == ['ce
 key_escape() { ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null; }
 key_escape
 until_inspect "s['popup'] is None" "Escape left the cell menu open"
+# A header's menu acts on the selection: a right click on a row header
+# outside it selects that row (the menu's Delete once took away the row of
+# the selected cell, not the row clicked); one on a column header inside
+# the selected whole columns keeps them.
+selection_is() { ask '{"method":"document.inspect"}' | holds -F "\"selection\":\"$1\""; }
+row2=$(ask '{"method":"ui.cell.click","params":{"cell":"A2"}}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['y'])")
+column_c=$(ask '{"method":"ui.cell.click","params":{"cell":"C3"}}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['x'])")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(inspect "s['grid'][0] + 10"),\"y\":$row2,\"button\":\"right\"}}" >/dev/null
+until_inspect "s['popup'] == {'cell': 'A2', 'kind': 'rows'}" "the row header's menu"
+eventually selection_is "2:2" || fail "a right click on row 2's header kept the selection C3"
+key_escape
+run selection.set '{"range":"B:C"}'
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$column_c,\"y\":$(inspect "s['grid'][1] + 10"),\"button\":\"right\"}}" >/dev/null
+until_inspect "s['popup'] == {'cell': 'C1', 'kind': 'columns'}" "the column header's menu"
+selection_is "B:C" || fail "a right click on column C's header inside B:C changed the selection"
+key_escape
+until_inspect "s['popup'] is None" "Escape left the header menu open"
 # Opened over a cell edit, the menu takes Escape first: it closes, and the
 # edit stays open with what was typed (the edit once took the press, lost
 # the text and left the menu open).

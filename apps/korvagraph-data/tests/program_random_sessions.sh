@@ -5,7 +5,10 @@
 # formula into the first) opened, then for each seed a session of seeded
 # random input, weighted toward what a user does, the toolkit's pop-ups
 # opened and used through `ui.inspect`'s list of them (an entry chosen runs
-# no command twice, Escape and a click outside close them). After every
+# no command twice, Escape and a click outside close them; a grid menu's
+# entry runs its command once and closes the menu), and Delete, copy, cut
+# and paste by their keys and the cells' menu checked on the cells (what
+# each must leave, and one undo giving them back). After every
 # event the program answers and draws; a dialog or menu opened closes with
 # Escape; at
 # the end, every edit undone, the book saved holds what the book as opened

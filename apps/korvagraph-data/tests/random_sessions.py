@@ -16,7 +16,18 @@ boxes' lists, drop-downs, the grid's cell and header menus, the formula
 editor's function list) are opened on purpose and found through
 `ui.inspect`'s "popups": a random entry of the innermost chosen (it runs no
 command twice), Escape (it closes that pop-up) or a click outside them all
-(it closes every one). A dialog, menu or message open too long is closed
+(it closes every one). An entry of the grid's context menus (the cells',
+the column and row headers') is known by its place in the menu: it closes
+the menu and runs its command once, or opens its dialog; a refusal (a
+message) changes nothing, and the undo step an entry made one Ctrl+Z
+takes away whole.
+Checked actions, by their keys or the cells' menu, read the cells of the
+sheet's corner before and after: Delete ("Clear Contents") empties the
+selection's cells and no other; a block copied (or cut) and pasted at a
+cell lands there with the copied cells' contents (a cut's source empty
+after), the pasted block selected; and one Ctrl+Z gives back the cells
+and the undo list, Ctrl+Y the cells after.
+A dialog, menu or message open too long is closed
 with Escape (Enter for a message); one that does not close fails the
 session.
 At the end every edit is undone with Ctrl+Z until the undo list is empty,
@@ -62,8 +73,10 @@ DIALOG_KEYS = [("F5", {}), ("F", {"ctrl": True}), ("H", {"ctrl": True}), ("1", {
                ("F3", {"shift": True}), ("K", {"ctrl": True}), ("T", {"ctrl": True}), ("AltLeft", {}),
                ("F3", {"ctrl": True}), ("F10", {"shift": True}), ("F11", {"shift": True})]
 # Widgets a random click leaves alone: the ones that leave the workbook or
-# the window (the File view and its ways in, the title bar's buttons).
-SKIPPED = ("File", "Save", "drag_title", "title_bar", "AutoSave", "Close", "Minimize", "Maximize", "Restore")
+# the window (the File view and its ways in, the title bar's buttons, a
+# second window on the book).
+SKIPPED = ("File", "Save", "drag_title", "title_bar", "AutoSave", "Close", "Minimize", "Maximize", "Restore",
+           "New Window")
 COLUMNS = "ABCDEFGH"
 
 
@@ -156,7 +169,8 @@ def overlay_of(state):
         return "dialog", d.get("title") or d.get("name") if isinstance(d, dict) else str(d)
     if state.get("backstage"):
         return "backstage", "File view"
-    if state.get("keyTips"):
+    # (Key tips shown with nothing typed yet are "".)
+    if state.get("keyTips") is not None:
         return "keyTips", "key tips"
     return None
 
@@ -182,6 +196,394 @@ def journal_length(s):
     return len(s.result("engine.journal", {}))
 
 
+# The cells the checked actions below watch: the active sheet's corner
+# that the session's clicks, drags and typing mostly reach.
+WINDOW_ROWS, WINDOW_COLS = 40, 12
+WINDOW = "A1:L40"
+LAST_ROW, LAST_COL = 1048575, 16383
+
+
+def cells(s):
+    """The window's cells as stored: a formula's text ("=..."), else the
+    value (null for an empty cell)."""
+    return s.result("sheet.read", {"range": WINDOW, "formulas": True})["values"]
+
+
+def a1(r, c):
+    letters = ""
+    c += 1
+    while c:
+        c, rem = divmod(c - 1, 26)
+        letters = chr(65 + rem) + letters
+    return "%s%d" % (letters, r + 1)
+
+
+def parse_range(text):
+    """An A1 range ("B2", "B2:C4", "A:C", "3:5") as (top, left, bottom,
+    right), zero-based; whole rows or columns reach the sheet's edges."""
+    def corner(part):
+        letters = "".join(ch for ch in part if ch.isalpha())
+        digits = "".join(ch for ch in part if ch.isdigit())
+        col = 0
+        for ch in letters.upper():
+            col = col * 26 + ord(ch) - 64
+        return (int(digits) - 1 if digits else None), (col - 1 if letters else None)
+    text = text.split("!")[-1].replace("$", "")
+    first, _, last = text.partition(":")
+    (r0, c0), (r1, c1) = corner(first), corner(last or first)
+    return (0 if r0 is None else r0, 0 if c0 is None else c0,
+            LAST_ROW if r1 is None else r1, LAST_COL if c1 is None else c1)
+
+
+def selection_of(doc):
+    return [parse_range(t) for t in doc["selection"].split(",") if t]
+
+
+def within(rects, r, c):
+    return any(t <= r <= b and l <= c <= rr for t, l, b, rr in rects)
+
+
+def is_formula(v):
+    return isinstance(v, str) and v.startswith("=")
+
+
+def spill_areas(s, grid):
+    """Where the window's formulas spill (a formula over a range, "=B2:B3",
+    fills the cells beside it with values no cell stores)."""
+    areas = []
+    for r, row in enumerate(grid):
+        for c, v in enumerate(row):
+            if is_formula(v) and ":" in v:
+                spill = s.result("cell.get", {"cell": a1(r, c)}).get("spill")
+                if spill:
+                    areas.append(parse_range(spill))
+    return areas
+
+
+def table_headers(s):
+    """The header rows of the active sheet's tables: a header cell always
+    holds a text, the column's name (one emptied is named again)."""
+    doc = s.result("document.inspect")
+    sheet = doc["sheets"][doc["activeSheet"]]
+    return [parse_range(t["range"]) for t in sheet.get("tables") or []]
+
+
+def differences(expected, got, spills, headers=()):
+    """The window's cells whose content is not what was expected; a cell
+    in a spill (before or after) is left out, its value follows the
+    formula that spills, and so is a table's header cell that holds a
+    text."""
+    out = []
+    headers = [(t, l, t, r) for t, l, _, r in headers]
+    for r in range(WINDOW_ROWS):
+        for c in range(WINDOW_COLS):
+            want, have = expected[r][c], got[r][c]
+            ok = want(have) if callable(want) else want == have
+            ok = ok or (isinstance(have, str) and have != "" and within(headers, r, c))
+            if not ok and not within(spills, r, c):
+                out.append("%s: %s, expected %s" % (a1(r, c), json.dumps(have),
+                                                    "a formula" if callable(want) else json.dumps(want)))
+    return out
+
+
+def grid_takes_keys(state):
+    """Keys reach the cells: nothing covers them, no cell or box is edited,
+    no object is selected (Delete would take it away) and no widget but
+    the cells' holds the focus."""
+    return (not overlay_of(state) and not state.get("edit") and not state.get("textBox") and not state.get("tabRename")
+            and not any(o.get("selected") for o in state.get("objects") or [])
+            and not any(w["state"]["focused"] and w["role"] != "grid" for w in state.get("widgets", [])))
+
+
+# The actions checked through the keys or the cells' context menu: the key,
+# the menu's entry and the command both run.
+ACTIONS = {"clear": (("Delete", {}), "Clear Contents", "edit.clearContents"),
+           "copy": (("C", {"ctrl": True}), "Copy", "edit.copy"),
+           "cut": (("X", {"ctrl": True}), "Cut", "edit.cut"),
+           "paste": (("V", {"ctrl": True}), "Paste", "edit.paste")}
+
+
+def new_commands(s, before):
+    return [e["command"] for e in s.result("engine.journal", {})[before:]]
+
+
+def run_action(s, rng, action, cell):
+    """The action by its key, or by its entry in the context menu of `cell`
+    (a cell of the selection, which a right click there keeps, or the
+    paste's target, which it selects). Either way the action's command runs
+    once; the menu closes."""
+    (name, mods), label, command = ACTIONS[action]
+    before = journal_length(s)
+    how = "the key %s" % name
+    reply = s.ask("ui.cell.click", {"cell": cell, "button": "right"}) if rng.random() < 0.5 else None
+    if reply and reply.get("ok"):
+        s.settle(3)
+        state = s.result("ui.inspect")
+        menus = [p for p in open_popups(state) if p["kind"] == "cell"]
+        if not menus:
+            raise Failure("a right click on %s opened no cell menu: %s" % (cell, json.dumps(open_popups(state))[:300]))
+        menu = menus[-1]
+        entry = [w for w, english, _ in grid_menu_items(state, menu) if english == label][0]
+        before = journal_length(s)
+        s.ask("ui.click", dict(zip(("x", "y"), centre(entry["rect"]))))
+        s.settle(3)
+        if any(p["id"] == menu["id"] for p in open_popups(s.result("ui.inspect"))):
+            raise Failure("the cell menu stayed open after its entry %r" % label)
+        how = "the menu entry %r" % label
+    else:
+        key(s, name, mods)
+        s.settle()
+    ran = new_commands(s, before)
+    # A refused command is not journalled; it answers with a message.
+    if ran.count(command) != 1 and not (ran.count(command) == 0 and s.result("ui.inspect").get("message")):
+        raise Failure("%s ran %s %d times: %s" % (how, command, ran.count(command), ran))
+    return how
+
+
+def refused(s, state, why, before, grid):
+    """A message in answer (a protected sheet, part of an array): it
+    closes, and the cells and the undo list are as they were."""
+    if not state.get("message"):
+        return False
+    close_everything(s, state, why)
+    if cells(s) != grid or s.result("document.inspect")["undo"] != before["undo"]:
+        raise Failure("%s was refused (%s) but changed the book" % (why, json.dumps(state["message"])[:120]))
+    return True
+
+
+def undo_gives_back(s, rng, what, before, grid, after, steps=1):
+    """Ctrl+Z gives back the cells and the undo list as they were before
+    the action (one undo step for each command it ran), and Ctrl+Y the
+    cells after it."""
+    for _ in range(steps):
+        key(s, "Z", {"ctrl": True})
+        s.settle()
+    back = cells(s)
+    if back != grid:
+        raise Failure("one undo after %s left: %s" % (what, differences(grid, back, [])[:6]))
+    if s.result("document.inspect")["undo"] != before["undo"]:
+        raise Failure("one undo after %s did not take its step away: %s, before %s" % (
+            what, s.result("document.inspect")["undo"][:4], before["undo"][:4]))
+    if rng.random() < 0.5:
+        for _ in range(steps):
+            key(s, "Y", {"ctrl": True})
+            s.settle()
+        again = cells(s)
+        if again != after:
+            raise Failure("redo after %s gave: %s" % (what, differences(after, again, [])[:6]))
+
+
+def check_clear(s, rng, state):
+    """Delete (or the cell menu's "Clear Contents") empties the selection's
+    cells, keeps every other cell, and is one undo step."""
+    doc = s.result("document.inspect")
+    selection = selection_of(doc)
+    if not selection:
+        return
+    grid = cells(s)
+    spills = spill_areas(s, grid)
+    # A right click on a selected cell keeps the selection (the active cell
+    # may lie outside it: Shift and an arrow move the corner away from it).
+    how = run_action(s, rng, "clear", a1(*selection[0][:2]))
+    state = s.result("ui.inspect")
+    if refused(s, state, "clearing %s by %s" % (doc["selection"], how), doc, grid):
+        return
+    after = cells(s)
+    spills += spill_areas(s, after)
+    # A check box of the selection is unchecked first (FALSE), emptied next.
+    expected = [[(lambda v: v is None or v is False) if within(selection, r, c) and isinstance(grid[r][c], bool)
+                 else None if within(selection, r, c) else grid[r][c]
+                 for c in range(WINDOW_COLS)] for r in range(WINDOW_ROWS)]
+    wrong = differences(expected, after, spills, table_headers(s))
+    if wrong:
+        raise Failure("clearing %s by %s left: %s" % (doc["selection"], how, wrong[:6]))
+    if after == grid and s.result("document.inspect")["undo"] == doc["undo"]:
+        return
+    undo_gives_back(s, rng, "clearing %s" % doc["selection"], doc, grid, after)
+
+
+def clicked_only(s):
+    """Whether the click just sent only selected: a second click on a cell
+    soon after the first is a double click, which edits it (left with
+    Escape, and the check given up)."""
+    s.settle()
+    state = s.result("ui.inspect")
+    if grid_takes_keys(state):
+        return True
+    close_everything(s, state, "a click of a checked action")
+    return False
+
+
+def check_copy_paste(s, rng, state, cut):
+    """A block copied (or cut) and pasted at a cell: the target holds the
+    copied cells' contents (a formula stays a formula, its references
+    following), a cut's source cells outside the target are empty, the
+    pasted block is selected, and one undo gives back the cells."""
+    top, left = rng.randint(0, 11), rng.randint(0, 6)
+    bottom, right = top + rng.choice([0, 0, 1, 2]), left + rng.choice([0, 0, 1, 2])
+    if (top, left) == (bottom, right):
+        reply = s.ask("ui.cell.click", {"cell": a1(top, left)})
+    else:
+        reply = s.ask("ui.cell.drag", {"from": a1(top, left), "to": a1(bottom, right)})
+    if not reply.get("ok") or not clicked_only(s):
+        return
+    doc = s.result("document.inspect")
+    source = selection_of(doc)
+    # A merge the block touched widens it; one that reaches outside the
+    # window is not followed here.
+    if len(source) != 1 or source[0][2] >= WINDOW_ROWS or source[0][3] >= WINDOW_COLS:
+        return
+    st, sl, sb, sr = source[0]
+    grid = cells(s)
+    spills = spill_areas(s, grid)
+    what = "%s of %s" % ("a cut" if cut else "a copy", doc["selection"])
+    how = run_action(s, rng, "cut" if cut else "copy", a1(st, sl))
+    if cells(s) != grid or s.result("document.inspect")["undo"] != doc["undo"]:
+        raise Failure("%s by %s changed the book" % (what, how))
+    state = s.result("ui.inspect")
+    if state.get("message"):
+        close_everything(s, state, what)
+        return
+    # The target: the cell clicked (or the merge it lies in); a right click
+    # there for the menu's Paste keeps that selection.
+    target = a1(rng.randint(0, 13), rng.randint(0, 7))
+    if not s.ask("ui.cell.click", {"cell": target}).get("ok") or not clicked_only(s):
+        return
+    before = s.result("document.inspect")
+    pre = cells(s)
+    at = selection_of(before)
+    if len(at) != 1 or at[0][2] >= WINDOW_ROWS or at[0][3] >= WINDOW_COLS:
+        return
+    how = run_action(s, rng, "paste", target)
+    state = s.result("ui.inspect")
+    what += " pasted at %s by %s" % (before["selection"], how)
+    if refused(s, state, what, before, pre):
+        return
+    after = cells(s)
+    spills += spill_areas(s, after)
+    # The block is repeated over a selected merge that its size divides.
+    pt, pl, pb, pr = at[0]
+    height, width = sb - st + 1, sr - sl + 1
+    down, across = 1, 1
+    if (pt, pl) != (pb, pr) and (pb - pt + 1) % height == 0 and (pr - pl + 1) % width == 0:
+        down, across = (pb - pt + 1) // height, (pr - pl + 1) // width
+    block = "%s:%s" % (a1(pt, pl), a1(pt + height * down - 1, pl + width * across - 1))
+    if selection_of(s.result("document.inspect")) != [parse_range(block)]:
+        raise Failure("%s selected %s, not the pasted %s" % (what, s.result("document.inspect")["selection"], block))
+    expected = [row[:] for row in pre]
+    for r in range(WINDOW_ROWS):
+        for c in range(WINDOW_COLS):
+            if cut and st <= r <= sb and sl <= c <= sr:
+                expected[r][c] = None
+            elif cut and is_formula(pre[r][c]):
+                # References to the moved cells follow them.
+                expected[r][c] = is_formula
+    for d in range(height * down):
+        for e in range(width * across):
+            r, c = pt + d, pl + e
+            if r < WINDOW_ROWS and c < WINDOW_COLS:
+                v = grid[st + d % height][sl + e % width]
+                expected[r][c] = is_formula if is_formula(v) else v
+    # A value a spill shows is stored in no cell, and a paste brings what
+    # the cells store: a block reaching into a spill is not followed here.
+    if not any(a[0] <= sb and st <= a[2] and a[1] <= sr and sl <= a[3] for a in spills):
+        wrong = differences(expected, after, spills, table_headers(s))
+        if wrong:
+            raise Failure("%s left: %s" % (what, wrong[:6]))
+    undo_gives_back(s, rng, what, before, pre, after)
+
+
+CHECKED = {}
+
+
+def checked_action(s, rng, state):
+    roll = rng.random()
+    name = "clear" if roll < 0.4 else "cut" if roll < 0.65 else "copy"
+    CHECKED[name] = CHECKED.get(name, 0) + 1
+    if name == "clear":
+        check_clear(s, rng, state)
+    else:
+        check_copy_paste(s, rng, state, cut=name == "cut")
+
+
+# The entries of the grid's context menus in their order (those of the
+# cells, the column headers and the row headers; the separators left out),
+# each with the command it runs, or DIALOG for one that opens a dialog.
+# The entries are found by their place: their labels follow the language.
+DIALOG = "dialog"
+GRID_MENUS = {
+    "cell": [("Cut", "edit.cut"), ("Copy", "edit.copy"), ("Paste", "edit.paste"), ("Paste Special\u2026", DIALOG),
+             ("Insert\u2026", DIALOG), ("Delete\u2026", DIALOG), ("Clear Contents", "edit.clearContents"),
+             ("Filter by Selected Cell's Value", "data.filterBy"), ("Sort A to Z", "data.sortAscending"),
+             ("Sort Z to A", "data.sortDescending"), ("New Comment", DIALOG), ("New Note", DIALOG),
+             ("Format Cells\u2026", DIALOG), ("Pick From Drop-down List\u2026", DIALOG), ("Define Name\u2026", DIALOG),
+             ("Link\u2026", DIALOG)],
+    "columns": [("Cut", "edit.cut"), ("Copy", "edit.copy"), ("Paste", "edit.paste"), ("Insert", "home.insertColumns"),
+                ("Delete", "home.deleteColumns"), ("Clear Contents", "edit.clearContents"),
+                ("Column Width\u2026", DIALOG), ("AutoFit Column Width", "home.autofitColumnWidth"),
+                ("Hide", "home.hideColumns"), ("Unhide", "home.unhideColumns"), ("Sort A to Z", "data.sortAscending"),
+                ("Group", "data.group")],
+    "rows": [("Cut", "edit.cut"), ("Copy", "edit.copy"), ("Paste", "edit.paste"), ("Insert", "home.insertRows"),
+             ("Delete", "home.deleteRows"), ("Clear Contents", "edit.clearContents"), ("Row Height\u2026", DIALOG),
+             ("AutoFit Row Height", "home.autofitRowHeight"), ("Hide", "home.hideRows"), ("Unhide", "home.unhideRows"),
+             ("Group", "data.group")],
+}
+# The entry a copy adds directly before the menu's Delete: inserting the
+# copied or cut cells (a command for whole lines, else a dialog).
+INSERT_COPIED = ("Insert Copied Cells", "home.insertCopiedCells")
+
+
+def grid_menu_items(state, menu):
+    """The menu's entries (its menu items, in order) paired with the
+    table's: (widget, English label, command)."""
+    table = list(GRID_MENUS[menu["kind"]])
+    items = [w for w in popup_entries(state, menu) if w["role"] == "menu_item"]
+    if len(items) == len(table) + 1:
+        at = [label for label, _ in table].index("Delete\u2026" if menu["kind"] == "cell" else "Delete")
+        table.insert(at, INSERT_COPIED if items[at]["name"] in ("Insert Copied Cells", "Insert Cut Cells")
+                     else ("Insert Copied Cells\u2026", DIALOG))
+    if len(items) != len(table):
+        raise Failure("the %s menu's entries %s are not its table's %s" % (
+            menu["kind"], [w["name"] for w in items], [label for label, _ in table]))
+    return [(w, label, command) for w, (label, command) in zip(items, table)]
+
+
+def check_grid_menu_entry(s, rng, menu, command, what, ran, before, grid):
+    """A grid menu's entry chosen: the menu closes; a command entry runs
+    its command once (a refusal shows a message and changes nothing), a
+    dialog's entry opens its dialog; an undo step it made is taken away
+    whole by one Ctrl+Z."""
+    state = s.result("ui.inspect")
+    if any(p["id"] == menu["id"] for p in open_popups(state)):
+        raise Failure("%s left the menu open" % what)
+    if command == DIALOG:
+        if not state.get("dialog") and not state.get("message"):
+            raise Failure("%s opened no dialog (ran %s)" % (what, ran))
+        return
+    count = ran.count(command)
+    if count > 1 or (count == 0 and not state.get("message")):
+        raise Failure("%s ran %s %d times: %s" % (what, command, count, ran))
+    if count == 0 and command == "data.filterBy" and "data.filter" in ran:
+        # The filter turned on first stays when filtering by the value is
+        # refused (a column outside the range it took): its one step.
+        state = close_everything(s, state, what)
+        if grid_takes_keys(state):
+            undo_gives_back(s, rng, what, before, grid, cells(s))
+        return
+    if count == 0:
+        # Refused: the message says why, and nothing changed.
+        refused(s, state, what, before, grid)
+        return
+    if state.get("message"):
+        state = close_everything(s, state, what)
+    # (Over a cell edit, which takes the focus back, Ctrl+Z is the edit's.)
+    if s.result("document.inspect")["undo"] != before["undo"] and grid_takes_keys(state):
+        # Filtering by the cell's value turns the sheet's AutoFilter on
+        # first when it has none: two commands.
+        steps = 2 if command == "data.filterBy" and "data.filter" in ran else 1
+        undo_gives_back(s, rng, what, before, grid, cells(s), steps)
+
+
 def act_on_popup(s, rng, state):
     """A random entry of the innermost pop-up chosen (by a click, or the
     keys' walk and Enter), Escape, or a click outside them all; then what
@@ -193,6 +595,12 @@ def act_on_popup(s, rng, state):
     choice = rng.random()
     if entries and choice < 0.5:
         entry = rng.choice(entries)
+        undo_from = ()
+        if innermost["kind"] in GRID_MENUS:
+            for w, label, command in grid_menu_items(state, innermost):
+                if w["id"] == entry["id"]:
+                    what = "the %s menu's entry %r (%r)" % (innermost["kind"], label, w["name"])
+                    undo_from = (s.result("document.inspect"), cells(s), command, what)
         before = journal_length(s)
         x, y = centre(entry["rect"])
         s.ask("ui.click", {"x": x, "y": y})
@@ -203,6 +611,9 @@ def act_on_popup(s, rng, state):
         ran = [json.dumps(e, sort_keys=True) for e in journal[before:]]
         if len(set(ran)) < len(ran):
             raise Failure("the entry %r of a %s ran a command twice: %s" % (entry["name"], innermost["kind"], ran))
+        if undo_from:
+            command, what = undo_from[2:]
+            check_grid_menu_entry(s, rng, innermost, command, what, [e["command"] for e in journal[before:]], *undo_from[:2])
         return
     if choice < 0.6:
         key(s, rng.choice(["Down", "Up", "Down", "End", "Home"]))
@@ -241,7 +652,9 @@ def act_on_overlay(s, rng, state, kind):
     if kind == "message":
         key(s, rng.choice(["Enter", "Escape", "Enter"]))
     elif kind == "keyTips":
-        key(s, rng.choice(["H", "N", "A", "W", "Escape", "M", "R"]))
+        # (W then N would open the book in a second window, another
+        # workbook with its own undo list.)
+        key(s, rng.choice(["H", "N", "A", "W", "Escape", "M", "R"] if state.get("keyTips") != "W" else ["H", "Escape", "Z"]))
     elif kind == "popup":
         act_on_popup(s, rng, state)
     elif kind == "dialog" and rng.random() < 0.6:
@@ -422,6 +835,8 @@ def main():
                     covered_for = 0
                 elif covered:
                     act_on_overlay(s, rng, state, covered[0])
+                elif grid_takes_keys(state) and rng.random() < 0.1:
+                    checked_action(s, rng, state)
                 elif rng.random() < 0.15:
                     open_a_popup(s, rng, state)
                 else:
@@ -444,8 +859,9 @@ def main():
             reply = s.ask("app.save", {"path": save_as, "replace": True})
             if not reply.get("ok"):
                 raise Failure("saving the undone book: " + json.dumps(reply))
-            print("seed %s: %s events, %d undone at the end; opened: %s" % (
-                seed, events, undone, "; ".join("%s ×%d" % kv for kv in sorted(seen.items())) or "nothing"))
+            print("seed %s: %s events, %d undone at the end; checked: %s; opened: %s" % (
+                seed, events, undone, ", ".join("%s ×%d" % kv for kv in sorted(CHECKED.items())) or "nothing",
+                "; ".join("%s ×%d" % kv for kv in sorted(seen.items())) or "nothing"))
         except Failure as f:
             print(f)
             return 1

@@ -209,11 +209,25 @@ float column_scroll_offset(const GridLayout& l, std::uint32_t column) {
     return static_cast<float>(l.column_offsets->offset_of(column) - l.column_offsets->offset_of(l.frozen_columns));
 }
 
+namespace {
+
+// The last line of an axis that shows: the lines hidden to the sheet's end
+// are left out, so a pane over a sheet whose rows are all hidden spans one
+// line, not a million of them painted each frame.
+std::uint32_t last_shown_line(const LineOffsets& offsets, std::uint32_t count, std::uint32_t last) {
+    const double total = offsets.offset_of(count);
+    if (!(total > 0.0)) return 0;
+    return std::min(last, offsets.index_at(std::nextafter(total, 0.0)));
+}
+
+}  // namespace
+
 std::pair<std::uint32_t, std::uint32_t> visible_scrolling_rows(const GridLayout& l) {
     const double base = l.row_offsets->offset_of(l.frozen_rows) + l.scroll_y;
     const std::uint32_t first = std::max(l.row_offsets->index_at(base), l.frozen_rows);
     const double extent = (l.viewport.bottom() - l.cell_area.y - l.frozen_height) / l.scale;
-    const std::uint32_t last = std::min(l.row_offsets->index_at(base + std::max(0.0, extent)), kGridRows - 1);
+    const std::uint32_t last = last_shown_line(
+        *l.row_offsets, kGridRows, std::min(l.row_offsets->index_at(base + std::max(0.0, extent)), kGridRows - 1));
     return {first, std::max(first, last)};
 }
 
@@ -221,7 +235,9 @@ std::pair<std::uint32_t, std::uint32_t> visible_scrolling_columns(const GridLayo
     const double base = l.column_offsets->offset_of(l.frozen_columns) + l.scroll_x;
     const std::uint32_t first = std::max(l.column_offsets->index_at(base), l.frozen_columns);
     const double extent = (l.viewport.right() - l.cell_area.x - l.frozen_width) / l.scale;
-    const std::uint32_t last = std::min(l.column_offsets->index_at(base + std::max(0.0, extent)), kGridColumns - 1);
+    const std::uint32_t last = last_shown_line(
+        *l.column_offsets, kGridColumns,
+        std::min(l.column_offsets->index_at(base + std::max(0.0, extent)), kGridColumns - 1));
     return {first, std::max(first, last)};
 }
 

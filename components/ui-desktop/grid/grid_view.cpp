@@ -1102,9 +1102,17 @@ void take_object_and_popup_clicks(const GridFrame& f, GridPointer& ptr) {
         } else if (in_column_header_band(layout, at)) {
             request.kind = GridPopupRequest::Kind::ColumnMenu;
             request.cell = CellRef{0, column_at_x(layout, static_cast<float>(at.x))};
+            // The header's menu acts on the selection: a click outside the
+            // selected whole columns selects the column clicked.
+            if (!selected_whole_column_holds(selection, request.cell.col))
+                execute_grid_command(view, engine, "selection.set",
+                                     Json{{"range", range_ref_to_a1(whole_lines(true, request.cell.col, request.cell.col))}});
         } else if (in_row_header_band(layout, at)) {
             request.kind = GridPopupRequest::Kind::RowMenu;
             request.cell = CellRef{row_at_y(layout, static_cast<float>(at.y)), 0};
+            if (!selected_whole_row_holds(selection, request.cell.row))
+                execute_grid_command(view, engine, "selection.set",
+                                     Json{{"range", range_ref_to_a1(whole_lines(false, request.cell.row, request.cell.row))}});
         } else {
             continue;
         }

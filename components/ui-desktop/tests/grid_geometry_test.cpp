@@ -85,6 +85,22 @@ TEST(GridGeometry, CellsAndPointsAgreeFarDownAndAcrossHiddenLines) {
     EXPECT_EQ(column_at_x(top, -50), 0u);
 }
 
+// The lines hidden to the sheet's end are none of a pane's: painted each
+// frame, a sheet whose columns (or rows) were all hidden once spanned every
+// one of them and the window stopped answering.
+TEST(GridGeometry, APaneEndsAtTheLastLineShown) {
+    Sheet sheet;
+    LineInfo hidden;
+    hidden.hidden = true;
+    for (std::uint32_t c = 5; c < kGridColumns; ++c) sheet.cols[c] = hidden;
+    EXPECT_EQ(visible_scrolling_columns(grid_metrics_for_zoom(sheet, kView, 0, 0)), std::make_pair(0u, 4u));
+    for (std::uint32_t c = 0; c < 5; ++c) sheet.cols[c] = hidden;
+    EXPECT_EQ(visible_scrolling_columns(grid_metrics_for_zoom(sheet, kView, 0, 0)), std::make_pair(0u, 0u));
+    // Shown lines past a hidden run still belong to the pane.
+    sheet.cols[8] = LineInfo{};
+    EXPECT_EQ(visible_scrolling_columns(grid_metrics_for_zoom(sheet, kView, 0, 0)), std::make_pair(0u, 8u));
+}
+
 TEST(GridGeometry, FrozenPanesDoNotScroll) {
     Sheet sheet;
     sheet.freeze = std::make_pair(2u, 3u);

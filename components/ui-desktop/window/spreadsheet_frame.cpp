@@ -187,7 +187,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         else ui.bars_shown.status.clear();
         if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
     }
-    if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
+    // An edit held in the formula bar (on the pages, which have no in-cell
+    // editor, or of a cell of another sheet) shows the bar while it lasts,
+    // hidden or not: without it the edit would take no keys, not even Escape.
+    if (ui.engine.prefs.formulaBar || (ui.cell_edit && ui.cell_edit->in_formula_bar)) show_formula_bar(ui, ctx);
     {
         const toolkit::FocusRegion region(ctx, kPivotPaneRegion);
         show_pivot_fields_pane(ui, ctx);
@@ -202,15 +205,20 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         if (const Sheet* sheet = shown_sheet(ui); sheet && sheet->view == SheetView::PageLayout) {
             show_page_view(ui, body);
             // The grid's keys move the selection; typing edits the cell in
-            // the formula bar (the pages have no in-cell editor). Not while
-            // a header or footer is edited.
+            // the formula bar (the pages have no in-cell editor), and so
+            // does an edit begun elsewhere (AutoSum's formula, one begun in
+            // the normal view), which would otherwise take no keys. Not
+            // while a header or footer is edited.
+            const auto to_formula_bar = [&] {
+                if (ui.cell_edit && !ui.cell_edit->in_formula_bar) {
+                    ui.cell_edit->in_formula_bar = true;
+                    ui.cell_edit->focus_request = true;
+                }
+            };
+            to_formula_bar();
             if (ui.page_view.edit) return;
-            const bool editing_before = ui.cell_edit.has_value();
             handle_grid_keys(ui, ctx);
-            if (!editing_before && ui.cell_edit) {
-                ui.cell_edit->in_formula_bar = true;
-                ui.cell_edit->focus_request = true;
-            }
+            to_formula_bar();
             return;
         }
         if (ui.page_view.edit) commit_header_footer_edit(ui);

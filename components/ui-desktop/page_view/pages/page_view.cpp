@@ -85,6 +85,24 @@ void page_cells_pointer(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit:
     if (pages.clicked())
         for (const toolkit::Click& c : input.clicks())
             if (c.button == toolkit::PointerButton::Primary && select_at(c.origin, c.modifiers.shift)) break;
+    // A secondary click on a page's cells opens the cells' menu, as on the
+    // grid: a cell outside the selection is selected first.
+    if (pages.secondary_clicked())
+        for (const toolkit::Click& c : input.clicks()) {
+            if (c.button != toolkit::PointerButton::Secondary) continue;
+            const toolkit::Point at = laid_out_point(view, c.origin);
+            const toolkit::Point laid = page_view_to_layout(view, at);
+            if (!view.rect.contains(at) || !point_in_page_content(view.layout->pages, laid.x, laid.y)) continue;
+            const CellRef cell = nearest_page_cell(view, at);
+            const OpenWorkbook* doc = ui.engine.active_document();
+            const bool inside = doc && std::any_of(doc->selection.ranges.begin(), doc->selection.ranges.end(),
+                                                   [&](const RangeRef& r) { return r.contains(cell); });
+            if (!inside) select_at(c.origin, false);
+            ui.grid.popup_request = GridPopupRequest{GridPopupRequest::Kind::CellMenu, cell, c.origin, {}};
+            ui.grid.popup_request_shown = false;
+            ctx.request_repaint();
+            break;
+        }
 }
 
 }  // namespace
