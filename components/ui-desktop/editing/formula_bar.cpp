@@ -466,7 +466,8 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     if (requested && !out.text_changed && edit.candidates_closed_for != edit.text) refresh_candidates(ui, edit);
     // The character that opened the edit by typing ("=" typed over a cell)
     // is the text's first change: the word follows it as it follows any.
-    if (requested && !out.text_changed && edit.enter_mode) ui.engine.edit_mode = edit_mode_of(edit);
+    // An edit a refused commit put back stays in Edit.
+    if (requested && !out.text_changed && ui.engine.edit_mode == EditMode::Enter) ui.engine.edit_mode = edit_mode_of(edit);
     if (out.text_changed && !mirror) {
         edit.text = text;
         edit.inserted_reference = edit.inserted_reference && edit.inserted_end <= edit.text.size() &&
