@@ -112,9 +112,9 @@ ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/now.png\"}}" | h
 run review.showComments '{}'
 settle
 # An unchecked check box's box and a radio button's ring stand out from the
-# dark dialog behind them, 3:1 at least (the controls' outline, #505050 on
-# #303030, was 1.6:1): across the box's left edge, the pixel furthest from
-# the dialog's fill beside it.
+# dialog behind them, 3:1 at least in either theme (the controls' outline,
+# #505050 on #303030 and #D1D1D1 on white, was 1.5:1 to 1.6:1): across the
+# box's left edge, the pixel furthest from the dialog's fill beside it.
 ring_contrast() {
     local rect
     rect=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
@@ -138,18 +138,23 @@ print(int((b + 0.05) / (a + 0.05) * 100))" "$fill" "$(pixel "$work/box.png" $((x
     done
     echo "$best"
 }
-ask '{"method":"ui.dialog","params":{"name":"insertCells"}}' >/dev/null || fail "open Insert"
-eventually ring_contrast "Shift cells right" radio_button >/dev/null || fail "Insert shows no radio button"
-[ "$(ring_contrast "Shift cells right" radio_button)" -ge 300 ] ||
-    fail "an unchosen radio button's ring on the dark dialog: contrast $(ring_contrast "Shift cells right" radio_button)/100"
-ask '{"method":"ui.dialog","params":{"name":"formatCells","tab":"Protection"}}' >/dev/null || fail "open Format Cells"
-eventually ring_contrast Hidden checkbox >/dev/null || fail "Format Cells shows no Hidden check box"
-[ "$(ring_contrast Hidden checkbox)" -ge 300 ] ||
-    fail "an unchecked check box on the dark dialog: contrast $(ring_contrast Hidden checkbox)/100"
-ask '{"method":"ui.dialog.cancel"}' >/dev/null
+rings_stand_out() {
+    local theme=$1
+    ask '{"method":"ui.dialog","params":{"name":"insertCells"}}' >/dev/null || fail "open Insert"
+    eventually ring_contrast "Shift cells right" radio_button >/dev/null || fail "Insert shows no radio button"
+    [ "$(ring_contrast "Shift cells right" radio_button)" -ge 300 ] ||
+        fail "an unchosen radio button's ring on the $theme dialog: contrast $(ring_contrast "Shift cells right" radio_button)/100"
+    ask '{"method":"ui.dialog","params":{"name":"formatCells","tab":"Protection"}}' >/dev/null || fail "open Format Cells"
+    eventually ring_contrast Hidden checkbox >/dev/null || fail "Format Cells shows no Hidden check box"
+    [ "$(ring_contrast Hidden checkbox)" -ge 300 ] ||
+        fail "an unchecked check box on the $theme dialog: contrast $(ring_contrast Hidden checkbox)/100"
+    ask '{"method":"ui.dialog.cancel"}' >/dev/null
+}
+rings_stand_out dark
 # The desktop turns light while the program runs.
 printf '2\n' >"$work/scheme"
 eventually title_bar_is F3F3F3 || fail "the desktop's light scheme left the window $(pixel "$work/now.png" 1100 12)"
 strip_is F8F8F8 F3F3F3 "light"
+rings_stand_out light
 quit_program
 echo "PASS: the window follows the desktop portal's colour scheme"

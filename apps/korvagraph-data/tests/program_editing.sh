@@ -89,10 +89,12 @@ ask '{"method":"ui.cell.click","params":{"cell":"B1"}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"B1"' "B1 not selected"
 ask '{"method":"ui.text","params":{"text":"="}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"point":true' "= does not invite a reference"
+ask '{"method":"ui.inspect"}' | holds '"mode":"Point"' || fail "the status bar after = typed: $(ask '{"method":"ui.inspect"}' | grep -o '"mode":"[A-Za-z]*"')"
 ask '{"method":"ui.key","params":{"key":"ArrowLeft"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=A1"' "Left did not point at A1"
 ask '{"method":"ui.text","params":{"text":"*10"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=A1\*10"' "typing after the reference"
+ask '{"method":"ui.inspect"}' | holds '"mode":"Enter"' || fail "the status bar after =A1*10 typed: $(ask '{"method":"ui.inspect"}' | grep -o '"mode":"[A-Za-z]*"')"
 # The in-cell editor and the formula bar with the reference coloured,
 # against the reviewed picture (KG_UPDATE_GOLDEN=1 writes it instead).
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/editing.png\"}}" | holds '"width":1440' || fail "screenshot"

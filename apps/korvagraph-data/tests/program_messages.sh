@@ -52,6 +52,8 @@ call '{"method":"ui.edit.begin","params":{"text":"=1+"}}'
 if ask '{"method":"ui.edit.commit","params":{}}' | holds '"ok":true'; then fail "the broken formula was taken"; fi
 wait_for '{"method":"ui.inspect"}' '"message":{' || fail "no message box"
 shot messages_box "$golden_box"
+# The edit it puts back is in Edit, though "=1+" ends inviting a reference.
+ask '{"method":"ui.inspect"}' | holds '"mode":"Edit"' || fail "the refused edit's mode: $(ask '{"method":"ui.inspect"}' | grep -o '"mode":"[A-Za-z]*"')"
 click 20 600
 ask '{"method":"ui.inspect"}' | holds '"message":{' || fail "a click on the backdrop closed the message box"
 call '{"method":"ui.key","params":{"key":"Escape"}}'

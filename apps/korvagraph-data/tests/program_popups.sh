@@ -77,6 +77,21 @@ list_fits() {
 }
 PAUSE=0.03 eventually list_fits || fail "the Font list's width: $(inspect "popups[0]['rect']")"
 at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == 'Georgia'][0]['rect']))")
+# A row's label starts at the row's left padding, as a list's do (centred,
+# a short name stood out in the middle of a wide list): the first dark
+# pixel across the row's middle lies within a dozen pixels of its left edge.
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/font_list.png\"}}" | holds '"width":1440' || fail "screenshot"
+/usr/bin/python3 - "$(dirname "$0")" "$work/font_list.png" $at <<'PY' || fail "the Font list's Georgia row"
+import sys
+sys.path.insert(0, sys.argv.pop(1))
+from png_rows import rows
+l, t, r, b = map(float, sys.argv[2:6])
+lines, bpp = rows(sys.argv[1], int(b))
+dark = [x for y in range(int(t) + 4, int(b) - 4) for x in range(int(l), int(r))
+        if sum(lines[y][x * bpp:x * bpp + 3]) < 3 * 128]
+if not dark or min(dark) - l > 12:
+    sys.exit("its label starts %s px right of the row's left edge" % (min(dark) - l if dark else None))
+PY
 click_at_rect "$at"
 eventually journal_ends_with '{"command":"home.fontName","params":{"name":"Georgia"}' || fail "the font chosen in the list did not run"
 until_inspect "popups == []" "the Font list stayed open"

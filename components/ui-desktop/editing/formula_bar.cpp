@@ -96,6 +96,13 @@ void refresh_candidates(const SpreadsheetUi& ui, CellEditState& edit) {
     update_function_candidates(edit, names);
 }
 
+// The status bar's word for the edit's text as it now stands: Point where
+// the character before the cursor invites a reference, else Enter or Edit
+// by how the edit began.
+EditMode edit_mode_of(const CellEditState& edit) {
+    return cell_editor_accepts_reference(edit) ? EditMode::Point : edit.enter_mode ? EditMode::Enter : EditMode::Edit;
+}
+
 }  // namespace
 
 bool toggle_reference_at_cursor(CellEditState& edit) {
@@ -457,6 +464,10 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     // A text put in from outside (typing that opened the edit, a seed, a
     // pointed reference) lists the names its word starts.
     if (requested && !out.text_changed && edit.candidates_closed_for != edit.text) refresh_candidates(ui, edit);
+    // The character that opened the edit by typing ("=" typed over a cell)
+    // is the text's first change: the word follows it as it follows any.
+    // An edit a refused commit put back stays in Edit.
+    if (requested && !out.text_changed && ui.engine.edit_mode == EditMode::Enter) ui.engine.edit_mode = edit_mode_of(edit);
     if (out.text_changed && !mirror) {
         edit.text = text;
         edit.inserted_reference = edit.inserted_reference && edit.inserted_end <= edit.text.size() &&
@@ -465,9 +476,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
         if (ui.ui_state.autocomplete && !cell_editor_is_formula(edit) && edit.cursor == count_scalars(edit.text))
             if (const Sheet* s = edited_sheet(ui, edit)) edit.suggestion = column_autocomplete(*s, edit.row, edit.column, edit.text);
         refresh_candidates(ui, edit);
-        ui.engine.edit_mode = cell_editor_accepts_reference(edit) ? EditMode::Point
-                              : edit.enter_mode                   ? EditMode::Enter
-                                                                  : EditMode::Edit;
+        ui.engine.edit_mode = edit_mode_of(edit);
     }
     (void)spans;
 

@@ -120,10 +120,10 @@ void apply_ui_visuals(toolkit::Context& ctx, bool dark) {
         v.noninteractive.fg_stroke = StrokeStyle{1, p.text};
         v.inactive.fg_stroke = StrokeStyle{1, p.text};
         v.inactive.bg_stroke = StrokeStyle{1, p.preview_border};
-        // The controls' outline is faint on the dark dialog (#505050 on
-        // #303030, 1.6:1): an unchecked box or radio ring takes the secondary
-        // text colour there (6:1), the light one keeps the outline.
-        if (theme == Theme::Dark) v.check_stroke = StrokeStyle{1, p.text_secondary};
+        // The controls' outline is faint behind a dialog (#D1D1D1 on white,
+        // 1.5:1; #505050 on #303030, 1.6:1): an unchecked box or radio ring
+        // takes the secondary text colour instead (about 6:1 in both).
+        v.check_stroke = StrokeStyle{1, p.text_secondary};
         v.inactive.weak_bg_fill = Color{0, 0, 0, 0};
         v.hovered.weak_bg_fill = p.hover_fill;
         v.active.weak_bg_fill = p.pressed_fill;

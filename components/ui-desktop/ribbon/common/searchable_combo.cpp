@@ -101,6 +101,9 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
         const double row_width = rows.available_size().width;
         for (std::size_t m = 0; m < matches.size(); ++m) {
             toolkit::ButtonOptions row(options[matches[m]].label, {row_width, kComboRowHeight}, false);
+            // Read down a common left edge, as any list's rows (the number
+            // formats' padded labels line up in columns).
+            row.text_at_left = true;
             row.selected = static_cast<std::int64_t>(m) == highlighted;
             const toolkit::Response r = rows.add_button(row);
             if (r.hovered()) highlighted = static_cast<std::int32_t>(m);
