@@ -7,6 +7,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/details/legend_items.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
 #include "src-pptx-com-addin/engine/details/total_labels.h"
 #include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
@@ -76,19 +77,23 @@ bool lands_on_earlier(const LabelBox& box, std::span<const std::optional<LabelBo
     return std::any_of(earlier.begin(), earlier.end(), crowds);
 }
 
-// Whether a placed total's text stands on one of the boxes totals keep off
-// other than its own anchor box (its bar).
-bool lands_on_kept_off(const LabelBox& box, const std::optional<LabelBox>& own, std::span<const LabelBox> keep_off) {
-    const LabelBox text = total_text(box);
+// Whether a placed label's text (its box less `inset` each side) stands on
+// one of the boxes its group keeps off other than its own anchor box (its
+// bar).
+bool lands_on_kept_off(const LabelBox& box, double inset, const std::optional<LabelBox>& own,
+                       std::span<const LabelBox> keep_off) {
+    const LabelBox text{box.x0 + inset, box.y0, box.x1 - inset, box.y1};
     return std::any_of(keep_off.begin(), keep_off.end(), [&](const LabelBox& other) {
         return other != own && box_overlap_area(text, other) > 0;
     });
 }
 
-// What placed totals keep off: the shown axis labels, and on clustered charts
-// the bars, where a total would be read as another bar's value.
-std::vector<LabelBox> totals_keep_off(DetailsBuild& build) {
+// What placed totals keep off: the legend, the shown axis labels, and on
+// clustered charts the bars, where a total would be read as another bar's
+// value.
+std::vector<LabelBox> totals_keep_off(DetailsBuild& build, const std::optional<LabelBox>& legend) {
     std::vector<LabelBox> boxes;
+    if (legend) boxes.push_back(*legend);
     for (const DrawElement& e : build.elements)
         if (e.kind == ElementKind::AxisLabel && e.visible)
             boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
@@ -105,8 +110,10 @@ struct PlacedGroup {
 
 // Which placed labels may stand on each other: totals may not, as fixed
 // totals may not either; a total placed onto one placed before it goes out
-// unshown. So does one the placement could not keep off the boxes in
-// `keep_off` (totals_keep_off), unless it was moved there by hand.
+// unshown. Every label the placement could not keep off the boxes its group
+// keeps off (`keep_off`: for totals totals_keep_off, for data labels the
+// legend, drawn over them) goes out unshown too, unless it was moved there by
+// hand; a total's text is its box less kTotalLabelGap each side.
 enum class Crowding : std::uint8_t { Allowed, Dropped };
 
 // When a placed label past its bounds comes back inside them: only when
@@ -161,8 +168,8 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
             }
         }
         if (crowding == Crowding::Dropped && lands_on_earlier(rect, std::span(group.boxes.data(), i))) continue;
-        if (crowding == Crowding::Dropped && !by_hand && lands_on_kept_off(rect, labels[i].request.anchor_box, keep_off))
-            continue;
+        const double inset = crowding == Crowding::Dropped ? kTotalLabelGap : 0;
+        if (!by_hand && lands_on_kept_off(rect, inset, labels[i].request.anchor_box, keep_off)) continue;
         group.boxes[i] = rect;
         group.positions[i] = position;
     }
@@ -196,11 +203,16 @@ std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeL
     return std::move(split.kept);
 }
 
-void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
+std::span<const LabelBox> legend_span(const std::optional<LabelBox>& legend) {
+    return legend ? std::span<const LabelBox>(&*legend, 1) : std::span<const LabelBox>();
+}
+
+void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, const std::optional<LabelBox>& legend) {
     const std::vector<DrawElement> elements = elements_of(labels);
     const std::vector<LabelOffset> offsets = series_label_offsets(
         elements, build.model().label_placements.line_points, build.plot.width, build.plot.height);
-    const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile());
+    const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile(),
+                                          Crowding::Allowed, legend_span(legend));
     emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
 
@@ -257,6 +269,12 @@ void run_label_placement_pass(DetailsBuild& build) {
     const bool lines = has_line_series(model);
     const Rect& plot = build.plot;
 
+    // The legend is drawn after the labels, over them: every group avoids its
+    // box, and a label left on it goes out unshown.
+    const std::optional<Rect> legend_px = legend_rect(build);
+    const std::optional<LabelBox> legend = legend_px ? std::optional<LabelBox>(box_of(*legend_px)) : std::nullopt;
+    if (legend) build.obstacles.push_back({std::nullopt, *legend, kLegendObstacleKind});
+
     // Line series of a combo chart: their obstacles join now, their labels
     // are placed last.
     std::vector<DetailFreeLabel> combo_lines;
@@ -275,7 +293,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         const std::vector<DrawElement> elements = elements_of(totals);
         const std::vector<LabelOffset> offsets =
             category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
-        const std::vector<LabelBox> keep_off = totals_keep_off(build);
+        const std::vector<LabelBox> keep_off = totals_keep_off(build, legend);
         const PlacedGroup group =
             place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped, keep_off);
         const std::string_view chart_type = build.context.model.chart_type;
@@ -296,7 +314,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         for (LabelObstacle& obstacle : built.obstacles) build.obstacles.push_back(obstacle);
         for (DetailFreeLabel& label : built.labels)
             if (label.request.obstacle) *label.request.obstacle += shift;
-        place_line_labels(build, capped(build, std::move(built.labels)));
+        place_line_labels(build, capped(build, std::move(built.labels)), legend);
     }
 
     {
@@ -306,7 +324,8 @@ void run_label_placement_pass(DetailsBuild& build) {
             area ? series_label_offsets(elements, model.label_placements.area_points, plot.width, plot.height)
                  : total_label_offsets(elements, model.label_placements.segments, plot.width, plot.height);
         const PlacedGroup group =
-            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, {}, Return::Always);
+            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, legend_span(legend),
+                        Return::Always);
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";
@@ -315,7 +334,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         emit_placed_labels(build, labels, group.boxes, 0, std::uint8_t{0});
     }
 
-    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines));
+    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines), legend);
 }
 
 }  // namespace kg::chart

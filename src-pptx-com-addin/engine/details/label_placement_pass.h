@@ -14,6 +14,10 @@
 //   when horizontal (and, with line series, line-like); others
 //   base_placement_profile(h).
 //
+// The legend's box is an obstacle of every group (the legend is drawn over
+// the labels); a label the placement leaves on it, unless moved there by
+// hand, goes out unshown.
+//
 // A label the placement cannot place, and a label over the cap, stays in the
 // list with its shown flag cleared (`visible` 0): it is never dropped, so
 // the labels after it are written too.

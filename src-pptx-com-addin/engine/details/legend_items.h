@@ -13,12 +13,20 @@
 // "icon:<k>" (k counts icons from 0), texts "text:<lines>" in their key.
 #pragma once
 
+#include <optional>
+
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+
 namespace kg::chart {
 
 struct DetailsBuild;
 
 // The legend's y inset: items start this far below the rectangle's top.
 inline constexpr double kLegendItemInset = 5;
+
+// The legend's rectangle (px) as the title and legend placement lays it out
+// for this build; none when no legend is shown.
+std::optional<Rect> legend_rect(const DetailsBuild& build);
 
 void add_legend_items(DetailsBuild& build);
 
