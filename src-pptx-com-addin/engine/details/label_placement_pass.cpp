@@ -7,7 +7,6 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
-#include "src-pptx-com-addin/engine/details/legend_items.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
 #include "src-pptx-com-addin/engine/details/total_labels.h"
 #include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
@@ -91,9 +90,8 @@ bool lands_on_kept_off(const LabelBox& box, double inset, const std::optional<La
 // What placed totals keep off: the legend, the shown axis labels, and on
 // clustered charts the bars, where a total would be read as another bar's
 // value.
-std::vector<LabelBox> totals_keep_off(DetailsBuild& build, const std::optional<LabelBox>& legend) {
-    std::vector<LabelBox> boxes;
-    if (legend) boxes.push_back(*legend);
+std::vector<LabelBox> totals_keep_off(DetailsBuild& build, std::span<const LabelBox> legend) {
+    std::vector<LabelBox> boxes(legend.begin(), legend.end());
     for (const DrawElement& e : build.elements)
         if (e.kind == ElementKind::AxisLabel && e.visible)
             boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
@@ -203,16 +201,22 @@ std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeL
     return std::move(split.kept);
 }
 
-std::span<const LabelBox> legend_span(const std::optional<LabelBox>& legend) {
-    return legend ? std::span<const LabelBox>(&*legend, 1) : std::span<const LabelBox>();
+// The boxes (px) of the shown legend items that cover room.
+std::vector<LabelBox> legend_boxes(std::span<const DrawElement> items) {
+    std::vector<LabelBox> boxes;
+    for (const DrawElement& e : items)
+        if (e.visible && e.width > 0 && e.height > 0)
+            boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
+                             (e.y + e.height) / kPointsPerPixel});
+    return boxes;
 }
 
-void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, const std::optional<LabelBox>& legend) {
+void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, std::span<const LabelBox> legend) {
     const std::vector<DrawElement> elements = elements_of(labels);
     const std::vector<LabelOffset> offsets = series_label_offsets(
         elements, build.model().label_placements.line_points, build.plot.width, build.plot.height);
     const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile(),
-                                          Crowding::Allowed, legend_span(legend));
+                                          Crowding::Allowed, legend);
     emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
 
@@ -262,7 +266,7 @@ std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labe
     return elements;
 }
 
-void run_label_placement_pass(DetailsBuild& build) {
+void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> legend_items) {
     const ChartModel& model = build.model();
     const PlacementProfile bar_profile = bar_label_profile(build);
     const bool area = model.is_area;
@@ -270,10 +274,9 @@ void run_label_placement_pass(DetailsBuild& build) {
     const Rect& plot = build.plot;
 
     // The legend is drawn after the labels, over them: every group avoids its
-    // box, and a label left on it goes out unshown.
-    const std::optional<Rect> legend_px = legend_rect(build);
-    const std::optional<LabelBox> legend = legend_px ? std::optional<LabelBox>(box_of(*legend_px)) : std::nullopt;
-    if (legend) build.obstacles.push_back({std::nullopt, *legend, kLegendObstacleKind});
+    // items, and a label left on one goes out unshown.
+    const std::vector<LabelBox> legend = legend_boxes(legend_items);
+    for (const LabelBox& box : legend) build.obstacles.push_back({std::nullopt, box, kLegendObstacleKind});
 
     // Line series of a combo chart: their obstacles join now, their labels
     // are placed last.
@@ -324,8 +327,7 @@ void run_label_placement_pass(DetailsBuild& build) {
             area ? series_label_offsets(elements, model.label_placements.area_points, plot.width, plot.height)
                  : total_label_offsets(elements, model.label_placements.segments, plot.width, plot.height);
         const PlacedGroup group =
-            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, legend_span(legend),
-                        Return::Always);
+            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, legend, Return::Always);
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";

@@ -39,6 +39,22 @@ struct LegendLook {
     LegendGap gaps;
 };
 
+std::optional<Rect> legend_rect(const DetailsBuild& build) {
+    BandState state;
+    state.context = &build.context;
+    state.metrics = build.metrics;
+    state.options = build.layout.params;
+    state.value_min = build.layout.value_scale.min;
+    state.value_max = build.layout.value_scale.max;
+    state.secondary_scale = build.layout.paddings.secondary_scale;
+    const ChartPaddings& paddings = build.layout.paddings;
+    const PlotEdges edges{paddings.bands, build.plot};
+    const BlockRects rects = layout_titles_and_legend(state, edges);
+    const auto it = rects.find("legend");
+    if (it == rects.end()) return std::nullopt;
+    return it->second;
+}
+
 double legend_start_x(const DetailsBuild& build, const Rect& legend) {
     const std::string position = build.model().legend.shown_position();
     if (position.size() > 3 && (position.starts_with("top") || position.starts_with("bottom")) &&
@@ -213,25 +229,7 @@ void add_bar_icon(DetailsBuild& build, const LegendLook& look, std::size_t i, do
     build.elements.push_back(std::move(swatch));
 }
 
-}  // namespace
-
-std::optional<Rect> legend_rect(const DetailsBuild& build) {
-    BandState state;
-    state.context = &build.context;
-    state.metrics = build.metrics;
-    state.options = build.layout.params;
-    state.value_min = build.layout.value_scale.min;
-    state.value_max = build.layout.value_scale.max;
-    state.secondary_scale = build.layout.paddings.secondary_scale;
-    const ChartPaddings& paddings = build.layout.paddings;
-    const PlotEdges edges{paddings.bands, build.plot};
-    const BlockRects rects = layout_titles_and_legend(state, edges);
-    const auto it = rects.find("legend");
-    if (it == rects.end()) return std::nullopt;
-    return it->second;
-}
-
-void add_legend_items(DetailsBuild& build) {
+void append_legend_items(DetailsBuild& build) {
     const std::optional<Rect> rect = legend_rect(build);
     if (!rect) return;
     const ChartModel& model = build.model();
@@ -387,6 +385,18 @@ void add_legend_items(DetailsBuild& build) {
         if (horizontal) x += item_width(item) + look.gaps.entry;
         else y += item_step(item);
     }
+}
+
+}  // namespace
+
+std::vector<DrawElement> legend_item_elements(DetailsBuild& build) {
+    // The item steps append to the build's list: they write into one of
+    // their own here.
+    std::vector<DrawElement> drawn;
+    std::swap(drawn, build.elements);
+    append_legend_items(build);
+    std::swap(drawn, build.elements);
+    return drawn;
 }
 
 }  // namespace kg::chart

@@ -13,9 +13,9 @@
 // "icon:<k>" (k counts icons from 0), texts "text:<lines>" in their key.
 #pragma once
 
-#include <optional>
+#include <vector>
 
-#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
 namespace kg::chart {
 
@@ -24,10 +24,9 @@ struct DetailsBuild;
 // The legend's y inset: items start this far below the rectangle's top.
 inline constexpr double kLegendItemInset = 5;
 
-// The legend's rectangle (px) as the title and legend placement lays it out
-// for this build; none when no legend is shown.
-std::optional<Rect> legend_rect(const DetailsBuild& build);
-
-void add_legend_items(DetailsBuild& build);
+// The legend's items of this build, in drawing order (the details builder
+// lays them out ahead of the data labels, which keep off them, and draws
+// them after).
+std::vector<DrawElement> legend_item_elements(DetailsBuild& build);
 
 }  // namespace kg::chart
