@@ -1120,7 +1120,8 @@ std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind k
 
 // Texts with less room than they need. One name under a plot that a wide
 // legend squeezes to its least width wraps at the plot it is drawn under,
-// and the band under the plot holds all its lines. A title block of one
+// and the band under the plot holds all its lines; one beside a plot on its
+// side whose lines are wider than the room left of it starts on the canvas. A title block of one
 // word wider than the canvas cannot wrap: the word is shortened with "…"
 // to the block's width, as measured and as drawn.
 TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
@@ -1133,6 +1134,13 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     for (int s = 0; s < 6; ++s)
         rows.push_back(Json::array({"Series number " + std::to_string(s) + " a b c d e f g", 5 + s}));
     squeezed["seriesData"] = rows;
+    // A wrapped name beside a bar on its side whose long series name the
+    // legend at the right holds, on a canvas too narrow for both.
+    Json beside = *default_document_for_type("stackedBar");
+    beside["canvas"] = {{"width", 150}, {"height", 120}};
+    beside["orientation"] = "horizontal";
+    beside["legend"]["position"] = "right";
+    beside["seriesData"] = Json::array({Json::array({"", "Ünïcode ✓ 日本語"}), Json::array({std::string(90, 'x'), 2})});
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
         doc["canvas"]["width"] = 150;
@@ -1149,6 +1157,7 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     };
     const Case cases[] = {
         {"a name squeezed by a wide legend", squeezed, "axisLabel-bottom-0", false},
+        {"a wrapped name beside a bar squeezed by the legend", beside, "axisLabel-left-0", false},
         {"a title of one word", one_word("title"), "title", true},
         {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
         {"a footnote of one word", one_word("footnote"), "footnote", true},

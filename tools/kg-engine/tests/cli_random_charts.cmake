@@ -31,9 +31,12 @@
 # (491), and one whose tick step takes turns between two plot widths, each
 # the other's room for the totals, unsettled and drawn clear (197), and
 # passes that come back to their state by ever smaller fractions (662 the one
-# name of a narrow column chart).
+# name of a narrow column chart), data labels wider than a plot squeezed
+# beside the legend at its left, which stood on its entries (551 a combo on
+# its side, 564 a Mekko, 657 a stacked area), and a wrapped name left of a
+# bar on its side wider than the room a small canvas leaves it (883).
 set(_open 7 20)
-set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 491 518 533 595 662)
+set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 491 518 533 551 564 595 657 662 883)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
