@@ -164,7 +164,11 @@ void add_left_category_labels(DetailsBuild& build) {
         label.side = Side::Left;
         label.text = label_font.read(joined_lines(lines), true, i, key);
         label.visible = shown.shown[i];
-        set_box_px(label, right - width, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
+        // A name wider than the room a small canvas left beside the plot
+        // starts on the canvas when the gap before the plot takes the rest,
+        // else as near it as the gap allows, never on the plot.
+        const double x = std::max(right - width, std::min(0.0, build.plot.x - width));
+        set_box_px(label, x, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }
 }

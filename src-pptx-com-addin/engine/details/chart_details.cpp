@@ -55,9 +55,12 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
     case StackingMode::Clustered: add_clustered_total_labels(build); break;
     }
     add_segment_labels(build);
-    run_label_placement_pass(build);
+    // The legend is laid out ahead of the labels, which keep off its items,
+    // and drawn over them.
+    std::vector<DrawElement> legend = legend_item_elements(build);
+    run_label_placement_pass(build, legend);
     layout_scatter_details(layout, build.metrics, build.elements);
-    add_legend_items(build);
+    for (DrawElement& item : legend) build.elements.push_back(std::move(item));
     return details_final_pass(build, std::move(build.elements));
 }
 

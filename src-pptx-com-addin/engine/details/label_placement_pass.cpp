@@ -77,10 +77,12 @@ bool lands_on_earlier(const LabelBox& box, std::span<const std::optional<LabelBo
     return std::any_of(earlier.begin(), earlier.end(), crowds);
 }
 
-// Whether a placed total's text stands on one of the boxes totals keep off
-// other than its own anchor box (its bar).
-bool lands_on_kept_off(const LabelBox& box, const std::optional<LabelBox>& own, std::span<const LabelBox> keep_off) {
-    const LabelBox text = total_text(box);
+// Whether a placed label's text (its box less `inset` each side) stands on
+// one of the boxes its group keeps off other than its own anchor box (its
+// bar).
+bool lands_on_kept_off(const LabelBox& box, double inset, const std::optional<LabelBox>& own,
+                       std::span<const LabelBox> keep_off) {
+    const LabelBox text{box.x0 + inset, box.y0, box.x1 - inset, box.y1};
     return std::any_of(keep_off.begin(), keep_off.end(), [&](const LabelBox& other) {
         return other != own && box_overlap_area(text, other) > 0;
     });
@@ -93,8 +95,10 @@ struct PlacedGroup {
 
 // Which placed labels may stand on each other: totals may not, as fixed
 // totals may not either; a total placed onto one placed before it goes out
-// unshown. So does one the placement could not keep off the boxes in
-// `keep_off` (totals_keep_off), unless it was moved there by hand.
+// unshown. Every label the placement could not keep off the boxes its group
+// keeps off (`keep_off`: for totals totals_keep_off, for data labels the
+// legend, drawn over them) goes out unshown too, unless it was moved there by
+// hand; a total's text is its box less kTotalLabelGap each side.
 enum class Crowding : std::uint8_t { Allowed, Dropped };
 
 // When a placed label past its bounds comes back inside them: only when
@@ -149,8 +153,8 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
             }
         }
         if (crowding == Crowding::Dropped && lands_on_earlier(rect, std::span(group.boxes.data(), i))) continue;
-        if (crowding == Crowding::Dropped && !by_hand && lands_on_kept_off(rect, labels[i].request.anchor_box, keep_off))
-            continue;
+        const double inset = crowding == Crowding::Dropped ? kTotalLabelGap : 0;
+        if (!by_hand && lands_on_kept_off(rect, inset, labels[i].request.anchor_box, keep_off)) continue;
         group.boxes[i] = rect;
         group.positions[i] = position;
     }
@@ -184,11 +188,22 @@ std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeL
     return std::move(split.kept);
 }
 
-void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
+// The boxes (px) of the shown legend items that cover room.
+std::vector<LabelBox> legend_boxes(std::span<const DrawElement> items) {
+    std::vector<LabelBox> boxes;
+    for (const DrawElement& e : items)
+        if (e.visible && e.width > 0 && e.height > 0)
+            boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
+                             (e.y + e.height) / kPointsPerPixel});
+    return boxes;
+}
+
+void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, std::span<const LabelBox> legend) {
     const std::vector<DrawElement> elements = elements_of(labels);
     const std::vector<LabelOffset> offsets = series_label_offsets(
         elements, build.model().label_placements.line_points, build.plot.width, build.plot.height);
-    const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile());
+    const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile(),
+                                          Crowding::Allowed, legend);
     emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
 
@@ -238,12 +253,17 @@ std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labe
     return elements;
 }
 
-void run_label_placement_pass(DetailsBuild& build) {
+void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> legend_items) {
     const ChartModel& model = build.model();
     const PlacementProfile bar_profile = bar_label_profile(build);
     const bool area = model.is_area;
     const bool lines = has_line_series(model);
     const Rect& plot = build.plot;
+
+    // The legend is drawn after the labels, over them: every group avoids its
+    // items, and a label left on one goes out unshown.
+    const std::vector<LabelBox> legend = legend_boxes(legend_items);
+    for (const LabelBox& box : legend) build.obstacles.push_back({std::nullopt, box, kLegendObstacleKind});
 
     // Line series of a combo chart: their obstacles join now, their labels
     // are placed last.
@@ -263,7 +283,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         const std::vector<DrawElement> elements = elements_of(totals);
         const std::vector<LabelOffset> offsets =
             category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
-        const std::vector<LabelBox> keep_off = totals_keep_off(build);
+        const std::vector<LabelBox> keep_off = totals_keep_off(build, legend);
         const PlacedGroup group =
             place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped, keep_off);
         const std::string_view chart_type = build.context.model.chart_type;
@@ -284,7 +304,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         for (LabelObstacle& obstacle : built.obstacles) build.obstacles.push_back(obstacle);
         for (DetailFreeLabel& label : built.labels)
             if (label.request.obstacle) *label.request.obstacle += shift;
-        place_line_labels(build, capped(build, std::move(built.labels)));
+        place_line_labels(build, capped(build, std::move(built.labels)), legend);
     }
 
     {
@@ -294,7 +314,7 @@ void run_label_placement_pass(DetailsBuild& build) {
             area ? series_label_offsets(elements, model.label_placements.area_points, plot.width, plot.height)
                  : total_label_offsets(elements, model.label_placements.segments, plot.width, plot.height);
         const PlacedGroup group =
-            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, {}, Return::Always);
+            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, legend, Return::Always);
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";
@@ -303,7 +323,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         emit_placed_labels(build, labels, group.boxes, 0, std::uint8_t{0});
     }
 
-    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines));
+    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines), legend);
 }
 
 }  // namespace kg::chart

@@ -14,6 +14,10 @@
 //   when horizontal (and, with line series, line-like); others
 //   base_placement_profile(h).
 //
+// The boxes of the legend's shown items are obstacles of every group (the
+// legend is drawn over the labels); a label the placement leaves on one,
+// unless moved there by hand, goes out unshown.
+//
 // A label the placement cannot place, and a label over the cap, stays in the
 // list with its shown flag cleared (`visible` 0): it is never dropped, so
 // the labels after it are written too.
@@ -49,6 +53,6 @@ LabelCapSplit<DetailFreeLabel> apply_label_cap(std::vector<DetailFreeLabel> labe
 // Labels set aside by the cap: their elements, not shown, in order.
 std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labels);
 
-void run_label_placement_pass(DetailsBuild& build);
+void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> legend_items);
 
 }  // namespace kg::chart

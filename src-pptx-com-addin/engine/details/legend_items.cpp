@@ -253,9 +253,7 @@ void add_bar_icon(DetailsBuild& build, const LegendLook& look, std::size_t i, do
     build.elements.push_back(std::move(swatch));
 }
 
-}  // namespace
-
-void add_legend_items(DetailsBuild& build) {
+void append_legend_items(DetailsBuild& build) {
     const std::optional<Rect> rect = legend_rect(build);
     if (!rect) return;
     const ChartModel& model = build.model();
@@ -416,6 +414,18 @@ void add_legend_items(DetailsBuild& build) {
         if (horizontal) x += item_width(item) + look.gaps.entry;
         else y += item_step(item);
     }
+}
+
+}  // namespace
+
+std::vector<DrawElement> legend_item_elements(DetailsBuild& build) {
+    // The item steps append to the build's list: they write into one of
+    // their own here.
+    std::vector<DrawElement> drawn;
+    std::swap(drawn, build.elements);
+    append_legend_items(build);
+    std::swap(drawn, build.elements);
+    return drawn;
 }
 
 }  // namespace kg::chart

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 
 namespace kg::chart {
@@ -29,6 +31,9 @@ std::optional<Rect> legend_item_room(const DetailsBuild& build);
 // The legend's y inset: items start this far below the rectangle's top.
 inline constexpr double kLegendItemInset = 5;
 
-void add_legend_items(DetailsBuild& build);
+// The legend's items of this build, in drawing order (the details builder
+// lays them out ahead of the data labels, which keep off them, and draws
+// them after).
+std::vector<DrawElement> legend_item_elements(DetailsBuild& build);
 
 }  // namespace kg::chart

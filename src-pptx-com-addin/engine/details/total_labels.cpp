@@ -191,8 +191,8 @@ LabelBox ordered_box(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-std::vector<LabelBox> totals_keep_off(DetailsBuild& build) {
-    std::vector<LabelBox> boxes;
+std::vector<LabelBox> totals_keep_off(DetailsBuild& build, std::span<const LabelBox> legend_items) {
+    std::vector<LabelBox> boxes(legend_items.begin(), legend_items.end());
     for (const DrawElement& e : build.elements)
         if (e.kind == ElementKind::AxisLabel && e.visible)
             boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,

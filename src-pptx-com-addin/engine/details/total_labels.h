@@ -18,6 +18,7 @@
 // "totalLabels" number format; ids "totalLabel-<c>" and "totalLabel-<c>-<s>".
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/placement/placement_records.h"
@@ -39,11 +40,12 @@ inline constexpr double kTotalLabelGap = 2;
 bool totals_crowd(const LabelBox& text, const LabelBox& other);
 
 // What totals keep off: the shown axis labels (the category names beside a
-// chart on its side among them), the legend's entries, and on clustered
+// chart on its side among them), the legend's entries (`legend_items`, the
+// shown items' boxes once laid out) and its room in its part, and on clustered
 // charts the bars, where a total would be read as another bar's value. A
 // fixed total that would stand on one goes out unshown, as does a placed
 // total the placement could not keep off them (unless moved there by hand).
-std::vector<LabelBox> totals_keep_off(DetailsBuild& build);
+std::vector<LabelBox> totals_keep_off(DetailsBuild& build, std::span<const LabelBox> legend_items = {});
 
 void add_stacked_total_labels(DetailsBuild& build);    // stacking modes 0 and 2
 void add_clustered_total_labels(DetailsBuild& build);  // stacking mode 1

@@ -64,9 +64,11 @@ struct PreferredOffset {
 
 // Label and obstacle kinds select the stage (kind 1 the second, all others
 // the first) and entries of the kind-pair table. Obstacles of kind 3 are
-// pieces of a series line; kind 255 obstacles count by covered area only.
+// pieces of a series line; kind 255 obstacles count by covered area only;
+// the legend's items are kind 4, outside the table (weight 1, counted).
 inline constexpr std::uint8_t kAreaOnlyObstacleKind = 255;
 inline constexpr std::uint8_t kSeriesLineObstacleKind = 3;
+inline constexpr std::uint8_t kLegendObstacleKind = 4;
 
 // One label to place.
 struct FreeLabelState {

@@ -1121,7 +1121,8 @@ std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind k
 
 // Texts with less room than they need. One name under a plot that a wide
 // legend squeezes to its least width wraps at the plot it is drawn under,
-// and the band under the plot holds all its lines. A title block of one
+// and the band under the plot holds all its lines; one beside a plot on its
+// side whose lines are wider than the room left of it starts on the canvas. A title block of one
 // word wider than the canvas cannot wrap: the word is shortened with "…"
 // to the block's width, as measured and as drawn.
 TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
@@ -1152,6 +1153,13 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     short_beside_values["canvas"]["height"] = 120;
     short_beside_values["seriesData"] =
         Json::array({Json::array({"", "a b c d e f g h", "Q1"}), Json::array({"S", 1e12, -2e12})});
+    // A wrapped name beside a bar on its side whose long series name the
+    // legend at the right holds, on a canvas too narrow for both.
+    Json beside = *default_document_for_type("stackedBar");
+    beside["canvas"] = {{"width", 150}, {"height", 120}};
+    beside["orientation"] = "horizontal";
+    beside["legend"]["position"] = "right";
+    beside["seriesData"] = Json::array({Json::array({"", "Ünïcode ✓ 日本語"}), Json::array({std::string(90, 'x'), 2})});
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
         doc["canvas"]["width"] = 150;
@@ -1173,6 +1181,7 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
          false, true},
         {"a name in one-letter lines beside huge values on a short canvas", short_beside_values, "axisLabel-bottom-0",
          false, true},
+        {"a wrapped name beside a bar squeezed by the legend", beside, "axisLabel-left-0", false},
         {"a title of one word", one_word("title"), "title", true},
         {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
         {"a footnote of one word", one_word("footnote"), "footnote", true},
@@ -1674,6 +1683,58 @@ TEST(AwkwardDataBuild, AreaDataLabelsStayOverThePlot) {
             EXPECT_LE(label->x + label->width, plot->x + plot->width + 1e-9) << label->id;
             for (const DrawElement* other : others) EXPECT_FALSE(boxes_meet(*label, *other)) << label->id << " " << other->id;
         }
+    }
+}
+
+// Data labels wider than a plot squeezed beside the legend at its left (the
+// default place), which the placement leaves past the plot: they stood on
+// the legend's entries, drawn over them. The legend's box is an obstacle of
+// every label group and a label left on it goes out unshown, so no shown
+// label meets an entry, and those with room stay shown.
+TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json options;
+    };
+    // Six series of long names beside a combo on its side, its plot at its
+    // least width.
+    Json combo = Json::parse(R"({"canvas": {"width": 150, "height": 240}, "orientation": "horizontal",
+                                 "title": {"visible": true}})");
+    Json rows = Json::array({Json::array({""})});
+    for (int i = 0; i < 8; ++i) rows[0].push_back("C" + std::to_string(i));
+    const char* names[] = {"Ünïcode ✓ 日本語", "a b c d e f g h i j k l m n o p", "C2", "Sales 2026 (EUR m)", "C4", "C5"};
+    for (int j = 0; j < 6; ++j) {
+        Json row = Json::array({names[j]});
+        for (int i = 0; i < 8; ++i) row.push_back((i + j) % 2 == 1 ? 3e-7 : 1.23e-4);
+        rows.push_back(row);
+    }
+    combo["seriesData"] = rows;
+    const Case cases[] = {
+        {"a stacked area 150 x 120 px", "stackedArea",
+         Json::parse(R"({"canvas": {"width": 150, "height": 120},
+                         "seriesData": [["", "Q1", "Q2"], ["S1", 2e12, -2e12], ["S2", 1, 2]]})")},
+        {"a titled combo on its side, 150 x 240 px", "combo", combo},
+        {"a Mekko of long value texts", "mekko",
+         Json::parse(R"j({"canvas": {"width": 320, "height": 400},
+             "seriesData": [["", "Q1", "Q2"], ["Sales 2026 (EUR m)", 370e9, 1e12], ["S2", 1e12, 2e12]],
+             "annotations": {"dataLabels": {"numberFormat": {"mode": "custom", "customFormat":
+                 {"decimalPlaces": 3, "prefix": "$", "postfix": " units sold", "scaleDown": 3}}}}})j")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json options = c.options;
+        options["annotations"]["dataLabels"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
+        ASSERT_FALSE(labels.empty());
+        std::vector<const DrawElement*> entries;
+        for (const DrawElement& e : drawing->elements)
+            if (e.visible && e.id.starts_with("legend") && e.id != "legend") entries.push_back(&e);
+        ASSERT_FALSE(entries.empty());
+        for (const DrawElement* label : labels)
+            for (const DrawElement* entry : entries) EXPECT_FALSE(boxes_meet(*label, *entry)) << label->id << " " << entry->id;
     }
 }
 
