@@ -102,19 +102,20 @@ until_inspect "popups == []" "the Font list stayed open"
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"
 until_inspect "len(popups) == 1 and any(w['name'] == 'Verdana' for w in layer_widgets(0))" "the Font list did not open again"
-rows_py="sorted((w for w in layer_widgets(0) if w['role'] == 'button'), key=lambda w: w['rect'][1])"
-view_py="[w['rect'] for w in layer_widgets(0) if w['role'] == 'scroll_area'][0]"
-# The highlighted row lies whole in the list's view, and the row after it
-# (when there is one) at least partly.
+rows_py="[w for w in layer_widgets(0) if w['role'] == 'button']"
+# The highlighted row shows whole (a row's rectangle is cut to the view: as
+# high as the tallest), and the row after it (when there is one) at least
+# partly.
+height_py="(lambda w: w['rect'][3] - w['rect'][1])"
 paged_to() {
-    inspect_true "[r['name'] for r in $rows_py if r['state'].get('selected')] == ['$1'] and (lambda rows, v: (lambda i: v[1] - 0.5 <= rows[i]['rect'][1] and rows[i]['rect'][3] <= v[3] + 0.5 and (i + 1 == len(rows) or rows[i + 1]['rect'][1] < v[3] - 1))([r['state'].get('selected') for r in rows].index(True)))($rows_py, $view_py)"
+    inspect_true "(lambda rows: [r['name'] for r in rows if r['state'].get('selected')] == ['$1'] and all($height_py(r) >= max(map($height_py, rows)) - 0.5 and (j + 1 == len(rows) or $height_py(rows[j + 1]) > 1) for j, r in enumerate(rows) if r['state'].get('selected')))($rows_py)"
 }
 ask '{"method":"ui.key","params":{"key":"PageUp"}}' >/dev/null
 PAUSE=0.03 eventually paged_to Aptos || fail "PageUp in the Font list: $(inspect "$rows_py")"
 ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
-PAUSE=0.03 eventually paged_to Georgia || fail "PageDown in the Font list: $(inspect "($view_py, [(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py])")"
+PAUSE=0.03 eventually paged_to Georgia || fail "PageDown in the Font list: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
 ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
-PAUSE=0.03 eventually paged_to Verdana || fail "PageDown to the Font list's end: $(inspect "($view_py, [(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py])")"
+PAUSE=0.03 eventually paged_to Verdana || fail "PageDown to the Font list's end: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_inspect "popups == []" "the Font list stayed open after its page keys"
 # The Number Format box's list likewise.
