@@ -101,8 +101,10 @@ until_inspect "popups == []" "the Font list stayed open"
 # one out of sight); paged to the end, the last row scrolls into view.
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"
-until_inspect "len(popups) == 1 and any(w['name'] == 'Verdana' for w in layer_widgets(0))" "the Font list did not open again"
-rows_py="[w for w in layer_widgets(0) if w['role'] == 'button']"
+# The box's tooltip may show meanwhile, the pointer resting on the box: the
+# list is found by its kind.
+rows_py="[w for w in s['widgets'] if w['role'] == 'button' and [w['layer']] == [p['layer'] for p in popups if p['kind'] == 'list']]"
+until_inspect "any(w['name'] == 'Verdana' for w in $rows_py)" "the Font list did not open again"
 # The highlighted row shows whole (a row's rectangle is cut to the view: as
 # high as the tallest), and the row after it (when there is one) at least
 # partly.
@@ -117,7 +119,7 @@ PAUSE=0.03 eventually paged_to Georgia || fail "PageDown in the Font list: $(ins
 ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
 PAUSE=0.03 eventually paged_to Verdana || fail "PageDown to the Font list's end: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
-until_inspect "popups == []" "the Font list stayed open after its page keys"
+until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Font list stayed open after its page keys"
 # The Number Format box's list likewise.
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Number Format' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"
