@@ -95,6 +95,31 @@ PY
 click_at_rect "$at"
 eventually journal_ends_with '{"command":"home.fontName","params":{"name":"Georgia"}' || fail "the font chosen in the list did not run"
 until_inspect "popups == []" "the Font list stayed open"
+# PageDown lands on the last row the list shows whole: the row after it,
+# cut at the list's foot, stays in view and the highlight with it (the keys
+# counted 20 px rows of the 22 px drawn and paged past the rows shown, onto
+# one out of sight); paged to the end, the last row scrolls into view.
+at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
+click_at_rect "$at"
+# The box's tooltip may show meanwhile, the pointer resting on the box: the
+# list is found by its kind.
+rows_py="[w for w in s['widgets'] if w['role'] == 'button' and [w['layer']] == [p['layer'] for p in popups if p['kind'] == 'list']]"
+until_inspect "any(w['name'] == 'Verdana' for w in $rows_py)" "the Font list did not open again"
+# The highlighted row shows whole (a row's rectangle is cut to the view: as
+# high as the tallest), and the row after it (when there is one) at least
+# partly.
+height_py="(lambda w: w['rect'][3] - w['rect'][1])"
+paged_to() {
+    inspect_true "(lambda rows: [r['name'] for r in rows if r['state'].get('selected')] == ['$1'] and all($height_py(r) >= max(map($height_py, rows)) - 0.5 and (j + 1 == len(rows) or $height_py(rows[j + 1]) > 1) for j, r in enumerate(rows) if r['state'].get('selected')))($rows_py)"
+}
+ask '{"method":"ui.key","params":{"key":"PageUp"}}' >/dev/null
+PAUSE=0.03 eventually paged_to Aptos || fail "PageUp in the Font list: $(inspect "$rows_py")"
+ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
+PAUSE=0.03 eventually paged_to Georgia || fail "PageDown in the Font list: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
+ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
+PAUSE=0.03 eventually paged_to Verdana || fail "PageDown to the Font list's end: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Font list stayed open after its page keys"
 # The Number Format box's list likewise.
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Number Format' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"

@@ -40,6 +40,7 @@ TEST(SearchableCombo, FilteringAndPicking) {
         std::int32_t highlighted_after;
         std::optional<ComboPick> pick;
         const char* current = "";  // the box's value
+        std::size_t page = 10;     // the rows shown whole: 240 px of 22 px rows
     };
     using K = ComboPick::Kind;
     using toolkit::Key;
@@ -49,9 +50,15 @@ TEST(SearchableCombo, FilteringAndPicking) {
         {"down from the last match stays on it", &five, "", 4, Key::ArrowDown, false, 4, std::nullopt},
         {"up from the first stays on it", &five, "", 0, Key::ArrowUp, false, 0, std::nullopt},
         {"down moves to the next match", &five, "", 1, Key::ArrowDown, false, 2, std::nullopt},
-        {"page down moves by the rows shown less one", &twenty, "", 2, Key::PageDown, false, 13, std::nullopt},
+        // A page lands on the last row in full view, not the one cut at the
+        // list's foot nor past it.
+        {"page down moves by the rows shown less one", &twenty, "", 2, Key::PageDown, false, 11, std::nullopt},
+        {"page up moves by the rows shown less one", &twenty, "", 15, Key::PageUp, false, 6, std::nullopt},
         {"page down stops at the last", &twenty, "", 13, Key::PageDown, false, 19, std::nullopt},
         {"page up stops at the first", &twenty, "", 5, Key::PageUp, false, 0, std::nullopt},
+        {"a list showing one row pages by one", &twenty, "", 2, Key::PageDown, false, 3, std::nullopt, "", 1},
+        {"page down from no highlight goes a page after the value", &twenty, "", -1, Key::PageDown, false, 12,
+         std::nullopt, "4"},
         {"down from a highlight past the matches goes to the first", &five, "", 9, Key::ArrowDown, false, 0, std::nullopt},
         // With nothing highlighted the keys start from the box's value.
         {"up from no highlight goes before the value", &five, "", 9, Key::ArrowUp, false, 1, std::nullopt, "10"},
@@ -68,7 +75,7 @@ TEST(SearchableCombo, FilteringAndPicking) {
     };
     for (const Case& c : cases) {
         std::int32_t h = c.highlighted;
-        EXPECT_EQ(combo_filter_keys(c.filter, h, *c.options, c.current, c.move, c.enter), c.pick) << c.what;
+        EXPECT_EQ(combo_filter_keys(c.filter, h, *c.options, c.current, c.move, c.page, c.enter), c.pick) << c.what;
         EXPECT_EQ(h, c.highlighted_after) << c.what;
     }
     // "a" keeps, in list order: Aptos, Aptos Narrow, Arial, Calibri, ...

@@ -13,12 +13,21 @@
 namespace kg::sheet::ui {
 namespace {
 
-// The rows the list shows at once (its height over a row's): a page for
-// PageUp and PageDown.
+// A row's least height and the list's greatest.
 constexpr double kComboRowHeight = 20, kComboListHeight = 240;
-constexpr std::size_t kComboRowsShown = static_cast<std::size_t>(kComboListHeight / kComboRowHeight);
 // The list is never narrower than its filter box nor wider than this.
 constexpr double kComboListMinWidth = 220, kComboListMaxWidth = 420;
+
+// A row is at least as high as any control, so the theme's interactive
+// height sets it.
+double combo_row_height(const toolkit::Spacing& spacing) { return std::max(kComboRowHeight, spacing.interact_size_y); }
+
+// The rows the list shows whole at once (its height over a row's, the one
+// cut at its foot not counted): a page for PageUp and PageDown, which then
+// land on the last row in full view, never past it.
+std::size_t combo_page_rows(const toolkit::Spacing& spacing) {
+    return std::max<std::size_t>(1, static_cast<std::size_t>(kComboListHeight / combo_row_height(spacing)));
+}
 
 struct ComboMemory {
     std::string filter;
@@ -41,7 +50,7 @@ std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const 
 
 std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
                                            std::span<const ComboOption> options, std::string_view current,
-                                           std::optional<toolkit::Key> move, bool enter) {
+                                           std::optional<toolkit::Key> move, std::size_t page, bool enter) {
     const std::vector<std::size_t> matches = combo_matches(filter, options);
     const std::size_t n = matches.size();
     if (n > 0 && move) {
@@ -51,7 +60,7 @@ std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t
         std::size_t shown = n;
         for (std::size_t m = 0; m < n && shown == n; ++m)
             if (options[matches[m]].value == current) shown = m;
-        highlighted = static_cast<std::int32_t>(toolkit::list_key_step(at, n, kComboRowsShown, *move, shown));
+        highlighted = static_cast<std::int32_t>(toolkit::list_key_step(at, n, page, *move, shown));
     }
     if (!enter) return std::nullopt;
     if (n > 0) {
@@ -92,7 +101,8 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
         edit.cursor(toolkit::CharRange::at(utf8_to_utf32(filter).size()));
     }
     (void)edit.show(ui);
-    if (auto chosen = combo_filter_keys(filter, highlighted, options, current, move, enter)) pick = std::move(chosen);
+    if (auto chosen = combo_filter_keys(filter, highlighted, options, current, move, combo_page_rows(ui.style().spacing), enter))
+        pick = std::move(chosen);
     ui.separator();
     const std::vector<std::size_t> matches = combo_matches(filter, options);
     toolkit::ScrollArea::vertical("combo_rows").max_height(kComboListHeight).show(ui, [&](toolkit::Ui& rows) {
@@ -106,6 +116,8 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
             row.text_at_left = true;
             row.selected = static_cast<std::int64_t>(m) == highlighted;
             const toolkit::Response r = rows.add_button(row);
+            // The row a key moved the highlight to scrolls into view.
+            if (move && row.selected) rows.ctx().reveal_rect(r.rect);
             if (r.hovered()) highlighted = static_cast<std::int32_t>(m);
             if (r.clicked()) pick = ComboPick{ComboPick::Kind::Option, options[matches[m]].value};
         }
@@ -118,11 +130,10 @@ double combo_list_width(const toolkit::Ui& ui, std::span<const ComboOption> opti
     double widest = 0;
     for (const ComboOption& o : options) widest = std::max(widest, ui.ctx().layout_text(o.label, font)->size().width);
     double width = widest + 2 * ui.style().spacing.button_padding.x;
-    // Room for the scroll bar beside the rows when they outgrow the list
-    // (a row is at least as high as any control).
+    // Room for the scroll bar beside the rows when they outgrow the list.
     const toolkit::Spacing& spacing = ui.style().spacing;
-    const double row = std::max(kComboRowHeight, spacing.interact_size_y);
-    if (static_cast<double>(options.size()) * row > kComboListHeight) width += toolkit::kScrollBarWidth + 2;
+    if (static_cast<double>(options.size()) * combo_row_height(spacing) > kComboListHeight)
+        width += toolkit::kScrollBarWidth + 2;
     // On a narrow screen the list keeps inside it, with the pop-up's frame.
     const double screen = ui.ctx().screen_rect().width - 2 * (spacing.menu_margin + spacing.window_margin);
     return std::max(0.0, std::min({std::max(width, kComboListMinWidth), kComboListMaxWidth, screen}));

@@ -6,6 +6,7 @@
 // hands it back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,16 +41,18 @@ std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const 
 
 // The keys of one frame over the matches: `move` (Down, Up, PageDown or
 // PageUp) moves `highlighted` through them as a list's keys do, stopping at
-// its ends, and from the match whose value is `current` (the box's value)
-// while nothing is highlighted; Enter picks the highlighted match (clamped
-// into range), or with no match hands back the trimmed filter when it is
-// not empty.
+// its ends, a page key by `page` (the rows the list shows whole) less one,
+// and from the match whose value is `current` (the box's value) while
+// nothing is highlighted; Enter picks the highlighted match (clamped into
+// range), or with no match hands back the trimmed filter when it is not
+// empty.
 std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
                                            std::span<const ComboOption> options, std::string_view current,
-                                           std::optional<toolkit::Key> move, bool enter);
+                                           std::optional<toolkit::Key> move, std::size_t page, bool enter);
 
-// The pop-up body: filter box, separator, the matching rows. Fills `pick`
-// and closes the pop-up `popup` when something is chosen.
+// The pop-up body: filter box, separator, the matching rows, the row the
+// keys highlight scrolled into view. Fills `pick` and closes the pop-up
+// `popup` when something is chosen.
 void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup, std::string& filter,
                        std::int32_t& highlighted, std::span<const ComboOption> options, std::string_view current,
                        std::optional<ComboPick>& pick);
