@@ -118,8 +118,18 @@ ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
 PAUSE=0.03 eventually paged_to Georgia || fail "PageDown in the Font list: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
 ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
 PAUSE=0.03 eventually paged_to Verdana || fail "PageDown to the Font list's end: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
-ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
-until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Font list stayed open after its page keys"
+# The pointer moved onto a row takes the highlight; resting there it leaves
+# the keys' moves alone (it took each one back in its frame, so Enter chose
+# the row under the pointer).
+above=$(inspect "(lambda names: names[names.index('Verdana') - 1])([r['name'] for r in $rows_py])")
+centre=$(widget_centre "Verdana")
+ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
+PAUSE=0.03 eventually paged_to Verdana || fail "the pointer moved onto Verdana did not highlight it"
+ask '{"method":"ui.key","params":{"key":"ArrowUp"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Return"}}' >/dev/null
+eventually journal_ends_with "{\"command\":\"home.fontName\",\"params\":{\"name\":\"$above\"}" ||
+    fail "ArrowUp and Enter with the pointer resting on Verdana did not choose $above"
+until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Font list stayed open after its choice"
 # The Number Format box's list likewise.
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Number Format' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"

@@ -105,6 +105,9 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
         pick = std::move(chosen);
     ui.separator();
     const std::vector<std::size_t> matches = combo_matches(filter, options);
+    // The pointer takes the highlight when it moves onto a row: resting over
+    // the list it would otherwise take back each key's move in its frame.
+    const bool pointer_moved = ui.input().delta().x != 0 || ui.input().delta().y != 0;
     toolkit::ScrollArea::vertical("combo_rows").max_height(kComboListHeight).show(ui, [&](toolkit::Ui& rows) {
         rows.spacing().item_spacing.y = 0;
         // Every row as wide as the list, a longer label cut at its edge.
@@ -118,7 +121,7 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
             const toolkit::Response r = rows.add_button(row);
             // The row a key moved the highlight to scrolls into view.
             if (move && row.selected) rows.ctx().reveal_rect(r.rect);
-            if (r.hovered()) highlighted = static_cast<std::int32_t>(m);
+            if (r.hovered() && pointer_moved) highlighted = static_cast<std::int32_t>(m);
             if (r.clicked()) pick = ComboPick{ComboPick::Kind::Option, options[matches[m]].value};
         }
     });
