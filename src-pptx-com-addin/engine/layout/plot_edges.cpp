@@ -45,8 +45,8 @@ using Edges = PerSide<double>;
 // A part of a pixel lost in summing a band's parts costs a name no line.
 constexpr double kSummingSlack = 1e-6;
 
-// The most times the names over a plot their own reach narrowed claim
-// room again in one pass.
+// The most rounds of a pass in which the names over the plot the bands
+// leave claim their reach past its ends again.
 constexpr int kEdgeNameRounds = 4;
 
 // The provisional plot the bands see.
@@ -206,11 +206,13 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         continuous_edge_label_claims(p.metrics, *out.x_scale, p.previous, l1, r1, extras);
     }
     // The drawing sets the names over the plot the bands then leave, and
-    // over a narrower plot other names may show (Mekko columns of next to
-    // no width at the plot's end: a name crowded out over one width stands
-    // alone over another). The names shown there claim their reach too,
-    // each claim kept at the largest asked, until the names over the plot
-    // left have the room they reach: claims only grow, so the rounds end.
+    // over a plot of another width other names may show (Mekko columns of
+    // next to no width at the plot's end: a name crowded out over one width
+    // stands alone at the end over another). The names shown there claim
+    // their reach too, each claim kept at the largest asked, until the names
+    // over the plot left have the room they reach; claims only grow, and
+    // the rounds are bounded. A plot whose two widths each show the names
+    // the other has room for is left the wider room.
     std::vector<SpaceClaim> xl;
     std::vector<SpaceClaim> xr;
     EdgeBand l2;
