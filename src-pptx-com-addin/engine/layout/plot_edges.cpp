@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/engine/layout/plot_edges.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +45,10 @@ using Edges = PerSide<double>;
 // A part of a pixel lost in summing a band's parts costs a name no line.
 constexpr double kSummingSlack = 1e-6;
 
+// The most rounds of a pass in which the names over the plot the bands
+// leave claim their reach past its ends again.
+constexpr int kEdgeNameRounds = 4;
+
 // The provisional plot the bands see.
 BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
                 const std::optional<AxisScale>& secondary, const Edges& edges, const PerSide<double>& level_arrows, const PerSide<double>& level_lines) {
@@ -84,6 +89,33 @@ std::vector<SpaceClaim> take_claims(ClaimsMap& claims, Side side) {
         claims.erase(it);
     }
     return out;
+}
+
+// A side's claims, copied; empty when it has none.
+std::vector<SpaceClaim> side_claims(const ClaimsMap& claims, Side side) {
+    const auto it = claims.find(side);
+    return it == claims.end() ? std::vector<SpaceClaim>{} : it->second;
+}
+
+// Raises each claim of `into` to the one of `more` with its id, and adds
+// those it lacks; whether any grew.
+bool raise_claims(ClaimsMap& into, const ClaimsMap& more) {
+    bool raised = false;
+    for (const auto& [side, claims] : more) {
+        std::vector<SpaceClaim>& held = into[side];
+        for (const SpaceClaim& claim : claims) {
+            const auto same = std::find_if(held.begin(), held.end(), [&](const SpaceClaim& c) { return c.id == claim.id; });
+            if (same == held.end()) {
+                held.push_back(claim);
+                raised = true;
+            } else if (claim.amount > same->amount) {
+                same->amount = claim.amount;
+                raised = true;
+            }
+        }
+        if (held.empty()) into.erase(side);
+    }
+    return raised;
 }
 
 void put_applied(ClaimsMap& applied, Side side, std::vector<SpaceClaim> claims) {
@@ -173,16 +205,40 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         out.x_scale = scatter_x_axis_scale(p.metrics, p.previous, scatter_x_labels_fit_previous(p.metrics, p.previous));
         continuous_edge_label_claims(p.metrics, *out.x_scale, p.previous, l1, r1, extras);
     }
+    // The drawing sets the names over the plot the bands then leave, and
+    // over a plot of another width other names may show (Mekko columns of
+    // next to no width at the plot's end: a name crowded out over one width
+    // stands alone at the end over another). The names shown there claim
+    // their reach too, each claim kept at the largest asked, until the names
+    // over the plot left have the room they reach; claims only grow, and
+    // the rounds are bounded. A plot whose two widths each show the names
+    // the other has room for is left the wider room.
+    std::vector<SpaceClaim> xl;
+    std::vector<SpaceClaim> xr;
+    EdgeBand l2;
+    EdgeBand r2;
+    double drawn_width = plot_width;
+    for (int round = 0;; ++round) {
+        xl = side_claims(extras, Side::Left);
+        xr = side_claims(extras, Side::Right);
+        g.level_arrow_edges = p.arrows(l1, r1);
+        l2 = left_edge_band(g, xl, p.left_label_width(g));
+        g.level_arrow_edges = p.arrows(l2, r1);
+        r2 = right_edge_band(g, xr);
+        const double width_now = room_between_fitted_paddings(p.width, l2.total, r2.total);
+        if (width_now == drawn_width) break;
+        drawn_width = width_now;
+        names = category_names_shown(p.metrics, drawn_width);
+        out.fit = names.fit;
+        if (round == kEdgeNameRounds) break;
+        ClaimsMap reach;
+        category_edge_label_paddings(p.metrics, l2, r2, out.fit, reach, names.shown, names.budgets);
+        if (!raise_claims(extras, reach)) break;
+    }
     for (const auto& [side, claims] : extras) {
         std::vector<SpaceClaim>& into = all_claims[side];
         into.insert(into.end(), claims.begin(), claims.end());
     }
-    const std::vector<SpaceClaim> xl = take_claims(extras, Side::Left);
-    const std::vector<SpaceClaim> xr = take_claims(extras, Side::Right);
-    g.level_arrow_edges = p.arrows(l1, r1);
-    EdgeBand l2 = left_edge_band(g, xl, p.left_label_width(g));
-    g.level_arrow_edges = p.arrows(l2, r1);
-    EdgeBand r2 = right_edge_band(g, xr);
 
     // 3. Bottom and top. The names under the plot take the room they need
     // over the plot the bands now leave, the one the drawing sets them
@@ -190,11 +246,6 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // name wrapped at the wider plot's slot takes fewer lines than it is
     // drawn with. Bands wider than the canvas are fitted into it below,
     // leaving the plot its least width, as the drawing has it.
-    const double drawn_width = room_between_fitted_paddings(p.width, l2.total, r2.total);
-    if (!(drawn_width == plot_width)) {
-        names = category_names_shown(p.metrics, drawn_width);
-        out.fit = names.fit;
-    }
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);

@@ -1074,6 +1074,34 @@ TEST(AwkwardDataBuild, MekkoColumnsOfNoWidthDrawNoTotalOrName) {
     }
 }
 
+// Mekko columns of next to no width (and of a width below 0) at the plot's
+// right end, under wrapped names: over one plot width the last name shown
+// stands alone at the end, over a slightly narrower one it is crowded out
+// and a shorter name further left shows. The room past the plot holds the
+// name drawn, whichever width the layout settles on.
+TEST(AwkwardDataBuild, WrappedNamesAtAMekkosCrowdedEndStayOnTheCanvas) {
+    Json names = Json::array({""});
+    Json widths = Json::array({"Share"});
+    for (int i = 0; i < 24; ++i) {
+        names.push_back("");
+        widths.push_back(1);
+    }
+    const std::pair<const char*, double> end[] = {{"Long name", 1}, {"A\nB", 1},  {"C99", -0.001}, {"", 1},
+                                                  {"C101", -0.001},  {"C102", 1}, {"Name", 1},     {"North America", 1e-4}};
+    for (const auto& [name, width] : end) {
+        names.push_back(name);
+        widths.push_back(width);
+    }
+    Json doc = *default_document_for_type("mekko");
+    doc["canvas"] = {{"width", 800}, {"height", 450}};
+    doc["legend"]["visible"] = false;
+    doc["axes"]["bottom"]["labels"]["fitMechanism"] = "wrap";
+    doc["seriesData"] = Json::array({names, widths});
+    const Result<ChartDrawing> drawing = build(doc);
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    expect_on_canvas(*drawing, "axisLabel-bottom-");
+}
+
 // A stacked area needs two categories to be drawn: over a single category it
 // draws no area, and so no total or data label stands over the empty plot
 // either; with two categories the area and its labels are back.
