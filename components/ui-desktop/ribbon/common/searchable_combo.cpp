@@ -112,8 +112,11 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
         rows.spacing().item_spacing.y = 0;
         // Every row as wide as the list, a longer label cut at its edge.
         const double row_width = rows.available_size().width;
+        // The height the page keys count by (the button would grow a lower
+        // one to the theme's least).
+        const double row_height = combo_row_height(ui.style().spacing);
         for (std::size_t m = 0; m < matches.size(); ++m) {
-            toolkit::ButtonOptions row(options[matches[m]].label, {row_width, kComboRowHeight}, false);
+            toolkit::ButtonOptions row(options[matches[m]].label, {row_width, row_height}, false);
             // Read down a common left edge, as any list's rows (the number
             // formats' padded labels line up in columns).
             row.text_at_left = true;
