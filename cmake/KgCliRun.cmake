@@ -2,6 +2,11 @@
 # The cases run in a folder of their own, named for the file; it is emptied
 # first, so a case meets only the files it makes (a command that refuses to
 # overwrite a file would otherwise fail on the second run).
+# A script run by -P sets no policies: the cases split texts into lists whose
+# empty elements count ("id_only;" is two elements), as a project's lists
+# do, and a case file's own policy settings stay within it.
+cmake_policy(SET CMP0007 NEW)
+cmake_policy(SET CMP0011 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/KgCliCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/KgSoffice.cmake)
 # -DKG_UNSYMBOLIZED=ON (kg_cli_tests' SUPPRESSED_LEAKS): the tool's runs end

@@ -26,14 +26,17 @@ function(reply_of line var)
 endfunction()
 
 # Splits a script's output into `_replies` and sets `_reply_<line>` to each
-# line's reply, in the caller's scope.
-macro(index_replies out)
-  string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-  foreach(_reply IN LISTS _replies)
+# line's reply, in the caller's scope. A function, not a macro: a macro's
+# argument is pasted into its body and parsed again, and a reply's text
+# (backslashes, "${" in a log line) would be read as CMake code.
+function(index_replies text)
+  string(REGEX MATCHALL "[^\n]+" _all "${text}")
+  foreach(_reply IN LISTS _all)
     string(JSON _line GET "${_reply}" line)
-    set(_reply_${_line} "${_reply}")
+    set(_reply_${_line} "${_reply}" PARENT_SCOPE)
   endforeach()
-endmacro()
+  set(_replies "${_all}" PARENT_SCOPE)
+endfunction()
 
 # Fails unless the member at the path after `want` in the reply of `line`
 # (indexed by index_replies) is `want`.
