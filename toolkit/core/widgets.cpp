@@ -360,7 +360,7 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& o) {
 Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     const Id id = ui.make_persistent_id(salt_);
     ScrollState st = ui.ctx().data().get_temp<ScrollState>(id).value_or(ScrollState{});
-    if (offset_) st.offset = *offset_;
+    if (opening_) st.offset = 0;
     const Rect avail = ui.available_rect_before_wrap();
     const double width = width_.value_or(avail.width);
     // The viewport: as high as the content was last frame, at most the limit.
@@ -390,6 +390,8 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     // asked for. A press that focuses a row half in view leaves the list
     // where it is, under the pointer.
     std::optional<Rect> target = ui.ctx().take_reveal_rect();
+    // The value's row of a list opening heads the view.
+    bool to_top = opening_ && target;
     if (outer_reveal) ui.ctx().reveal_rect(*outer_reveal);
     const Memory& memory = ui.ctx().memory();
     if (memory.focused && ui.ctx().focus_visible() && memory.focused != ui.ctx().focus_at_frame_start()) {
@@ -397,13 +399,18 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
         for (std::size_t i = first_record; i < records.size(); ++i)
             if (records[i].id == *memory.focused) {
                 target = ui.ctx().focused_rect().value_or(records[i].rect);
+                to_top = false;
                 break;
             }
     }
     if (target) {
         double wanted = st.offset;
-        if (target->bottom() > view.bottom()) wanted += target->bottom() - view.bottom();
-        if (target->y < view.y) wanted -= view.y - target->y;
+        if (to_top) {
+            wanted += target->y - view.y;
+        } else {
+            if (target->bottom() > view.bottom()) wanted += target->bottom() - view.bottom();
+            if (target->y < view.y) wanted -= view.y - target->y;
+        }
         wanted = std::clamp(wanted, 0.0, std::max(0.0, content_h - vh));
         if (wanted != st.offset) {
             st.offset = wanted;

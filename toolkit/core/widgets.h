@@ -93,9 +93,13 @@ public:
         width_ = w;
         return *this;
     }
-    // Scrolls to this offset from the top before the frame's input.
-    ScrollArea& scroll_offset(double y) {
-        offset_ = y;
+    // The frame a list opens in (`opening`): it starts from its top, not
+    // where it was left when it last closed, and the row its content asks
+    // to reveal (`Context::reveal_rect`: the row of the list's value) comes
+    // to the top of the view, as far as the rows below it reach, rather
+    // than to the nearest edge.
+    ScrollArea& opening(bool opening) {
+        opening_ = opening;
         return *this;
     }
     Response show(Ui& ui, const std::function<void(Ui&)>& add) const;
@@ -105,7 +109,7 @@ private:
     std::string salt_;
     double max_height_ = 200;
     std::optional<double> width_;
-    std::optional<double> offset_;
+    bool opening_ = false;
 };
 // What a scroll area keeps: its offset and the height of its content.
 struct ScrollState {

@@ -400,6 +400,44 @@ TEST(CoreWidgets, ScrollAreaRevealsTheRectItsContentAsksFor) {
     EXPECT_EQ(find_widget(out, "list")->info->value.value_or(""), "0");
 }
 
+// A list opening again heads its view with its value's row, wherever it
+// was scrolled when it closed (it opened where it was left, the value out
+// of sight), as far as the rows below reach; opening without a value it
+// starts from its top.
+TEST(CoreWidgets, AScrollAreaOpeningHeadsItsViewWithTheRowItReveals) {
+    bool opening = false;
+    std::optional<int> value;
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).opening(opening).show(ui, [&](Ui& inner) {
+            inner.spacing().item_spacing.y = 0;
+            for (int i = 0; i < 20; ++i) {
+                const Response r = inner.add_button({"Row " + std::to_string(i), {180, 20}});
+                if (opening && value == i) inner.ctx().reveal_rect(r.rect);
+            }
+        });
+    });
+    w.frame();
+    w.frame();
+    const auto offset = [](const FullOutput& o) { return find_widget(o, "list")->info->value.value_or(""); };
+    struct Case {
+        std::optional<int> value;
+        bool left_at_end;    // scrolled to its end (else its top) as it closed
+        const char* offset;  // 20 px rows, 100 px shown of 400
+    };
+    const Case cases[] = {{5, true, "100"}, {0, true, "0"}, {18, false, "300"}, {std::nullopt, true, "0"}};
+    for (const Case& c : cases) {
+        w.frame({PointerMoved{{50, 50}}, WheelEvent{{0, c.left_at_end ? -10000.0 : 10000.0}, {}}});
+        opening = true;
+        value = c.value;
+        w.frame();
+        opening = false;
+        const FullOutput out = w.frame();
+        EXPECT_EQ(offset(out), c.offset) << (c.value ? *c.value : -1);
+    }
+    // Once open, it scrolls as the wheel says.
+    EXPECT_EQ(offset(w.frame({PointerMoved{{50, 50}}, WheelEvent{{0, -40}, {}}})), "40");
+}
+
 TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {
     Widgets w([&](Ui& ui) {
         ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {

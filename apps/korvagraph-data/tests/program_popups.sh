@@ -16,13 +16,19 @@ program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
 
 # A value made of the last snapshot (`s`; `popups` is its list, `widgets`
-# the widgets of the layer of pop-up N: `layer_widgets(N)`).
+# the widgets of the layer of pop-up N: `layer_widgets(N)`; the list of
+# choices opened from the combo box named B, found by its kind and its
+# opener whatever else shows beside it (a tooltip): `list_of(B)`, None
+# while it is closed, and its rows: `list_rows(B)`).
 inspect() {
     ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 s = json.load(sys.stdin)['result']
 popups = s['popups']
 layer_widgets = lambda n: [w for w in s['widgets'] if w['layer'] == popups[n]['layer']]
+box_ids = lambda name: [w['id'] for w in s['widgets'] if w['name'] == name and w['role'] == 'combo_box']
+list_of = lambda name: next((p for p in popups if p['kind'] == 'list' and p['opener'] in box_ids(name)), None)
+list_rows = lambda name: [w for w in s['widgets'] if w['role'] == 'button' and list_of(name) and w['layer'] == list_of(name)['layer']]
 print($1)"
 }
 # Waits until the snapshot's expression is true (a pop-up opens a frame or
@@ -73,9 +79,9 @@ until_inspect "any(w['name'] == 'Georgia' for w in layer_widgets(0))" "the Font 
 # at most 420 (with the pop-up's frame), every row as wide as the list,
 # inside the screen: it reached to the window's right edge.
 list_fits() {
-    inspect_true "220 <= popups[0]['rect'][2] - popups[0]['rect'][0] <= 440 and popups[0]['rect'][2] <= s['window'][0] and len({round(w['rect'][2] - w['rect'][0]) for w in layer_widgets(0) if w['role'] == 'button'}) == 1"
+    inspect_true "(lambda l, rows: l and 220 <= l['rect'][2] - l['rect'][0] <= 440 and l['rect'][2] <= s['window'][0] and len({round(w['rect'][2] - w['rect'][0]) for w in rows}) == 1)(list_of('$1'), list_rows('$1'))"
 }
-PAUSE=0.03 eventually list_fits || fail "the Font list's width: $(inspect "popups[0]['rect']")"
+PAUSE=0.03 eventually list_fits Font || fail "the Font list's width: $(inspect "list_of('Font')")"
 at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == 'Georgia'][0]['rect']))")
 # A row's label starts at the row's left padding, as a list's do (centred,
 # a short name stood out in the middle of a wide list): the first dark
@@ -103,7 +109,7 @@ at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' 
 click_at_rect "$at"
 # The box's tooltip may show meanwhile, the pointer resting on the box: the
 # list is found by its kind.
-rows_py="[w for w in s['widgets'] if w['role'] == 'button' and [w['layer']] == [p['layer'] for p in popups if p['kind'] == 'list']]"
+rows_py="list_rows('Font')"
 until_inspect "any(w['name'] == 'Verdana' for w in $rows_py)" "the Font list did not open again"
 # The highlighted row shows whole (a row's rectangle is cut to the view: as
 # high as the tallest), and the row after it (when there is one) at least
@@ -130,13 +136,30 @@ ask '{"method":"ui.key","params":{"key":"Return"}}' >/dev/null
 eventually journal_ends_with "{\"command\":\"home.fontName\",\"params\":{\"name\":\"$above\"}" ||
     fail "ArrowUp and Enter with the pointer resting on Verdana did not choose $above"
 until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Font list stayed open after its choice"
-# The Number Format box's list likewise.
+# Opened again, the list shows the box's value highlighted and in view,
+# wherever it was left: paged to its top and closed, it opened there again
+# with the value out of sight below.
+click_at_rect "$at"
+PAUSE=0.03 eventually paged_to "$above" || fail "the Font list opened on $above: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
+ask '{"method":"ui.key","params":{"key":"PageUp"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"PageUp"}}' >/dev/null
+PAUSE=0.03 eventually paged_to Aptos || fail "PageUp to the Font list's top: $(inspect "$rows_py")"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_inspect "list_of('Font') is None" "Escape left the Font list open"
+click_at_rect "$at"
+until_inspect "list_of('Font')" "the Font list did not open a third time"
+PAUSE=0.03 eventually paged_to "$above" ||
+    fail "the Font list opened again away from $above: $(inspect "[(r['name'], r['rect'], r['state'].get('selected')) for r in $rows_py]")"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_inspect "list_of('Font') is None" "Escape left the Font list open"
+# The Number Format box's list likewise, found by what it is: the pointer
+# rests on a box, whose tooltip may be listed before the list.
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Number Format' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"
-until_inspect "any(w['name'].startswith('Percentage') for w in layer_widgets(0))" "the Number Format list shows no Percentage"
-PAUSE=0.03 eventually list_fits || fail "the Number Format list's width: $(inspect "popups[0]['rect']")"
+until_inspect "any(w['name'].startswith('Percentage') for w in list_rows('Number Format'))" "the Number Format list shows no Percentage"
+PAUSE=0.03 eventually list_fits "Number Format" || fail "the Number Format list's width: $(inspect "list_of('Number Format')")"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
-until_inspect "popups == []" "the Number Format list stayed open"
+until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Number Format list stayed open"
 
 # 3. A tooltip is listed with its text once the pointer rests on a button.
 centre=$(widget_centre "Bold (Ctrl+B)")

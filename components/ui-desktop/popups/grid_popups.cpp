@@ -146,10 +146,10 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell,
     for (const Value& entry : entries) items.push_back(value_display_text(entry));
     const std::optional<std::size_t> current =
         validation_list_match(entries, cell_value_at(sheet, cell.row, cell.col), doc->workbook->date_system);
-    toolkit::ScrollArea rows_area = toolkit::ScrollArea::vertical("dv_list_rows").max_height(200).width(width);
-    // Each opening starts from the top (or the value), not where the last
-    // list was left.
-    if (opening) rows_area.scroll_offset(0);
+    // Each opening starts from the top, or the value's row heads the view,
+    // not where the last list was left.
+    const toolkit::ScrollArea rows_area =
+        toolkit::ScrollArea::vertical("dv_list_rows").max_height(200).width(width).opening(opening);
     toolkit::fixed_width_column(list, width, [&](toolkit::Ui& column) {
         rows_area.show(column, [&](toolkit::Ui& rows) {
             rows.spacing().item_spacing.y = 0;

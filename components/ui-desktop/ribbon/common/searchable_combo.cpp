@@ -74,7 +74,7 @@ std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t
 
 void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup, std::string& filter,
                        std::int32_t& highlighted, std::span<const ComboOption> options, std::string_view current,
-                       std::optional<ComboPick>& pick) {
+                       bool opening, std::optional<ComboPick>& pick) {
     toolkit::InputState& input = ui.ctx().input_mut();
     // The keys that walk the list (Home and End stay the filter box's).
     static constexpr toolkit::Key kListKeys[] = {toolkit::Key::ArrowDown, toolkit::Key::ArrowUp, toolkit::Key::PageDown,
@@ -108,7 +108,9 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
     // The pointer takes the highlight when it moves onto a row: resting over
     // the list it would otherwise take back each key's move in its frame.
     const bool pointer_moved = ui.input().delta().x != 0 || ui.input().delta().y != 0;
-    toolkit::ScrollArea::vertical("combo_rows").max_height(kComboListHeight).show(ui, [&](toolkit::Ui& rows) {
+    // Each opening shows the highlighted row (the box's value) at the top,
+    // wherever the list was left when it last closed.
+    toolkit::ScrollArea::vertical("combo_rows").max_height(kComboListHeight).opening(opening).show(ui, [&](toolkit::Ui& rows) {
         rows.spacing().item_spacing.y = 0;
         // Every row as wide as the list, a longer label cut at its edge.
         const double row_width = rows.available_size().width;
@@ -122,8 +124,9 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
             row.text_at_left = true;
             row.selected = static_cast<std::int64_t>(m) == highlighted;
             const toolkit::Response r = rows.add_button(row);
-            // The row a key moved the highlight to scrolls into view.
-            if (move && row.selected) rows.ctx().reveal_rect(r.rect);
+            // The row a key moved the highlight to scrolls into view, as
+            // does the value's row as the list opens.
+            if ((move || opening) && row.selected) rows.ctx().reveal_rect(r.rect);
             if (r.hovered() && pointer_moved) highlighted = static_cast<std::int32_t>(m);
             if (r.clicked()) pick = ComboPick{ComboPick::Kind::Option, options[matches[m]].value};
         }
@@ -158,6 +161,7 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
     const toolkit::Id popup = combo_id.with("popup");
     toolkit::Memory& memory = ui.memory();
     const bool was_open = memory.is_popup_open(popup);
+    bool opening = false;
     std::vector<ComboOption> list;
     list.reserve(options.size());
     for (const auto& o : options) list.push_back({o.first, o.second, o.second});
@@ -166,7 +170,10 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
         else memory.open_popup_above(ui.layer_id().id, popup);
         // Each opening starts on the box's own value, so Enter at once
         // keeps it.
-        if (!was_open) ui.ctx().data().insert_temp(combo_id, ComboMemory{{}, combo_open_highlight(current, list)});
+        if (!was_open) {
+            ui.ctx().data().insert_temp(combo_id, ComboMemory{{}, combo_open_highlight(current, list)});
+            opening = true;
+        }
     }
     if (!memory.is_popup_open(popup)) return std::nullopt;
     ComboMemory state = ui.ctx().data().get_temp<ComboMemory>(combo_id).value_or(ComboMemory{});
@@ -176,7 +183,7 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
     const double width = combo_list_width(ui, list);
     toolkit::popup_below_widget(ui, popup, field, [&](toolkit::Ui& body) {
         toolkit::fixed_width_column(body, width, [&](toolkit::Ui& column) {
-            combo_filter_list(column, combo_id, popup, state.filter, state.highlighted, list, current, pick);
+            combo_filter_list(column, combo_id, popup, state.filter, state.highlighted, list, current, opening, pick);
         });
     });
     if (memory.is_popup_open(popup)) ui.ctx().popup_is_list(popup);

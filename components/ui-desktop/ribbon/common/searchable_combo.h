@@ -51,11 +51,12 @@ std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t
                                            std::optional<toolkit::Key> move, std::size_t page, bool enter);
 
 // The pop-up body: filter box, separator, the matching rows, the row the
-// keys highlight scrolled into view. Fills `pick` and closes the pop-up
-// `popup` when something is chosen.
+// keys highlight scrolled into view; in the frame the list opens
+// (`opening`) the highlighted row heads the view. Fills `pick` and closes
+// the pop-up `popup` when something is chosen.
 void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup, std::string& filter,
                        std::int32_t& highlighted, std::span<const ComboOption> options, std::string_view current,
-                       std::optional<ComboPick>& pick);
+                       bool opening, std::optional<ComboPick>& pick);
 
 // The width of the pop-up's list: its longest label with the rows' padding
 // (and the scroll bar's room when the rows outgrow it), at least the filter
