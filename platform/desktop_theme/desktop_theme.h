@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/env_lookup.h"
+
 namespace kg::platform {
 
 enum class DesktopTheme : std::uint8_t { Light = 0, Dark = 1, Unknown = 2 };
@@ -45,14 +47,23 @@ public:
 // org.gnome.desktop.interface color-scheme`: 'prefer-dark' is dark), else
 // light. It listens to the portal's SettingChanged signal where the portal
 // decides (`portal_setting_changes`); a GTK_THEME that decides, or no
-// desktop session, tells of no change.
+// desktop session, tells of no change. Its reads of the portal share one
+// connection to the bus, kept while the source lives: opened at the first
+// read, and opened again at a read that finds it broken (the bus went and
+// came back: that read is made again on the new one) or the bus's address
+// changed. Reads from several threads take turns.
 DesktopThemeSource& machine_desktop_theme();
+// The machine's source as the environment `env` tells of the desktop
+// (`machine_desktop_theme` is the process's); a source of its own, with a
+// connection of its own.
+std::unique_ptr<DesktopThemeSource> desktop_theme_source(EnvLookup env);
 
 // The XDG desktop portal's colour scheme: `org.freedesktop.appearance`
 // `color-scheme` read through `org.freedesktop.portal.Settings` on the bus
 // at `bus_address`, each call answered within `timeout_ms`. 1 (prefer
 // dark) is dark, 2 (prefer light) light; 0 (no preference), another value,
-// no bus, no portal or no such setting: unknown.
+// no bus, no portal or no such setting: unknown. A connection of its own,
+// closed when it returns.
 DesktopTheme portal_color_scheme(const std::string& bus_address, int timeout_ms = 5000);
 
 // The portal's word of a change of `org.freedesktop.appearance`

@@ -201,6 +201,7 @@ Result<std::unique_ptr<PrivateBus>> PrivateBus::start() {
     auto tag = random_hex(6);
     if (!tag) return tag.error();
     std::unique_ptr<PrivateBus> bus(new PrivateBus());
+    bus->daemon_ = daemon;
     bus->folder_ = (fs::temp_directory_path() / ("kg-bus-" + *tag)).string();
     std::error_code ec;
     fs::create_directories(bus->folder_, ec);
@@ -218,6 +219,12 @@ Result<std::unique_ptr<PrivateBus>> PrivateBus::start() {
                              "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
     if (auto written = replace_file(config, text); !written)
         return Error{"bus_failed", "cannot write " + config + ": " + written.error().message};
+    if (auto launched = bus->launch(); !launched) return launched.error();
+    return bus;
+}
+
+Result<void> PrivateBus::launch() {
+    const std::string config = folder_ + "/session.conf";
     // The daemon is this process's child, which the system ends with it
     // (a test killed on its time limit leaves no bus behind).
     int out[2];
@@ -232,12 +239,12 @@ Result<std::unique_ptr<PrivateBus>> PrivateBus::start() {
         sigprocmask(SIG_SETMASK, &none, nullptr);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(out[1], 3);
-        const char* args[] = {daemon.c_str(), config_arg.c_str(), "--nofork", "--print-address=3", nullptr};
-        execv(daemon.c_str(), const_cast<char* const*>(args));
+        const char* args[] = {daemon_.c_str(), config_arg.c_str(), "--nofork", "--print-address=3", nullptr};
+        execv(daemon_.c_str(), const_cast<char* const*>(args));
         _exit(127);
     }
     close(out[1]);
-    bus->pid_ = child;
+    pid_ = child;
     // Its address, once it listens (10 s at most).
     std::string line;
     pollfd wait{out[0], POLLIN, 0};
@@ -249,8 +256,17 @@ Result<std::unique_ptr<PrivateBus>> PrivateBus::start() {
     }
     close(out[0]);
     if (line.find('\n') == std::string::npos) return Error{"bus_failed", "dbus-daemon gave no address"};
-    bus->address_ = line.substr(0, line.find('\n'));
-    return bus;
+    address_ = line.substr(0, line.find('\n'));
+    return {};
+}
+
+Result<void> PrivateBus::restart() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    return launch();
 }
 
 PrivateBus::~PrivateBus() {
@@ -326,6 +342,11 @@ void StandInPortal::announce_color_scheme() {
     ++announcements_;
 }
 
+std::vector<std::string> StandInPortal::color_scheme_readers() const {
+    std::lock_guard lock(mutex_);
+    return readers_;
+}
+
 void StandInPortal::on_color_scheme(std::function<std::optional<std::uint32_t>()> read) {
     std::lock_guard lock(mutex_);
     on_color_scheme_ = std::move(read);
@@ -352,6 +373,8 @@ void StandInPortal::serve() {
                 std::optional<std::uint32_t> scheme;
                 {
                     std::lock_guard lock(mutex_);
+                    const char* sender = dbus_message_get_sender(m);
+                    readers_.emplace_back(sender ? sender : "");
                     scheme = on_color_scheme_ ? on_color_scheme_() : color_scheme_;
                 }
                 if (DBusMessage* reply = settings_reply(m, scheme)) {

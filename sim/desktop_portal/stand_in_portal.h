@@ -30,10 +30,18 @@ public:
     static Result<std::unique_ptr<PrivateBus>> start();
     ~PrivateBus();
     const std::string& address() const { return address_; }
+    // The bus named by its socket alone (no guid of the daemon's), an
+    // address that names the bus again after restart().
+    std::string socket_address() const { return "unix:path=" + folder_ + "/bus"; }
+    // Ends the daemon, which closes every connection to it, and starts a
+    // new one on the same socket, as a desktop's bus that went and came
+    // back.
+    Result<void> restart();
 
 private:
     PrivateBus() = default;
-    std::string folder_, address_;
+    Result<void> launch();
+    std::string daemon_, folder_, address_;
     int pid_ = 0;
 };
 
@@ -80,6 +88,9 @@ public:
     // SettingChanged with the scheme a Read would answer now (nothing while
     // there is none), sent from the portal's thread.
     void announce_color_scheme();
+    // The bus name of each Read's caller, in order: a caller's connection
+    // is the one it read over.
+    std::vector<std::string> color_scheme_readers() const;
 
 private:
     StandInPortal() = default;
@@ -95,6 +106,7 @@ private:
     std::vector<ChooserCall> calls_;
     std::optional<std::uint32_t> color_scheme_;
     std::function<std::optional<std::uint32_t>()> on_color_scheme_;
+    std::vector<std::string> readers_;
     std::size_t announcements_ = 0;  // SettingChanged signals waiting to go
 };
 

@@ -84,6 +84,43 @@ TEST(ThemeWatcher, ReadsOnTheDesktopsWordAndEndsWhenTheWindowLetsGo) {
     EXPECT_EQ(unread->reads, 0u);
 }
 
+// A watcher assigned over ends as its going would: its thread hears the
+// receiver is gone and its listening stops, while the watcher taking its
+// place, and one it was moved from, keep theirs.
+TEST(ThemeWatcher, AWatcherAssignedOverEndsItsThread) {
+    auto old_channel = std::make_shared<ThemeChannel>();
+    auto source = std::make_shared<ScriptedTheme>();
+    source->readings = {DesktopTheme::Light};
+    std::thread thread([&] { run_theme_watcher(*old_channel, *source); });
+    source->until_waiting(1);  // listening, the first reading sent
+
+    std::optional<ThemeWatcher> watcher(ThemeWatcher{old_channel});
+    auto new_channel = std::make_shared<ThemeChannel>();
+    *watcher = ThemeWatcher(new_channel);
+    const bool stopped = [&] {
+        std::lock_guard lock(source->mutex);
+        return source->stopped;
+    }();
+    EXPECT_TRUE(stopped) << "the old thread's listening stopped";
+    {
+        std::lock_guard lock(old_channel->mutex);
+        EXPECT_FALSE(old_channel->receiver_alive);
+        EXPECT_EQ(old_channel->changes, nullptr);
+    }
+    if (!stopped) source->stop();  // lets the thread end on a failure too
+    thread.join();
+
+    // The new channel is the watcher's, and a move leaves its end with the
+    // watcher moved to.
+    ASSERT_TRUE(send_theme_report(*new_channel, DesktopTheme::Dark));
+    std::optional<ThemeWatcher> moved(std::move(*watcher));
+    watcher.reset();  // the watcher moved from goes
+    EXPECT_TRUE(send_theme_report(*new_channel, DesktopTheme::Light)) << "still received";
+    EXPECT_EQ(latest_desktop_theme(moved), DesktopTheme::Light);
+    moved.reset();
+    EXPECT_FALSE(send_theme_report(*new_channel, DesktopTheme::Dark)) << "the last holder's going ends it";
+}
+
 // The desktop's theme as the watcher reports it is the window's system
 // theme: the toolkit keeps it while no report comes, the system-theme
 // preference follows it, and turning that preference off applies `dark`.

@@ -4,14 +4,23 @@
 
 namespace kg::sheet::ui {
 
-ThemeWatcher::~ThemeWatcher() {
-    if (!channel_) return;
+ThemeWatcher& ThemeWatcher::operator=(ThemeWatcher&& other) noexcept {
+    if (this != &other) {
+        end();
+        channel_ = std::move(other.channel_);
+    }
+    return *this;
+}
+
+void ThemeWatcher::end() noexcept {
+    const std::shared_ptr<ThemeChannel> channel = std::move(channel_);
+    if (!channel) return;
     std::shared_ptr<platform::DesktopThemeChanges> changes;
     {
-        std::lock_guard lock(channel_->mutex);
-        channel_->receiver_alive = false;
-        channel_->reports.clear();
-        changes = std::move(channel_->changes);
+        std::lock_guard lock(channel->mutex);
+        channel->receiver_alive = false;
+        channel->reports.clear();
+        changes = std::move(channel->changes);
     }
     if (changes) changes->stop();
 }

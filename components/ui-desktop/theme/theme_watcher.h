@@ -33,15 +33,21 @@ struct ThemeChannel {
 class ThemeWatcher {
 public:
     explicit ThemeWatcher(std::shared_ptr<ThemeChannel> channel) : channel_(std::move(channel)) {}
-    ThemeWatcher(ThemeWatcher&&) = default;
-    ThemeWatcher& operator=(ThemeWatcher&&) = default;
-    ~ThemeWatcher();
+    // A watcher moved from holds no channel: its going ends nothing.
+    ThemeWatcher(ThemeWatcher&&) noexcept = default;
+    // The watcher assigned over ends as its going would end it.
+    ThemeWatcher& operator=(ThemeWatcher&& other) noexcept;
+    ~ThemeWatcher() { end(); }
     // Takes every waiting report; the last, or Unknown when none waited.
     DesktopTheme latest();
     // The window the reports from now on wake (the first handle given stays).
     void wake_with(const toolkit::RepaintHandle& window);
 
 private:
+    // Tells the thread the receiver is gone, stops its listening and lets
+    // go of the channel.
+    void end() noexcept;
+
     std::shared_ptr<ThemeChannel> channel_;
 };
 

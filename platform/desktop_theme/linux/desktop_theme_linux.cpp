@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/desktop_theme/desktop_theme.h"
 #include "platform/process/process.h"
@@ -34,28 +35,52 @@ std::optional<std::uint32_t> uint_of(DBusMessageIter* it, int depth = 0) {
 
 // A GTK_THEME naming a theme decides it (the variable does not change
 // while the program runs).
-std::optional<DesktopTheme> gtk_theme_choice() {
-    if (const char* gtk = std::getenv("GTK_THEME")) {
-        if (const DesktopTheme t = theme_of_gtk_theme(gtk); t != DesktopTheme::Unknown) return t;
+std::optional<DesktopTheme> gtk_theme_choice(const EnvLookup& env) {
+    if (const auto gtk = env("GTK_THEME")) {
+        if (const DesktopTheme t = theme_of_gtk_theme(*gtk); t != DesktopTheme::Unknown) return t;
     }
     return std::nullopt;
 }
 
 // The desktop's settings live in its session: without one (no session bus,
 // no runtime folder) there is nothing to ask.
-bool in_desktop_session() {
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (bus && *bus) || (runtime && *runtime);
+bool in_desktop_session(const EnvLookup& env) {
+    const auto set = [&](const char* name) {
+        const auto v = env(name);
+        return v && !v->empty();
+    };
+    return set("DBUS_SESSION_BUS_ADDRESS") || set("XDG_RUNTIME_DIR");
+}
+
+constexpr int kPortalTimeoutMs = 5000;
+
+// Settings.Read of the colour scheme on a connection open to the bus.
+DesktopTheme read_portal_color_scheme(DBusConnection* c, int timeout_ms) {
+    session_bus::Message read(dbus_message_new_method_call(session_bus::kPortalName, session_bus::kPortalPath,
+                                                           "org.freedesktop.portal.Settings", "Read"));
+    const char* space = "org.freedesktop.appearance";
+    const char* key = "color-scheme";
+    if (!read.m || !dbus_message_append_args(read.m, DBUS_TYPE_STRING, &space, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID))
+        return DesktopTheme::Unknown;
+    auto reply = session_bus::call(c, read.m, timeout_ms);
+    if (!reply) return DesktopTheme::Unknown;
+    DBusMessageIter args;
+    if (!dbus_message_iter_init((*reply)->m, &args)) return DesktopTheme::Unknown;
+    const std::optional<std::uint32_t> scheme = uint_of(&args);
+    if (scheme == 1u) return DesktopTheme::Dark;
+    if (scheme == 2u) return DesktopTheme::Light;
+    return DesktopTheme::Unknown;
 }
 
 class LinuxDesktopTheme final : public DesktopThemeSource {
 public:
+    explicit LinuxDesktopTheme(EnvLookup env) : env_(std::move(env)) {}
+
     DesktopTheme read() override {
-        if (const auto t = gtk_theme_choice()) return *t;
-        if (!in_desktop_session()) return DesktopTheme::Light;
-        if (const std::string address = session_bus_address(); !address.empty()) {
-            if (const DesktopTheme t = portal_color_scheme(address); t != DesktopTheme::Unknown) return t;
+        if (const auto t = gtk_theme_choice(env_)) return *t;
+        if (!in_desktop_session(env_)) return DesktopTheme::Light;
+        if (const std::string address = session_bus_address(env_); !address.empty()) {
+            if (const DesktopTheme t = portal_scheme(address); t != DesktopTheme::Unknown) return t;
         }
         const std::string gsettings = find_program_on_path("gsettings");
         if (!gsettings.empty()) {
@@ -68,9 +93,43 @@ public:
     }
 
     std::shared_ptr<DesktopThemeChanges> listen() override {
-        if (gtk_theme_choice() || !in_desktop_session()) return no_desktop_theme_changes();
-        return portal_setting_changes(session_bus_address());
+        if (gtk_theme_choice(env_) || !in_desktop_session(env_)) return no_desktop_theme_changes();
+        return portal_setting_changes(session_bus_address(env_));
     }
+
+private:
+    // The portal's colour scheme over the connection kept. A connection
+    // found broken by the read (the bus went) is let go and the read made
+    // once more on a new one, so a bus that came back answers at once.
+    DesktopTheme portal_scheme(const std::string& address) {
+        std::lock_guard lock(mutex_);
+        if (address != bus_address_) {
+            bus_.reset();
+            bus_address_ = address;
+        }
+        for (;;) {
+            const bool fresh = !bus_;
+            if (fresh) {
+                auto bus = std::make_unique<session_bus::Connection>();
+                if (!session_bus::connect(*bus, address, kPortalTimeoutMs)) return DesktopTheme::Unknown;
+                bus_ = std::move(bus);
+            }
+            DBusConnection* c = bus_->connection;
+            const DesktopTheme t = read_portal_color_scheme(c, kPortalTimeoutMs);
+            // The connection subscribes to nothing; what else came to it
+            // (the bus's NameAcquired, a stray message) is let go rather
+            // than kept for the source's life.
+            while (DBusMessage* other = dbus_connection_pop_message(c)) dbus_message_unref(other);
+            if (dbus_connection_get_is_connected(c)) return t;
+            bus_.reset();
+            if (fresh) return t;
+        }
+    }
+
+    EnvLookup env_;
+    std::mutex mutex_;
+    std::string bus_address_;
+    std::unique_ptr<session_bus::Connection> bus_;
 };
 
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
@@ -200,20 +259,7 @@ private:
 DesktopTheme portal_color_scheme(const std::string& bus_address, int timeout_ms) {
     session_bus::Connection bus;
     if (bus_address.empty() || !session_bus::connect(bus, bus_address, timeout_ms)) return DesktopTheme::Unknown;
-    session_bus::Message read(dbus_message_new_method_call(session_bus::kPortalName, session_bus::kPortalPath,
-                                                           "org.freedesktop.portal.Settings", "Read"));
-    const char* space = "org.freedesktop.appearance";
-    const char* key = "color-scheme";
-    if (!read.m || !dbus_message_append_args(read.m, DBUS_TYPE_STRING, &space, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID))
-        return DesktopTheme::Unknown;
-    auto reply = session_bus::call(bus.connection, read.m, timeout_ms);
-    if (!reply) return DesktopTheme::Unknown;
-    DBusMessageIter args;
-    if (!dbus_message_iter_init((*reply)->m, &args)) return DesktopTheme::Unknown;
-    const std::optional<std::uint32_t> scheme = uint_of(&args);
-    if (scheme == 1u) return DesktopTheme::Dark;
-    if (scheme == 2u) return DesktopTheme::Light;
-    return DesktopTheme::Unknown;
+    return read_portal_color_scheme(bus.connection, timeout_ms);
 }
 
 std::shared_ptr<DesktopThemeChanges> portal_setting_changes(const std::string& bus_address, int timeout_ms,
@@ -222,8 +268,14 @@ std::shared_ptr<DesktopThemeChanges> portal_setting_changes(const std::string& b
 }
 
 DesktopThemeSource& machine_desktop_theme() {
-    static LinuxDesktopTheme source;
+    // Never destroyed: the detached watcher thread may be reading from it
+    // while the process ends.
+    static LinuxDesktopTheme& source = *new LinuxDesktopTheme(process_env());
     return source;
+}
+
+std::unique_ptr<DesktopThemeSource> desktop_theme_source(EnvLookup env) {
+    return std::make_unique<LinuxDesktopTheme>(std::move(env));
 }
 
 }  // namespace kg::platform

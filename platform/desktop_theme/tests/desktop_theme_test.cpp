@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/desktop_theme/desktop_theme.h"
 #include "sim/desktop_portal/stand_in_portal.h"
@@ -49,6 +51,43 @@ TEST(DesktopTheme, ThePortalsColourSchemeGivesTheTheme) {
     }
     EXPECT_EQ(portal_color_scheme(""), DesktopTheme::Unknown);
     EXPECT_EQ(portal_color_scheme("unix:path=/nonexistent/bus"), DesktopTheme::Unknown);
+}
+
+// The machine's source reads the portal over one connection kept while it
+// lives, and over a new one once the bus went and came back: the read that
+// finds the old one broken still answers.
+TEST(DesktopTheme, TheSourceKeepsOneConnectionToTheBus) {
+    auto bus = sim::desktop_portal::PrivateBus::start();
+    ASSERT_TRUE(bus) << bus.error().message;
+    const std::string address = (*bus)->socket_address();
+    const std::unique_ptr<DesktopThemeSource> source =
+        desktop_theme_source([address](const std::string& name) -> std::optional<std::string> {
+            if (name == "DBUS_SESSION_BUS_ADDRESS") return address;
+            return std::nullopt;
+        });
+    auto portal = sim::desktop_portal::StandInPortal::start(address);
+    ASSERT_TRUE(portal) << portal.error().message;
+    for (const auto& [scheme, want] : {std::pair{1u, DesktopTheme::Dark}, std::pair{2u, DesktopTheme::Light},
+                                       std::pair{1u, DesktopTheme::Dark}}) {
+        (*portal)->set_color_scheme(scheme);
+        EXPECT_EQ(source->read(), want) << scheme;
+    }
+    const std::vector<std::string> readers = (*portal)->color_scheme_readers();
+    ASSERT_EQ(readers.size(), 3u);
+    EXPECT_EQ(readers[1], readers[0]) << "a connection per read";
+    EXPECT_EQ(readers[2], readers[0]) << "a connection per read";
+
+    portal->reset();
+    ASSERT_TRUE((*bus)->restart()) << "the bus comes back";
+    portal = sim::desktop_portal::StandInPortal::start(address);
+    ASSERT_TRUE(portal) << portal.error().message;
+    (*portal)->set_color_scheme(1);
+    EXPECT_EQ(source->read(), DesktopTheme::Dark) << "the first read after the bus came back";
+    (*portal)->set_color_scheme(2);
+    EXPECT_EQ(source->read(), DesktopTheme::Light);
+    const std::vector<std::string> again = (*portal)->color_scheme_readers();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1], again[0]) << "the new connection is kept in turn";
 }
 
 // Listening on the bus: a portal coming onto it, going and a scheme it
