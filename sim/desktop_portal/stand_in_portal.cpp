@@ -231,7 +231,11 @@ Result<void> PrivateBus::launch() {
     if (pipe2(out, O_CLOEXEC) != 0) return Error{"bus_failed", "no pipe for dbus-daemon's address"};
     const std::string config_arg = "--config-file=" + config;
     const pid_t child = fork();
-    if (child < 0) return Error{"bus_failed", "cannot start dbus-daemon"};
+    if (child < 0) {
+        close(out[0]);
+        close(out[1]);
+        return Error{"bus_failed", "cannot start dbus-daemon"};
+    }
     if (child == 0) {
         // Signals its parent holds back are the daemon's to take.
         sigset_t none;
