@@ -166,7 +166,7 @@ filter_by_value_at() {
 }
 undo_before=$(undo_count)
 filter_by_value_at C2
-until_inspect "s['message'] and s['message']['text'].startswith('The active cell is outside the list the filter covers.')" \
+until_inspect "s['message'] and 'column outside the filter range' in s['message']['text']" \
     "no message for a value beyond the used cells"
 until_inspect "s['filterButtons'] == []" "a refused filter by value left the filter on"
 [ "$(undo_count)" = "$undo_before" ] || fail "a refused filter by value left an undo step"

@@ -29,9 +29,6 @@ using toolkit::Id;
 
 const Id kFilterWork = Id::make("filter_sel");
 
-constexpr std::string_view kFilterValueOutside =
-    "The active cell is outside the list the filter covers. Select a cell in the list, then filter by its value.";
-
 // The filter list being edited while the pop-up is open.
 struct FilterWork {
     std::uint32_t column = 0;
@@ -102,15 +99,7 @@ void filter_by_active_value(SpreadsheetUi& ui) {
     const std::string text = sheet < wb.sheets.size() ? cell_display_text(wb, sheet, cell.row, cell.col) : std::string();
     Json args{{"column", column_letters(cell.col)}, {"values", Json::array({text})}};
     if (text.empty()) args["blanks"] = true;
-    const CmdResult done = run_ui_command_typed(ui, "data.filterBy", std::move(args));
-    if (done) return;
-    // The column is the active cell's own, so the only argument the command
-    // can refuse is where it lies: outside the filter's range (or the range
-    // a new filter takes from the selection).
-    if (done.error().kind == CmdErrorKind::InvalidParams)
-        show_command_error(ui, std::string(translate(ui.ui_state.language, kFilterValueOutside)));
-    else
-        show_command_error(ui, done.error());
+    run_ui_command(ui, "data.filterBy", std::move(args));
 }
 
 void act_on_entry(SpreadsheetUi& ui, toolkit::Context& ctx, const std::string& id) {
