@@ -173,6 +173,35 @@ until_inspect "[p.get('kind') for p in popups if p['kind'] != 'tooltip'] == ['ce
 key_escape() { ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null; }
 key_escape
 until_inspect "s['popup'] is None" "Escape left the cell menu open"
+# "Filter by Selected Cell's Value" with the whole sheet selected filters
+# the active column over the sheet's used cells (A1:A3), turning the filter
+# on in the same step: one undo takes it away. With the active cell beyond
+# those cells it is refused with a message and leaves no filter and no undo
+# step (the filter turned on first once stayed, with a step of its own).
+undo_count() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(len(json.load(sys.stdin)['result']['undo']))"; }
+filter_by_value_at() {
+    run selection.set "{\"range\":\"A1:XFD1048576\",\"active\":\"$1\"}"
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\",\"button\":\"right\"}}" >/dev/null
+    until_inspect "s['popup'] == {'cell': '$1', 'kind': 'cell'} and any(w['name'] == \"Filter by Selected Cell's Value\" for w in layer_widgets(0))" \
+        "the cell menu at $1 over the whole sheet"
+    click_at_rect "$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == \"Filter by Selected Cell's Value\"][0]['rect']))")"
+    until_inspect "s['popup'] is None" "the cell menu stayed open after Filter by Selected Cell's Value"
+}
+undo_before=$(undo_count)
+filter_by_value_at C2
+until_inspect "s['message'] and 'column outside the filter range' in s['message']['text']" \
+    "no message for a value beyond the used cells"
+until_inspect "s['filterButtons'] == []" "a refused filter by value left the filter on"
+[ "$(undo_count)" = "$undo_before" ] || fail "a refused filter by value left an undo step"
+ask '{"method":"ui.message.dismiss"}' >/dev/null
+filter_by_value_at A2
+eventually journal_ends_with '{"command":"selection.set","params":{"active":"A2","range":"A1:XFD1048576"}},{"command":"data.filterBy","params":{"column":"A","values":["20"]}' ||
+    fail "filtering by A2's value ran: $(ask '{"method":"engine.journal","params":{}}' | tail -c 600)"
+until_inspect "s['message'] is None and [b['cell'] for b in s['filterButtons']] == ['A1']" "filtering by A2's value"
+[ "$(undo_count)" = "$((undo_before + 1))" ] || fail "filtering by A2's value left $(($(undo_count) - undo_before)) undo steps"
+run edit.undo '{}'
+until_inspect "s['filterButtons'] == []" "one undo left the filter on"
+[ "$(undo_count)" = "$undo_before" ] || fail "the undo of a filter by value"
 # A header's menu acts on the selection: a right click on a row header
 # outside it selects that row (the menu's Delete once took away the row of
 # the selected cell, not the row clicked); one on a column header inside

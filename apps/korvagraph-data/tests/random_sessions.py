@@ -351,13 +351,11 @@ def refused(s, state, why, before, grid):
     return True
 
 
-def undo_gives_back(s, rng, what, before, grid, after, steps=1):
+def undo_gives_back(s, rng, what, before, grid, after):
     """Ctrl+Z gives back the cells and the undo list as they were before
-    the action (one undo step for each command it ran), and Ctrl+Y the
-    cells after it."""
-    for _ in range(steps):
-        key(s, "Z", {"ctrl": True})
-        s.settle()
+    the action (its one undo step), and Ctrl+Y the cells after it."""
+    key(s, "Z", {"ctrl": True})
+    s.settle()
     back = cells(s)
     if back != grid:
         raise Failure("one undo after %s left: %s" % (what, differences(grid, back, [])[:6]))
@@ -365,9 +363,8 @@ def undo_gives_back(s, rng, what, before, grid, after, steps=1):
         raise Failure("one undo after %s did not take its step away: %s, before %s" % (
             what, s.result("document.inspect")["undo"][:4], before["undo"][:4]))
     if rng.random() < 0.5:
-        for _ in range(steps):
-            key(s, "Y", {"ctrl": True})
-            s.settle()
+        key(s, "Y", {"ctrl": True})
+        s.settle()
         again = cells(s)
         if again != after:
             raise Failure("redo after %s gave: %s" % (what, differences(after, again, [])[:6]))
@@ -563,13 +560,6 @@ def check_grid_menu_entry(s, rng, menu, command, what, ran, before, grid):
     count = ran.count(command)
     if count > 1 or (count == 0 and not state.get("message")):
         raise Failure("%s ran %s %d times: %s" % (what, command, count, ran))
-    if count == 0 and command == "data.filterBy" and "data.filter" in ran:
-        # The filter turned on first stays when filtering by the value is
-        # refused (a column outside the range it took): its one step.
-        state = close_everything(s, state, what)
-        if grid_takes_keys(state):
-            undo_gives_back(s, rng, what, before, grid, cells(s))
-        return
     if count == 0:
         # Refused: the message says why, and nothing changed.
         refused(s, state, what, before, grid)
@@ -578,10 +568,9 @@ def check_grid_menu_entry(s, rng, menu, command, what, ran, before, grid):
         state = close_everything(s, state, what)
     # (Over a cell edit, which takes the focus back, Ctrl+Z is the edit's.)
     if s.result("document.inspect")["undo"] != before["undo"] and grid_takes_keys(state):
-        # Filtering by the cell's value turns the sheet's AutoFilter on
-        # first when it has none: two commands.
-        steps = 2 if command == "data.filterBy" and "data.filter" in ran else 1
-        undo_gives_back(s, rng, what, before, grid, cells(s), steps)
+        # (Filtering by the cell's value turns the sheet's AutoFilter on in
+        # the same step when it has none.)
+        undo_gives_back(s, rng, what, before, grid, cells(s))
 
 
 def act_on_popup(s, rng, state):
@@ -605,8 +594,7 @@ def act_on_popup(s, rng, state):
         x, y = centre(entry["rect"])
         s.ask("ui.click", {"x": x, "y": y})
         s.settle(3)
-        # (An entry may run a few commands, "Filter by Selected Cell's
-        # Value" the filter's and its own, but never one twice.)
+        # (An entry may run a few commands, but never one twice.)
         journal = s.result("engine.journal", {})
         ran = [json.dumps(e, sort_keys=True) for e in journal[before:]]
         if len(set(ran)) < len(ran):

@@ -84,8 +84,12 @@ bool walk_filter_column(toolkit::Ui& popup, FilterWork& work, Id search_id) {
 
 std::string menu_text(const SpreadsheetUi& ui, std::string_view key) { return std::string(translate(ui.ui_state.language, key)); }
 
-// "Filter by Selected Cell's Value": the active cell's shown text as the
-// column's one value, the AutoFilter turned on first when the sheet has none.
+// "Filter by Selected Cell's Value": the active column filtered to what the
+// active cell shows. A sheet without an AutoFilter gets one from the same
+// command, in the same edit (the range data.filter would take), so one undo
+// takes both back, and a refusal leaves the sheet without a filter, as it
+// was. An empty cell keeps the rows that show nothing, as it does: the
+// blanks with the value "".
 void filter_by_active_value(SpreadsheetUi& ui) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return;
@@ -93,8 +97,9 @@ void filter_by_active_value(SpreadsheetUi& ui) {
     const CellRef cell = doc->selection.active_cell;
     const auto sheet = static_cast<std::uint32_t>(wb.active_sheet);
     const std::string text = sheet < wb.sheets.size() ? cell_display_text(wb, sheet, cell.row, cell.col) : std::string();
-    if (sheet < wb.sheets.size() && !wb.sheets[sheet]->autofilter) (void)execute_ui_command(ui, "data.filter", Json::object());
-    run_ui_command(ui, "data.filterBy", Json{{"column", column_letters(cell.col)}, {"values", Json::array({text})}});
+    Json args{{"column", column_letters(cell.col)}, {"values", Json::array({text})}};
+    if (text.empty()) args["blanks"] = true;
+    run_ui_command(ui, "data.filterBy", std::move(args));
 }
 
 void act_on_entry(SpreadsheetUi& ui, toolkit::Context& ctx, const std::string& id) {

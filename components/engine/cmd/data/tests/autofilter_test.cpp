@@ -95,6 +95,61 @@ TEST(DataFilter, FilterColumnWithoutAFilterIsOneEdit) {
     EXPECT_TRUE(hidden_rows(engine).empty());
 }
 
+// Filtering by the active cell's value, as the cell menu asks it on a sheet
+// without a filter: the filter takes the range the selection gives a new
+// one (the used cells of a whole sheet, column or row; a cell's region) and
+// filters the active column, in one edit that one undo takes back. Where
+// the active column lies outside that range the command refuses and the
+// sheet stays as it was: no filter left on, no undo entry.
+TEST(DataFilter, FilterByTheActiveCellsValueForEachSelection) {
+    const char* shifted = R"([[null,null,null],[null,"Region","Amount"],[null,"East",10],[null,"West",9]])";
+    struct Case {
+        const char* rows;
+        const char* range;
+        const char* active;
+        const char* made;  // the filter's range, or nullptr when refused
+        std::vector<std::uint32_t> hidden;
+    };
+    const Case cases[] = {
+        {kList, "A1:XFD1048576", "B3", "A1:C6", {1, 4, 5}},  // whole sheet: its used cells
+        {shifted, "A1:XFD1048576", "A1", nullptr, {}},       // ... which leave column A out
+        {kList, "B:B", "B3", "B1:B6", {1, 4, 5}},            // whole column: its used cells
+        {kList, "E:E", "E1", "E:E", {}},                     // an empty column: every row shows blank
+        {kList, "3:3", "A3", "A3:C6", {3, 4}},               // a row heads the rows under it
+        {kList, "3:3", "E3", nullptr, {}},                   // ... out to its used cells only
+        {kList, "C5", "C5", "A1:C6", {1, 2, 3, 5}},          // an empty cell keeps the blanks
+        {kList, "H20", "H20", "H20", {}},                    // far from the data: the cell alone
+        {"[[null]]", "A1:XFD1048576", "A1", "A1", {}},       // an empty sheet
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.range) + " at " + c.active;
+        Engine engine = book_with(c.rows);
+        ASSERT_TRUE(run(engine, "selection.set", kg::Json{{"range", c.range}, {"active", c.active}}.dump()).ok()) << what;
+        const CellRef at = engine.active_document()->selection.active_cell;
+        const std::string shown = cell_display_text(*engine.active_document()->workbook, 0, at.row, at.col);
+        kg::Json args{{"column", column_letters(at.col)}, {"values", kg::Json::array({shown})}};
+        if (shown.empty()) args["blanks"] = true;
+        const std::string before = cmdtest::saved_text(engine);
+        const std::size_t entries = engine.active_document()->undo.size();
+        const CmdResult r = run(engine, "data.filterBy", args.dump());
+        if (c.made == nullptr) {
+            ASSERT_FALSE(r.ok()) << what;
+            EXPECT_EQ(r.error().kind, CmdErrorKind::InvalidParams) << what;  // what the cell menu explains
+            EXPECT_FALSE(sheet0(engine).autofilter) << what;
+            EXPECT_EQ(cmdtest::saved_text(engine), before) << what;
+            EXPECT_EQ(engine.active_document()->undo.size(), entries) << what;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << what << " " << error_text(r);
+        ASSERT_TRUE(sheet0(engine).autofilter) << what;
+        EXPECT_EQ(range_ref_to_a1(sheet0(engine).autofilter->range), c.made) << what;
+        EXPECT_EQ(hidden_rows(engine), c.hidden) << what;
+        ASSERT_EQ(engine.active_document()->undo.size(), entries + 1) << what;
+        ASSERT_TRUE(run(engine, "edit.undo").ok()) << what;
+        EXPECT_EQ(cmdtest::saved_text(engine), before) << what;
+    }
+}
+
 // A filter over part of a table and the cells beside it could not be kept
 // in a file (the table holds the filter over it): refused at the command,
 // whether its range is given or is the active cell's region.
