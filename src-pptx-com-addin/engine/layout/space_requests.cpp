@@ -25,7 +25,15 @@ bool mode_is(const ChartContext& c, Mode m) { return c.model.stacking_mode == m;
 bool has(AnnotationEntries entries) { return entries != AnnotationEntries::None; }
 const AnnotationPresence& annotations(const ChartContext& c) { return c.model.annotations.present; }
 
-bool stacked_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Stacked); }
+// The room above and below upright stacks, kept whether their totals are
+// shown or not. An area of one category draws no stack and never a total,
+// so it keeps none: that room, over the short plot it leaves, could pick
+// another tick step, whose axis asks for other room, pass after pass (the
+// rows beside stacks on their side and over 100 % ones ask only for shown
+// totals, which such an area has none of).
+bool stacked_vertical(const ChartContext& c) {
+    return vertical(c) && mode_is(c, Mode::Stacked) && !c.model.area_without_span();
+}
 bool hundred_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::HundredPercent); }
 bool clustered_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Clustered); }
 bool stacked_horizontal(const ChartContext& c) {

@@ -707,17 +707,17 @@ TEST(AwkwardDataBuild, DefaultChartsKeepEverythingOnTheCanvasInBothOrientations)
     }
 }
 
-// How far the plot stands from the canvas edge on one side beyond what the
-// shown elements reach past the plot there, in points.
+// How far the plot stands from the canvas edge on one side (top, bottom or
+// right) beyond what the shown elements reach past the plot there, in points.
 double unused_room(const ChartDrawing& drawing, const DrawElement& plot, Side side) {
-    const Box p = extent(plot);
-    double reach = side == Side::Bottom ? p.y1 : p.x1;
+    // How far a box reaches towards the side's edge, measured outwards.
+    const auto outward = [side](const Box& b) { return side == Side::Top ? -b.y0 : side == Side::Bottom ? b.y1 : b.x1; };
+    double reach = outward(extent(plot));
     for (const DrawElement& e : drawing.elements) {
         if (!e.visible || e.id == "frame" || e.id == "background") continue;
-        const Box b = extent(e);
-        reach = std::max(reach, side == Side::Bottom ? b.y1 : b.x1);
+        reach = std::max(reach, outward(extent(e)));
     }
-    return (side == Side::Bottom ? drawing.height : drawing.width) - reach;
+    return (side == Side::Top ? 0 : side == Side::Bottom ? drawing.height : drawing.width) - reach;
 }
 
 // A chart on its side draws its category names on the left and its value
@@ -1104,7 +1104,8 @@ TEST(AwkwardDataBuild, WrappedNamesAtAMekkosCrowdedEndStayOnTheCanvas) {
 
 // A stacked area needs two categories to be drawn: over a single category it
 // draws no area, and so no total or data label stands over the empty plot
-// either; with two categories the area and its labels are back.
+// either, nor is room kept above the plot for a total it does not draw; with
+// two categories the area and its labels are back.
 TEST(AwkwardDataBuild, AnAreaOfOneCategoryHasNoTotalOverNothing) {
     for (const char* type : {"stackedArea", "stackedArea100"}) {
         for (const int categories : {1, 2}) {
@@ -1129,6 +1130,13 @@ TEST(AwkwardDataBuild, AnAreaOfOneCategoryHasNoTotalOverNothing) {
                     shown = shown || (std::string_view(e.id).starts_with(prefix) && e.visible);
                 EXPECT_EQ(shown, drawn) << prefix;
             }
+            const DrawElement* plot = element(*drawing, "plotArea");
+            ASSERT_TRUE(plot);
+            // Above the plot: the value axis' top label and the edge padding,
+            // less than a line of the totals' 10-point text.
+            if (!drawn) {
+                EXPECT_LT(unused_room(*drawing, *plot, Side::Top), 10.0);
+            }
         }
     }
 }
@@ -1145,6 +1153,38 @@ std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind k
     for (const DrawElement& e : drawing.elements)
         if (e.visible && e.kind == kind && std::string_view(e.id).starts_with(prefix)) out.push_back(&e);
     return out;
+}
+
+// On a short canvas under a subtitle, the room kept above an area's totals
+// and the tick step take turns: the room one step leaves gives the plot the
+// height that picks the other step. Over one category, with no total drawn
+// and so no room kept for one, the paddings settle; over two, the passes run
+// to their limit, unsettled, and the last one draws its totals on the canvas
+// and off the value axis labels.
+TEST(AwkwardDataBuild, AShortAreasTickStepTakesTurnsOnlyWithTheRoomOfTotalsItDraws) {
+    for (const int categories : {1, 2}) {
+        SCOPED_TRACE(std::to_string(categories) + " categories");
+        Json header = Json::array({""}), up = Json::array({"S1"}), down = Json::array({"S2"});
+        for (int k = 0; k < categories; ++k) {
+            header.push_back("C" + std::to_string(k));
+            up.push_back(124);
+            down.push_back(-103);
+        }
+        const Result<ChartDrawing> drawing = build_default(
+            "stackedArea", {{"canvas", {{"height", 120}}},
+                            {"subtitle", {{"visible", true}}},
+                            {"footnote", {{"visible", true}}},
+                            {"annotations", {{"totals", {{"visible", true}}}}},
+                            {"seriesData", Json::array({header, up, down})}});
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(categories == 1));
+        const std::vector<const DrawElement*> totals = shown(*drawing, ElementKind::TotalLabel, "totalLabel-");
+        EXPECT_EQ(totals.size(), categories == 1 ? 0u : 2u);
+        EXPECT_EQ(off_canvas(*drawing, "totalLabel-", true), std::vector<std::string>{});
+        for (const DrawElement* total : totals)
+            for (const DrawElement* label : shown(*drawing, ElementKind::AxisLabel, "axisLabel-"))
+                EXPECT_FALSE(boxes_meet(*total, *label)) << total->id << " " << label->id;
+    }
 }
 
 // Texts with less room than they need. One name under a plot that a wide
