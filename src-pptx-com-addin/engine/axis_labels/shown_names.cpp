@@ -164,6 +164,7 @@ double left_category_name_height(const ChartTextBoxes& regions, const std::strin
 
 std::size_t bottom_name_line_limit(const ChartContext& context, double depth) {
     const std::size_t most = context.model.axes.sides[Side::Bottom].labels.category.wrap_max_lines;
+    if (!(wrapped_bottom_name_height(context, 1) <= depth)) return 0;
     std::size_t lines = 1;
     while (lines < most && wrapped_bottom_name_height(context, lines + 1) <= depth) ++lines;
     return lines;
@@ -221,7 +222,12 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
         std::vector<bool> crowded(names.shown.begin(), names.shown.begin() + static_cast<std::ptrdiff_t>(count));
         const bool out = crowd_out(shapes, crowded);
         std::copy(crowded.begin(), crowded.end(), names.shown.begin());
-        if (!out || round == kFitRounds) return names;
+        if (!out || round == kFitRounds) {
+            // Under a plot whose band has no room for one line, no name is
+            // drawn: it would stand past the canvas foot.
+            if (names.line_limit == 0) std::fill(names.shown.begin(), names.shown.end(), false);
+            return names;
+        }
     }
 }
 

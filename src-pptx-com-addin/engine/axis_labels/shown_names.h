@@ -60,13 +60,14 @@ struct CategoryNames {
 // chosen for all of them.
 //
 // A wrapped name under an upright plot takes at most `line_limit` lines
-// (the padding pass's category_name_lines), its last one cut with "...".
+// (the padding pass's category_name_lines), its last one cut with "...";
+// a limit of 0 (a band with no room for one line) shows no name there.
 CategoryNames category_names_shown(const text::TextMetrics& metrics, double length,
                                    std::size_t line_limit = SIZE_MAX);
 
 // The most lines a wrapped name under the plot may take and keep within
 // `depth` px across the axis, as the band under the plot measures them: at
-// least one, at most its wrapMaxLines.
+// most its wrapMaxLines, 0 when not even one line keeps within it.
 std::size_t bottom_name_line_limit(const ChartContext& context, double depth);
 
 // The height of a bottom category name's box: one line's height, or for n

@@ -255,11 +255,19 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // height take the lines the room left them holds (their last one cut
     // with "..."): fitted into the canvas, the band would leave them
     // standing past its foot. The drawing sets them in the band's room.
+    // Names the room cannot hold in one line, wrapped or not, go out
+    // unshown. Turned names are left as they are.
     const BandSpan* label_span = band_span(out.bottom, "bottomLabel");
     const double room = p.height - kMinimumPlotRoom - out.top.total;
-    if (out.fit.kind == LabelFitKind::Wrap && label_span && label_span->size > 0 && out.bottom.total > room) {
-        out.name_lines =
-            bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
+    const bool upright = !(out.fit.kind == LabelFitKind::Rotate && std::fabs(out.fit.angle) > 1);
+    if (upright && label_span && label_span->size > 0 && out.bottom.total > room) {
+        const double depth = room - (out.bottom.total - label_span->size) + kSummingSlack;
+        if (out.fit.kind == LabelFitKind::Wrap)
+            out.name_lines = bottom_name_line_limit(p.context, depth);
+        else if (!(label_span->size <= depth))
+            out.name_lines = 0;
+    }
+    if (out.name_lines != SIZE_MAX) {
         names = category_names_shown(p.metrics, drawn_width, out.name_lines);
         out.fit = names.fit;
         out.bottom = bottom_edge_band(
