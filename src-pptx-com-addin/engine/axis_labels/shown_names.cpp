@@ -164,10 +164,23 @@ double left_category_name_height(const ChartTextBoxes& regions, const std::strin
 
 std::size_t bottom_name_line_limit(const ChartContext& context, double depth) {
     const std::size_t most = context.model.axes.sides[Side::Bottom].labels.category.wrap_max_lines;
-    if (!(wrapped_bottom_name_height(context, 1) <= depth)) return 0;
     std::size_t lines = 1;
     while (lines < most && wrapped_bottom_name_height(context, lines + 1) <= depth) ++lines;
     return lines;
+}
+
+double bottom_names_reach(const text::TextMetrics& metrics, const CategoryNames& names, double length) {
+    const ChartModel& model = metrics.context->model;
+    if (model.horizontal || bottom_labels_on_top(*metrics.context) || (names.fit.kind == LabelFitKind::Rotate && std::fabs(names.fit.angle) > 1)) return 0;
+    const AxisLabelOptions& bottom = model.axes.sides[Side::Bottom].labels;
+    const double px = bottom_category_name_px(bottom);
+    const std::string family = bottom.family();
+    const std::size_t count = std::min(names.shown.size(), model.category_labels.size());
+    double reach = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (names.shown[i])
+            reach = std::max(reach, bottom_name_shape(metrics, names, length, 0, i, px, family).second.hi);
+    return reach;
 }
 
 CategoryNames category_names_shown(const text::TextMetrics& metrics, double length, std::size_t line_limit) {

@@ -1275,6 +1275,71 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     }
 }
 
+// Texts a small canvas cannot hold in any room: names under a plot kept at
+// its least height whose band has no room for one line (a 100 % area's
+// 40 pt names on a canvas 120 px tall, the one-line names of columns on a
+// 100 x 80 canvas under titles or a legend at the top) go out unshown
+// rather than stand past the canvas foot, and a top legend's entry wider
+// than the canvas is cut with "…" at its edge. Where the canvas holds the
+// names they stay.
+TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldGoOutOrAreCut) {
+    const auto doc = [](const char* type, double width, double height) {
+        Json d = *default_document_for_type(type);
+        d["canvas"]["width"] = width;
+        d["canvas"]["height"] = height;
+        return d;
+    };
+    const auto big_names = [&](double height) {
+        Json d = doc("stackedArea100", 1600, height);
+        d["axes"]["bottom"]["labels"]["fontSize"] = 40;
+        d["subtitle"]["visible"] = true;
+        return d;
+    };
+    Json columns = doc("clusteredBar", 100, 80);
+    columns["subtitle"]["visible"] = true;
+    Json shares = doc("stackedBar100", 100, 80);
+    shares["title"]["visible"] = true;
+    shares["subtitle"]["visible"] = true;
+    shares["legend"]["visible"] = true;
+    shares["legend"]["position"] = "leftBottom";
+    Json under_legend = doc("clusteredBar", 100, 80);
+    under_legend["legend"]["visible"] = true;
+    under_legend["legend"]["position"] = "top";
+    under_legend["seriesData"] = Json::array({Json::array({"", "A"}), Json::array({"Sales 2026 (EUR m)", 2})});
+    Json wide_entry = doc("line", 100, 80);
+    wide_entry["legend"]["visible"] = true;
+    wide_entry["legend"]["position"] = "topRight";
+    wide_entry["legend"]["orientation"] = "horizontal";
+    wide_entry["seriesData"] = under_legend["seriesData"];
+    struct Case {
+        const char* name;
+        Json doc;
+        bool names_shown;
+        const char* cut_entry = nullptr;  // a legend entry shortened with "…"
+    };
+    const Case cases[] = {
+        {"40 pt names under a 100 % area 120 px tall", big_names(120), false},
+        {"40 pt names under a 100 % area 240 px tall", big_names(240), true},
+        {"column names under a subtitle", columns, false},
+        {"100 % column names under titles beside a legend", shares, false},
+        {"a column name under a top legend", under_legend, false},
+        {"a top legend's entry wider than the canvas", wide_entry, true, "legendText-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(off_canvas(*drawing, "axisLabel-bottom-", true), std::vector<std::string>{});
+        EXPECT_EQ(off_canvas(*drawing, "legendText-", true), std::vector<std::string>{});
+        EXPECT_EQ(!shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-").empty(), c.names_shown);
+        if (c.cut_entry) {
+            const DrawElement* entry = element(*drawing, c.cut_entry);
+            ASSERT_TRUE(entry && entry->visible && entry->text);
+            EXPECT_TRUE(entry->text->text.ends_with("…")) << entry->text->text;
+        }
+    }
+}
+
 // A legend on a canvas too small for it and the axis labels beside it: the
 // bands are fitted into the canvas, and the entries keep to the room left
 // to the legend's part, cut with "…" across a side legend's room or left
