@@ -171,7 +171,8 @@ std::size_t bottom_name_line_limit(const ChartContext& context, double depth) {
 
 double bottom_names_reach(const text::TextMetrics& metrics, const CategoryNames& names, double length) {
     const ChartModel& model = metrics.context->model;
-    if (model.horizontal || bottom_labels_on_top(*metrics.context) || (names.fit.kind == LabelFitKind::Rotate && std::fabs(names.fit.angle) > 1)) return 0;
+    const bool turned = names.fit.kind == LabelFitKind::Rotate && std::fabs(names.fit.angle) > 1;
+    if (model.horizontal || bottom_labels_on_top(*metrics.context) || turned) return 0;
     const AxisLabelOptions& bottom = model.axes.sides[Side::Bottom].labels;
     const double px = bottom_category_name_px(bottom);
     const std::string family = bottom.family();

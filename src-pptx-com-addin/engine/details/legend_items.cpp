@@ -336,12 +336,12 @@ void append_legend_items(DetailsBuild& build) {
 
     // Bands fitted into a small canvas leave the legend less than its size
     // across its side: an entry's lines are shortened with "…" to the room
-    // left of (a legend at the left or right) its part's end or (elsewhere)
-    // the canvas edge, and an entry
-    // with no room for its symbol and "…", or whose lines reach past the
-    // part (at the top or bottom), or at the left or right up into the
-    // title blocks or down into the footnote, is not drawn: it would stand
-    // on the axis labels or titles beside the legend or on the canvas edge.
+    // left of its part's end (a legend at the left or right) or of the
+    // canvas edge (elsewhere), and an entry with no room for its symbol and
+    // "…", or whose lines reach past the part (at the top or bottom), or at
+    // the left or right up into the title blocks or down into the footnote,
+    // is not drawn: it would stand on the axis labels or titles beside the
+    // legend or on the canvas edge.
     const text::WidthCallback width_at_px = [&build, &look](std::string_view t) {
         return text_width(build, t, look.px, look.family);
     };
