@@ -416,7 +416,8 @@ void cover_overflow(const toolkit::Painter& painter, const GridColors& colors, R
 }
 
 void paint_gridlines(const CellBlock& b) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text, shown_rows, shown_cols] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     if (s.show_gridlines) {
         const toolkit::Stroke line = toolkit::solid_stroke(colors.gridline, 1);
         // The block ends with its own last line: the line after it may stand
@@ -448,7 +449,8 @@ void paint_gridlines(const CellBlock& b) {
 // The cells of the block that paint something (a merge once, at its anchor),
 // their backgrounds painted.
 std::vector<Record> paint_backgrounds(const CellBlock& b) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text, shown_rows, shown_cols] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     // Merges meeting the block, found once.
     std::vector<const RangeRef*> merges;
     for (const RangeRef& m : s.merges)
@@ -517,7 +519,8 @@ struct ShownText {
 
 ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& value, double avail, double w0,
                           double pitch) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text, shown_rows, shown_cols] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     const Style& st = rec.paint.style;
     // The room a number has along the way it is drawn (the width level, the
     // height turned upright or stacked) and how long a digit is there: a
@@ -1052,7 +1055,8 @@ void hash_standing_number(const CellBlock& b, const Style& st, const Rect& cell,
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text, shown_rows, shown_cols] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
         const Rect& cell = rec.rect;
         const PaintStyle& ps = rec.paint;
         double text_left = cell.x;
@@ -1313,7 +1317,9 @@ struct SeenLines {
     // before it, or the first line seen's when none shows before it.
     std::uint32_t drawn(std::uint32_t boundary) const {
         const std::uint64_t k = boundary;
-        const auto near = [k](std::optional<std::uint32_t> line) { return line && (k == *line || k == *line + std::uint64_t{1}); };
+        const auto near = [k](std::optional<std::uint32_t> line) {
+            return line && (k == *line || k == *line + std::uint64_t{1});
+        };
         const bool seen = near(before) || near(after) || (k >= first && k <= last + std::uint64_t{1});
         if (!seen) return boundary;
         const auto it = std::lower_bound(shown.begin(), shown.end(), boundary);
@@ -1325,7 +1331,8 @@ struct SeenLines {
 };
 
 void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& records, const PaneNeighbours& around) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text, shown_rows, shown_cols] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     // A lambda may not capture a structured binding (clang): the theme by name.
     const auto& theme = wb.theme;
     const auto border_color = [&theme](const BorderLine& line) { return tk(resolve_color(line.color, theme).value_or(Rgb8{})); };
