@@ -849,11 +849,11 @@ TEST(ProgramStop, ACommandStoppedPartWayChangesNothing) {
          {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},
          "edit.fillDown", R"({"range":"A1:B2000"})"},
         // Rows past the used cells take row 1's format: a point every
-        // 1,024 rows looked at (the command's own look, then the
-        // transaction's) or given it.
+        // 1,024 rows looked at (once, before the edit: five points) or
+        // given it.
         {"a fill of whole rows, in the look before its edit", BudgetPoint::Fill, 2, {bold_first_row},
          "edit.fillDown", R"({"range":"1:5000"})"},
-        {"a fill of whole rows, 1,024 formats given", BudgetPoint::Fill, 12, {bold_first_row},
+        {"a fill of whole rows, 1,024 formats given", BudgetPoint::Fill, 7, {bold_first_row},
          "edit.fillDown", R"({"range":"1:5000"})"},
         {"a fill left, at its first cell", BudgetPoint::Fill, 1,
          {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},

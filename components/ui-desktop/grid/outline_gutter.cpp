@@ -86,7 +86,10 @@ void layout_axis(const GridLayout& l, const Sheet& sheet, const Axis& a, Outline
         if (!first_line) {
             const std::uint32_t under = a.rows ? row_at_y(l, static_cast<float>(a.frozen_end))
                                                : column_at_x(l, static_cast<float>(a.frozen_end));
-            for (std::uint32_t i = std::max({g.first, a.frozen_count, under}); i <= g.last && i < count; ++i) {
+            // Hidden runs are stepped over whole: their lines show nothing.
+            const LineOffsets& offsets = a.rows ? *l.row_offsets : *l.column_offsets;
+            for (std::uint32_t i = offsets.next_shown(std::max({g.first, a.frozen_count, under})); i <= g.last && i < count;
+                 i = offsets.next_shown(i + 1)) {
                 if (line_position(l, a, i) >= a.end) break;
                 if (const auto e = visible_extent(l, sheet, a, i)) {
                     first_line = i;
