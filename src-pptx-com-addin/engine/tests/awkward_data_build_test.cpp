@@ -1758,12 +1758,15 @@ TEST(AwkwardDataBuild, AreaDataLabelsStayOverThePlot) {
 // default place), which the placement leaves past the plot: they stood on
 // the legend's entries, drawn over them. The legend's box is an obstacle of
 // every label group and a label left on it goes out unshown, so no shown
-// label meets an entry, and those with room stay shown.
+// label meets an entry, and those with room stay shown (the stacked area's
+// one label clear of the legend stood on the value axis labels: it goes out
+// unshown too).
 TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
     struct Case {
         const char* name;
         const char* type;
         Json options;
+        bool some_shown;  // some labels have room clear of the legend and the axis labels
     };
     // Six series of long names beside a combo on its side, its plot at its
     // least width.
@@ -1781,13 +1784,15 @@ TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
     const Case cases[] = {
         {"a stacked area 150 x 120 px", "stackedArea",
          Json::parse(R"({"canvas": {"width": 150, "height": 120},
-                         "seriesData": [["", "Q1", "Q2"], ["S1", 2e12, -2e12], ["S2", 1, 2]]})")},
-        {"a titled combo on its side, 150 x 240 px", "combo", combo},
+                         "seriesData": [["", "Q1", "Q2"], ["S1", 2e12, -2e12], ["S2", 1, 2]]})"),
+         false},
+        {"a titled combo on its side, 150 x 240 px", "combo", combo, true},
         {"a Mekko of long value texts", "mekko",
          Json::parse(R"j({"canvas": {"width": 320, "height": 400},
              "seriesData": [["", "Q1", "Q2"], ["Sales 2026 (EUR m)", 370e9, 1e12], ["S2", 1e12, 2e12]],
              "annotations": {"dataLabels": {"numberFormat": {"mode": "custom", "customFormat":
-                 {"decimalPlaces": 3, "prefix": "$", "postfix": " units sold", "scaleDown": 3}}}}})j")},
+                 {"decimalPlaces": 3, "prefix": "$", "postfix": " units sold", "scaleDown": 3}}}}})j"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1796,7 +1801,9 @@ TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
         const Result<ChartDrawing> drawing = build_default(c.type, options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
-        ASSERT_FALSE(labels.empty());
+        if (c.some_shown) {
+            EXPECT_FALSE(labels.empty());
+        }
         std::vector<const DrawElement*> entries;
         for (const DrawElement& e : drawing->elements)
             if (e.visible && e.id.starts_with("legend") && e.id != "legend") entries.push_back(&e);
@@ -1846,6 +1853,93 @@ TEST(AwkwardDataBuild, PlacedTotalsDoNotStandOnEachOther) {
         for (std::size_t i = 0; i < totals.size(); ++i)
             for (std::size_t j = i + 1; j < totals.size(); ++j)
                 EXPECT_FALSE(boxes_meet(*totals[i], *totals[j])) << totals[i]->id << " " << totals[j]->id;
+    }
+}
+
+// Data labels and totals the placement left on the texts around the plot:
+// labels wider than the plot they stay in (a plot squeezed to its least width
+// by a long legend name or long value axis labels, a Mekko on its side of
+// long value texts) left past its edge, labels of points at the plot's foot
+// crowded out below it, onto the category names, and totals over a plot that
+// keeps no room above it reaching into a long title's lines. A label left on
+// an axis label or a title's lines goes out unshown, as one left on the
+// legend does, so no shown one meets them; those clear of them stay shown.
+TEST(AwkwardDataBuild, DataLabelsAndTotalsKeepOffTheAxisLabelsAndTitles) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json options;
+        bool some_shown;  // some labels have room clear of the texts
+    };
+    const std::string x90(90, 'x');
+    Json clustered = Json::parse(R"j({"canvas": {"width": 320, "height": 240},
+        "axes": {"left": {"labels": {"numberFormat": {"customFormat":
+            {"decimalPlaces": 10, "postfix": " m", "scaleDown": 3}}}}},
+        "seriesData": [["", "", "C1", "X", "C4"], ["X", 3e-7, 3e-7, 3e-7, -2e-8], ["C1", null, 1e-9, -2e-8, -2e-8]]})j");
+    clustered["seriesData"][0][3] = x90;
+    clustered["seriesData"][1][0] = x90;
+    Json title = {{"visible", true}, {"text", x90}};
+    const Case cases[] = {
+        {"clustered columns on a plot narrower than their labels", "clusteredBar", clustered, true},
+        {"a Mekko on its side of long value texts", "mekko",
+         Json::parse(R"j({"canvas": {"width": 320}, "orientation": "horizontal",
+             "seriesData": [["", "North America"], ["Sales 2026 (EUR m)", 1e12]],
+             "annotations": {"dataLabels": {"numberFormat": {"customFormat":
+                 {"decimalPlaces": 3, "prefix": "$", "postfix": " units sold", "scaleDown": 3}}}}})j"),
+         false},
+        {"a line's labels at the plot's foot", "line",
+         Json::parse(R"j({"canvas": {"width": 320},
+             "annotations": {"dataLabels": {"numberFormat": {"customFormat": {"postfix": " units sold"}}}},
+             "seriesData": [["", "Line one\nline two\nline three", "Ünïcode ✓ 日本語", "C5", "Line one\nline two\nline three",
+                             "–", "Q1", "Sales 2026 (EUR m)", "C23", "", "–"],
+                            ["Line one\nline two\nline three", -9, 55, -20, -20, 0, 73, -4.632, 0, 0, 0]]})j"),
+         true},
+        {"a combo's labels at the plot's foot", "combo",
+         Json::parse(R"j({"annotations": {"dataLabels": {"numberFormat": {"customFormat": {"decimalPlaces": 3, "scaleDown": 3}}}},
+             "seriesData": [["", "C0", "Line one\nline two\nline three", "C2", "C3", "", "C5", "C6", "–"],
+                            ["C1", 16, 5, 21.83, 17.28, 31, null, 12, 70], ["A\nB", 45, 17.05, 18.57, 34, 31, 8.33, 66, 90],
+                            ["A\nB", 26, 38.39, 28.37, 17, null, 13.53, 17.83, 22.4],
+                            ["Ünïcode ✓ 日本語", 23.84, 8.82, 4.67, 27.17, 80, 30.25, 29.96, 4.38],
+                            ["C10", 1.33, 43.09, 38.96, 71, 38.33, null, 1.5, 2.24]]})j"),
+         true},
+        {"a 100 % area's totals under a long title", "stackedArea100",
+         Json::parse(R"j({"canvas": {"width": 150, "height": 240}, "legend": {"position": "right"},
+             "title": {"visible": true, "text": "a b c d e f g h i j k l m n o p"},
+             "seriesData": [["", "Q1", "Q2", "Q3"], ["C0", 69, 38.53, 10.87]]})j"),
+         false},
+        {"a combo's totals at a value axis ending at 0, under a long title", "combo",
+         Json{{"title", title},
+              {"axes", {{"left", {{"labels", {{"customMin", -50}, {"customMax", 0}, {"customTickInterval", 7}}}}}}},
+              {"seriesData", Json::parse(R"j([["", "C0"], ["C0", 0], ["–", 0]])j")}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json options = c.options;
+        options["annotations"]["dataLabels"]["visible"] = true;
+        options["annotations"]["totals"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
+        for (const DrawElement* total : shown(*drawing, ElementKind::TotalLabel, "totalLabel-")) labels.push_back(total);
+        if (c.some_shown) {
+            EXPECT_FALSE(labels.empty());
+        }
+        std::vector<DrawElement> texts;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible) continue;
+            if (e.kind == ElementKind::AxisLabel) texts.push_back(e);
+            // A title block's box keeps 4 px (3 pt) of padding above and below its lines.
+            if (e.kind == ElementKind::Title || e.kind == ElementKind::Subtitle || e.kind == ElementKind::Footnote) {
+                DrawElement lines = e;
+                lines.y += 3;
+                lines.height -= 6;
+                texts.push_back(lines);
+            }
+        }
+        ASSERT_FALSE(texts.empty());
+        for (const DrawElement* label : labels)
+            for (const DrawElement& text : texts) EXPECT_FALSE(boxes_meet(*label, text)) << label->id << " " << text.id;
     }
 }
 
