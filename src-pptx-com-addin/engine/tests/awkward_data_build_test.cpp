@@ -1302,6 +1302,59 @@ TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
     }
 }
 
+// A wide first name under the plot reaches left past it, over the value
+// axis labels beside the plot, but not over a legend at the left whose
+// column comes down beside the names (taller than the plot on a short
+// canvas): the plot moves right until the name clears the legend. A name
+// cut to the one line a short canvas holds under the plot ends with "..."
+// at its room's edge, wider than the lines it would wrap into, and takes
+// the room it is drawn with.
+TEST(AwkwardDataBuild, NamesUnderThePlotKeepOffALegendBesideThem) {
+    const auto beside_legend = [](const char* type, const char* position, double width, Json names,
+                                  const Json& series) {
+        Json doc = *default_document_for_type(type);
+        doc["canvas"] = {{"width", width}, {"height", 120}};
+        doc["legend"]["visible"] = true;
+        doc["legend"]["position"] = position;
+        Json rows = Json::array({std::move(names)});
+        for (const Json& name : series) {
+            Json row = Json::array({name});
+            for (std::size_t i = 1; i < rows[0].size(); ++i) row.push_back(5);
+            rows.push_back(row);
+        }
+        doc["seriesData"] = rows;
+        return doc;
+    };
+    const Json five = Json::array({"Series 0", "Series 1", "Series 2", "Series 3", "Series 4"});
+    const Json area_names = Json::array({"", std::string(90, 'x'), "Q1"});
+    Json cut = beside_legend("stackedBar", "left", 1600,
+                             Json::array({"", "Northwestern Southeastern Territories", "C1", "C2", "C3", "C4", "C5"}),
+                             Json::array({"Series 0", "Series 1", "Series 2", std::string(60, 'x'), "Series 4", "Series 5"}));
+    cut["axes"]["bottom"]["labels"]["fontSize"] = 40;
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"an area's first name beside a legend at the left", beside_legend("stackedArea", "left", 320, area_names, five)},
+        {"an area's first name beside a legend at the top left", beside_legend("stackedArea", "leftTop", 320, area_names, five)},
+        {"a name cut to one line beside a legend at the left", cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        // Each name is cut to the lines the short canvas holds under the plot.
+        const DrawElement* name = element(*drawing, "axisLabel-bottom-0");
+        ASSERT_TRUE(name && name->visible && name->text);
+        EXPECT_TRUE(name->text->text.ends_with("...")) << name->text->text;
+        EXPECT_EQ(off_canvas(*drawing, "axisLabel-bottom-0", true), std::vector<std::string>{});
+        const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
+        EXPECT_EQ(entries.size(), c.doc["seriesData"].size() - 1);
+        for (const DrawElement* entry : entries) EXPECT_FALSE(boxes_meet(*name, *entry)) << entry->id;
+    }
+}
+
 // A bar-Mekko on its side names its bars left of the plot, though its left
 // axis (its value axis upright) is hidden by default; the plot leaves them
 // room. Disabling the axis or switching its labels off still drops them.

@@ -34,9 +34,15 @@
 # Mekko, 657 a stacked area), and a wrapped name left of a bar on its side
 # wider than the room a small canvas leaves it (883), and a wrapped name on
 # a Mekko's crowded right end, shown over one plot width and crowded out
-# over the one its room leaves (391).
+# over the one its room leaves (391), names under the plot that hung left
+# over a legend at the left whose column comes down beside them (833 an
+# area's first name; 1210 a bar's, cut to the one line a short canvas
+# holds and measured in the lines it would wrap into), a name left of a
+# bar-Mekko's bar on its side past the canvas's left edge (910) and names
+# wrapped below a short canvas (463).
 set(_open)
-set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 391 456 491 518 533 535 551 564 595 611 657 662 883)
+set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 391 456 463 491 518 533 535 551 564 595 611 657
+           662 833 883 910 1210)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
