@@ -1188,6 +1188,13 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     beside["orientation"] = "horizontal";
     beside["legend"]["position"] = "right";
     beside["seriesData"] = Json::array({Json::array({"", "Ünïcode ✓ 日本語"}), Json::array({std::string(90, 'x'), 2})});
+    // Names of one line in a large font under a plot at its least height:
+    // the bands fitted into the canvas leave them less room than a line, and
+    // they end where their room does, nearer the plot.
+    Json one_tall_line = *default_document_for_type("clusteredBar");
+    one_tall_line["canvas"] = {{"width", 320}, {"height", 120}};
+    one_tall_line["axes"]["bottom"]["labels"]["fontSize"] = 40;
+    one_tall_line["seriesData"] = Json::array({Json::array({"", "C0", "C1", "C2"}), Json::array({"S", 5, 7, 9})});
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
         doc["canvas"]["width"] = 150;
@@ -1210,6 +1217,7 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
         {"a name in one-letter lines beside huge values on a short canvas", short_beside_values, "axisLabel-bottom-0",
          false, true},
         {"a wrapped name beside a bar squeezed by the legend", beside, "axisLabel-left-0", false},
+        {"a name of one line taller than the room under the plot", one_tall_line, "axisLabel-bottom-0", false},
         {"a title of one word", one_word("title"), "title", true},
         {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
         {"a footnote of one word", one_word("footnote"), "footnote", true},
