@@ -90,7 +90,8 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const double distance = bottom_label_distance(build, axis);
     const bool on_top = bottom_labels_on_top(build.context);
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
-    const double foot = bottom_label_room_end(build);
+    const double room_end = bottom_label_room_end(build);
+    const double foot = build.model().canvas_height;
 
     // Which names show, their fit and levels over this plot: a name crowded
     // out keeps its element and id, unshown.
@@ -129,13 +130,14 @@ void add_bottom_category_labels(DetailsBuild& build) {
         const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);
         const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
         const double lift = static_cast<double>(level) * stacked.level_offset;
-        // A name taller than the room a short canvas left under the plot
-        // (one line of a large font under a plot at its least height, the
-        // bands fitted into the canvas) ends where its room does when the
-        // gap above it takes the rest, else starts as near the plot as the
-        // gap allows, never on it.
-        const double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
-                                : std::max(base + lift, std::min(base + distance + lift, foot - height));
+        // A name that would run past the canvas foot, taller than the room
+        // a short canvas left under the plot (one line of a large font under
+        // a plot at its least height, the bands fitted into the canvas),
+        // ends where its room does when the gap above it takes the rest,
+        // else starts as near the plot as the gap allows, never on it.
+        double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
+                          : base + distance + lift;
+        if (!on_top && y + height > foot) y = std::max(base + lift, std::min(y, room_end - height));
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
