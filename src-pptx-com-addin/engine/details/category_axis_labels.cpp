@@ -134,10 +134,12 @@ void add_bottom_category_labels(DetailsBuild& build) {
         // a short canvas left under the plot (one line of a large font under
         // a plot at its least height, the bands fitted into the canvas),
         // ends where its room does when the gap above it takes the rest,
-        // else starts as near the plot as the gap allows, never on it.
+        // else starts as near the plot as the gap allows, never on it. A
+        // staggered name of a lower level stays where it is: moved up, it
+        // would stand on the level above.
         double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
                           : base + distance + lift;
-        if (!on_top && y + height > foot) y = std::max(base + lift, std::min(y, room_end - height));
+        if (!on_top && level == 0 && y + height > foot) y = std::max(base, std::min(y, room_end - height));
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
