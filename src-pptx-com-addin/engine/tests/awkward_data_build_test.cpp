@@ -1228,6 +1228,13 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     beside["orientation"] = "horizontal";
     beside["legend"]["position"] = "right";
     beside["seriesData"] = Json::array({Json::array({"", "Ünïcode ✓ 日本語"}), Json::array({std::string(90, 'x'), 2})});
+    // Names of one line in a large font under a plot at its least height:
+    // the bands fitted into the canvas leave them less room than a line, and
+    // they end where their room does, nearer the plot.
+    Json one_tall_line = *default_document_for_type("clusteredBar");
+    one_tall_line["canvas"] = {{"width", 320}, {"height", 120}};
+    one_tall_line["axes"]["bottom"]["labels"]["fontSize"] = 40;
+    one_tall_line["seriesData"] = Json::array({Json::array({"", "C0", "C1", "C2"}), Json::array({"S", 5, 7, 9})});
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
         doc["canvas"]["width"] = 150;
@@ -1250,6 +1257,7 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
         {"a name in one-letter lines beside huge values on a short canvas", short_beside_values, "axisLabel-bottom-0",
          false, true},
         {"a wrapped name beside a bar squeezed by the legend", beside, "axisLabel-left-0", false},
+        {"a name of one line taller than the room under the plot", one_tall_line, "axisLabel-bottom-0", false},
         {"a title of one word", one_word("title"), "title", true},
         {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
         {"a footnote of one word", one_word("footnote"), "footnote", true},
@@ -1339,6 +1347,59 @@ TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
                 }
         }
         EXPECT_EQ(cut, c.cut);
+    }
+}
+
+// A wide first name under the plot reaches left past it, over the value
+// axis labels beside the plot, but not over a legend at the left whose
+// column comes down beside the names (taller than the plot on a short
+// canvas): the plot moves right until the name clears the legend. A name
+// cut to the one line a short canvas holds under the plot ends with "..."
+// at its room's edge, wider than the lines it would wrap into, and takes
+// the room it is drawn with.
+TEST(AwkwardDataBuild, NamesUnderThePlotKeepOffALegendBesideThem) {
+    const auto beside_legend = [](const char* type, const char* position, double width, Json names,
+                                  const Json& series) {
+        Json doc = *default_document_for_type(type);
+        doc["canvas"] = {{"width", width}, {"height", 120}};
+        doc["legend"]["visible"] = true;
+        doc["legend"]["position"] = position;
+        Json rows = Json::array({std::move(names)});
+        for (const Json& name : series) {
+            Json row = Json::array({name});
+            for (std::size_t i = 1; i < rows[0].size(); ++i) row.push_back(5);
+            rows.push_back(row);
+        }
+        doc["seriesData"] = rows;
+        return doc;
+    };
+    const Json five = Json::array({"Series 0", "Series 1", "Series 2", "Series 3", "Series 4"});
+    const Json area_names = Json::array({"", std::string(90, 'x'), "Q1"});
+    Json cut = beside_legend("stackedBar", "left", 1600,
+                             Json::array({"", "Northwestern Southeastern Territories", "C1", "C2", "C3", "C4", "C5"}),
+                             Json::array({"Series 0", "Series 1", "Series 2", std::string(60, 'x'), "Series 4", "Series 5"}));
+    cut["axes"]["bottom"]["labels"]["fontSize"] = 40;
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"an area's first name beside a legend at the left", beside_legend("stackedArea", "left", 320, area_names, five)},
+        {"an area's first name beside a legend at the top left", beside_legend("stackedArea", "leftTop", 320, area_names, five)},
+        {"a name cut to one line beside a legend at the left", cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        // Each name is cut to the lines the short canvas holds under the plot.
+        const DrawElement* name = element(*drawing, "axisLabel-bottom-0");
+        ASSERT_TRUE(name && name->visible && name->text);
+        EXPECT_TRUE(name->text->text.ends_with("...")) << name->text->text;
+        EXPECT_EQ(off_canvas(*drawing, "axisLabel-bottom-0", true), std::vector<std::string>{});
+        const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
+        EXPECT_EQ(entries.size(), c.doc["seriesData"].size() - 1);
+        for (const DrawElement* entry : entries) EXPECT_FALSE(boxes_meet(*name, *entry)) << entry->id;
     }
 }
 

@@ -38,15 +38,22 @@
 # stay in, left past its edge on the value axis labels or the category
 # names (255 clustered columns, 429 bars on their side, a plot of 9 pt; 7 and
 # 456 lines; 564 a Mekko on its side), line labels crowded out past the
-# plot's edge onto them (235, 269 lines, 330 a combo), and totals over a
+# plot's edge onto them (235, 269 lines, 330 a combo), totals over a
 # plot that keeps no room above it reaching into a long title's lines (126
 # a 100 % area, 162 a combo whose value axis ends at 0; 23 of the first
-# sixty). Of the first sixty, 8 is an upright area of one category, which
-# draws no total, on a short canvas: the room it kept for one took turns
-# with the tick step, unsettled.
+# sixty), names under the plot that hung left over a legend at the left
+# whose column comes down beside them (833 an area's first name; 1210 a
+# bar's, cut to the one line a short canvas holds and measured in the lines
+# it would wrap into), a name left of a bar-Mekko's bar on its side past the
+# canvas's left edge (910), names wrapped below a short canvas (463) and
+# names of one line in a large font past the foot of a canvas whose fitted
+# bands leave them less than a line under a plot at its least height (315).
+# Of the first sixty, 8 is an upright area of one category, which draws no
+# total, on a short canvas: the room it kept for one took turns with the
+# tick step, unsettled.
 set(_open)
-set(_later 53 63 88 97 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 311 313 330 391 429 456 491 518 533
-           535 551 564 595 611 657 662 883)
+set(_later 53 63 88 97 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 311 313 315 330 391 429 456 463 491
+           518 533 535 551 564 595 611 657 662 833 883 910 1210)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
