@@ -165,6 +165,23 @@ until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Number 
 centre=$(widget_centre "Bold (Ctrl+B)")
 ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
 until_inspect "[p['kind'] for p in popups] == ['tooltip'] and popups[0]['text'] and s['popup'] is None" "no tooltip listed"
+# A box's tooltip goes while its list is open and comes back once the list
+# has closed and the pointer rests again: with the pointer resting on the
+# Font box and its tooltip up, the list opened by its key tip (no press to
+# hide the tooltip) showed the tooltip beside it.
+tips() { inspect "[p['text'] for p in popups if p['kind'] == 'tooltip']"; }
+font_box=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
+centre=$(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" $font_box)
+ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
+until_inspect "[p['text'] for p in popups if p['kind'] == 'tooltip'] == ['Font']" "no tooltip on the Font box"
+for k in AltLeft H F F; do ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$k\"}}" >/dev/null; done
+until_inspect "list_of('Font') and list_of('Font')['rect']" "the key tip HFF opened no Font list"
+settle
+inspect_true "list_of('Font') and not [p for p in popups if p['kind'] == 'tooltip']" ||
+    fail "a tooltip beside the open Font list: $(tips)"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_inspect "list_of('Font') is None and [p['text'] for p in popups if p['kind'] == 'tooltip'] == ['Font']" \
+    "the Font box's tooltip after its list closed"
 
 # 4. The grid's cell menu carries its kind and cell in both reports.
 ask '{"method":"ui.cell.click","params":{"cell":"B2","button":"right"}}' >/dev/null
