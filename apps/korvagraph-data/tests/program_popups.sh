@@ -3,7 +3,8 @@
 # video driver, driven through the control channel): `ui.inspect` lists
 # every open pop-up as the toolkit keeps them ("popups", outermost first:
 # a ribbon menu and the submenu opened from it, the Font box's list of
-# choices, the tooltip shown, the grid's cell menu with its cell) and the
+# choices, the tooltip shown (none for a box while its list is open), the
+# grid's cell menu with its cell) and the
 # innermost in short ("popup"), a submenu naming the entry it opened from;
 # an entry found by its pop-up's layer and clicked where that layer's
 # widget lies runs its command and closes them all; the cell menu opened
@@ -107,8 +108,8 @@ until_inspect "popups == []" "the Font list stayed open"
 # one out of sight); paged to the end, the last row scrolls into view.
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"
-# The box's tooltip may show meanwhile, the pointer resting on the box: the
-# list is found by its kind.
+# The box's tooltip may show before the list opens, the pointer resting on
+# the box: the list is found by its kind.
 rows_py="list_rows('Font')"
 until_inspect "any(w['name'] == 'Verdana' for w in $rows_py)" "the Font list did not open again"
 # The highlighted row shows whole (a row's rectangle is cut to the view: as
