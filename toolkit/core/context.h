@@ -521,7 +521,7 @@ public:
         area_popups_.push_back({area.id, area.layer, kind, area.rect, opener, std::move(text)});
     }
     // Whether an open pop-up lies over a layer: one of the pop-up stack (one
-    // opened this frame and not shown yet lies over every layer), or an area
+    // never shown yet lies over every layer), or an area
     // shown as a menu, list or panel (`note_area_popup`; a tip is none),
     // ranked above it. A tooltip tells of the control the pointer rests on;
     // while a menu or list is open over that control (the list its own box
