@@ -95,7 +95,9 @@ BENCHMARK(BM_AutoFilterMillionRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 // A filter over a whole column (A1:A1048576, what selecting column A gives)
 // on a sheet whose list holds 3 rows: applying a value criterion that keeps
 // them all (blanks included) checks what the sheet holds, not a million
-// empty rows, and gives no row a record.
+// empty rows, and gives no row a record. Release, both commands: 8.9 ms
+// with every row checked, 0.007 ms with the empty rows below the list
+// decided once.
 void BM_AutoFilterWholeEmptyColumn(benchmark::State& state) {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);
