@@ -640,7 +640,11 @@ FormulaCostShape cost_shape_of(const Expr& tree) {
                 const RangeRef lines = reference_rect(f.args[0].as<Reference>());
                 out.position_lines += row ? lines.row_count() : lines.col_count();
             }
-            if (f.name == "VLOOKUP" && f.args.size() == 4 && literal_false_arg(f.args[3]) && fixed_area_ref(f.args[1]))
+            // A needle of several cells is an array of needles, each looked
+            // up in the whole table.
+            const bool one_needle = f.args.size() == 4 && (!f.args[0].is<Reference>() ||
+                                                           std::holds_alternative<CellAddr>(f.args[0].as<Reference>().area));
+            if (f.name == "VLOOKUP" && one_needle && literal_false_arg(f.args[3]) && fixed_area_ref(f.args[1]))
                 out.lookup_tables.push_back(reference_rect(f.args[1].as<Reference>()));
             for (const Expr& a : f.args) push(a, totals);
             break;

@@ -280,14 +280,15 @@ TEST(DataFilter, RowsShownAgainKeepOnlyWhatSetsThemApart) {
 // filter over the list alone hides, and gives no row past the list a
 // record. A row there with a record of its own is decided on its own: a
 // height is kept, a hand-hidden row is shown again where blanks pass, a
-// row filled yellow passes a yellow filter that hides every bare empty row.
+// row filled yellow passes a yellow filter that hides every bare empty row,
+// and so does an empty cell a conditional format fills yellow.
 TEST(DataFilter, EmptyRowsBelowTheListAreDecidedAsOne) {
     struct Case {
         const char* range;
         const char* args;
         std::vector<std::uint32_t> hidden;
     };
-    std::vector<std::uint32_t> all_but_filled = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    std::vector<std::uint32_t> all_but_filled = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19};
     const Case cases[] = {
         {"A1:A1048576", R"({"column":"A","values":["east"],"blanks":true})", {2}},
         {"A1:A1048576", R"({"column":"A","custom":{"op":"<>","value":"West"}})", {2}},
@@ -302,6 +303,8 @@ TEST(DataFilter, EmptyRowsBelowTheListAreDecidedAsOne) {
             {"home.rowHeight", R"({"rows":"7:7","height":30})"},
             {"home.fillColor", R"({"range":"9:9","color":"#FFEB9C"})"},
             {"home.hideRows", R"({"rows":"12:12"})"},
+            {"home.conditionalFormat",
+             R"({"range":"A1:A16","rule":{"type":"expression","formula":"=ROW()=15","preset":"yellowFill"}})"},
             {"data.filter", nullptr},
         };
         for (const auto& [id, args] : steps) {

@@ -393,16 +393,19 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
     // Rows from `held_end` on read empty in every criterion's column (a whole
     // column's filter over a short list): those without a row record all
     // pass or all fail, decided once; those with one (a row style a colour
-    // criterion reads) are decided each. Conditional formats that colour
-    // cells may tell rows apart, so a colour or icon criterion on a sheet
-    // with any walks every row.
+    // criterion reads) are decided each. A conditional format may tell rows
+    // apart for a colour or icon criterion: the rows it covers in that
+    // criterion's column are decided each.
     std::vector<std::uint32_t> columns;
-    bool rows_alike = true;
-    for (const auto& [offset, criterion] : filter.criteria) {
-        columns.push_back(column_of(offset));
-        if (reads_drawn_looks(criterion) && !sheet.cond_formats.empty()) rows_alike = false;
+    for (const auto& [offset, criterion] : filter.criteria) columns.push_back(column_of(offset));
+    std::uint64_t held_end = rows_held_end(sheet, columns, first, last);
+    for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
+        if (!reads_drawn_looks(filter.criteria[i].second)) continue;
+        for (const CondFormat& format : sheet.cond_formats)
+            for (const RangeRef& covered : format.ranges)
+                if (covered.start.col <= columns[i] && covered.end.col >= columns[i] && covered.start.row <= last)
+                    held_end = std::max<std::uint64_t>(held_end, std::uint64_t{std::min(covered.end.row, last)} + 1);
     }
-    const std::uint64_t held_end = rows_alike ? rows_held_end(sheet, columns, first, last) : std::uint64_t{last} + 1;
     const auto held_last = static_cast<std::uint32_t>(held_end - 1);
     std::map<std::size_t, ColumnStats> stats;
     for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
