@@ -427,17 +427,22 @@ void paint_gridlines(const CellBlock& b) {
         const double left = grid_col_offset(layout, c0), right = grid_col_offset(layout, c1) + column_width(s, c1) * sc;
         // A line at the block's first boundary, at each shown line's after
         // it (a hidden line has none of its own) and at the block's end.
+        // (The lambdas take the block's parts under names of their own: a
+        // structured binding cannot be captured before C++20.)
+        const auto& pen = painter;
+        const auto& grid = layout;
+        const std::uint32_t last_col = c1, last_row = r1;
         const auto vertical = [&](std::uint32_t c) {
-            const double x = c <= c1 ? grid_col_offset(layout, c) : right;
-            painter.add(toolkit::LineShape{{std::round(x) - 0.5, top}, {std::round(x) - 0.5, bottom}, line});
+            const double x = c <= last_col ? grid_col_offset(grid, c) : right;
+            pen.add(toolkit::LineShape{{std::round(x) - 0.5, top}, {std::round(x) - 0.5, bottom}, line});
         };
         vertical(c0);
         for (const std::uint32_t c : shown_cols)
             if (c > c0) vertical(c);
         if (c1 + 1 <= kGridColumns) vertical(c1 + 1);
         const auto horizontal = [&](std::uint32_t r) {
-            const double y = r <= r1 ? grid_row_offset(layout, r) : bottom;
-            painter.add(toolkit::LineShape{{left, std::round(y) - 0.5}, {right, std::round(y) - 0.5}, line});
+            const double y = r <= last_row ? grid_row_offset(grid, r) : bottom;
+            pen.add(toolkit::LineShape{{left, std::round(y) - 0.5}, {right, std::round(y) - 0.5}, line});
         };
         horizontal(r0);
         for (const std::uint32_t r : shown_rows)
