@@ -92,5 +92,38 @@ void BM_AutoFilterMillionRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoFilterMillionRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A filter over a whole column (A1:A1048576, what selecting column A gives)
+// on a sheet whose list holds 3 rows: applying a value criterion that keeps
+// them all (blanks included) checks what the sheet holds, not a million
+// empty rows, and gives no row a record. Release, both commands: 8.9 ms
+// with every row checked, 0.007 ms with the empty rows below the list
+// decided once.
+void BM_AutoFilterWholeEmptyColumn(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("Key"), nullptr, 0});
+    for (std::uint32_t r = 1; r <= 3; ++r) s.cells.set(r, 0, Cell{Value::text("key " + std::to_string(r)), nullptr, 0});
+    const SharedWorkbook list = std::make_shared<const Workbook>(std::move(wb));
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(Workbook(*list), std::nullopt, "Book1"));
+    const kg::Json criterion{{"column", "A"}, {"values", kg::Json::array({"key 1", "key 2", "key 3"})}, {"blanks", true}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.active_document()->workbook = list;
+        state.ResumeTiming();
+        const CmdResult made = execute_command(engine, "data.filter", kg::Json{{"range", "A1:A1048576"}});
+        const CmdResult r = execute_command(engine, "data.filterBy", criterion);
+        if (!made.ok() || !r.ok() || (*r)["hiddenRows"] != 0) {
+            state.SkipWithError("the filter failed or hid rows");
+            break;
+        }
+        if (!engine.active_document()->workbook->sheet(0).rows.empty()) {
+            state.SkipWithError("the filter gave rows records");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AutoFilterWholeEmptyColumn)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kg::sheet

@@ -108,4 +108,40 @@ void BM_RunningTotalEditInTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningTotalEditInTheWindow)->Unit(benchmark::kMillisecond);
 
+// Typing into A1 that 50,000 exact lookups read (B1:B50000, each
+// VLOOKUP($A$1, $C$1:$D$10000, 2, FALSE) plus its row), in the window's
+// engine: the pass answers them all from one index of the table, so the
+// edit's cost is that of one table read and 50,000 probes, and the edit is
+// calculated on the window's thread, not left to the worker as 50,000
+// reads of the table. The answer is checked after each edit, with no
+// worker pending.
+constexpr std::uint32_t kLookups = 50'000;
+constexpr std::uint32_t kTableRows = 10'000;
+
+void BM_SharedLookupTableEditInTheWindow(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kTableRows; ++r) {
+        s.cells.set(r, 2, Cell{Value::number(r + 1), nullptr, 0});
+        s.cells.set(r, 3, Cell{Value::number(10.0 * (r + 1)), nullptr, 0});
+    }
+    for (std::uint32_t r = 0; r < kLookups; ++r) {
+        const std::string formula = "=VLOOKUP($A$1,$C$1:$D$" + std::to_string(kTableRows) + ",2,FALSE)+" + std::to_string(r);
+        s.cells.set(r, 1, cell_from_formula(parse_formula_input(formula)));
+    }
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Lookups"));
+    engine.recalc_opens_on_worker = true;
+    engine.settle_open_recalcs(true);
+    int typed = 1;
+    for (auto _ : state) {
+        typed = typed == 5 ? 6 : 5;
+        const CmdResult set = execute_command(engine, "cell.set", Json{{"cell", "A1"}, {"input", std::to_string(typed)}});
+        if (!set.ok() || engine.open_recalc_pending()) std::abort();
+    }
+    const Value last = cell_value_at(engine.active_document()->workbook->sheet(0), kLookups - 1, 1);
+    if (!last.is_number() || last.as_number() != 10.0 * typed + (kLookups - 1)) std::abort();
+}
+BENCHMARK(BM_SharedLookupTableEditInTheWindow)->Unit(benchmark::kMillisecond);
+
 }  // namespace

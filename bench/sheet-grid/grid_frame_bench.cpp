@@ -118,6 +118,81 @@ BENCHMARK(BM_GridFrameScrollTop)->Unit(benchmark::kMillisecond);
 void BM_GridFrameScrollRow1000000(benchmark::State& state) { run_grid(state, 999'990, true); }
 BENCHMARK(BM_GridFrameScrollRow1000000)->Unit(benchmark::kMillisecond);
 
+// A sheet with a hidden block in its middle: rows 11 to 900,000 (or
+// columns F to WQJ) hidden, the cells filled on both sides of it, shown
+// at the top left so that the frame shows the lines either side of the
+// block. Goal: a frame costs what it shows, as one without the block.
+// Grouped, the block is an outline group collapsed under row 900,001 (the
+// usual way a block is hidden): the gutter shows its "+" button too.
+void run_hidden_middle(benchmark::State& state, bool columns, bool grouped = false) {
+    platform::SystemClock clock;
+    toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    const std::uint32_t first_after = columns ? 16'000 : 900'000;
+    for (std::uint32_t r = 0; r < 60; ++r)
+        for (std::uint32_t c = 0; c < 30; ++c) {
+            const std::uint32_t row = columns || r < 10 ? r : first_after + r;
+            const std::uint32_t col = !columns || c < 5 ? c : first_after + c;
+            const std::string input = c % 2 == 0 ? "item " + std::to_string(r % 97) : std::to_string((r * 31 + c * 7) % 100000);
+            must(engine, "cell.set", Json{{"cell", column_letters(col) + std::to_string(row + 1)}, {"input", input}});
+        }
+    const std::string block = "11:" + std::to_string(first_after);
+    if (grouped) {
+        must(engine, "data.group", Json{{"rows", block}});
+        must(engine, "data.hideDetail", Json{{"rows", block}, {"level", 1}});
+    } else if (columns) {
+        must(engine, "home.hideColumns", Json{{"cols", "F:" + column_letters(first_after - 1)}});
+    } else {
+        must(engine, "home.hideRows", Json{{"rows", block}});
+    }
+    must(engine, "selection.set", Json{{"range", "A1"}});
+    ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
+    ui.ui_state.animations = false;
+    const auto app = [&](toolkit::Context& ctx) {
+        ui::update_spreadsheet_ui(ui, ctx);
+        ui::show_spreadsheet_ui(ui, ctx);
+    };
+    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
+    double x = 400;
+    auto frame = window.run_frame({}, app);
+    for (auto _ : state) {
+        x = x == 400 ? 401 : 400;
+        frame = window.run_frame({toolkit::PointerMoved{{x, 300}}}, app);
+        benchmark::DoNotOptimize(frame);
+    }
+    if (!frame || frame->image.width != 1440) {
+        std::fprintf(stderr, "no painted frame\n");
+        std::abort();
+    }
+    // The lines past the block are on screen: row 900,001's number, or
+    // column WQK's letters, among the texts.
+    const std::string past = columns ? column_letters(first_after) : std::to_string(first_after + 1);
+    bool shows_past = false, shows_plus = false;
+    for (const toolkit::Shape& s : frame->output.shapes.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s)) {
+            shows_past = shows_past || t->text == past;
+            shows_plus = shows_plus || t->text == "+";
+        }
+    const std::size_t texts = text_shapes(frame->output);
+    if (texts < 700 || !shows_past || shows_plus != grouped) {
+        std::fprintf(stderr, "the frame is not what it should be: %zu texts, %s shown: %d, \"+\" shown: %d\n", texts,
+                     past.c_str(), shows_past, shows_plus);
+        std::abort();
+    }
+    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["grid_ms"] = ui.grid_ms;
+}
+
+void BM_GridFrameHiddenMiddleRows(benchmark::State& state) { run_hidden_middle(state, false); }
+BENCHMARK(BM_GridFrameHiddenMiddleRows)->Unit(benchmark::kMillisecond);
+
+void BM_GridFrameHiddenMiddleColumns(benchmark::State& state) { run_hidden_middle(state, true); }
+BENCHMARK(BM_GridFrameHiddenMiddleColumns)->Unit(benchmark::kMillisecond);
+
+void BM_GridFrameGroupedCollapsedMiddleRows(benchmark::State& state) { run_hidden_middle(state, false, true); }
+BENCHMARK(BM_GridFrameGroupedCollapsedMiddleRows)->Unit(benchmark::kMillisecond);
+
 // A 1,000,000-row sheet as another spreadsheet program writes it: every
 // row carries its height, the sheet's own default (12.8 points), with a
 // number in column A. Opened from the file, then PageDown and PageUp in

@@ -275,9 +275,10 @@ ModalResponse Modal::show(Context& ctx, const std::function<void(Ui&)>& add) con
     return out;
 }
 
-std::optional<Response> show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add) {
+std::optional<Response> show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add,
+                                                LayerId under) {
     const std::optional<Point> at = ctx.input().hover_pos();
-    if (!at) return std::nullopt;
+    if (!at || ctx.popup_over(under)) return std::nullopt;
     const Frame frame = Frame::popup(ctx.style());
     return Area(id).order(Order::Tooltip).fixed_pos({at->x + 12, at->y + 18}).interactable(false).show(ctx, [&](Ui& ui) {
         frame.show(ui, add);

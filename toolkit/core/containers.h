@@ -247,7 +247,9 @@ private:
 };
 
 // A tooltip at the pointer, on the tooltip layer, now (no delay): its
-// area's response, none while the pointer is away.
-std::optional<Response> show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add);
+// area's response, none while the pointer is away or a pop-up lies over
+// `under`, the layer of what it tells of (`Context::popup_over`).
+std::optional<Response> show_tooltip_at_pointer(Context& ctx, Id id, const std::function<void(Ui&)>& add,
+                                                LayerId under = LayerId::background());
 
 }  // namespace kg::toolkit

@@ -946,8 +946,26 @@ void Context::discard_layer(LayerId layer, std::size_t from) {
     }
 }
 
+bool Context::popup_over(LayerId layer) const {
+    const auto over = [&](LayerId p) {
+        if (p == layer) return false;
+        if (std::find(layer_order_.begin(), layer_order_.end(), p) == layer_order_.end()) return true;
+        return layer_rank(p) > layer_rank(layer);
+    };
+    for (const Id& id : memory_.popups)
+        if (over(LayerId{Order::Foreground, id})) return true;
+    // The areas this frame showed so far, and those the last one showed (an
+    // area drawn after the widget asks).
+    for (const auto* areas : {&area_popups_, &previous_area_popups_})
+        for (const ShownPopup& a : *areas)
+            if (a.kind != ShownPopup::Kind::Tooltip && over(a.layer)) return true;
+    return false;
+}
+
 void Context::hover_text(const Response& response, const std::string& text) {
-    if (!response.hovered() || input_.any_down()) return;
+    // Under an open pop-up the rest does not count: once it closes, the
+    // pointer rests anew before the tooltip shows.
+    if (!response.hovered() || input_.any_down() || popup_over(response.layer)) return;
     tooltip_wanted_ = true;
     tooltip_layer_ = response.layer;
     const bool moved = !(input_.delta() == Point{});
@@ -994,6 +1012,11 @@ std::vector<ShownPopup> Context::shown_popups() const {
 void Context::show_tooltip() {
     const std::optional<Point> at = input_.hover_pos();
     if (!tooltip_text_ || !at) return;
+    // A pop-up opened over the widget after it asked (later in the frame).
+    if (popup_over(tooltip_layer_)) {
+        tooltip_id_.reset();
+        return;
+    }
     const Style& s = style();
     LayoutOptions options;
     options.max_width = s.spacing.tooltip_width;

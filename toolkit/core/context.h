@@ -520,6 +520,14 @@ public:
                          std::string text = {}) {
         area_popups_.push_back({area.id, area.layer, kind, area.rect, opener, std::move(text)});
     }
+    // Whether an open pop-up lies over a layer: one of the pop-up stack (one
+    // never shown yet lies over every layer), or an area
+    // shown as a menu, list or panel (`note_area_popup`; a tip is none),
+    // ranked above it. A tooltip tells of the control the pointer rests on;
+    // while a menu or list is open over that control (the list its own box
+    // opened) the tooltip is not shown: only the top pop-up's own widgets,
+    // and those above it, show theirs.
+    bool popup_over(LayerId layer) const;
     // A pop-up opened from a widget (a combo box's list, a palette) names
     // that widget each frame it shows. While it is the innermost pop-up and
     // its opener lies on the open modal layer (a dialog's drop-down), or it

@@ -167,48 +167,80 @@ TEST(CoreResponse, TooltipShowsAfterThePointerRests) {
     EXPECT_EQ(find_widget(out, "Saves the file"), nullptr);
 }
 
-TEST(CoreResponse, ATooltipNeverCoversTheMenuItsButtonOpened) {
-    // A button near the top opens a menu below it: there is no room above
-    // the pointer, so the tooltip goes while the menu is open. Lower down it
-    // moves above the pointer instead.
-    for (const double top : {4.0, 100.0}) {
-        SCOPED_TRACE(top);
-        TestWindow w;
-        const Id menu = Id::make("menu");
-        w.app = [&](Context& ctx) {
-            CentralPanel().show(ctx, [&](Ui& ui) {
-                ui.add_space(top);
-                Response open = ui.button("Undo list").on_hover_text("Undo list");
-                if (open.clicked()) ui.memory().toggle_popup(menu);
-                popup_below_widget(ui, menu, open, [](Ui& m) { m.add_button({"Undo Typing", {200, 30}}); });
+// The text of the tooltip the frame showed, if any.
+std::optional<std::string> tooltip_of(const FullOutput& out) {
+    for (const WidgetRecord& r : out.widgets)
+        if (r.info && r.info->type == WidgetType::Tooltip) return r.info->label;
+    return std::nullopt;
+}
+
+TEST(CoreResponse, ATooltipWaitsWhileAPopupIsOpenOverItsWidget) {
+    // A button opens a menu below it, with room for a tooltip above: the
+    // button's tooltip once moved there, beside the open menu. The menu's
+    // own entries show theirs; a submenu opened from an entry hides the
+    // entry's, as the menu hides the button's; so does a tip at the pointer.
+    TestWindow w;
+    const Id menu = Id::make("menu"), sub = Id::make("sub");
+    std::optional<Response> pointer_tip;
+    w.app = [&](Context& ctx) {
+        CentralPanel().show(ctx, [&](Ui& ui) {
+            ui.add_space(60);
+            Response open = ui.button("Undo list").on_hover_text("Shows the steps");
+            if (open.clicked()) ui.memory().toggle_popup(menu);
+            popup_below_widget(ui, menu, open, [&](Ui& m) {
+                m.add_button({"Undo Typing", {120, 24}}).on_hover_text("Takes the typing back");
+                Response more = m.add_button({"More", {120, 24}}).on_hover_text("Older");
+                if (more.clicked()) m.memory().toggle_popup_above(m.layer_id().id, sub);
+                // Beside its entry, as a submenu opens.
+                popup_at(m.ctx(), sub, {more.rect.right() + 8, more.rect.y}, Align2::left_top(),
+                         [](Ui& s) { s.add_button({"Undo Paste", {120, 24}}); },
+                         PopupCloseBehavior::CloseOnClickOutside, more.rect);
             });
-        };
-        FullOutput out = w.frame();
-        const WidgetRecord* button = find_widget(out, "Undo list");
-        ASSERT_NE(button, nullptr);
-        const Point on{button->rect.x + 4, button->rect.y + 4};
-        w.frame({PointerMoved{on}, press(on), release(on)});
+        });
+        pointer_tip = show_tooltip_at_pointer(ctx, Id::make("pointer_tip"), [](Ui& t) { t.label("At the pointer"); });
+    };
+    FullOutput out = w.frame();
+    const WidgetRecord* button = find_widget(out, "Undo list");
+    ASSERT_NE(button, nullptr);
+    const Point on{button->rect.x + 4, button->rect.y + 4};
+    w.frame({PointerMoved{on}});
+    out = w.frame({}, 600);
+    EXPECT_EQ(tooltip_of(out), "Shows the steps");
+    EXPECT_TRUE(pointer_tip.has_value());
+    // Open, the menu hides the tooltip however long the pointer rests.
+    w.frame({press(on), release(on)});
+    for (int i = 0; i < 3; ++i) {
         out = w.frame({}, 600);
-        const WidgetRecord* entry = find_widget(out, "Undo Typing");
-        ASSERT_NE(entry, nullptr);  // the menu is open
-        const WidgetRecord* tip = nullptr;
-        for (const WidgetRecord& r : out.widgets)
-            if (r.info && r.info->type == WidgetType::Tooltip) tip = &r;
-        if (top < 10) {
-            EXPECT_EQ(tip, nullptr);
-        } else {
-            ASSERT_NE(tip, nullptr);
-            EXPECT_LE(tip->rect.bottom(), on.y);
-        }
-        // Closed, the tooltip is back below the pointer.
-        w.frame({key(Key::Escape)});
-        out = w.frame({}, 600);
-        tip = nullptr;
-        for (const WidgetRecord& r : out.widgets)
-            if (r.info && r.info->type == WidgetType::Tooltip) tip = &r;
-        ASSERT_NE(tip, nullptr);
-        EXPECT_GT(tip->rect.y, on.y);
+        ASSERT_NE(find_widget(out, "Undo Typing"), nullptr);  // the menu is open
+        EXPECT_EQ(tooltip_of(out), std::nullopt) << i;
+        EXPECT_FALSE(pointer_tip.has_value());
     }
+    // An entry of the open menu shows its own.
+    const auto centre = [&](const char* name) {
+        const WidgetRecord* r = find_widget(out, name);
+        return r ? Point{r->rect.x + r->rect.width / 2, r->rect.y + r->rect.height / 2} : Point{-1, -1};
+    };
+    w.frame({PointerMoved{centre("Undo Typing")}});
+    out = w.frame({}, 600);
+    EXPECT_EQ(tooltip_of(out), "Takes the typing back");
+    // A submenu opened from an entry hides that entry's tooltip.
+    const Point more = centre("More");
+    w.frame({PointerMoved{more}, press(more), release(more)});
+    out = w.frame({}, 600);
+    ASSERT_NE(find_widget(out, "Undo Paste"), nullptr);
+    EXPECT_EQ(tooltip_of(out), std::nullopt);
+    // Closed, the button's tooltip comes back once the pointer rests anew.
+    w.frame({PointerMoved{on}});
+    w.frame({key(Key::Escape)});
+    out = w.frame({key(Key::Escape)});
+    ASSERT_EQ(find_widget(out, "Undo Typing"), nullptr);
+    out = w.frame({}, 16);
+    EXPECT_EQ(tooltip_of(out), std::nullopt);
+    out = w.frame({}, 600);
+    const WidgetRecord* tip = find_widget(out, "Shows the steps");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_GT(tip->rect.y, on.y);  // below the pointer, where nothing is open now
+    EXPECT_TRUE(pointer_tip.has_value());
 }
 
 TEST(CoreResponse, TextFieldTakesFocusOnPressAndEditsText) {

@@ -3,7 +3,8 @@
 # video driver, driven through the control channel): `ui.inspect` lists
 # every open pop-up as the toolkit keeps them ("popups", outermost first:
 # a ribbon menu and the submenu opened from it, the Font box's list of
-# choices, the tooltip shown, the grid's cell menu with its cell) and the
+# choices, the tooltip shown (none for a box while its list is open), the
+# grid's cell menu with its cell) and the
 # innermost in short ("popup"), a submenu naming the entry it opened from;
 # an entry found by its pop-up's layer and clicked where that layer's
 # widget lies runs its command and closes them all; the cell menu opened
@@ -107,8 +108,8 @@ until_inspect "popups == []" "the Font list stayed open"
 # one out of sight); paged to the end, the last row scrolls into view.
 at=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
 click_at_rect "$at"
-# The box's tooltip may show meanwhile, the pointer resting on the box: the
-# list is found by its kind.
+# The box's tooltip may show before the list opens, the pointer resting on
+# the box: the list is found by its kind.
 rows_py="list_rows('Font')"
 until_inspect "any(w['name'] == 'Verdana' for w in $rows_py)" "the Font list did not open again"
 # The highlighted row shows whole (a row's rectangle is cut to the view: as
@@ -165,6 +166,23 @@ until_inspect "[p for p in popups if p['kind'] != 'tooltip'] == []" "the Number 
 centre=$(widget_centre "Bold (Ctrl+B)")
 ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
 until_inspect "[p['kind'] for p in popups] == ['tooltip'] and popups[0]['text'] and s['popup'] is None" "no tooltip listed"
+# A box's tooltip goes while its list is open and comes back once the list
+# has closed and the pointer rests again: with the pointer resting on the
+# Font box and its tooltip up, the list opened by its key tip (no press to
+# hide the tooltip) showed the tooltip beside it.
+tips() { inspect "[p['text'] for p in popups if p['kind'] == 'tooltip']"; }
+font_box=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
+centre=$(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" $font_box)
+ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
+until_inspect "[p['text'] for p in popups if p['kind'] == 'tooltip'] == ['Font']" "no tooltip on the Font box"
+for k in AltLeft H F F; do ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$k\"}}" >/dev/null; done
+until_inspect "list_of('Font') and list_of('Font')['rect']" "the key tip HFF opened no Font list"
+settle
+inspect_true "list_of('Font') and not [p for p in popups if p['kind'] == 'tooltip']" ||
+    fail "a tooltip beside the open Font list: $(tips)"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_inspect "list_of('Font') is None and [p['text'] for p in popups if p['kind'] == 'tooltip'] == ['Font']" \
+    "the Font box's tooltip after its list closed"
 
 # 4. The grid's cell menu carries its kind and cell in both reports.
 ask '{"method":"ui.cell.click","params":{"cell":"B2","button":"right"}}' >/dev/null

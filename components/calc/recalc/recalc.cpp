@@ -588,7 +588,25 @@ struct FormulaCostShape {
     // COUNT or AVERAGE itself: down a column, such a total from a fixed
     // first row goes on from the row above (the pass's running totals).
     bool totals_only = true;
+    // The tables, written with "$" on every side, of the exact lookups
+    // (VLOOKUP with a literal FALSE or 0) the pass answers from one index of
+    // the table shared by every lookup into it.
+    std::vector<RangeRef> lookup_tables;
 };
+
+bool literal_false_arg(const Expr& e) {
+    return (e.kind() == ExprKind::Bool && !e.as<bool>()) || (e.kind() == ExprKind::Number && e.as<double>() == 0);
+}
+
+// A reference that names the same cells from every formula cell.
+bool fixed_area_ref(const Expr& e) {
+    if (!e.is<Reference>()) return false;
+    const RefArea& area = e.as<Reference>().area;
+    if (const auto* r = std::get_if<AreaRange>(&area))
+        return r->start.row_abs && r->start.col_abs && r->end.row_abs && r->end.col_abs;
+    if (const auto* c = std::get_if<AreaCols>(&area)) return c->first_abs && c->last_abs;
+    return false;
+}
 
 FormulaCostShape cost_shape_of(const Expr& tree) {
     FormulaCostShape out;
@@ -622,6 +640,12 @@ FormulaCostShape cost_shape_of(const Expr& tree) {
                 const RangeRef lines = reference_rect(f.args[0].as<Reference>());
                 out.position_lines += row ? lines.row_count() : lines.col_count();
             }
+            // A needle of several cells is an array of needles, each looked
+            // up in the whole table.
+            const bool one_needle = f.args.size() == 4 && (!f.args[0].is<Reference>() ||
+                                                           std::holds_alternative<CellAddr>(f.args[0].as<Reference>().area));
+            if (f.name == "VLOOKUP" && one_needle && literal_false_arg(f.args[3]) && fixed_area_ref(f.args[1]))
+                out.lookup_tables.push_back(reference_rect(f.args[1].as<Reference>()));
             for (const Expr& a : f.args) push(a, totals);
             break;
         }
@@ -678,33 +702,91 @@ std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workboo
         const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
         const Expr* tree = cell != nullptr && cell->formula ? tree_shape_of(*cell->formula) : nullptr;
         const auto [it, fresh] = shapes.try_emplace(kept_as != nullptr ? kept_as : tree);
-        if (fresh) it->second = tree != nullptr ? cost_shape_of(*tree) : FormulaCostShape{0, false};
+        if (fresh) it->second = tree != nullptr ? cost_shape_of(*tree) : FormulaCostShape{0, false, {}};
         return it->second;
+    };
+    // What the pass's caches hold, against their bound: past it a running
+    // total or a lookup table is no longer shared, and each formula walks
+    // its own area.
+    std::uint64_t cached = 0;
+    const auto cache = [&cached](std::uint64_t cells) {
+        if (cached + cells > AreaCaches::kMaxCachedCells) return false;
+        cached += cells;
+        return true;
     };
     // A total of one column (SUM, COUNT, AVERAGE) is carried on through the
     // pass from its first row: what every total from that row has reached
     // (its next row) is walked once, whichever formulas ask, so a column of
-    // running totals or of shares of one total walks the column once.
-    std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, std::uint64_t> totalled_to;
+    // running totals or of shares of one total walks the column once. The
+    // cache reads on to the sheet's last used row once it is extended.
+    struct RunningTotal {
+        std::uint64_t next = 0;       // the first row no total has reached
+        std::uint64_t cached_to = 0;  // the first row the cache has not read
+    };
+    std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, RunningTotal> totalled_to;
     const auto running_column = [&](const Area& a) {
         if (a.col1 != a.col2 || a.rows() < 8 || workbook.calc.iterative || a.sheet >= workbook.sheet_count()) return false;
         const Sheet& sheet = workbook.sheet(a.sheet);
         return sheet.spilled.empty() && sheet.spill_anchors.empty();
     };
+    const auto running_total = [&](const Area& a) {
+        const std::uint64_t end = std::uint64_t{read_end(a).row} + 1;
+        RunningTotal& run = totalled_to.try_emplace({a.sheet, a.col1, a.row1}, RunningTotal{a.row1, a.row1}).first->second;
+        if (end > run.cached_to) {
+            const std::optional<RangeRef>& u = used_of(a.sheet);
+            const std::uint64_t used_end = u ? std::uint64_t{u->end.row} + 1 : end;
+            const std::uint64_t room = AreaCaches::kMaxCachedCells - cached;
+            if (end - run.cached_to > room) {
+                work += cells_read(a);
+                return;
+            }
+            const std::uint64_t ahead = std::max(end, std::min(used_end, run.cached_to + room));
+            cached += ahead - std::exchange(run.cached_to, ahead);
+        }
+        if (end > run.next) work += end - std::exchange(run.next, end);
+    };
+    // An exact lookup into a table the pass shares: the first walks the
+    // table (its formula cells settled, its first column indexed), the
+    // second reads the answer column once, and each is a probe of the index.
+    // Not shared while cycles iterate, on a sheet with spilled arrays, or
+    // past the caches' bound: then each lookup reads the table.
+    struct SharedTable {
+        std::uint32_t lookups = 0;
+        bool indexed = false;
+    };
+    std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, SharedTable> tables;
+    const auto lookup_table = [&](const Area& a, const FormulaCostShape& shape) {
+        if (a.rows() < 16 || workbook.calc.iterative || a.sheet >= workbook.sheet_count()) return false;
+        if (!workbook.sheet(a.sheet).spilled.empty()) return false;
+        return std::find(shape.lookup_tables.begin(), shape.lookup_tables.end(), a.rect()) != shape.lookup_tables.end();
+    };
+    const auto shared_lookup = [&](const Area& a) {
+        SharedTable& t = tables[{a.sheet, a.row1, a.col1, a.row2, a.col2}];
+        const std::uint64_t rows = std::uint64_t{read_end(a).row} - a.row1 + 1;
+        ++t.lookups;
+        if (t.lookups == 1) {
+            work += cells_read(a);
+            t.indexed = cache(rows);
+        } else if (!t.indexed) {
+            work += cells_read(a);
+        } else {
+            ++work;
+            if (t.lookups == 2 && cache(rows)) work += rows;
+        }
+    };
     const auto add_reads = [&](const CellReferences& refs, const FormulaCostShape* shape) {
         for (const Area& a : refs.areas) {
-            if (shape != nullptr && shape->totals_only && running_column(a)) {
-                const std::uint64_t end = std::uint64_t{read_end(a).row} + 1;
-                std::uint64_t& next = totalled_to.try_emplace({a.sheet, a.col1, a.row1}, a.row1).first->second;
-                if (end > next) work += end - std::exchange(next, end);
-            } else {
-                work += cells_read(a);
-            }
+            if (shape != nullptr && shape->totals_only && running_column(a)) running_total(a);
+            else if (shape != nullptr && lookup_table(a, *shape)) shared_lookup(a);
+            else work += cells_read(a);
         }
         if (refs.reads_position && shape != nullptr) work += shape->position_lines;
     };
+    // A shape is looked for where it may change the count: a reader of
+    // positions, of a column of totals or of a table it may look up in.
     const auto shape_needed = [&](const CellReferences& refs) {
-        return refs.reads_position || std::any_of(refs.areas.begin(), refs.areas.end(), running_column);
+        return refs.reads_position ||
+               std::any_of(refs.areas.begin(), refs.areas.end(), [&](const Area& a) { return a.rows() >= 8; });
     };
     for (const CellKey& k : cells) {
         if (work > stop_above) break;

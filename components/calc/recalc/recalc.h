@@ -89,9 +89,14 @@ std::vector<CellKey> recalc_cells_within(CalcEngine& engine, Workbook& workbook,
 // column of a short list counts the list); a total of one column (SUM,
 // COUNT, AVERAGE of it alone) counts only the rows no total from the same
 // first row reached before, as the pass carries its running totals on
-// (SUM($A$1:A9) filled down, or B1/SUM($B$1:$B$99) down a column); ROW and
-// COLUMN of a reference count the numbers they make, one a line of it. The
-// count stops once it passes `stop_above`.
+// (SUM($A$1:A9) filled down, or B1/SUM($B$1:$B$99) down a column); the
+// exact lookups into one table written with "$" on every side
+// (VLOOKUP(x, $C$1:$D$5000, 2, FALSE) down a column) count one walk of the
+// table and of its answer column, then one probe each, as the pass answers
+// them from the table's shared index; both are shared only while the
+// pass's caches hold at most their 4,000,000 cells, past which each formula
+// counts its whole area. ROW and COLUMN of a reference count the numbers
+// they make, one a line of it. The count stops once it passes `stop_above`.
 std::uint64_t closure_work(const DependencyGraph& graph, const Workbook& workbook, std::span<const CellKey> cells,
                            std::uint64_t stop_above);
 // After rows or columns were inserted or deleted (the cells moved, every

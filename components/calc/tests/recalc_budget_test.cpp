@@ -246,8 +246,9 @@ TEST(RecalcBudget, ASheetOfMutualReadersListsBoundedCycles) {
 // above and every share of one total reads that total (cheap, here), a
 // maximum down a column reads every row above again (left to the caller's
 // worker), a large area reads only the sheet's used rows, and ROW of the
-// sheet's every row makes a million numbers whatever the sheet holds. The
-// cells left are the ones to run.
+// sheet's every row makes a million numbers whatever the sheet holds, and
+// exact lookups into one table share its index (approximate ones each read
+// the table). The cells left are the ones to run.
 TEST(EditWorkBound, TheCalculationLeftToTheWorkerIsTheCostlyOne) {
     constexpr std::uint64_t kBound = 1'000'000;
     const auto column_of = [](const char* formula, int rows) {
@@ -269,6 +270,17 @@ TEST(EditWorkBound, TheCalculationLeftToTheWorkerIsTheCostlyOne) {
             if (far_cell) b.type("A60001", "1");
         };
     };
+    // 300 lookups of A1 into C1:D5000 (C = row, D = 10 x row), each plus A#:
+    // 3 million cells were the table read by each.
+    const auto lookups_of_a1 = [column_of](const char* formula) {
+        return [fill = column_of(formula, 300)](Book& b) {
+            fill(b);
+            for (int r = 1; r <= 5000; ++r) {
+                b.type(budget_cell('C', r), std::to_string(r));
+                b.type(budget_cell('D', r), std::to_string(10 * r));
+            }
+        };
+    };
     const struct {
         const char* what;
         std::function<void(Book&)> fill;
@@ -285,6 +297,8 @@ TEST(EditWorkBound, TheCalculationLeftToTheWorkerIsTheCostlyOne) {
         {"maxima of a mostly empty column", twenty_readers("=MAX(A2:A60000)+A1", false), false, "2", "B39"},
         {"maxima of a column used to its end", twenty_readers("=MAX(A2:A60000)+A1", true), true, "2", "B39"},
         {"totals of a column used to its end", twenty_readers("=SUM(A2:A60000)+A1", true), false, "2", "B39"},
+        {"exact lookups into one table", lookups_of_a1("=VLOOKUP($A$1,$C$1:$D$5000,2,FALSE)+A#"), false, "21", "B300"},
+        {"approximate lookups into one table", lookups_of_a1("=VLOOKUP($A$1,$C$1:$D$5000,2,TRUE)+A#"), true, "21", "B300"},
         {"ROW of every row", [](Book& b) { b.type("B1", "=SUMPRODUCT(ROW($1:$1048576)*A1)/1048577"); }, true,
          "1048576", "B1"},
     };

@@ -532,6 +532,26 @@ TEST(EditRecalcOnWorker, ASaveWithCellsDueWritesTheirCalculatedValues) {
     EXPECT_EQ(read->substr(0, 9), "3,3\r\n,3\r\n");
 }
 
+// The window's edit of a cell that 300 exact lookups read, each into one
+// 5,000-row table: the calculation shares the table's index among them, so
+// the edit costs what that pass does and is calculated at once, not left
+// to the worker as 300 reads of the whole table.
+TEST(EditRecalcOnWorker, ReadersSharingOneLookupTableAreCalculatedAtOnce) {
+    Engine engine{all_commands()};
+    engine.new_untitled_workbook();
+    kg::Json table = kg::Json::array();
+    for (int r = 1; r <= 5000; ++r) table.push_back(kg::Json::array({r, 10 * r}));
+    kg::Json readers = kg::Json::array();
+    for (int r = 1; r <= 300; ++r) readers.push_back(kg::Json::array({"=VLOOKUP($A$1,$C$1:$D$5000,2,FALSE)+" + std::to_string(r)}));
+    ASSERT_TRUE(run(engine, "range.setValues", kg::Json{{"range", "C1"}, {"values", table}}.dump()).ok());
+    ASSERT_TRUE(run(engine, "range.setValues", kg::Json{{"range", "B1"}, {"values", readers}}.dump()).ok());
+    engine.recalc_opens_on_worker = true;
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"7"})").ok());
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 71);
+    EXPECT_EQ(value_at(engine, 0, 299, 1).as_number(), 370);
+}
+
 // The window's open of a large file: its first screen at once, the whole
 // read (then the recalculation) on the worker, held at its start until the
 // test lets it go.
@@ -849,11 +869,11 @@ TEST(ProgramStop, ACommandStoppedPartWayChangesNothing) {
          {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},
          "edit.fillDown", R"({"range":"A1:B2000"})"},
         // Rows past the used cells take row 1's format: a point every
-        // 1,024 rows looked at (the command's own look, then the
-        // transaction's) or given it.
+        // 1,024 rows looked at (once, before the edit: five points) or
+        // given it.
         {"a fill of whole rows, in the look before its edit", BudgetPoint::Fill, 2, {bold_first_row},
          "edit.fillDown", R"({"range":"1:5000"})"},
-        {"a fill of whole rows, 1,024 formats given", BudgetPoint::Fill, 12, {bold_first_row},
+        {"a fill of whole rows, 1,024 formats given", BudgetPoint::Fill, 7, {bold_first_row},
          "edit.fillDown", R"({"range":"1:5000"})"},
         {"a fill left, at its first cell", BudgetPoint::Fill, 1,
          {{"edit.paste", kg::Json{{"text", descending}, {"at", "A1"}}.dump()}},

@@ -231,6 +231,58 @@ TEST(Geometry, ZeroDefaultSizeNeverDivides) {
     EXPECT_EQ(index.index_at(50), 5u);
 }
 
+// The next line shown jumps a run of hidden lines in one look-up, wherever
+// the run lies; a line sized 0 counts as hidden, a line after the run may
+// be one of its own size or a default one.
+TEST(Geometry, NextShownLineJumpsHiddenRuns) {
+    const auto hide = [](LineMap& lines, std::uint32_t first, std::uint32_t last) {
+        for (std::uint32_t i = first; i <= last; ++i) lines[i] = hidden();
+    };
+    LineMap start, middle, end, all, none, sized_after;
+    hide(start, 0, 4);
+    hide(middle, 10, 99'999);
+    middle[50'000] = sized(0);
+    hide(end, kLastRow - 1000, kLastRow);
+    hide(all, 0, 999);  // of a sheet of 1,000 lines
+    none[3] = sized(40);
+    hide(sized_after, 10, 19);
+    sized_after[20] = sized(40);
+    const struct {
+        const char* name;
+        const LineMap& rows;
+        std::uint32_t from, shown;  // the line count: none shown from there on
+        std::uint32_t count = kSheetRows;
+    } cases[] = {
+        {"start", start, 0, 5},
+        {"start", start, 5, 5},
+        {"middle", middle, 9, 9},
+        {"middle", middle, 10, 100'000},
+        {"middle", middle, 50'000, 100'000},
+        {"middle", middle, 99'999, 100'000},
+        {"end", end, kLastRow - 1000, kSheetRows},
+        {"end", end, kLastRow - 1001, kLastRow - 1001},
+        {"all", all, 0, 1000, 1000},
+        {"none", none, 3, 3},
+        {"none", none, kLastRow, kLastRow},
+        {"past the last", none, kSheetRows, kSheetRows},
+        {"sized after the run", sized_after, 12, 20},
+    };
+    for (const auto& c : cases) {
+        const LineOffsets index = LineOffsets::build(c.rows, 20, c.count);
+        EXPECT_EQ(index.next_shown(c.from), c.shown) << c.name << " from " << c.from;
+    }
+    // The lines shown between two: each once, in order, the runs left out.
+    const LineOffsets index = LineOffsets::build(middle, 20, kSheetRows);
+    EXPECT_EQ(index.shown_lines(8, 100'001), (std::vector<std::uint32_t>{8, 9, 100'000, 100'001}));
+    EXPECT_TRUE(LineOffsets::build(all, 20, 1000).shown_lines(0, 999).empty());
+    // With a default size of 0 only the lines of a size of their own show.
+    LineMap cols;
+    cols[4] = sized(10);
+    const LineOffsets zero = LineOffsets::build(cols, 0, kSheetCols);
+    EXPECT_EQ(zero.next_shown(0), 4u);
+    EXPECT_EQ(zero.next_shown(5), kSheetCols);
+}
+
 // A one-line text runs over free neighbours only: a value, a formula (even
 // one that shows nothing), a spilled value or a merged range stops it;
 // whole columns are taken until the excess is covered, half each way when

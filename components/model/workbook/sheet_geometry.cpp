@@ -90,9 +90,38 @@ LineOffsets LineOffsets::build(const LineMap& lines, double default_size, std::u
     for (const auto& [h, info] : lines) {
         running += static_cast<double>(h - next) * default_size;
         const double size = effective_size(info, default_size);
-        out.entries_.push_back({running, h, size});
+        out.entries_.push_back({running, h, h, size});
         running += size;
         next = std::uint64_t{h} + 1;
+    }
+    // From the last line back: a line without size shows from where the
+    // line after it does; that line is its entry's, or a default one.
+    std::uint32_t after = line_count;  // where the line after the entry shows from
+    for (std::size_t k = out.entries_.size(); k-- > 0;) {
+        Entry& e = out.entries_[k];
+        const bool next_stored = k + 1 < out.entries_.size() && out.entries_[k + 1].index == std::uint64_t{e.index} + 1;
+        if (!next_stored && e.index < line_count - 1 && default_size > 0.0) after = e.index + 1;
+        if (e.size > 0.0) after = e.index;
+        e.shown_from = std::min(after, line_count);
+    }
+    return out;
+}
+
+std::uint32_t LineOffsets::next_shown(std::uint32_t from) const {
+    if (from >= line_count_) return line_count_;
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), from,
+                               [](const Entry& e, std::uint32_t v) { return e.index < v; });
+    if (it != entries_.end() && it->index == from) return it->shown_from;
+    // A line of the default size: shown unless the default is no size.
+    if (default_size_ > 0.0) return from;
+    return it != entries_.end() ? it->shown_from : line_count_;
+}
+
+std::vector<std::uint32_t> LineOffsets::shown_lines(std::uint32_t first, std::uint32_t last) const {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t i = next_shown(first); i <= last && i < line_count_; i = next_shown(i + 1)) {
+        out.push_back(i);
+        if (i == last) break;
     }
     return out;
 }

@@ -69,11 +69,21 @@ public:
     static LineOffsets build(const LineMap& lines, double default_size, std::uint32_t line_count);
     double offset_of(std::uint32_t index) const;    // logarithmic
     std::uint32_t index_at(double offset) const;    // same answers as line_at_offset
+    // The first line from `from` on that shows (a size above 0), the line
+    // count when none does; logarithmic, however long the hidden run it
+    // jumps.
+    std::uint32_t next_shown(std::uint32_t from) const;
+    // The lines from `first` to `last` that show, in order: what a walk
+    // over a block of lines visits, at a look-up a line shown.
+    std::vector<std::uint32_t> shown_lines(std::uint32_t first, std::uint32_t last) const;
 
 private:
     struct Entry {
         double start;
         std::uint32_t index;
+        // The first line from this one on that shows (the line count when
+        // none): past the run of lines without size it starts.
+        std::uint32_t shown_from;
         double size;
     };
     std::vector<Entry> entries_;

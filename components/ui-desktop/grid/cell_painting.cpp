@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <span>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -379,7 +379,9 @@ namespace {
 
 // What the passes over a block of cells share: the painters (the texts' own
 // may clip narrower), the sheet, the block's rows and columns (r0 <= r1,
-// c0 <= c1) and the scale.
+// c0 <= c1), the scale, and the block's rows and columns that show: the
+// passes visit those alone, so a hidden run inside the block costs them
+// nothing.
 struct CellBlock {
     const toolkit::Painter& painter;
     const toolkit::Painter& texts;
@@ -394,7 +396,17 @@ struct CellBlock {
     double p;
     toolkit::Context& ctx;
     const ShownFormulaText& formula_text;
+    const std::vector<std::uint32_t>& shown_rows;
+    const std::vector<std::uint32_t>& shown_cols;
 };
+
+// The shown lines of `shown` (ascending) from `first` to `last`.
+std::span<const std::uint32_t> shown_within(const std::vector<std::uint32_t>& shown, std::uint32_t first,
+                                            std::uint32_t last) {
+    const auto from = std::lower_bound(shown.begin(), shown.end(), first);
+    const auto to = std::upper_bound(from, shown.end(), last);
+    return {from, to};
+}
 
 // A stretch of the neighbours that overflowing text covers, their
 // gridlines hidden.
@@ -404,7 +416,8 @@ void cover_overflow(const toolkit::Painter& painter, const GridColors& colors, R
 }
 
 void paint_gridlines(const CellBlock& b) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     if (s.show_gridlines) {
         const toolkit::Stroke line = toolkit::solid_stroke(colors.gridline, 1);
         // The block ends with its own last line: the line after it may stand
@@ -412,23 +425,37 @@ void paint_gridlines(const CellBlock& b) {
         // scrolling row, which the scroll may have taken far above it).
         const double top = grid_row_offset(layout, r0), bottom = grid_row_offset(layout, r1) + row_height(s, r1) * sc;
         const double left = grid_col_offset(layout, c0), right = grid_col_offset(layout, c1) + column_width(s, c1) * sc;
-        for (std::uint32_t c = c0; c <= c1 + 1 && c <= kGridColumns; ++c) {
-            if (c <= c1 && c > c0 && column_width(s, c) == 0) continue;
-            const double x = c <= c1 ? grid_col_offset(layout, c) : right;
-            painter.add(toolkit::LineShape{{std::round(x) - 0.5, top}, {std::round(x) - 0.5, bottom}, line});
-        }
-        for (std::uint32_t r = r0; r <= r1 + 1 && r <= kGridRows; ++r) {
-            if (r <= r1 && r > r0 && row_height(s, r) == 0) continue;
-            const double y = r <= r1 ? grid_row_offset(layout, r) : bottom;
-            painter.add(toolkit::LineShape{{left, std::round(y) - 0.5}, {right, std::round(y) - 0.5}, line});
-        }
+        // A line at the block's first boundary, at each shown line's after
+        // it (a hidden line has none of its own) and at the block's end.
+        // (The lambdas take the block's parts under names of their own: a
+        // structured binding cannot be captured before C++20.)
+        const auto& pen = painter;
+        const auto& grid = layout;
+        const std::uint32_t last_col = c1, last_row = r1;
+        const auto vertical = [&](std::uint32_t c) {
+            const double x = c <= last_col ? grid_col_offset(grid, c) : right;
+            pen.add(toolkit::LineShape{{std::round(x) - 0.5, top}, {std::round(x) - 0.5, bottom}, line});
+        };
+        vertical(c0);
+        for (const std::uint32_t c : shown_cols)
+            if (c > c0) vertical(c);
+        if (c1 + 1 <= kGridColumns) vertical(c1 + 1);
+        const auto horizontal = [&](std::uint32_t r) {
+            const double y = r <= last_row ? grid_row_offset(grid, r) : bottom;
+            pen.add(toolkit::LineShape{{left, std::round(y) - 0.5}, {right, std::round(y) - 0.5}, line});
+        };
+        horizontal(r0);
+        for (const std::uint32_t r : shown_rows)
+            if (r > r0) horizontal(r);
+        if (r1 + 1 <= kGridRows) horizontal(r1 + 1);
     }
 }
 
 // The cells of the block that paint something (a merge once, at its anchor),
 // their backgrounds painted.
 std::vector<Record> paint_backgrounds(const CellBlock& b) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     // Merges meeting the block, found once.
     std::vector<const RangeRef*> merges;
     for (const RangeRef& m : s.merges)
@@ -445,11 +472,9 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
     // First pass: backgrounds.
     std::vector<const RangeRef*> painted_merges;
     std::vector<Record> records;
-    records.reserve(std::min<std::size_t>(20000, std::size_t{r1 - r0 + 1} * (c1 - c0 + 1)));
-    for (std::uint32_t r = r0; r <= r1; ++r) {
-        if (row_height(s, r) == 0) continue;
-        for (std::uint32_t c = c0; c <= c1; ++c) {
-            if (column_width(s, c) == 0) continue;
+    records.reserve(std::min<std::size_t>(20000, shown_rows.size() * shown_cols.size()));
+    for (const std::uint32_t r : shown_rows) {
+        for (const std::uint32_t c : shown_cols) {
             Record rec{};
             rec.row = r;
             rec.col = c;
@@ -499,7 +524,8 @@ struct ShownText {
 
 ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& value, double avail, double w0,
                           double pitch) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     const Style& st = rec.paint.style;
     // The room a number has along the way it is drawn (the width level, the
     // height turned upright or stacked) and how long a digit is there: a
@@ -1034,7 +1060,8 @@ void hash_standing_number(const CellBlock& b, const Style& st, const Rect& cell,
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
         const Rect& cell = rec.rect;
         const PaintStyle& ps = rec.paint;
         double text_left = cell.x;
@@ -1273,47 +1300,54 @@ void draw_border_edges(const toolkit::Painter& painter, std::vector<BorderEdge> 
 // left out when it is the same line. Cells past the block on `around`
 // (the panes beside it) add their borders at the block's edge: both panes
 // then draw the lines there alike, each its own side of the edge.
+// The lines of one axis a border pass sees: a neighbouring pane's line
+// before the block's, the block's, one after them; and the boundaries
+// between them as they are drawn. Boundaries drawn at one place are one
+// line: those either side of hidden rows or columns (no size), or of the
+// lines a frozen pane's edge hides, take the number of the first of them.
+// Boundaries not seen (a merge's far sides) keep their own.
+struct SeenLines {
+    SeenLines(const LineOffsets& offsets, std::optional<std::uint32_t> before_line, std::uint32_t first_line,
+              std::uint32_t last_line, std::optional<std::uint32_t> after_line, const std::vector<std::uint32_t>& block)
+        : first(first_line), last(last_line) {
+        if (before_line && *before_line < first) before = before_line;
+        if (after_line && *after_line > last) after = after_line;
+        front = before ? *before : first;
+        shown.reserve(block.size() + 2);
+        if (before && offsets.next_shown(*before) == *before) shown.push_back(*before);
+        shown.insert(shown.end(), block.begin(), block.end());
+        if (after && offsets.next_shown(*after) == *after) shown.push_back(*after);
+    }
+    // The number a boundary is drawn by: after the last shown line seen
+    // before it, or the first line seen's when none shows before it.
+    std::uint32_t drawn(std::uint32_t boundary) const {
+        const std::uint64_t k = boundary;
+        const auto near = [k](std::optional<std::uint32_t> line) {
+            return line && (k == *line || k == *line + std::uint64_t{1});
+        };
+        const bool seen = near(before) || near(after) || (k >= first && k <= last + std::uint64_t{1});
+        if (!seen) return boundary;
+        const auto it = std::lower_bound(shown.begin(), shown.end(), boundary);
+        return it == shown.begin() ? front : *(it - 1) + 1;
+    }
+    std::optional<std::uint32_t> before, after;
+    std::uint32_t first, last, front;
+    std::vector<std::uint32_t> shown;  // the lines seen that show, ascending
+};
+
 void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& records, const PaneNeighbours& around) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text,
+                 shown_rows, shown_cols] = b;
     // A lambda may not capture a structured binding (clang): the theme by name.
     const auto& theme = wb.theme;
     const auto border_color = [&theme](const BorderLine& line) { return tk(resolve_color(line.color, theme).value_or(Rgb8{})); };
     const CellBlock& blk = b;
     // The rows and columns whose lines the pass sees, in screen order: the
     // block's, with the neighbouring panes' next to them.
-    const auto seen = [](std::optional<std::uint32_t> before, std::uint32_t first, std::uint32_t last,
-                         std::optional<std::uint32_t> after) {
-        std::vector<std::uint32_t> lines;
-        lines.reserve(std::size_t{last - first} + 3);
-        if (before && *before < first) lines.push_back(*before);
-        for (std::uint32_t line = first; line <= last; ++line) lines.push_back(line);
-        if (after && *after > last) lines.push_back(*after);
-        return lines;
-    };
-    const std::vector<std::uint32_t> rows_seen = seen(around.row_above, r0, r1, around.row_below);
-    const std::vector<std::uint32_t> cols_seen = seen(around.col_left, c0, c1, around.col_right);
-    // Boundaries drawn at one place are one line: those either side of
-    // hidden rows or columns (no height), or of the rows a frozen pane's
-    // edge hides, take the number of the first of them. Boundaries not seen
-    // (a merge's far sides) keep their own.
-    const auto drawn_lines = [](const std::vector<std::uint32_t>& lines, const auto& size) {
-        std::unordered_map<std::uint32_t, std::uint32_t> at;
-        std::uint32_t number = lines.front();
-        for (std::uint32_t line : lines) {
-            at.emplace(line, number);
-            if (size(line) != 0) number = line + 1;
-            at.emplace(line + 1, number);
-        }
-        return at;
-    };
-    const auto row_lines = drawn_lines(rows_seen, [&blk](std::uint32_t r) { return row_height(blk.s, r); });
-    const auto col_lines = drawn_lines(cols_seen, [&blk](std::uint32_t c) { return column_width(blk.s, c); });
-    const auto drawn = [](const std::unordered_map<std::uint32_t, std::uint32_t>& lines, std::uint32_t boundary) {
-        const auto it = lines.find(boundary);
-        return it == lines.end() ? boundary : it->second;
-    };
-    const auto row_at = [&](std::uint32_t boundary) { return drawn(row_lines, boundary); };
-    const auto col_at = [&](std::uint32_t boundary) { return drawn(col_lines, boundary); };
+    const SeenLines rows_seen(*layout.row_offsets, around.row_above, r0, r1, around.row_below, shown_rows);
+    const SeenLines cols_seen(*layout.column_offsets, around.col_left, c0, c1, around.col_right, shown_cols);
+    const auto row_at = [&](std::uint32_t boundary) { return rows_seen.drawn(boundary); };
+    const auto col_at = [&](std::uint32_t boundary) { return cols_seen.drawn(boundary); };
 
     // The neighbouring panes' cells next to the block (merged ones are left
     // to their own pane).
@@ -1333,8 +1367,8 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
         const auto in_block = [&blk](std::uint32_t row, std::uint32_t col) {
             return row >= blk.r0 && row <= blk.r1 && col >= blk.c0 && col <= blk.c1;
         };
-        for (std::uint32_t row : rows_seen)
-            for (std::uint32_t col : cols_seen)
+        for (std::uint32_t row : rows_seen.shown)
+            for (std::uint32_t col : cols_seen.shown)
                 if (!in_block(row, col)) add(row, col);
     }
 
@@ -1350,16 +1384,14 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
             return;
         }
         const RangeRef& m = *rec.merge;
-        for (std::uint32_t c = std::max(m.start.col, blk.c0); c <= std::min(m.end.col, blk.c1); ++c) {
-            if (column_width(blk.s, c) == 0) continue;
+        for (const std::uint32_t c : shown_within(blk.shown_cols, m.start.col, m.end.col)) {
             const double x = grid_col_offset(blk.layout, c), w = column_width(blk.s, c) * blk.sc;
             const BorderLine top = paint_style(blk.wb, blk.sheet_index, blk.cache, m.start.row, c).style.borders.top;
             const BorderLine bottom = paint_style(blk.wb, blk.sheet_index, blk.cache, m.end.row, c).style.borders.bottom;
             edge(top, true, m.start.row, c, c + 1, true, Point{x, r.y}, Point{x + w, r.y});
             edge(bottom, true, m.end.row + 1, c, c + 1, false, Point{x, r.bottom()}, Point{x + w, r.bottom()});
         }
-        for (std::uint32_t row = std::max(m.start.row, blk.r0); row <= std::min(m.end.row, blk.r1); ++row) {
-            if (row_height(blk.s, row) == 0) continue;
+        for (const std::uint32_t row : shown_within(blk.shown_rows, m.start.row, m.end.row)) {
             const double y = grid_row_offset(blk.layout, row), h = row_height(blk.s, row) * blk.sc;
             const BorderLine left = paint_style(blk.wb, blk.sheet_index, blk.cache, row, m.start.col).style.borders.left;
             const BorderLine right = paint_style(blk.wb, blk.sheet_index, blk.cache, row, m.end.col).style.borders.right;
@@ -1441,8 +1473,10 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     const double p = kCellTextInset * sc;
     toolkit::Context& ctx = painter.ctx();
 
-    const CellBlock block{painter, texts, layout, wb, sheet_index, s,   cache,       r0,
-                          r1,      c0,    c1,     colors, sc,     p, ctx, formula_text};
+    const std::vector<std::uint32_t> shown_rows = layout.row_offsets->shown_lines(r0, r1);
+    const std::vector<std::uint32_t> shown_cols = layout.column_offsets->shown_lines(c0, c1);
+    const CellBlock block{painter, texts, layout, wb, sheet_index, s,  cache, r0,           r1,         c0,
+                          c1,      colors, sc,    p,  ctx,         formula_text, shown_rows, shown_cols};
     paint_gridlines(block);
     // Backgrounds first, then content, then borders over both.
     const std::vector<Record> records = paint_backgrounds(block);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "components/engine/cmd/support/data/outline_groups.h"
 #include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -21,8 +20,8 @@ GridLines grid_lines(const Sheet& sheet) {
     lines.rows = std::make_shared<const LineOffsets>(LineOffsets::build(sheet.rows, sheet.default_row_height, kGridRows));
     lines.columns =
         std::make_shared<const LineOffsets>(LineOffsets::build(sheet.cols, sheet.default_col_width, kGridColumns));
-    lines.row_outline_level = max_outline_level(sheet.rows);
-    lines.column_outline_level = max_outline_level(sheet.cols);
+    lines.row_outline = outline_summary(sheet.rows);
+    lines.column_outline = outline_summary(sheet.cols);
     return lines;
 }
 
@@ -47,6 +46,8 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
     GridLayout l;
     const float z = grid_zoom_factor(sheet.zoom);
     const float h = std::max(z, 0.75f);
+    l.row_outline = lines.row_outline;
+    l.column_outline = lines.column_outline;
     l.row_offsets = lines.rows;
     l.column_offsets = lines.columns;
     l.viewport = viewport;
@@ -67,13 +68,13 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
     }
     // The outline gutters: one slot a level and one more, and room in the
     // corner for the other axis's level buttons when its headers are off.
-    l.row_outline_level = lines.row_outline_level;
-    l.column_outline_level = lines.column_outline_level;
+    const std::uint8_t row_levels = l.row_outline ? l.row_outline->level : 0;
+    const std::uint8_t column_levels = l.column_outline ? l.column_outline->level : 0;
     const float slot = grid_round(15 * h);
-    if (l.row_outline_level > 0) l.row_outline_width = slot * static_cast<float>(l.row_outline_level + 1) + 3;
-    if (l.column_outline_level > 0) l.column_outline_height = slot * static_cast<float>(l.column_outline_level + 1) + 3;
-    if (l.row_outline_level > 0 && l.column_header_height == 0) l.column_outline_height = std::max(l.column_outline_height, slot + 3);
-    if (l.column_outline_level > 0 && l.row_header_width == 0) l.row_outline_width = std::max(l.row_outline_width, slot + 3);
+    if (row_levels > 0) l.row_outline_width = slot * static_cast<float>(row_levels + 1) + 3;
+    if (column_levels > 0) l.column_outline_height = slot * static_cast<float>(column_levels + 1) + 3;
+    if (row_levels > 0 && l.column_header_height == 0) l.column_outline_height = std::max(l.column_outline_height, slot + 3);
+    if (column_levels > 0 && l.row_header_width == 0) l.row_outline_width = std::max(l.row_outline_width, slot + 3);
     const double left_room = l.row_outline_width + l.row_header_width;
     const double top_room = l.column_outline_height + l.column_header_height;
     l.cell_area = {viewport.x + left_room, viewport.y + top_room, std::max(0.0, viewport.width - left_room),

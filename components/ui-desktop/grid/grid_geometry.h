@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/data/outline_groups.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/model/workbook/workbook.h"
 #include "toolkit/geometry/geometry.h"
@@ -25,6 +26,9 @@ inline constexpr std::uint32_t kGridRows = 1048576;
 inline constexpr std::uint32_t kGridColumns = 16384;
 
 struct GridLayout {
+    // The row and column outlines (deepest level and groups) of the sheet.
+    std::shared_ptr<const OutlineSummary> row_outline;
+    std::shared_ptr<const OutlineSummary> column_outline;
     std::shared_ptr<const LineOffsets> row_offsets;
     std::shared_ptr<const LineOffsets> column_offsets;
     toolkit::Rect viewport;   // headers and cells
@@ -45,11 +49,9 @@ struct GridLayout {
     float frozen_width = 0;   // the frozen strips' extent on screen
     float frozen_height = 0;
     // The outline gutters left of the row headers and above the column
-    // headers, and the deepest group level of each axis (0: no outline).
+    // headers.
     float row_outline_width = 0;
     float column_outline_height = 0;
-    std::uint8_t row_outline_level = 0;
-    std::uint8_t column_outline_level = 0;
     bool right_to_left = false;
 };
 
@@ -58,13 +60,13 @@ float grid_zoom_factor(std::uint16_t zoom);
 // Round half away from zero on 32-bit floats.
 float grid_round(float v);
 
-// A sheet's line offsets and outline levels: what a layout needs of its
-// line records.
+// A sheet's line offsets and outlines: what a layout needs of its line
+// records.
 struct GridLines {
     std::shared_ptr<const LineOffsets> rows;
     std::shared_ptr<const LineOffsets> columns;
-    std::uint8_t row_outline_level = 0;
-    std::uint8_t column_outline_level = 0;
+    std::shared_ptr<const OutlineSummary> row_outline;
+    std::shared_ptr<const OutlineSummary> column_outline;
 };
 GridLines grid_lines(const Sheet& sheet);
 

@@ -95,10 +95,9 @@ void paint_cell_decorations(const toolkit::Painter& p, const GridLayout& layout,
                             std::uint32_t c1) {
     if (r0 > r1 || c0 > c1) return;
     std::vector<std::pair<CellTag, Rect>> tags;
-    for (std::uint32_t r = r0; r <= r1; ++r) {
-        if (row_height(sheet, r) <= 0) continue;
-        for (std::uint32_t c = c0; c <= c1; ++c) {
-            if (column_width(sheet, c) <= 0) continue;
+    const std::vector<std::uint32_t> cols = layout.column_offsets->shown_lines(c0, c1);
+    for (const std::uint32_t r : layout.row_offsets->shown_lines(r0, r1)) {
+        for (const std::uint32_t c : cols) {
             const CellDecoration d = provider(r, c);
             if (d.empty()) continue;
             const Rect box = cell_screen_rect(layout, sheet, r, c);

@@ -176,7 +176,7 @@ void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const S
     std::set<std::pair<std::uint32_t, double>> seen_cols, seen_rows;
     for (const Pane& pane : panes) {
         const toolkit::Painter cols = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), edges(pane.clip.x, band_top, pane.clip.right(), cy)));
-        for (std::uint32_t c = pane.c0; c <= pane.c1; ++c) {
+        for (const std::uint32_t c : l.column_offsets->shown_lines(pane.c0, pane.c1)) {
             if (!seen_cols.insert({c, pane.clip.x}).second) continue;
             const double w = column_width(sheet, c) * l.scale;
             if (w <= 0) continue;
@@ -196,7 +196,7 @@ void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const S
                           selected ? palette.header_selected_text : palette.header_text);
         }
         const toolkit::Painter rows = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), edges(band_left, pane.clip.y, cx, pane.clip.bottom())));
-        for (std::uint32_t r = pane.r0; r <= pane.r1; ++r) {
+        for (const std::uint32_t r : l.row_offsets->shown_lines(pane.r0, pane.r1)) {
             if (!seen_rows.insert({r, pane.clip.y}).second) continue;
             const double h = row_height(sheet, r) * l.scale;
             if (h <= 0) continue;

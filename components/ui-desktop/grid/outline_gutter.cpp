@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/cmd/support/data/outline_groups.h"
 #include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet::ui {
@@ -49,8 +48,9 @@ Point along(const Axis& a, double across, double at) { return a.rows ? Point{acr
 Rect square(Point c, double k) { return {c.x - k / 2, c.y - k / 2, k, k}; }
 
 void layout_axis(const GridLayout& l, const Sheet& sheet, const Axis& a, OutlineLayout& out) {
-    const std::uint8_t top = a.rows ? l.row_outline_level : l.column_outline_level;
-    if (top == 0) return;
+    const std::shared_ptr<const OutlineSummary>& outline = a.rows ? l.row_outline : l.column_outline;
+    if (!outline || outline->level == 0) return;
+    const std::uint8_t top = outline->level;
     const double c = outline_slot(l), k = std::max(c - 4, 7.0), v = k / 2;
     for (int w = 1; w <= top + 1; ++w) {
         OutlineButton b;
@@ -59,12 +59,10 @@ void layout_axis(const GridLayout& l, const Sheet& sheet, const Axis& a, Outline
         b.rect = square(along(a, a.origin + (w - 0.5) * c, a.header_centre), k);
         out.buttons.push_back(b);
     }
-    const LineMap& lines = a.rows ? sheet.rows : sheet.cols;
     const std::uint32_t count = a.rows ? kGridRows : kGridColumns;
-    for (const OutlineGroup& g : outline_groups(lines)) {
+    for (const OutlineSummary::Group& g : outline->groups) {
         const std::uint32_t s = g.last == std::numeric_limits<std::uint32_t>::max() ? g.last : g.last + 1;
-        const auto summary = lines.find(s);
-        const bool collapsed = g.all_hidden || (summary != lines.end() && summary->second.collapsed);
+        const bool collapsed = g.collapsed;
         const double at = a.origin + (g.level - 0.5) * c;
         const std::optional<Extent> se = s < count ? visible_extent(l, sheet, a, s) : std::nullopt;
         bool button = false;
@@ -86,7 +84,10 @@ void layout_axis(const GridLayout& l, const Sheet& sheet, const Axis& a, Outline
         if (!first_line) {
             const std::uint32_t under = a.rows ? row_at_y(l, static_cast<float>(a.frozen_end))
                                                : column_at_x(l, static_cast<float>(a.frozen_end));
-            for (std::uint32_t i = std::max({g.first, a.frozen_count, under}); i <= g.last && i < count; ++i) {
+            // Hidden runs are stepped over whole: their lines show nothing.
+            const LineOffsets& offsets = a.rows ? *l.row_offsets : *l.column_offsets;
+            for (std::uint32_t i = offsets.next_shown(std::max({g.first, a.frozen_count, under})); i <= g.last && i < count;
+                 i = offsets.next_shown(i + 1)) {
                 if (line_position(l, a, i) >= a.end) break;
                 if (const auto e = visible_extent(l, sheet, a, i)) {
                     first_line = i;

@@ -57,6 +57,16 @@ double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis)
     return bottom_axis_label_offset(axis);
 }
 
+// Where the names' room under the plot ends, canvas y: where the bottom
+// band's "bottomLabel" span starts (the parts outside it, the legend and
+// footnote among them, keep their room), else the canvas foot.
+double bottom_label_room_end(const DetailsBuild& build) {
+    const EdgeBand& band = build.layout.paddings.bands.bottom;
+    const double foot = build.model().canvas_height;
+    if (const auto it = band.entries.find("bottomLabel"); it != band.entries.end()) return foot - it->second.start;
+    return foot;
+}
+
 // Room between the plot and the names' right edge: from the left band's
 // "leftLabel" span when it has one, so that what the band holds between
 // the names and the plot (the totals left of bars that end below 0) stays
@@ -80,6 +90,8 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const double distance = bottom_label_distance(build, axis);
     const bool on_top = bottom_labels_on_top(build.context);
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
+    const double room_end = bottom_label_room_end(build);
+    const double foot = build.model().canvas_height;
 
     // Which names show, their fit and levels over this plot: a name crowded
     // out keeps its element and id, unshown.
@@ -118,8 +130,16 @@ void add_bottom_category_labels(DetailsBuild& build) {
         const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);
         const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
         const double lift = static_cast<double>(level) * stacked.level_offset;
-        const double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
-                                : base + distance + lift;
+        // A name that would run past the canvas foot, taller than the room
+        // a short canvas left under the plot (one line of a large font under
+        // a plot at its least height, the bands fitted into the canvas),
+        // ends where its room does when the gap above it takes the rest,
+        // else starts as near the plot as the gap allows, never on it. A
+        // staggered name of a lower level stays where it is: moved up, it
+        // would stand on the level above.
+        double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
+                          : base + distance + lift;
+        if (!on_top && level == 0 && y + height > foot) y = std::max(base, std::min(y, room_end - height));
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);

@@ -96,8 +96,8 @@ struct PlacedGroup {
 // Which placed labels may stand on each other: totals may not, as fixed
 // totals may not either; a total placed onto one placed before it goes out
 // unshown. Every label the placement could not keep off the boxes its group
-// keeps off (`keep_off`: for totals totals_keep_off, for data labels the
-// legend, drawn over them) goes out unshown too, unless it was moved there by
+// keeps off (`keep_off`: for totals totals_keep_off, for data labels
+// texts_kept_off, the legend drawn over them among them) goes out unshown too, unless it was moved there by
 // hand; a total's text is its box less kTotalLabelGap each side.
 enum class Crowding : std::uint8_t { Allowed, Dropped };
 
@@ -198,12 +198,12 @@ std::vector<LabelBox> legend_boxes(std::span<const DrawElement> items) {
     return boxes;
 }
 
-void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, std::span<const LabelBox> legend) {
+void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, std::span<const LabelBox> keep_off) {
     const std::vector<DrawElement> elements = elements_of(labels);
     const std::vector<LabelOffset> offsets = series_label_offsets(
         elements, build.model().label_placements.line_points, build.plot.width, build.plot.height);
     const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile(),
-                                          Crowding::Allowed, legend);
+                                          Crowding::Allowed, keep_off);
     emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
 
@@ -261,9 +261,12 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
     const Rect& plot = build.plot;
 
     // The legend is drawn after the labels, over them: every group avoids its
-    // items, and a label left on one goes out unshown.
+    // items, and a label left on one goes out unshown. A data label left on
+    // the axis labels or a title's lines (one wider than the plot it stays
+    // in, or crowded out past its edge) goes out unshown too.
     const std::vector<LabelBox> legend = legend_boxes(legend_items);
     for (const LabelBox& box : legend) build.obstacles.push_back({std::nullopt, box, kLegendObstacleKind});
+    const std::vector<LabelBox> texts = texts_kept_off(build, legend);
 
     // Line series of a combo chart: their obstacles join now, their labels
     // are placed last.
@@ -304,7 +307,7 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
         for (LabelObstacle& obstacle : built.obstacles) build.obstacles.push_back(obstacle);
         for (DetailFreeLabel& label : built.labels)
             if (label.request.obstacle) *label.request.obstacle += shift;
-        place_line_labels(build, capped(build, std::move(built.labels)), legend);
+        place_line_labels(build, capped(build, std::move(built.labels)), texts);
     }
 
     {
@@ -314,7 +317,7 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
             area ? series_label_offsets(elements, model.label_placements.area_points, plot.width, plot.height)
                  : total_label_offsets(elements, model.label_placements.segments, plot.width, plot.height);
         const PlacedGroup group =
-            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, legend, Return::Always);
+            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, texts, Return::Always);
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";
@@ -323,7 +326,7 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
         emit_placed_labels(build, labels, group.boxes, 0, std::uint8_t{0});
     }
 
-    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines), legend);
+    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines), texts);
 }
 
 }  // namespace kg::chart

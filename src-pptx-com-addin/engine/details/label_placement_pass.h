@@ -15,8 +15,9 @@
 //   base_placement_profile(h).
 //
 // The boxes of the legend's shown items are obstacles of every group (the
-// legend is drawn over the labels); a label the placement leaves on one,
-// unless moved there by hand, goes out unshown.
+// legend is drawn over the labels); a label the placement leaves on one, or
+// on a shown axis label or a title's lines (texts_kept_off), unless moved
+// there by hand, goes out unshown.
 //
 // A label the placement cannot place, and a label over the cap, stays in the
 // list with its shown flag cleared (`visible` 0): it is never dropped, so

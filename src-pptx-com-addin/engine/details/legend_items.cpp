@@ -39,7 +39,7 @@ struct LegendLook {
     LegendGap gaps;
 };
 
-std::optional<Rect> legend_rect(const DetailsBuild& build) {
+BlockRects block_rects(const DetailsBuild& build) {
     BandState state;
     state.context = &build.context;
     state.metrics = build.metrics;
@@ -49,7 +49,11 @@ std::optional<Rect> legend_rect(const DetailsBuild& build) {
     state.secondary_scale = build.layout.paddings.secondary_scale;
     const ChartPaddings& paddings = build.layout.paddings;
     const PlotEdges edges{paddings.bands, build.plot};
-    const BlockRects rects = layout_titles_and_legend(state, edges);
+    return layout_titles_and_legend(state, edges);
+}
+
+std::optional<Rect> legend_rect(const DetailsBuild& build) {
+    const BlockRects rects = block_rects(build);
     const auto it = rects.find("legend");
     if (it == rects.end()) return std::nullopt;
     return it->second;
@@ -137,6 +141,17 @@ std::optional<LegendReach> legend_reach(const DetailsBuild& build) {
 }
 
 }  // namespace
+
+std::vector<Rect> title_text_rects(const DetailsBuild& build) {
+    std::vector<Rect> texts;
+    const double half_pad = build.layout.params.title_block_padding / 2;
+    for (const auto& [name, rect] : block_rects(build)) {
+        if (name == "legend") continue;
+        const double height = rect.height - 2 * half_pad;
+        if (rect.width > 0 && height > 0) texts.push_back({rect.x, rect.y + half_pad, rect.width, height});
+    }
+    return texts;
+}
 
 std::optional<Rect> legend_item_room(const DetailsBuild& build) {
     const std::optional<Rect> rect = legend_rect(build);

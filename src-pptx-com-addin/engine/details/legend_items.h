@@ -28,6 +28,11 @@ struct DetailsBuild;
 // canvas; none without a legend rectangle. Labels placed later keep off it.
 std::optional<Rect> legend_item_room(const DetailsBuild& build);
 
+// The lines of the shown title blocks (title, subtitle, footnote): each
+// block's rectangle less the padding it keeps above and below its lines.
+// Labels placed later keep off them.
+std::vector<Rect> title_text_rects(const DetailsBuild& build);
+
 // The legend's y inset: items start this far below the rectangle's top.
 inline constexpr double kLegendItemInset = 5;
 

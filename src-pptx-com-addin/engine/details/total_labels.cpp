@@ -191,12 +191,18 @@ LabelBox ordered_box(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-std::vector<LabelBox> totals_keep_off(DetailsBuild& build, std::span<const LabelBox> legend_items) {
+std::vector<LabelBox> texts_kept_off(const DetailsBuild& build, std::span<const LabelBox> legend_items) {
     std::vector<LabelBox> boxes(legend_items.begin(), legend_items.end());
     for (const DrawElement& e : build.elements)
         if (e.kind == ElementKind::AxisLabel && e.visible)
             boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
                              (e.y + e.height) / kPointsPerPixel});
+    for (const Rect& title : title_text_rects(build)) boxes.push_back(box_of(title));
+    return boxes;
+}
+
+std::vector<LabelBox> totals_keep_off(DetailsBuild& build, std::span<const LabelBox> legend_items) {
+    std::vector<LabelBox> boxes = texts_kept_off(build, legend_items);
     if (build.mode == StackingMode::Clustered && !build.model().is_area)
         for (const auto& [key, bar] : build.bar_rects()) boxes.push_back(box_of(bar));
     // Totals crowded up past the plot on a small canvas would stand on the

@@ -39,12 +39,17 @@ inline constexpr double kTotalLabelGap = 2;
 // goes out unshown.
 bool totals_crowd(const LabelBox& text, const LabelBox& other);
 
-// What totals keep off: the shown axis labels (the category names beside a
-// chart on its side among them), the legend's entries (`legend_items`, the
-// shown items' boxes once laid out) and its room in its part, and on clustered
-// charts the bars, where a total would be read as another bar's value. A
-// fixed total that would stand on one goes out unshown, as does a placed
-// total the placement could not keep off them (unless moved there by hand).
+// The shown texts around the plot that every label keeps off, in px: the
+// axis labels (the category names beside a chart on its side among them),
+// the lines of the title blocks and the legend's entries (`legend_items`, the
+// shown items' boxes once laid out).
+std::vector<LabelBox> texts_kept_off(const DetailsBuild& build, std::span<const LabelBox> legend_items);
+
+// What totals keep off: the texts above, the legend's room in its part, and
+// on clustered charts the bars, where a total would be read as another bar's
+// value. A fixed total that would stand on one goes out unshown, as does a
+// placed total the placement could not keep off them (unless moved there by
+// hand).
 std::vector<LabelBox> totals_keep_off(DetailsBuild& build, std::span<const LabelBox> legend_items = {});
 
 void add_stacked_total_labels(DetailsBuild& build);    // stacking modes 0 and 2

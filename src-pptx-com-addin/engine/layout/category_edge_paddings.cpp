@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/engine/category/category_positions.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -31,10 +32,38 @@ double bar_band_centre(std::size_t i, std::size_t n, double g) {
     return (index + 0.5 * g + (1 - g) * 0.5) / (0.5 * g * 2 + (count - g));
 }
 
+NameWalls legend_walls_for_names(const ChartContext& context, const EdgeBand& left, const EdgeBand& right,
+                                 const EdgeBand& top, const EdgeBand& bottom) {
+    NameWalls walls;
+    const std::string position = legend_visible(context);
+    const bool at_left = position.starts_with("left");
+    if (!at_left && !position.starts_with("right")) return walls;
+    const BandSpan* part = band_span(at_left ? left : right, "legend");
+    const BandSpan* names = band_span(bottom, "bottomLabel");
+    const ChartTextBoxes& regions = context.text_boxes;
+    if (!part || !(part->size > 0) || !names || !(names->size > 0) || !regions.legend) return walls;
+    const double width = context.model.canvas_width;
+    const double height = context.model.canvas_height;
+    const Rect plot{left.total, top.total, width - left.total - right.total, height - top.total - bottom.total};
+    BandState state;
+    state.context = &context;
+    const PlotEdges edges(PerSide<EdgeBand>{.bottom = bottom, .left = left, .right = right, .top = top}, plot);
+    const BlockRects rects = layout_titles_and_legend(state, edges);
+    const auto legend = rects.find("legend");
+    if (legend == rects.end()) return walls;
+    // The items stand in the legend's box, its padding all round them.
+    const double items = regions.legend_size ? regions.legend_size->second : regions.legend->height;
+    const double items_bottom = legend->second.bottom() - (regions.legend->height - items) / 2;
+    const double names_top = height - names->end;
+    if (!(items_bottom > names_top)) return walls;
+    (at_left ? walls.left : walls.right) = part->end;
+    return walls;
+}
+
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
                                   const std::vector<bool>& shown, const std::vector<double>& budgets_shown,
-                                  std::size_t line_limit) {
+                                  std::size_t line_limit, const NameWalls& walls) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = category_axis_options(model).labels;
@@ -50,6 +79,10 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     const double ls = padding_entry(left, "leftChartPadding").start;
     const double rs = padding_entry(right, "rightChartPadding").start;
     const double length = model.canvas_width - ls - rs;
+    // The room past the plot's ends the names may hang over: none over a
+    // legend standing beside them.
+    const double hang_left = std::max(ls - walls.left, 0.0);
+    const double hang_right = std::max(rs - walls.right, 0.0);
 
     const double angle = std::fabs(fit.angle);
     // A NaN angle fails the comparison and counts as upright.
@@ -109,10 +142,10 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
                                     : bar_band_centre(i, n, model.bar_padding);
         if (upright) {
             const double half = w * 0.5 + 5;
-            left_needs.push_back({half - ls, t});
-            right_needs.push_back({half - rs, 1 - t});
+            left_needs.push_back({half - hang_left, t});
+            right_needs.push_back({half - hang_right, 1 - t});
         } else {
-            left_needs.push_back({w * c + rise + 5 - ls, t});
+            left_needs.push_back({w * c + rise + 5 - hang_left, t});
         }
     }
 
@@ -160,8 +193,10 @@ void vertical_category_edge_labels_request(const SpaceRequestInput& input, Claim
     const PlotEdgeState& state = input.state;
     const double span = input.metrics.context->model.canvas_width - state.bands.left.total - state.bands.right.total;
     const CategoryNames names = category_names_shown(input.metrics, span, state.category_name_lines);
+    const NameWalls walls = legend_walls_for_names(*input.metrics.context, state.bands.left, state.bands.right,
+                                                   state.bands.top, state.bands.bottom);
     category_edge_label_paddings(input.metrics, state.bands.left, state.bands.right, state.label_fit, claims,
-                                 names.shown, names.budgets, names.line_limit);
+                                 names.shown, names.budgets, names.line_limit, walls);
 }
 
 }  // namespace kg::chart

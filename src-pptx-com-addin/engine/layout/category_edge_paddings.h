@@ -17,6 +17,12 @@
 // empty: every name) needs no room, and the names shown wrap in the room
 // it leaves them (`budgets`, as category_names_shown gives them; empty:
 // axis_label_width_budgets for `shown`) in at most `line_limit` lines.
+//
+// The names hang past the plot's ends over the parts of a side's band
+// outside its chart padding (the value axis labels and title beside the
+// plot) but not over a legend whose column comes down beside them
+// (`walls`, from legend_walls_for_names): there ls and rs count only the
+// room between the legend's part and the chart padding.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +33,25 @@
 
 namespace kg::chart {
 
+// How far from the canvas's left and right edges the names under the plot
+// may not reach, in px; 0 on a side they may reach to its edge.
+struct NameWalls {
+    double left = 0;
+    double right = 0;
+};
+
+// The walls a legend docked at the left or right puts up for the names
+// under the plot the four bands leave: the end of its "legend" part, on
+// its side, when its items, placed as the drawing places the legend beside
+// that plot, come down past the top of the names' row (a column taller
+// than the plot above the names, or one a short canvas holds lower).
+NameWalls legend_walls_for_names(const ChartContext& context, const EdgeBand& left, const EdgeBand& right,
+                                 const EdgeBand& top, const EdgeBand& bottom);
+
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims,
                                   const std::vector<bool>& shown = {}, const std::vector<double>& budgets = {},
-                                  std::size_t line_limit = SIZE_MAX);
+                                  std::size_t line_limit = SIZE_MAX, const NameWalls& walls = {});
 
 // The "vertical category edge labels" row: the same with the label fit kept
 // in the pass's state, for the names shown over the plot width the state's

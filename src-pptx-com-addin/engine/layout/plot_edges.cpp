@@ -193,13 +193,23 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // own reach past the plot ends narrows it. The room they then need (past
     // the ends, below the plot) is measured from those names alone; the
     // next pass settles them again over its own plot, and the passes are
-    // bounded.
+    // bounded. They wrap in the lines the previous pass left them under a
+    // plot at its least height, as the drawing and the names' request do: a
+    // name cut to fewer lines ends its last one with "..." at its room's
+    // edge and is wider than the lines it would wrap into.
     const double plot_width = room_between_fitted_paddings(p.width, l1.total, r1.total);
-    CategoryNames names = category_names_shown(p.metrics, plot_width);
+    const std::size_t line_limit = p.previous.category_name_lines;
+    CategoryNames names = category_names_shown(p.metrics, plot_width, line_limit);
     out.fit = names.fit;
 
+    // A legend beside the names, over the previous pass's plot height, is
+    // no room for them to hang over.
+    const auto walls = [&p](const EdgeBand& left, const EdgeBand& right) {
+        return legend_walls_for_names(p.context, left, right, p.previous.bands.top, p.previous.bands.bottom);
+    };
     ClaimsMap extras;
-    category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras, names.shown, names.budgets);
+    category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras, names.shown, names.budgets, names.line_limit,
+                                 walls(l1, r1));
     if (model.scatter_series) {
         // The x axis' end labels against the bands just built.
         out.x_scale = scatter_x_axis_scale(p.metrics, p.previous, scatter_x_labels_fit_previous(p.metrics, p.previous));
@@ -228,11 +238,12 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         const double width_now = room_between_fitted_paddings(p.width, l2.total, r2.total);
         if (width_now == drawn_width) break;
         drawn_width = width_now;
-        names = category_names_shown(p.metrics, drawn_width);
+        names = category_names_shown(p.metrics, drawn_width, line_limit);
         out.fit = names.fit;
         if (round == kEdgeNameRounds) break;
         ClaimsMap reach;
-        category_edge_label_paddings(p.metrics, l2, r2, out.fit, reach, names.shown, names.budgets);
+        category_edge_label_paddings(p.metrics, l2, r2, out.fit, reach, names.shown, names.budgets,
+                                     names.line_limit, walls(l2, r2));
         if (!raise_claims(extras, reach)) break;
     }
     for (const auto& [side, claims] : extras) {

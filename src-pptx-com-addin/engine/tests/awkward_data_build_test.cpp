@@ -1228,6 +1228,13 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     beside["orientation"] = "horizontal";
     beside["legend"]["position"] = "right";
     beside["seriesData"] = Json::array({Json::array({"", "Ünïcode ✓ 日本語"}), Json::array({std::string(90, 'x'), 2})});
+    // Names of one line in a large font under a plot at its least height:
+    // the bands fitted into the canvas leave them less room than a line, and
+    // they end where their room does, nearer the plot.
+    Json one_tall_line = *default_document_for_type("clusteredBar");
+    one_tall_line["canvas"] = {{"width", 320}, {"height", 120}};
+    one_tall_line["axes"]["bottom"]["labels"]["fontSize"] = 40;
+    one_tall_line["seriesData"] = Json::array({Json::array({"", "C0", "C1", "C2"}), Json::array({"S", 5, 7, 9})});
     const auto one_word = [](const char* block) {
         Json doc = *default_document_for_type("line");
         doc["canvas"]["width"] = 150;
@@ -1250,6 +1257,7 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
         {"a name in one-letter lines beside huge values on a short canvas", short_beside_values, "axisLabel-bottom-0",
          false, true},
         {"a wrapped name beside a bar squeezed by the legend", beside, "axisLabel-left-0", false},
+        {"a name of one line taller than the room under the plot", one_tall_line, "axisLabel-bottom-0", false},
         {"a title of one word", one_word("title"), "title", true},
         {"a subtitle of one word", one_word("subtitle"), "subtitle", true},
         {"a footnote of one word", one_word("footnote"), "footnote", true},
@@ -1404,6 +1412,59 @@ TEST(AwkwardDataBuild, LegendEntriesOnATinyCanvasKeepToTheirRoom) {
                 }
         }
         EXPECT_EQ(cut, c.cut);
+    }
+}
+
+// A wide first name under the plot reaches left past it, over the value
+// axis labels beside the plot, but not over a legend at the left whose
+// column comes down beside the names (taller than the plot on a short
+// canvas): the plot moves right until the name clears the legend. A name
+// cut to the one line a short canvas holds under the plot ends with "..."
+// at its room's edge, wider than the lines it would wrap into, and takes
+// the room it is drawn with.
+TEST(AwkwardDataBuild, NamesUnderThePlotKeepOffALegendBesideThem) {
+    const auto beside_legend = [](const char* type, const char* position, double width, Json names,
+                                  const Json& series) {
+        Json doc = *default_document_for_type(type);
+        doc["canvas"] = {{"width", width}, {"height", 120}};
+        doc["legend"]["visible"] = true;
+        doc["legend"]["position"] = position;
+        Json rows = Json::array({std::move(names)});
+        for (const Json& name : series) {
+            Json row = Json::array({name});
+            for (std::size_t i = 1; i < rows[0].size(); ++i) row.push_back(5);
+            rows.push_back(row);
+        }
+        doc["seriesData"] = rows;
+        return doc;
+    };
+    const Json five = Json::array({"Series 0", "Series 1", "Series 2", "Series 3", "Series 4"});
+    const Json area_names = Json::array({"", std::string(90, 'x'), "Q1"});
+    Json cut = beside_legend("stackedBar", "left", 1600,
+                             Json::array({"", "Northwestern Southeastern Territories", "C1", "C2", "C3", "C4", "C5"}),
+                             Json::array({"Series 0", "Series 1", "Series 2", std::string(60, 'x'), "Series 4", "Series 5"}));
+    cut["axes"]["bottom"]["labels"]["fontSize"] = 40;
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"an area's first name beside a legend at the left", beside_legend("stackedArea", "left", 320, area_names, five)},
+        {"an area's first name beside a legend at the top left", beside_legend("stackedArea", "leftTop", 320, area_names, five)},
+        {"a name cut to one line beside a legend at the left", cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        // Each name is cut to the lines the short canvas holds under the plot.
+        const DrawElement* name = element(*drawing, "axisLabel-bottom-0");
+        ASSERT_TRUE(name && name->visible && name->text);
+        EXPECT_TRUE(name->text->text.ends_with("...")) << name->text->text;
+        EXPECT_EQ(off_canvas(*drawing, "axisLabel-bottom-0", true), std::vector<std::string>{});
+        const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
+        EXPECT_EQ(entries.size(), c.doc["seriesData"].size() - 1);
+        for (const DrawElement* entry : entries) EXPECT_FALSE(boxes_meet(*name, *entry)) << entry->id;
     }
 }
 
@@ -1823,12 +1884,15 @@ TEST(AwkwardDataBuild, AreaDataLabelsStayOverThePlot) {
 // default place), which the placement leaves past the plot: they stood on
 // the legend's entries, drawn over them. The legend's box is an obstacle of
 // every label group and a label left on it goes out unshown, so no shown
-// label meets an entry, and those with room stay shown.
+// label meets an entry, and those with room stay shown (the stacked area's
+// one label clear of the legend stood on the value axis labels: it goes out
+// unshown too).
 TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
     struct Case {
         const char* name;
         const char* type;
         Json options;
+        bool some_shown;  // some labels have room clear of the legend and the axis labels
     };
     // Six series of long names beside a combo on its side, its plot at its
     // least width.
@@ -1846,13 +1910,15 @@ TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
     const Case cases[] = {
         {"a stacked area 150 x 120 px", "stackedArea",
          Json::parse(R"({"canvas": {"width": 150, "height": 120},
-                         "seriesData": [["", "Q1", "Q2"], ["S1", 2e12, -2e12], ["S2", 1, 2]]})")},
-        {"a titled combo on its side, 150 x 240 px", "combo", combo},
+                         "seriesData": [["", "Q1", "Q2"], ["S1", 2e12, -2e12], ["S2", 1, 2]]})"),
+         false},
+        {"a titled combo on its side, 150 x 240 px", "combo", combo, true},
         {"a Mekko of long value texts", "mekko",
          Json::parse(R"j({"canvas": {"width": 320, "height": 400},
              "seriesData": [["", "Q1", "Q2"], ["Sales 2026 (EUR m)", 370e9, 1e12], ["S2", 1e12, 2e12]],
              "annotations": {"dataLabels": {"numberFormat": {"mode": "custom", "customFormat":
-                 {"decimalPlaces": 3, "prefix": "$", "postfix": " units sold", "scaleDown": 3}}}}})j")},
+                 {"decimalPlaces": 3, "prefix": "$", "postfix": " units sold", "scaleDown": 3}}}}})j"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1861,7 +1927,9 @@ TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
         const Result<ChartDrawing> drawing = build_default(c.type, options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
-        ASSERT_FALSE(labels.empty());
+        if (c.some_shown) {
+            EXPECT_FALSE(labels.empty());
+        }
         std::vector<const DrawElement*> entries;
         for (const DrawElement& e : drawing->elements)
             if (e.visible && e.id.starts_with("legend") && e.id != "legend") entries.push_back(&e);
@@ -1911,6 +1979,93 @@ TEST(AwkwardDataBuild, PlacedTotalsDoNotStandOnEachOther) {
         for (std::size_t i = 0; i < totals.size(); ++i)
             for (std::size_t j = i + 1; j < totals.size(); ++j)
                 EXPECT_FALSE(boxes_meet(*totals[i], *totals[j])) << totals[i]->id << " " << totals[j]->id;
+    }
+}
+
+// Data labels and totals the placement left on the texts around the plot:
+// labels wider than the plot they stay in (a plot squeezed to its least width
+// by a long legend name or long value axis labels, a Mekko on its side of
+// long value texts) left past its edge, labels of points at the plot's foot
+// crowded out below it, onto the category names, and totals over a plot that
+// keeps no room above it reaching into a long title's lines. A label left on
+// an axis label or a title's lines goes out unshown, as one left on the
+// legend does, so no shown one meets them; those clear of them stay shown.
+TEST(AwkwardDataBuild, DataLabelsAndTotalsKeepOffTheAxisLabelsAndTitles) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json options;
+        bool some_shown;  // some labels have room clear of the texts
+    };
+    const std::string x90(90, 'x');
+    Json clustered = Json::parse(R"j({"canvas": {"width": 320, "height": 240},
+        "axes": {"left": {"labels": {"numberFormat": {"customFormat":
+            {"decimalPlaces": 10, "postfix": " m", "scaleDown": 3}}}}},
+        "seriesData": [["", "", "C1", "X", "C4"], ["X", 3e-7, 3e-7, 3e-7, -2e-8], ["C1", null, 1e-9, -2e-8, -2e-8]]})j");
+    clustered["seriesData"][0][3] = x90;
+    clustered["seriesData"][1][0] = x90;
+    Json title = {{"visible", true}, {"text", x90}};
+    const Case cases[] = {
+        {"clustered columns on a plot narrower than their labels", "clusteredBar", clustered, true},
+        {"a Mekko on its side of long value texts", "mekko",
+         Json::parse(R"j({"canvas": {"width": 320}, "orientation": "horizontal",
+             "seriesData": [["", "North America"], ["Sales 2026 (EUR m)", 1e12]],
+             "annotations": {"dataLabels": {"numberFormat": {"customFormat":
+                 {"decimalPlaces": 3, "prefix": "$", "postfix": " units sold", "scaleDown": 3}}}}})j"),
+         false},
+        {"a line's labels at the plot's foot", "line",
+         Json::parse(R"j({"canvas": {"width": 320},
+             "annotations": {"dataLabels": {"numberFormat": {"customFormat": {"postfix": " units sold"}}}},
+             "seriesData": [["", "Line one\nline two\nline three", "Ünïcode ✓ 日本語", "C5", "Line one\nline two\nline three",
+                             "–", "Q1", "Sales 2026 (EUR m)", "C23", "", "–"],
+                            ["Line one\nline two\nline three", -9, 55, -20, -20, 0, 73, -4.632, 0, 0, 0]]})j"),
+         true},
+        {"a combo's labels at the plot's foot", "combo",
+         Json::parse(R"j({"annotations": {"dataLabels": {"numberFormat": {"customFormat": {"decimalPlaces": 3, "scaleDown": 3}}}},
+             "seriesData": [["", "C0", "Line one\nline two\nline three", "C2", "C3", "", "C5", "C6", "–"],
+                            ["C1", 16, 5, 21.83, 17.28, 31, null, 12, 70], ["A\nB", 45, 17.05, 18.57, 34, 31, 8.33, 66, 90],
+                            ["A\nB", 26, 38.39, 28.37, 17, null, 13.53, 17.83, 22.4],
+                            ["Ünïcode ✓ 日本語", 23.84, 8.82, 4.67, 27.17, 80, 30.25, 29.96, 4.38],
+                            ["C10", 1.33, 43.09, 38.96, 71, 38.33, null, 1.5, 2.24]]})j"),
+         true},
+        {"a 100 % area's totals under a long title", "stackedArea100",
+         Json::parse(R"j({"canvas": {"width": 150, "height": 240}, "legend": {"position": "right"},
+             "title": {"visible": true, "text": "a b c d e f g h i j k l m n o p"},
+             "seriesData": [["", "Q1", "Q2", "Q3"], ["C0", 69, 38.53, 10.87]]})j"),
+         false},
+        {"a combo's totals at a value axis ending at 0, under a long title", "combo",
+         Json{{"title", title},
+              {"axes", {{"left", {{"labels", {{"customMin", -50}, {"customMax", 0}, {"customTickInterval", 7}}}}}}},
+              {"seriesData", Json::parse(R"j([["", "C0"], ["C0", 0], ["–", 0]])j")}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json options = c.options;
+        options["annotations"]["dataLabels"]["visible"] = true;
+        options["annotations"]["totals"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
+        for (const DrawElement* total : shown(*drawing, ElementKind::TotalLabel, "totalLabel-")) labels.push_back(total);
+        if (c.some_shown) {
+            EXPECT_FALSE(labels.empty());
+        }
+        std::vector<DrawElement> texts;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible) continue;
+            if (e.kind == ElementKind::AxisLabel) texts.push_back(e);
+            // A title block's box keeps 4 px (3 pt) of padding above and below its lines.
+            if (e.kind == ElementKind::Title || e.kind == ElementKind::Subtitle || e.kind == ElementKind::Footnote) {
+                DrawElement lines = e;
+                lines.y += 3;
+                lines.height -= 6;
+                texts.push_back(lines);
+            }
+        }
+        ASSERT_FALSE(texts.empty());
+        for (const DrawElement* label : labels)
+            for (const DrawElement& text : texts) EXPECT_FALSE(boxes_meet(*label, text)) << label->id << " " << text.id;
     }
 }
 

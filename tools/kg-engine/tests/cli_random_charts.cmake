@@ -1,8 +1,8 @@
 # Random chart documents of every type, each built and laid out and its
 # drawing checked: no failure or hang, finite coordinates, texts on the
 # canvas, no shown labels of one kind on each other nor legend entries on
-# other texts, the padding passes in
-# their bound, clustered bars on their axis values (random_charts.py says
+# other texts, nor data labels and totals on the axis labels, axis titles
+# and title blocks, the padding passes in their bound, clustered bars on their axis values (random_charts.py says
 # what varies and what is checked). The suite runs seeds 1 to 60 but those
 # whose drawings still show an open fault, each named below, and a few
 # later seeds whose faults were mended; a mend takes its seeds off the
@@ -34,13 +34,26 @@
 # Mekko, 657 a stacked area), and a wrapped name left of a bar on its side
 # wider than the room a small canvas leaves it (883), and a wrapped name on
 # a Mekko's crowded right end, shown over one plot width and crowded out
-# over the one its room leaves (391), and one-line names of 40 pt under a
-# 100 % area on a canvas too short for them, the band fitted into it
-# leaving them past its foot: they go out unshown (315). Of the first sixty, 8 is an upright
-# area of one category, which draws no total, on a short canvas: the room
-# it kept for one took turns with the tick step, unsettled.
+# over the one its room leaves (391), data labels wider than the plot they
+# stay in, left past its edge on the value axis labels or the category
+# names (255 clustered columns, 429 bars on their side, a plot of 9 pt; 7 and
+# 456 lines; 564 a Mekko on its side), line labels crowded out past the
+# plot's edge onto them (235, 269 lines, 330 a combo), totals over a
+# plot that keeps no room above it reaching into a long title's lines (126
+# a 100 % area, 162 a combo whose value axis ends at 0; 23 of the first
+# sixty), names under the plot that hung left over a legend at the left
+# whose column comes down beside them (833 an area's first name; 1210 a
+# bar's, cut to the one line a short canvas holds and measured in the lines
+# it would wrap into), a name left of a bar-Mekko's bar on its side past the
+# canvas's left edge (910), names wrapped below a short canvas (463) and
+# names of one line in a large font past the foot of a canvas whose fitted
+# bands leave them less than a line under a plot at its least height (315).
+# Of the first sixty, 8 is an upright area of one category, which draws no
+# total, on a short canvas: the room it kept for one took turns with the
+# tick step, unsettled.
 set(_open)
-set(_later 53 63 88 97 114 116 124 129 180 196 197 200 248 293 311 313 315 391 456 491 518 533 535 551 564 595 611 657 662 883)
+set(_later 53 63 88 97 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 311 313 315 330 391 429 456 463 491
+           518 533 535 551 564 595 611 657 662 833 883 910 1210)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)

@@ -16,9 +16,10 @@ drawn again from the next stream of the seed; one whose every value is 0
 - every number of the drawing and every coordinate of the SVG is finite
   and not absurd (within a million points of the canvas);
 - every shown text lies on the canvas;
-- shown texts of one kind (axis labels of one side, data labels, totals,
-  legend entries) do not stand on each other, nor legend entries on any
-  other shown text;
+- shown texts of one kind (axis labels of one side, totals, legend
+  entries) do not stand on each other, nor legend entries on any other
+  shown text, nor data labels and totals on the axis labels, the axis
+  titles and the title blocks;
 - the padding passes stay within their bound (a layout they leave
   unsettled, which the drawing reports, is counted, not failed);
 - the bars of a clustered bar chart end on their values on the value
@@ -211,6 +212,11 @@ KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"totalL
 BLOCK_SLACK = {"title": 3.0, "subtitle": 3.0, "footnote": 3.0}
 
 
+# Data labels and totals, and the texts around the plot they keep off.
+LABELS = re.compile(r"(dataLabel|totalLabel)-")
+AROUND = re.compile(r"axisLabel-|axisTitle-|(title|subtitle|footnote)$")
+
+
 def kind_of(element_id):
     for pattern in KINDS:
         m = pattern.match(element_id)
@@ -266,6 +272,19 @@ def check_drawing(drawing, svg):
             m = BLOCK_SLACK.get(other["id"], SLACK)
             if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
                 faults.append(f"{entry['id']} {entry['text']['text']!r} and {other['id']} "
+                              f"{other['text']['text']!r} overlap")
+    # Data labels and totals keep off the texts around the plot: the axis
+    # labels of every side, the axis titles and the title blocks (the legend's
+    # entries are checked above).
+    labels = [e for e in texts if LABELS.match(e["id"]) and not e.get("rotation")]
+    around = [e for e in texts if AROUND.match(e["id"]) and not e.get("rotation")]
+    for label in labels:
+        a = box(label)
+        for other in around:
+            b = box(other)
+            m = BLOCK_SLACK.get(other["id"], SLACK)
+            if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
+                faults.append(f"{label['id']} {label['text']['text']!r} and {other['id']} "
                               f"{other['text']['text']!r} overlap")
     passes = drawing.get("padding_pass_count")
     if passes is not None and passes > MAX_PADDING_PASSES:

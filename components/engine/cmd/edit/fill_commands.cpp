@@ -269,41 +269,55 @@ struct LineLookCarry {
     std::uint32_t source = 0;
 };
 
-// The lines whose format the carry changes, each with its new format (0:
-// none), in line order; none when the program is asked to stop. Each line
-// looked at counts toward the fill's budget points (`lines_passed`): a
-// carry over a million rows ends at a stop as a fill of cells does.
-std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> carried_looks(const Sheet& sheet,
-                                                                                  const LineLookCarry& carry,
-                                                                                  std::uint64_t& lines_passed) {
+// The lines whose format a carry changes, each with its new format (0:
+// none), in line order.
+struct CarriedLooks {
+    bool columns = false;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> changes;
+};
+
+// What a carry changes; none when the program is asked to stop. Each line
+// looked at counts toward the fill's budget points (`lines_passed`): a
+// carry over a million rows ends at a stop as a fill of cells does. A
+// source line without a format takes the format off the lines that have
+// one, so only the lines stored are looked at (a fill down over empty
+// whole rows walks none of them).
+std::optional<CarriedLooks> carried_looks(const Sheet& sheet, const LineLookCarry& carry, std::uint64_t& lines_passed) {
+    CarriedLooks out;
+    out.columns = carry.columns;
     const LineMap& lines = carry.columns ? sheet.cols : sheet.rows;
     const auto style_of = [&lines](std::uint32_t at) {
         const auto it = lines.find(at);
         return it != lines.end() ? it->second.style.value_or(0) : 0;
     };
+    const auto shown = [](std::uint32_t look) { return look == kPlainStyle ? 0 : look; };
+    if (carry.from_source_line && shown(style_of(carry.source)) == 0) {
+        if (carry.first > carry.last) return out;
+        for (auto it = lines.lower_bound(carry.first); it != lines.end() && it->first <= carry.last; ++it) {
+            if (fill_stopped_at(lines_passed++)) return std::nullopt;
+            if (it->second.style.value_or(0) != 0) out.changes.emplace_back(it->first, 0);
+        }
+        return out;
+    }
     for (std::uint64_t i = carry.first; i <= carry.last; ++i) {
         if (fill_stopped_at(lines_passed++)) return std::nullopt;
         const auto line = static_cast<std::uint32_t>(i);
         std::uint32_t look = 0;
         if (carry.from_source_line) look = style_of(carry.source);
         else look = carry.columns ? effective_style_id(sheet, carry.source, line) : effective_style_id(sheet, line, carry.source);
-        if (look == kPlainStyle) look = 0;
-        if (look != style_of(line)) changes.emplace_back(line, look);
+        look = shown(look);
+        if (look != style_of(line)) out.changes.emplace_back(line, look);
     }
-    return changes;
+    return out;
 }
 
-std::optional<CmdError> carry_source_looks(EditContext& ctx, std::uint32_t sheet_index, const LineLookCarry& carry,
-                                           std::uint64_t& lines_passed) {
-    if (sheet_index >= ctx.workbook.sheet_count()) return std::nullopt;
-    const auto changes = carried_looks(ctx.workbook.sheet(sheet_index), carry, lines_passed);
-    if (!changes) return edit_stopped();
-    if (changes->empty()) return std::nullopt;
+std::optional<CmdError> apply_carried_looks(EditContext& ctx, std::uint32_t sheet_index, const CarriedLooks& looks,
+                                            std::uint64_t& lines_passed) {
+    if (sheet_index >= ctx.workbook.sheet_count() || looks.changes.empty()) return std::nullopt;
     auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
     if (!writable.ok()) return std::move(writable).error();
-    LineMap& lines = carry.columns ? (*writable)->cols : (*writable)->rows;
-    for (const auto& [line, look] : *changes) {
+    LineMap& lines = looks.columns ? (*writable)->cols : (*writable)->rows;
+    for (const auto& [line, look] : looks.changes) {
         if (fill_stopped_at(lines_passed++)) return edit_stopped();
         LineInfo& info = lines[line];
         info.style = look != 0 ? std::optional<std::uint32_t>(look) : std::nullopt;
@@ -313,17 +327,20 @@ std::optional<CmdError> carry_source_looks(EditContext& ctx, std::uint32_t sheet
 }
 
 // Fill down, right, up and left: the source edge copied over the range
-// (when `cells` is set), then the source's look carried past the used cells.
+// (when `cells` is set), then the source's look carried past the used
+// cells. The looks are worked out from the sheet before the fill: the fill
+// writes neither the source cells they come from nor any line's format.
 CmdResult edit_txn_fill_directional(Engine& engine, std::uint32_t sheet, bool cells, const RangeRef& source,
-                                    const RangeRef& target, const std::vector<LineLookCarry>& carries) {
+                                    const RangeRef& target, const std::vector<CarriedLooks>& looks,
+                                    std::uint64_t lines_passed) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         if (cells) {
             CmdResult filled = auto_fill_range(ctx, sheet, source, target, FillMode::Copy);
             if (!filled.ok()) return filled;
         }
-        std::uint64_t lines_passed = 0;
-        for (const LineLookCarry& carry : carries)
-            if (auto failed = carry_source_looks(ctx, sheet, carry, lines_passed)) return std::move(*failed);
+        std::uint64_t passed = lines_passed;
+        for (const CarriedLooks& carried : looks)
+            if (auto failed = apply_carried_looks(ctx, sheet, carried, passed)) return std::move(*failed);
         return kg::Json(nullptr);
     });
 }
@@ -405,19 +422,20 @@ CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_ste
             carries.push_back(across);
         }
     }
-    if (!meets) {
-        // No cell to fill: a fill that carries no look changes nothing.
-        const Sheet& shown = engine.active_document()->workbook->sheet(*sheet);
-        std::uint64_t lines_passed = 0;
-        bool changes = false;
-        for (const LineLookCarry& carry : carries) {
-            const auto looks = carried_looks(shown, carry, lines_passed);
-            if (!looks) return edit_stopped();
-            changes = changes || !looks->empty();
-        }
-        if (!changes) return kg::Json(nullptr);
+    // The lines the looks are carried to are walked once, here.
+    const Sheet& shown = engine.active_document()->workbook->sheet(*sheet);
+    std::uint64_t lines_passed = 0;
+    std::vector<CarriedLooks> looks;
+    bool changes = false;
+    for (const LineLookCarry& carry : carries) {
+        auto carried = carried_looks(shown, carry, lines_passed);
+        if (!carried) return edit_stopped();
+        changes = changes || !carried->changes.empty();
+        looks.push_back(std::move(*carried));
     }
-    return edit_txn_fill_directional(engine, *sheet, meets, src, r, carries);
+    // No cell to fill: a fill that carries no look changes nothing.
+    if (!meets && !changes) return kg::Json(nullptr);
+    return edit_txn_fill_directional(engine, *sheet, meets, src, r, looks, lines_passed);
 }
 
 // `key` of autofill's arguments: none when absent; a value that is no range

@@ -275,6 +275,55 @@ TEST(DataFilter, RowsShownAgainKeepOnlyWhatSetsThemApart) {
     }
 }
 
+// A filter over a whole column of a short list (what selecting the column
+// gives) decides its empty rows below the list as one: it hides what a
+// filter over the list alone hides, and gives no row past the list a
+// record. A row there with a record of its own is decided on its own: a
+// height is kept, a hand-hidden row is shown again where blanks pass, a
+// row filled yellow passes a yellow filter that hides every bare empty row,
+// and so does an empty cell a conditional format fills yellow.
+TEST(DataFilter, EmptyRowsBelowTheListAreDecidedAsOne) {
+    struct Case {
+        const char* range;
+        const char* args;
+        std::vector<std::uint32_t> hidden;
+    };
+    std::vector<std::uint32_t> all_but_filled = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19};
+    const Case cases[] = {
+        {"A1:A1048576", R"({"column":"A","values":["east"],"blanks":true})", {2}},
+        {"A1:A1048576", R"({"column":"A","custom":{"op":"<>","value":"West"}})", {2}},
+        {"A1:A1048576", R"({"column":"A","clear":true})", {}},
+        {"A1:A20", R"({"column":"A","values":["east"]})", {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {"A1:A20", R"({"column":"A","fillColor":"#FFEB9C"})", all_but_filled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.range) + " " + c.args);
+        Engine engine = book_with(R"([["Region"],["East"],["West"],["east"]])");
+        const char* const steps[][2] = {
+            {"home.rowHeight", R"({"rows":"7:7","height":30})"},
+            {"home.fillColor", R"({"range":"9:9","color":"#FFEB9C"})"},
+            {"home.hideRows", R"({"rows":"12:12"})"},
+            {"home.conditionalFormat",
+             R"({"range":"A1:A16","rule":{"type":"expression","formula":"=ROW()=15","preset":"yellowFill"}})"},
+            {"data.filter", nullptr},
+        };
+        for (const auto& [id, args] : steps) {
+            const std::string given = args != nullptr ? args : Json{{"range", c.range}}.dump();
+            ASSERT_TRUE(run(engine, id, given).ok()) << id;
+        }
+        const CmdResult r = run(engine, "data.filterBy", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(hidden_rows(engine), c.hidden);
+        EXPECT_EQ((*r)["hiddenRows"], c.hidden.size());
+        // Past row 20 no row has a record, and those of rows 7 and 9 stay.
+        const LineMap& rows = sheet0(engine).rows;
+        ASSERT_TRUE(rows.contains(6) && rows.contains(8));
+        EXPECT_LT(rows.rbegin()->first, 20u);
+        EXPECT_TRUE(rows.at(6).custom);
+        EXPECT_TRUE(rows.at(8).style.has_value());
+    }
+}
+
 TEST(FilterColumnItems, OrderAndChecks) {
     Engine engine = book_with(R"([["H"],[10],[2],["apple"],["Apple"],[true],["#N/A"],[null],[2]])");
     ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A9"})").ok());

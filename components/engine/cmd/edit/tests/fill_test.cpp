@@ -343,6 +343,9 @@ TEST(DirectionalFill, WholeLinesCarryTheSourceLookPastTheUsedCells) {
         {"edit.fillLeft", "B:C", 1000, 1, t},
         // Rows past the used ones, row 7 from row 6: row 6's format.
         {"edit.fillDown", "6:7", 6, 1, t},
+        // Down to the last row from row 5, which has none: row 6 loses its
+        // format.
+        {"edit.fillDown", "5:1048576", 5, 1, 0},
     };
     for (const auto& c : cases) {
         Engine engine = engine_with(wb);

@@ -350,6 +350,34 @@ bool eval_filter_condition(const ColumnFilterCondition& condition, const Value& 
     return true;
 }
 
+namespace {
+
+// One past the last data row at which a criterion's column holds a stored
+// cell (a value, a formula or a style alone) or a spilled value: below it
+// every criterion reads an empty cell.
+std::uint64_t rows_held_end(const Sheet& sheet, const std::vector<std::uint32_t>& columns, std::uint32_t first,
+                            std::uint32_t last) {
+    std::uint64_t end = first;
+    for (const std::uint32_t col : columns) {
+        sheet.cells.for_each_in_range(RangeRef{{first, col}, {last, col}}, [&](std::uint32_t r, std::uint32_t, const Cell&) {
+            end = std::max<std::uint64_t>(end, std::uint64_t{r} + 1);
+        });
+    }
+    for (auto it = sheet.spilled.lower_bound(CellRef{first, 0}); it != sheet.spilled.end() && it->first.row <= last; ++it)
+        if (std::find(columns.begin(), columns.end(), it->first.col) != columns.end())
+            end = std::max<std::uint64_t>(end, std::uint64_t{it->first.row} + 1);
+    return end;
+}
+
+// Whether a criterion reads more of an empty cell than its emptiness: the
+// colours and icons that conditional formats draw may differ row by row.
+bool reads_drawn_looks(const FilterCriterion& criterion) {
+    return std::holds_alternative<FilterFillColor>(criterion) || std::holds_alternative<FilterFontColor>(criterion) ||
+           std::holds_alternative<FilterIcon>(criterion);
+}
+
+}  // namespace
+
 void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
     if (sheet_index >= workbook.sheet_count()) return;
     const Sheet& sheet = workbook.sheet(sheet_index);
@@ -362,11 +390,28 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
     const auto column_of = [&](std::uint32_t offset) {
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{range.start.col} + offset, kLastCol));
     };
+    // Rows from `held_end` on read empty in every criterion's column (a whole
+    // column's filter over a short list): those without a row record all
+    // pass or all fail, decided once; those with one (a row style a colour
+    // criterion reads) are decided each. A conditional format may tell rows
+    // apart for a colour or icon criterion: the rows it covers in that
+    // criterion's column are decided each.
+    std::vector<std::uint32_t> columns;
+    for (const auto& [offset, criterion] : filter.criteria) columns.push_back(column_of(offset));
+    std::uint64_t held_end = rows_held_end(sheet, columns, first, last);
+    for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
+        if (!reads_drawn_looks(filter.criteria[i].second)) continue;
+        for (const CondFormat& format : sheet.cond_formats)
+            for (const RangeRef& covered : format.ranges)
+                if (covered.start.col <= columns[i] && covered.end.col >= columns[i] && covered.start.row <= last)
+                    held_end = std::max<std::uint64_t>(held_end, std::uint64_t{std::min(covered.end.row, last)} + 1);
+    }
+    const auto held_last = static_cast<std::uint32_t>(held_end - 1);
     std::map<std::size_t, ColumnStats> stats;
     for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
         const auto& [offset, criterion] = filter.criteria[i];
         if (std::holds_alternative<FilterTop10>(criterion) || std::holds_alternative<FilterAboveAverage>(criterion))
-            stats.emplace(i, column_stats(sheet, criterion, column_of(offset), first, last));
+            stats.emplace(i, column_stats(sheet, criterion, column_of(offset), first, held_last));
     }
     std::map<std::size_t, CustomConditions> custom;
     for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
@@ -382,9 +427,7 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
             spans.emplace(i, dynamic_span(d->type, workbook.date_system));
     RuleLooks looks;
     looks.now = now_serial(workbook.date_system);
-    std::vector<bool> fails(std::size_t{last} - first + 1, false);
-    for (std::uint64_t r = first; r <= last; ++r) {
-        const auto row = static_cast<std::uint32_t>(r);
+    const auto row_fails = [&](std::uint32_t row) {
         for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
             const auto& [offset, criterion] = filter.criteria[i];
             const auto found = stats.find(i);
@@ -393,20 +436,33 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
             if (!passes(workbook, sheet_index, sheet, row, column_of(offset), criterion,
                         found == stats.end() ? nullptr : &found->second,
                         conditions == custom.end() ? nullptr : &conditions->second,
-                        span == spans.end() ? nullptr : &span->second, looks)) {
-                fails[r - first] = true;
-                break;
-            }
+                        span == spans.end() ? nullptr : &span->second, looks))
+                return true;
         }
+        return false;
+    };
+    std::vector<bool> fails(held_end - first, false);
+    for (std::uint64_t r = first; r < held_end; ++r) fails[r - first] = row_fails(static_cast<std::uint32_t>(r));
+    // The empty rows below: each with a record on its own, the others once
+    // (at the first of them).
+    std::vector<std::pair<std::uint32_t, bool>> recorded_empty;
+    std::optional<bool> bare_empty_fails;
+    if (held_end <= last) {
+        std::uint64_t next_bare = held_end;
+        for (auto it = sheet.rows.lower_bound(static_cast<std::uint32_t>(held_end));
+             it != sheet.rows.end() && it->first <= last; ++it) {
+            if (it->first == next_bare) ++next_bare;
+            recorded_empty.emplace_back(it->first, row_fails(it->first));
+        }
+        if (next_bare <= last) bare_empty_fails = row_fails(static_cast<std::uint32_t>(next_bare));
     }
     Sheet& writable = *workbook.sheet_mut(sheet_index);
     // A dynamic filter keeps the bounds of the period it was last applied
     // with, as a saved one does.
     for (const auto& [i, span] : spans)
         keep_span_bounds(std::get<FilterDynamic>(writable.autofilter->criteria[i].second), span);
-    for (std::uint64_t r = first; r <= last; ++r) {
-        const auto row = static_cast<std::uint32_t>(r);
-        if (fails[r - first]) {
+    const auto write = [&](std::uint32_t row, bool failed) {
+        if (failed) {
             writable.rows[row].hidden = true;
         } else if (const auto it = writable.rows.find(row); it != writable.rows.end()) {
             // A row shown again that differs from the default in nothing
@@ -415,7 +471,23 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
             it->second.hidden = false;
             if (it->second == LineInfo{}) writable.rows.erase(it);
         }
+    };
+    for (std::uint64_t r = first; r < held_end; ++r) write(static_cast<std::uint32_t>(r), fails[r - first]);
+    // Passing rows without a record need none; failing ones each get one
+    // (before the recorded rows are written: a passing one may lose its
+    // record, and is no bare row for all that).
+    if (bare_empty_fails && *bare_empty_fails) {
+        auto hint = writable.rows.lower_bound(static_cast<std::uint32_t>(held_end));
+        for (std::uint64_t r = held_end; r <= last; ++r) {
+            const auto row = static_cast<std::uint32_t>(r);
+            if (hint != writable.rows.end() && hint->first == row) {
+                ++hint;
+                continue;
+            }
+            writable.rows.emplace_hint(hint, row, LineInfo{})->second.hidden = true;
+        }
     }
+    for (const auto& [row, failed] : recorded_empty) write(row, failed);
 }
 
 namespace {

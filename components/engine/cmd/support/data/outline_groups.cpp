@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace kg::sheet {
@@ -40,6 +41,19 @@ std::uint8_t max_outline_level(const LineMap& lines) {
         level = std::max(level, std::min<std::uint8_t>(info.outline, 7));
     }
     return level;
+}
+
+std::shared_ptr<const OutlineSummary> outline_summary(const LineMap& lines) {
+    auto summary = std::make_shared<OutlineSummary>();
+    summary->level = max_outline_level(lines);
+    if (summary->level == 0) return summary;
+    for (const OutlineGroup& g : outline_groups(lines)) {
+        const std::uint32_t s = g.last == std::numeric_limits<std::uint32_t>::max() ? g.last : g.last + 1;
+        const auto after = lines.find(s);
+        const bool collapsed = g.all_hidden || (after != lines.end() && after->second.collapsed);
+        summary->groups.push_back({g.first, g.last, g.level, collapsed});
+    }
+    return summary;
 }
 
 }  // namespace kg::sheet

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "components/model/workbook/workbook.h"
@@ -25,5 +26,23 @@ std::vector<OutlineGroup> outline_groups(const LineMap& lines);
 // The deepest level over the records (above 7 counts 7); 0 for none. It
 // sizes the outline gutter.
 std::uint8_t max_outline_level(const LineMap& lines);
+
+// An axis's outline as the grid's gutter shows it: its deepest level and its
+// groups in outline_groups order, each collapsed when all its lines are
+// hidden or its summary line (the one after it, or its own last line at the
+// sheet's end) carries the collapsed mark. Worked out once per version of a
+// sheet (it walks every line record) and shared by the frames showing it.
+struct OutlineSummary {
+    struct Group {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::uint8_t level = 1;
+        bool collapsed = false;
+        friend bool operator==(const Group&, const Group&) = default;
+    };
+    std::uint8_t level = 0;  // 0: no outline
+    std::vector<Group> groups;
+};
+std::shared_ptr<const OutlineSummary> outline_summary(const LineMap& lines);
 
 }  // namespace kg::sheet
