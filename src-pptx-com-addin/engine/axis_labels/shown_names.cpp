@@ -169,21 +169,6 @@ std::size_t bottom_name_line_limit(const ChartContext& context, double depth) {
     return lines;
 }
 
-double bottom_names_reach(const text::TextMetrics& metrics, const CategoryNames& names, double length) {
-    const ChartModel& model = metrics.context->model;
-    const bool turned = names.fit.kind == LabelFitKind::Rotate && std::fabs(names.fit.angle) > 1;
-    if (model.horizontal || bottom_labels_on_top(*metrics.context) || turned) return 0;
-    const AxisLabelOptions& bottom = model.axes.sides[Side::Bottom].labels;
-    const double px = bottom_category_name_px(bottom);
-    const std::string family = bottom.family();
-    const std::size_t count = std::min(names.shown.size(), model.category_labels.size());
-    double reach = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        if (names.shown[i])
-            reach = std::max(reach, bottom_name_shape(metrics, names, length, 0, i, px, family).second.hi);
-    return reach;
-}
-
 CategoryNames category_names_shown(const text::TextMetrics& metrics, double length, std::size_t line_limit) {
     const ChartModel& model = metrics.context->model;
     const bool horizontal = model.horizontal;
@@ -236,12 +221,7 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
         std::vector<bool> crowded(names.shown.begin(), names.shown.begin() + static_cast<std::ptrdiff_t>(count));
         const bool out = crowd_out(shapes, crowded);
         std::copy(crowded.begin(), crowded.end(), names.shown.begin());
-        if (!out || round == kFitRounds) {
-            // Under a plot whose band has no room for one line, no name is
-            // drawn: it would stand past the canvas foot.
-            if (names.line_limit == 0) std::fill(names.shown.begin(), names.shown.end(), false);
-            return names;
-        }
+        if (!out || round == kFitRounds) return names;
     }
 }
 

@@ -60,15 +60,9 @@ struct CategoryNames {
 // chosen for all of them.
 //
 // A wrapped name under an upright plot takes at most `line_limit` lines
-// (the padding pass's category_name_lines), its last one cut with "...";
-// a limit of 0 (a band too short for one line) shows no name there.
+// (the padding pass's category_name_lines), its last one cut with "...".
 CategoryNames category_names_shown(const text::TextMetrics& metrics, double length,
                                    std::size_t line_limit = SIZE_MAX);
-
-// How far down from their top the names shown under an upright plot reach
-// at `length`, as the drawing sets them (their lines, their levels); 0 when
-// none shows, they are turned or they stand over the plot.
-double bottom_names_reach(const text::TextMetrics& metrics, const CategoryNames& names, double length);
 
 // The most lines a wrapped name under the plot may take and keep within
 // `depth` px across the axis, as the band under the plot measures them: at

@@ -268,26 +268,13 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // standing past its foot. The drawing sets them in the band's room.
     const BandSpan* label_span = band_span(out.bottom, "bottomLabel");
     const double room = p.height - kMinimumPlotRoom - out.top.total;
-    const auto rebuild_bottom = [&](std::size_t lines) {
-        out.name_lines = lines;
-        names = category_names_shown(p.metrics, drawn_width, lines);
+    if (out.fit.kind == LabelFitKind::Wrap && label_span && label_span->size > 0 && out.bottom.total > room) {
+        out.name_lines =
+            bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
+        names = category_names_shown(p.metrics, drawn_width, out.name_lines);
         out.fit = names.fit;
         out.bottom = bottom_edge_band(
             g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
-    };
-    if (out.fit.kind == LabelFitKind::Wrap && label_span && label_span->size > 0 && out.bottom.total > room)
-        rebuild_bottom(
-            bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack));
-    // Names the band, fitted into the canvas, still leaves standing past
-    // its foot, even in one line, go out unshown. The drawing sets them
-    // from their part's plot end down by their full height, which a small
-    // canvas's fitting does not shorten.
-    const double reach = bottom_names_reach(p.metrics, names, drawn_width);
-    if (reach > 0 && band_span(out.bottom, "bottomLabel")) {
-        EdgeBand top = out.top, bottom = out.bottom;
-        fit_opposite_paddings(p.height, top, bottom);
-        const BandSpan* fitted = band_span(bottom, "bottomLabel");
-        if (fitted->end + kSummingSlack < reach) rebuild_bottom(0);
     }
 
     // 4. Left and right once more when the plot height changed.

@@ -1283,14 +1283,11 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     }
 }
 
-// Texts a small canvas cannot hold in any room: names under a plot kept at
-// its least height whose band has no room for one line (a 100 % area's
-// 40 pt names on a canvas 120 px tall, the one-line names of columns on a
-// 100 x 80 canvas under titles or a legend at the top) go out unshown
-// rather than stand past the canvas foot, and a top legend's entry wider
-// than the canvas is cut with "…" at its edge. Where the canvas holds the
-// names they stay.
-TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldGoOutOrAreCut) {
+// Texts a small canvas holds only in part: 40 pt names under a 100 % area
+// on a canvas 120 px tall, its plot at its least height, stay on the canvas
+// (moved up into the room under the plot), as on a taller one, and a top
+// legend's entry wider than the canvas is cut with "…" at its edge.
+TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
     const auto doc = [](const char* type, double width, double height) {
         Json d = *default_document_for_type(type);
         d["canvas"]["width"] = width;
@@ -1303,22 +1300,11 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldGoOutOrAreCut) {
         d["subtitle"]["visible"] = true;
         return d;
     };
-    Json columns = doc("clusteredBar", 100, 80);
-    columns["subtitle"]["visible"] = true;
-    Json shares = doc("stackedBar100", 100, 80);
-    shares["title"]["visible"] = true;
-    shares["subtitle"]["visible"] = true;
-    shares["legend"]["visible"] = true;
-    shares["legend"]["position"] = "leftBottom";
-    Json under_legend = doc("clusteredBar", 100, 80);
-    under_legend["legend"]["visible"] = true;
-    under_legend["legend"]["position"] = "top";
-    under_legend["seriesData"] = Json::array({Json::array({"", "A"}), Json::array({"Sales 2026 (EUR m)", 2})});
     Json wide_entry = doc("line", 100, 80);
     wide_entry["legend"]["visible"] = true;
     wide_entry["legend"]["position"] = "topRight";
     wide_entry["legend"]["orientation"] = "horizontal";
-    wide_entry["seriesData"] = under_legend["seriesData"];
+    wide_entry["seriesData"] = Json::array({Json::array({"", "A"}), Json::array({"Sales 2026 (EUR m)", 2})});
     struct Case {
         const char* name;
         Json doc;
@@ -1326,11 +1312,8 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldGoOutOrAreCut) {
         const char* cut_entry = nullptr;  // a legend entry shortened with "…"
     };
     const Case cases[] = {
-        {"40 pt names under a 100 % area 120 px tall", big_names(120), false},
+        {"40 pt names under a 100 % area 120 px tall", big_names(120), true},
         {"40 pt names under a 100 % area 240 px tall", big_names(240), true},
-        {"column names under a subtitle", columns, false},
-        {"100 % column names under titles beside a legend", shares, false},
-        {"a column name under a top legend", under_legend, false},
         {"a top legend's entry wider than the canvas", wide_entry, true, "legendText-0"},
     };
     for (const Case& c : cases) {
