@@ -351,15 +351,20 @@ void append_legend_items(DetailsBuild& build) {
 
     // Bands fitted into a small canvas leave the legend less than its size
     // across its side: an entry's lines are shortened with "…" to the room
-    // left of (a legend at the left or right) its part's end, and an entry
-    // with no room for its symbol and "…", or whose lines reach past the
-    // part (at the top or bottom), or at the left or right up into the
-    // title blocks or down into the footnote, is not drawn: it would stand
-    // on the axis labels or titles beside the legend or on the canvas edge.
+    // left of its part's end (a legend at the left or right) or of the
+    // canvas edge (elsewhere), and an entry with no room for its symbol and
+    // "…", or whose lines reach past the part (at the top or bottom), or at
+    // the left or right up into the title blocks or down into the footnote,
+    // is not drawn: it would stand on the axis labels or titles beside the
+    // legend or on the canvas edge.
     const text::WidthCallback width_at_px = [&build, &look](std::string_view t) {
         return text_width(build, t, look.px, look.family);
     };
     const double ellipsis = width_at_px("…");
+    // The lines end at the legend part's end across a side, else at the
+    // canvas edge: a top or bottom legend wider than a tiny canvas cuts
+    // them there.
+    const double right_end = reach && reach->across_x ? reach->high : model.canvas_width;
 
     double x = x0;
     double y = y0;
@@ -374,8 +379,8 @@ void append_legend_items(DetailsBuild& build) {
         const double text_x = x + look.symbol + look.gaps.marker;
         const double text_y = y + (look.row - item.first) / 2;
         bool drawn = true;
-        if (reach && reach->across_x && text_x + item.widest > reach->high + kTextSlack) {
-            const double room = reach->high - text_x;
+        if (text_x + item.widest > right_end + kTextSlack) {
+            const double room = right_end - text_x;
             drawn = room + kTextSlack >= ellipsis;
             if (drawn) {
                 item.widest = 0;

@@ -1283,6 +1283,54 @@ TEST(AwkwardDataBuild, TextsWiderThanTheirRoomKeepToTheCanvas) {
     }
 }
 
+// Texts a small canvas holds only in part: 40 pt names under a 100 % area
+// on a canvas 120 px tall, its plot at its least height, stay on the canvas
+// (moved up into the room under the plot), as on a taller one, and a top
+// legend's entry wider than the canvas is cut with "…" at its edge.
+TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
+    const auto doc = [](const char* type, double width, double height) {
+        Json d = *default_document_for_type(type);
+        d["canvas"]["width"] = width;
+        d["canvas"]["height"] = height;
+        return d;
+    };
+    const auto big_names = [&](double height) {
+        Json d = doc("stackedArea100", 1600, height);
+        d["axes"]["bottom"]["labels"]["fontSize"] = 40;
+        d["subtitle"]["visible"] = true;
+        return d;
+    };
+    Json wide_entry = doc("line", 100, 80);
+    wide_entry["legend"]["visible"] = true;
+    wide_entry["legend"]["position"] = "topRight";
+    wide_entry["legend"]["orientation"] = "horizontal";
+    wide_entry["seriesData"] = Json::array({Json::array({"", "A"}), Json::array({"Sales 2026 (EUR m)", 2})});
+    struct Case {
+        const char* name;
+        Json doc;
+        bool names_shown;
+        const char* cut_entry = nullptr;  // a legend entry shortened with "…"
+    };
+    const Case cases[] = {
+        {"40 pt names under a 100 % area 120 px tall", big_names(120), true},
+        {"40 pt names under a 100 % area 240 px tall", big_names(240), true},
+        {"a top legend's entry wider than the canvas", wide_entry, true, "legendText-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(off_canvas(*drawing, "axisLabel-bottom-", true), std::vector<std::string>{});
+        EXPECT_EQ(off_canvas(*drawing, "legendText-", true), std::vector<std::string>{});
+        EXPECT_EQ(!shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-").empty(), c.names_shown);
+        if (c.cut_entry) {
+            const DrawElement* entry = element(*drawing, c.cut_entry);
+            ASSERT_TRUE(entry && entry->visible && entry->text);
+            EXPECT_TRUE(entry->text->text.ends_with("…")) << entry->text->text;
+        }
+    }
+}
+
 // A legend on a canvas too small for it and the axis labels beside it: the
 // bands are fitted into the canvas, and the entries keep to the room left
 // to the legend's part, cut with "…" across a side legend's room or left
