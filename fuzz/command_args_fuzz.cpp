@@ -3,6 +3,7 @@
 // each a command id, a space and its JSON arguments. Every command answers
 // with a result or an error with a message, and the workbook it leaves
 // behind still saves.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -64,8 +65,18 @@ KG_FUZZ_TARGET(command_args) {
         const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, id, std::move(args));
         if (!result.ok()) KG_FUZZ_EXPECT(!result.error().text().empty());
     }
+    // The workbook left behind still saves. Its text goes through a drain
+    // that stops past a few megabytes: a command may rightly fill a million
+    // cells (a fill down a whole column), and writing them all out under the
+    // sanitizers takes longer than an input may.
     if (const auto* doc = engine.active_document()) {
-        KG_FUZZ_EXPECT(kg::sheet::io::write_workbook_json(*doc->workbook).ok());
+        constexpr std::uint64_t kCheckedBytes = std::uint64_t{8} << 20;
+        std::uint64_t written = 0;
+        const auto saved = kg::sheet::io::write_workbook_json_to(*doc->workbook, [&](std::string_view piece) {
+            written += piece.size();
+            return written <= kCheckedBytes;
+        });
+        KG_FUZZ_EXPECT(saved.ok() || written > kCheckedBytes);
     }
     return 0;
 }

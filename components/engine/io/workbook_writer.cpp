@@ -195,7 +195,10 @@ public:
         w_.key("bands");
         w_.begin_object();
         std::int64_t band = -1, row = -1;
+        // A text past its bound or a drain that stopped ends the walk: what
+        // follows would be thrown away, and a million cells cost seconds.
         store.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            if (w_.overflowed() || w_.drain_failed()) return false;
             if (static_cast<std::int64_t>(r >> kBandShift) != band) {
                 if (row >= 0) w_.end_object(), w_.end_object(), w_.end_object();
                 band = r >> kBandShift;
@@ -229,6 +232,7 @@ public:
             w_.key("style");
             w_.u64(cell.style == kPlainStyle ? 0 : cell.style);  // a blank cell listed with 0 reads back plain
             w_.end_object();
+            return true;
         });
         if (row >= 0) w_.end_object(), w_.end_object(), w_.end_object();
         w_.end_object();
