@@ -104,10 +104,12 @@ TEXT_FIELD = re.compile(r"(labelText|\.label$|[Ff]ormat$|[Tt]ext$|[Vv]alue$|[Nn]
 TYPED = ["0", "12", "-3.5", "1e6", "abc", "50%", "0.###", "#,##0.0", "", "99999999999"]
 # Errors of the script's runner, not of the add-in: the line could not be
 # carried out as written (no such control, option or menu row), and what it
-# did before it found that out stands. Typing into a control that opens no
-# text field ("no_text_field") presses nothing: it must change nothing.
+# did before it found that out stands (a press on the text bar when the
+# double-click began no edit: a chart dragged away from where the texts
+# were found). Typing into a control that opens no text field
+# ("no_text_field") presses nothing: it must change nothing.
 RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_menu", "no_menu_row",
-                 "no_toolbar", "no_shape"}
+                 "no_toolbar", "no_shape", "no_format_bar", "no_format_bar_button"}
 SCRIPT_TIMEOUT_S = 900
 MAX_DOC_BYTES = 1 << 20
 MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
