@@ -341,8 +341,10 @@ def sheet_ask(method, params=None):
 def sheet_open(ref, chart=None):
     """The chart's data opened, as the user opens it from the chart selected
     (the sheet follows the selected chart), until the program shows it."""
-    _, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
-    select = [{"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50}]
+    slide, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
+    # (Its slide viewed first: an undo may have shown another.)
+    select = [{"action": "slide", "index": slide}, {"action": "click", "x": left + width / 2, "y": top + height / 2},
+              {"action": "wait", "ms": 50}]
     return (select if chart else []) + [
             {"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
             {"action": "settle", "ms": SHEET_SETTLE_MS,
@@ -631,9 +633,16 @@ def without_empty_lines(table):
 
 
 def same_data(a, b):
-    """The same data, an empty cell stored as null or "" alike."""
+    """The same data, an empty cell stored as null or "" alike, and a number
+    in a name's cell (a category's, a series') as the name's text."""
     if a is None or b is None:
         return (a if b is None else b) in (None, "")
+    for text, number in ((a, b), (b, a)):
+        if isinstance(text, str) and isinstance(number, (int, float)) and not isinstance(number, bool):
+            try:
+                return float(text) == float(number)
+            except ValueError:
+                return False
     if isinstance(a, list) and isinstance(b, list):
         return len(a) == len(b) and all(same_data(x, y) for x, y in zip(a, b))
     if isinstance(a, (int, float)) and isinstance(b, (int, float)) and not isinstance(a, bool) and not isinstance(b, bool):
@@ -643,8 +652,16 @@ def same_data(a, b):
 
 def check_sheet_step(actions, reply, before, after):
     """A data-sheet step: the program showed the chart, the chart came to
-    store the typed value, and its stored data is the program's grid.
-    Whether the write joined the change before it (the joined run's Undo)."""
+    store the typed value (or took the sheet's last change as it closed),
+    and its stored data is the program's grid for that chart. Whether the
+    write joined the change before it (the joined run's Undo)."""
+    # (A closed sheet names no chart; its grid is the last it sent.)
+    opening = [(i, l) for i, l in actions if l.get("method") == "OpenDataSheet"][0]
+    ref = opening[1]["request"]["chart_ref"]
+    if reply(opening[0]).get("error", {}).get("code") == "not_found":
+        # The session took the chart away (a key on it selected): its data
+        # opens no more, and the sheet left showing it has nothing to follow.
+        return False
     settles = [(i, l) for i, l in actions if l["action"] == "settle"]
     for i, l in settles:
         if not reply(i).get("held"):
@@ -653,8 +670,6 @@ def check_sheet_step(actions, reply, before, after):
     state_line = [i for i, l in actions if l.get("method") == "GetDataSheetState" and l["action"] == "call"][-1]
     state = reply(state_line).get("reply", {})
     sheet = state.get("sheet") or {}
-    # (A closed sheet names no chart; its grid is the last it sent.)
-    ref = [l for _, l in actions if l.get("method") == "OpenDataSheet"][0]["request"]["chart_ref"]
     # The last write is this step's unless the value typed was there already
     # (then the program sends no change, and it is an earlier one's).
     write = state.get("last_write") or {}
