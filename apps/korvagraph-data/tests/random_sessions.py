@@ -548,10 +548,11 @@ def menu_delete_label(kind):
     return "Delete\u2026" if kind == "cell" else "Delete"
 
 
-def grid_menu_items(state, menu):
+def grid_menu_items(state, menu, data_sheet=False):
     """The menu's entries (its menu items, in order) paired with the
-    table's: (widget, English label, command)."""
-    table = grid_menu_table(menu["kind"])
+    table's (a chart's data sheet's with `data_sheet`): (widget, English
+    label, command)."""
+    table = grid_menu_table(menu["kind"], data_sheet)
     items = [w for w in popup_entries(state, menu) if w["role"] == "menu_item"]
     if len(items) == len(table) + 1:
         at = [label for label, _ in table].index(menu_delete_label(menu["kind"]))

@@ -4,7 +4,8 @@
 # checked): the chart's data opened, a value typed into the grid, the
 # script waiting until the chart stores it, or Delete, copy, cut and paste
 # by keys and the cells' menu and the entries of the cells' and headers'
-# menus (as a data sheet shows them), the sheet then closed and the chart
+# menus (each menu opened holding a data sheet's entries), the sheet then
+# closed and the chart
 # waited for; after each step the chart follows the program's grid, and
 # the host's Undo and Redo give back the deck before and after the step (a
 # data-sheet change that joined the one before it, back to the first of

@@ -30,9 +30,10 @@ into the grid's first value cell (B2, the document's seriesData[1][1]
 whichever way the grid shows the data), the script waiting until the chart
 stores it; or the user in the sheet's window: Delete, copy or cut and
 paste by their keys or the cells' menu, or an entry of the cells', the
-column or the row headers' menu (the data sheet's menus, without the
-commands not for a data sheet; the entries chosen by the keys from their
-place, since the labels follow the language; a dialog confirmed or left),
+column or the row headers' menu (the menu a right click opened must hold
+the data sheet's entries in their order, none whose command is not for a
+data sheet; the entries chosen by the keys from their place, since the
+labels follow the language; a dialog confirmed or left),
 then the sheet closed, which sends its last change, and the wait until the
 chart took it. Then the chart's stored data must be the grid the program
 shows for that chart (the chart follows the data; a line the sheet emptied
@@ -357,7 +358,7 @@ def sheet_close():
     one before, so the input sent is handled), then the sheet closed, which
     sends its last change before the window hides; the wait until the chart
     took it, and the program's state."""
-    return ([sheet_ask("ui.key", {"key": "Escape"}), sheet_ask("ui.key", {"key": "Escape"})] +
+    return ([sheet_ask("ui.frame"), sheet_ask("ui.key", {"key": "Escape"}), sheet_ask("ui.key", {"key": "Escape"})] +
             [sheet_ask("ui.frame") for _ in range(3)] +
             [{"action": "call", "method": "CloseDataSheet"},
              {"action": "settle", "ms": SHEET_SETTLE_MS,
@@ -399,7 +400,14 @@ def sheet_action(rng, action, cell):
     (key, mods), label, _ = WINDOW.ACTIONS[action]
     if rng.random() < 0.5:
         return [sheet_ask("ui.key", dict({"key": key}, **mods))]
-    return [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_keys("cell", label)
+    return [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look("cell") + menu_keys("cell", label)
+
+
+def menu_look(kind):
+    """What the window shows once the right click's menu opened (each
+    request is served a frame after the one before: the click's, the
+    menu's opening): the step checks the menu's entries."""
+    return [sheet_ask("ui.frame"), dict(sheet_ask("ui.inspect"), menu=kind)]
 
 
 class SheetGeometry:
@@ -434,10 +442,11 @@ def sheet_edit_lines(rng, ci, geometry):
         menu = rng.choice(["cell", "cell", "columns", "rows"])
         if menu == "cell":
             cell, select = sheet_select(rng)
-            lines += select + [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})]
+            lines += select + [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look(menu)
         else:
             x, y = geometry.header_point(rng, menu == "columns")
-            lines += [sheet_ask("ui.click", {"x": x, "y": y}), sheet_ask("ui.click", {"x": x, "y": y, "button": "right"})]
+            lines += [sheet_ask("ui.click", {"x": x, "y": y}),
+                      sheet_ask("ui.click", {"x": x, "y": y, "button": "right"})] + menu_look(menu)
         label, command = rng.choice(WINDOW.grid_menu_table(menu, data_sheet=True))
         lines += menu_keys(menu, label)
         if command == WINDOW.DIALOG:
@@ -650,6 +659,24 @@ def same_data(a, b):
     return a == b
 
 
+def check_sheet_menu(kind, state):
+    """The right click opened the grid's menu of its kind, with the data
+    sheet's entries in their order: none whose command is not for a data
+    sheet."""
+    if state.get("message"):
+        # A message still open (the answer of a paste's clipboard read can
+        # come after the step's Escape) takes the click.
+        return
+    menus = [p for p in WINDOW.open_popups(state) if p["kind"] == kind]
+    if not menus:
+        raise Failure("a right click in the data sheet opened no %s menu: %s" %
+                      (kind, json.dumps(WINDOW.open_popups(state))[:300]))
+    try:
+        WINDOW.grid_menu_items(state, menus[-1], data_sheet=True)
+    except WINDOW.Failure as f:
+        raise Failure("the data sheet's %s" % f)
+
+
 def check_sheet_step(actions, reply, before, after):
     """A data-sheet step: the program showed the chart, the chart came to
     store the typed value (or took the sheet's last change as it closed),
@@ -662,6 +689,9 @@ def check_sheet_step(actions, reply, before, after):
         # The session took the chart away (a key on it selected): its data
         # opens no more, and the sheet left showing it has nothing to follow.
         return False
+    for i, l in actions:
+        if l.get("menu") and reply(i - 2).get("ok"):
+            check_sheet_menu(l["menu"], reply(i).get("reply", {}).get("result") or {})
     settles = [(i, l) for i, l in actions if l["action"] == "settle"]
     for i, l in settles:
         if not reply(i).get("held"):
