@@ -5,11 +5,10 @@
 # script waiting until the chart stores it, or Delete, copy, cut and paste
 # by keys and the cells' menu and the entries of the cells' and headers'
 # menus (each menu opened holding a data sheet's entries), the sheet then
-# closed and the chart
-# waited for; after each step the chart follows the program's grid, and
-# the host's Undo and Redo give back the deck before and after the step (a
-# data-sheet change that joined the one before it, back to the first of
-# them). Three fixed seeds of 20 steps; KG_RANDOM_SESSIONS_SEEDS=N runs
+# closed and the chart waited for; after each step the chart follows the
+# program's grid, and the host's Undo and Redo give back the deck before
+# and after the step (a data-sheet change that joined the one before it,
+# back to the first of them). Three fixed seeds of 20 steps; KG_RANDOM_SESSIONS_SEEDS=N runs
 # seeds 1..N (with the build's tools, from build/test:
 #   KG_RANDOM_SESSIONS_SEEDS=N python3 ../../tools/kg-ppt/tests/random_sessions.py
 #     --tool tools/kg-ppt/kg-ppt --engine tools/kg-engine/kg-engine --work /tmp/s
