@@ -528,15 +528,31 @@ GRID_MENUS = {
 # The entry a copy adds directly before the menu's Delete: inserting the
 # copied or cut cells (a command for whole lines, else a dialog).
 INSERT_COPIED = ("Insert Copied Cells", "home.insertCopiedCells")
+# The entries a chart's data sheet leaves out of these menus: their commands
+# are not for a data sheet (comments, notes, names, links, hiding, groups).
+NOT_IN_DATA_SHEET = {"Paste Special\u2026", "New Comment", "New Note", "Pick From Drop-down List\u2026",
+                     "Define Name\u2026", "Link\u2026", "Hide", "Unhide", "Group"}
 
 
-def grid_menu_items(state, menu):
+def grid_menu_table(kind, data_sheet=False):
+    """A grid menu's entries in order, (English label, command), as the
+    window shows them, or a chart's data sheet (without the optional entry
+    of a copy, which comes directly before the entry `menu_delete_label`)."""
+    return [e for e in GRID_MENUS[kind] if not (data_sheet and e[0] in NOT_IN_DATA_SHEET)]
+
+
+def menu_delete_label(kind):
+    return "Delete\u2026" if kind == "cell" else "Delete"
+
+
+def grid_menu_items(state, menu, data_sheet=False):
     """The menu's entries (its menu items, in order) paired with the
-    table's: (widget, English label, command)."""
-    table = list(GRID_MENUS[menu["kind"]])
+    table's (a chart's data sheet's with `data_sheet`): (widget, English
+    label, command)."""
+    table = grid_menu_table(menu["kind"], data_sheet)
     items = [w for w in popup_entries(state, menu) if w["role"] == "menu_item"]
     if len(items) == len(table) + 1:
-        at = [label for label, _ in table].index("Delete\u2026" if menu["kind"] == "cell" else "Delete")
+        at = [label for label, _ in table].index(menu_delete_label(menu["kind"]))
         table.insert(at, INSERT_COPIED if items[at]["name"] in ("Insert Copied Cells", "Insert Cut Cells")
                      else ("Insert Copied Cells\u2026", DIALOG))
     if len(items) != len(table):

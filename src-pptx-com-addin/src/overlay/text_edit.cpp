@@ -1419,6 +1419,13 @@ void finish_overlay_text_edit(bool then_sync) {
                 std::size_t entries = typed_entry_count(e, *typed);
                 if (walk == WalkBack::stopped) entries = std::max<std::size_t>(entries, 2);
                 const bool joins = !walked && e.start_text && entries == 1 && !e.drawn_cut;
+                // The walk back ends where the host's first entry of the
+                // edit began: a text put in full for the edit before it
+                // stays in full, and is drawn cut again from the document.
+                if (walked && e.drawn_cut)
+                    if (auto drawn = rebuild_native_chart(app, ref, deck); !drawn)
+                        write_log("WARN", "text edit: " + ref + " could not be drawn as before the edit: " +
+                                              drawn.error().message + " (" + drawn.error().code + ")");
                 if (!walked && e.start_text && (entries > 1 || e.drawn_cut)) {
                     // The text, look and box as they were; a text shown in
                     // full, or shapes laid out beside it, drawn as the

@@ -2,12 +2,18 @@
 # program, korvagraph-data under SDL's dummy video driver, as the add-in
 # opens it for a chart (random_sessions.py --data-sheet says what is
 # checked): the chart's data opened, a value typed into the grid, the
-# script waiting until the chart stores it; after each step the chart
-# follows the program's grid, and the host's Undo and Redo give back the
-# deck before and after the step (a data-sheet change that joined the one
-# before it, back to the first of them). One fixed seed of 20 steps;
-# KG_RANDOM_SESSIONS_SEEDS=N runs seeds 1..N, KG_RANDOM_SESSIONS_REPLAY=FILE
-# a session a failure printed.
+# script waiting until the chart stores it, or Delete, copy, cut and paste
+# by keys and the cells' menu and the entries of the cells' and headers'
+# menus (each menu opened holding a data sheet's entries), the sheet then
+# closed and the chart waited for; after each step the chart follows the
+# program's grid, and the host's Undo and Redo give back the deck before
+# and after the step (a data-sheet change that joined the one before it,
+# back to the first of them). Three fixed seeds of 20 steps; KG_RANDOM_SESSIONS_SEEDS=N runs
+# seeds 1..N (with the build's tools, from build/test:
+#   KG_RANDOM_SESSIONS_SEEDS=N python3 ../../tools/kg-ppt/tests/random_sessions.py
+#     --tool tools/kg-ppt/kg-ppt --engine tools/kg-engine/kg-engine --work /tmp/s
+#     --steps 20 --data-sheet),
+# KG_RANDOM_SESSIONS_REPLAY=FILE a session a failure printed.
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_sessions.py" --tool ${KG_TOOL}
                         --engine ${KG_ENGINE} --work "${CMAKE_CURRENT_BINARY_DIR}/sessions" --seeds 3 --steps 20
                         --data-sheet

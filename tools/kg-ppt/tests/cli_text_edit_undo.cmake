@@ -212,6 +212,21 @@ if(NOT out MATCHES "axisTitle-bottom of [^ ]+ was drawn cut short" OR NOT out MA
 endif()
 expect_same_slides(cut_typed 1 14 "one Undo after the cut title's edit did not give the slide back")
 expect_same_slides(cut_typed 12 16 "Redo after the cut title's edit did not give it again")
+# A press on the text bar as well: the host's entries of the edit are taken
+# back to where the first began, the title still in full; Undo gives back
+# the title drawn cut.
+file(WRITE cut_styled.jsonl "{\"action\": \"deck\"}\n${_cut_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "format_bar", "button": "Bold"}
+{"action": "type", "text": "!"}
+{"action": "key", "key": "Escape"}
+]=] "${_probe}")
+run_script(cut.pptx cut_styled.jsonl cut_styled.pptx out)
+if(NOT out MATCHES "axisTitle-bottom of [^ ]+ stored")
+  message(FATAL_ERROR "the cut axis title's edit with a style was not stored:\n${out}")
+endif()
+expect_same_slides(cut_styled 1 15 "one Undo after the cut title's edit with a style did not give the slide back")
+expect_same_slides(cut_styled 13 17 "Redo after the cut title's edit with a style did not give it again")
 file(WRITE cut_untouched.jsonl "{\"action\": \"deck\"}\n${_cut_opening}" [=[
 {"action": "key", "key": "End"}
 {"action": "key", "key": "Escape"}

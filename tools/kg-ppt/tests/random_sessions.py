@@ -25,15 +25,27 @@ asks again, presses Redo and asks again. The checks, after each step:
 
 With --data-sheet the data edits go through the real data-sheet program
 (`korvagraph-data` under SDL's dummy video driver, as the add-in opens it
-for a chart): the chart's data is opened, a value typed into the grid's
-first value cell (B2, the document's seriesData[1][1] whichever way the
-grid shows the data) and the script waits until the chart stores it; then
-the chart's stored data must be the grid the program shows (the chart
-follows the data). Typing in the data sheet joins the undo entry of the
+for a chart): the chart selected, its data opened, and either a value typed
+into the grid's first value cell (B2, the document's seriesData[1][1]
+whichever way the grid shows the data), the script waiting until the chart
+stores it; or the user in the sheet's window: Delete, copy or cut and
+paste by their keys or the cells' menu, or an entry of the cells', the
+column or the row headers' menu (the menu a right click opened must hold
+the data sheet's entries in their order, none whose command is not for a
+data sheet; the entries chosen by the keys from their place, since the
+labels follow the language; a dialog confirmed or left),
+then the sheet closed, which sends its last change, and the wait until the
+chart took it. Then the chart's stored data must be the grid the program
+shows for that chart (the chart follows the data; a line the sheet emptied
+the chart leaves out, and a grid with no value left is refused, the chart
+keeping its data). Typing in the data sheet joins the undo entry of the
 change before it when nothing else started one in between: Undo after such
-a step gives back the deck before the first change of that run. Steps that
-take charts away or give them new ids (Delete, the menu, copy and paste)
-are left out of these sessions, since the sheet's chart must stay.
+a step gives back the deck before the first change of that run. The
+slide's steps that take charts away or give them new ids (Delete, the
+menu, copy and paste of charts) are left out of these sessions, since the
+sheet's chart must stay. The grid menus' tables, the keys and entries of
+Delete, copy, cut and paste come from the window's own random sessions
+(apps/korvagraph-data/tests/random_sessions.py).
 
 The suite runs a few fixed seeds. By hand:
   KG_RANDOM_SESSIONS_SEEDS=N     runs seeds 1..N instead
@@ -46,6 +58,7 @@ action a line, and writes it as seed-<N>.jsonl in the work folder.
 """
 import argparse
 import hashlib
+import importlib.util
 import json
 import os
 import random
@@ -54,6 +67,20 @@ import subprocess
 import sys
 
 from same_slides import first_difference, merged
+
+
+def window_sessions():
+    """The window's own random sessions (korvagraph-data's tests): their
+    grid menus' tables, the checked actions' keys and entries, cell names."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "apps", "korvagraph-data",
+                        "tests", "random_sessions.py")
+    spec = importlib.util.spec_from_file_location("window_random_sessions", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+WINDOW = window_sessions()
 
 SLIDE_W, SLIDE_H = 960, 540
 # (slide, type, left, top, width, height)
@@ -78,10 +105,12 @@ TEXT_FIELD = re.compile(r"(labelText|\.label$|[Ff]ormat$|[Tt]ext$|[Vv]alue$|[Nn]
 TYPED = ["0", "12", "-3.5", "1e6", "abc", "50%", "0.###", "#,##0.0", "", "99999999999"]
 # Errors of the script's runner, not of the add-in: the line could not be
 # carried out as written (no such control, option or menu row), and what it
-# did before it found that out stands. Typing into a control that opens no
-# text field ("no_text_field") presses nothing: it must change nothing.
+# did before it found that out stands (a press on the text bar when the
+# double-click began no edit: a chart dragged away from where the texts
+# were found). Typing into a control that opens no text field
+# ("no_text_field") presses nothing: it must change nothing.
 RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_menu", "no_menu_row",
-                 "no_toolbar", "no_shape"}
+                 "no_toolbar", "no_shape", "no_format_bar", "no_format_bar_button"}
 SCRIPT_TIMEOUT_S = 900
 MAX_DOC_BYTES = 1 << 20
 MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
@@ -250,6 +279,25 @@ def discover(tool, deck_path, work, rng_points=8):
     return cat
 
 
+def discover_sheet(tool, deck_path, work, refs):
+    """Where the data sheet's window draws its grid, from a first script
+    that opens the first chart's data."""
+    lines = sheet_open(refs[0]) + [sheet_ask("ui.inspect")]
+    script = os.path.join(work, "discover-sheet.jsonl")
+    with open(script, "w") as f:
+        f.write("".join(json.dumps(l) + "\n" for l in lines))
+    try:
+        p = subprocess.run([tool, "script", deck_path, script, "--out", os.path.join(work, "discover-sheet.pptx")],
+                           capture_output=True, text=True, timeout=SCRIPT_TIMEOUT_S, env=sheet_environment(work))
+    except subprocess.TimeoutExpired:
+        raise Failure("the data sheet's first script did not end within %d s" % SCRIPT_TIMEOUT_S)
+    reply = replies_by_line(p.stdout).get(len(lines), {})
+    grid = reply.get("reply", {}).get("result", {}).get("grid")
+    if not (isinstance(grid, list) and len(grid) == 4 and all(isinstance(v, (int, float)) for v in grid)):
+        raise Failure("the data sheet showed no grid: %s %s" % (json.dumps(reply)[:500], p.stderr[-2000:]))
+    return SheetGeometry(grid)
+
+
 def toolbar_controls(inspect_reply):
     out = []
     bar = inspect_reply.get("module_toolbar") or inspect_reply.get("toolbar") or []
@@ -275,9 +323,7 @@ def sheet_lines(ci, value):
     program showing it, the value typed into B2, the wait until the chart
     stores it, and the program's state (its grid, the last write)."""
     ref = "$chart%d" % ci
-    return [{"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
-            {"action": "settle", "ms": SHEET_SETTLE_MS,
-             "until": {"method": "GetDataSheetState", "holds": {"/showing": ref, "/sheet/chart_ref": ref}}},
+    return sheet_open(ref, CHARTS[ci]) + [
             {"action": "data_sheet", "method": "command",
              "params": {"command": "cell.set", "params": {"cell": "B2", "input": repr(value)}}},
             {"action": "settle", "ms": SHEET_SETTLE_MS,
@@ -286,12 +332,135 @@ def sheet_lines(ci, value):
             {"action": "call", "method": "GetDataSheetState"}]
 
 
+def sheet_ask(method, params=None):
+    line = {"action": "data_sheet", "method": method}
+    if params is not None:
+        line["params"] = params
+    return line
+
+
+def sheet_open(ref, chart=None):
+    """The chart's data opened, as the user opens it from the chart selected
+    (the sheet follows the selected chart), until the program shows it."""
+    slide, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
+    # (Its slide viewed first: an undo may have shown another.)
+    select = [{"action": "slide", "index": slide}, {"action": "click", "x": left + width / 2, "y": top + height / 2},
+              {"action": "wait", "ms": 50}]
+    return (select if chart else []) + [
+            {"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
+            {"action": "settle", "ms": SHEET_SETTLE_MS,
+             "until": {"method": "GetDataSheetState", "holds": {"/showing": ref, "/sheet/chart_ref": ref}}}]
+
+
+def sheet_close():
+    """The step's end in the data sheet: what it left open closed with
+    Escape, a few frames (each request is served in a later frame than the
+    one before, so the input sent is handled), then the sheet closed, which
+    sends its last change before the window hides; the wait until the chart
+    took it, and the program's state."""
+    return ([sheet_ask("ui.frame"), sheet_ask("ui.key", {"key": "Escape"}), sheet_ask("ui.key", {"key": "Escape"})] +
+            [sheet_ask("ui.frame") for _ in range(3)] +
+            [{"action": "call", "method": "CloseDataSheet"},
+             {"action": "settle", "ms": SHEET_SETTLE_MS,
+              "until": {"method": "GetDataSheetState", "holds": {"/showing": None, "/change_waiting": False}}},
+             {"action": "call", "method": "GetDataSheetState"}])
+
+
+# The cells of the data sheets the sessions reach: the charts' grids and a
+# little past them.
+SHEET_ROWS, SHEET_COLS = 7, 6
+
+
+def sheet_cell(rng):
+    return WINDOW.a1(rng.randrange(SHEET_ROWS), rng.randrange(SHEET_COLS))
+
+
+def sheet_select(rng):
+    """A cell or a block of the sheet selected with the mouse."""
+    top, left = rng.randrange(SHEET_ROWS), rng.randrange(SHEET_COLS)
+    if rng.random() < 0.4:
+        return WINDOW.a1(top, left), [sheet_ask("ui.cell.click", {"cell": WINDOW.a1(top, left)})]
+    bottom, right = min(top + rng.randint(0, 2), SHEET_ROWS - 1), min(left + rng.randint(0, 2), SHEET_COLS - 1)
+    return WINDOW.a1(top, left), [sheet_ask("ui.cell.drag", {"from": WINDOW.a1(top, left), "to": WINDOW.a1(bottom, right)})]
+
+
+def menu_keys(kind, label):
+    """The keys that choose the entry of a data sheet's grid menu by its
+    place (the labels follow the language): Down from the top to an entry
+    before the copy's optional one, End and Up from the bottom to one after."""
+    table = [l for l, _ in WINDOW.grid_menu_table(kind, data_sheet=True)]
+    at, optional = table.index(label), table.index(WINDOW.menu_delete_label(kind))
+    keys = ["Down"] * (at + 1) if at < optional else ["End"] + ["Up"] * (len(table) - 1 - at)
+    return [sheet_ask("ui.key", {"key": k}) for k in keys + ["Enter"]]
+
+
+def sheet_action(rng, action, cell):
+    """Delete, copy, cut or paste by its key, or by the entry of the cells'
+    menu opened on `cell`."""
+    (key, mods), label, _ = WINDOW.ACTIONS[action]
+    if rng.random() < 0.5:
+        return [sheet_ask("ui.key", dict({"key": key}, **mods))]
+    return [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look("cell") + menu_keys("cell", label)
+
+
+def menu_look(kind):
+    """What the window shows once the right click's menu opened (each
+    request is served a frame after the one before: the click's, the
+    menu's opening): the step checks the menu's entries."""
+    return [sheet_ask("ui.frame"), dict(sheet_ask("ui.inspect"), menu=kind)]
+
+
+class SheetGeometry:
+    """Where the data sheet's window draws its grid (x, y, width, height),
+    as a first script found it, for the clicks on the headers."""
+
+    def __init__(self, grid=None):
+        self.grid = grid or [0, 0, 800, 400]
+
+    def header_point(self, rng, columns):
+        x, y, _, _ = self.grid
+        if columns:
+            return round(x + 40 + 64 * rng.randrange(SHEET_COLS) + 30, 1), round(y + 10, 1)
+        return round(x + 20, 1), round(y + 30 + 20 * rng.randrange(SHEET_ROWS), 1)
+
+
+def sheet_edit_lines(rng, ci, geometry):
+    """A data-sheet step that is no typing: Delete, copy or cut and paste,
+    or an entry of the cells' or a header's menu, chosen by its place."""
+    ref = "$chart%d" % ci
+    lines = sheet_open(ref, CHARTS[ci])
+    kind = rng.choices(["clear", "copy", "menu"], [2, 2, 3])[0]
+    if kind == "clear":
+        cell, select = sheet_select(rng)
+        lines += select + sheet_action(rng, "clear", cell)
+    elif kind == "copy":
+        cell, select = sheet_select(rng)
+        lines += select + sheet_action(rng, "cut" if rng.random() < 0.35 else "copy", cell)
+        target = sheet_cell(rng)
+        lines += [sheet_ask("ui.cell.click", {"cell": target})] + sheet_action(rng, "paste", target)
+    else:
+        menu = rng.choice(["cell", "cell", "columns", "rows"])
+        if menu == "cell":
+            cell, select = sheet_select(rng)
+            lines += select + [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look(menu)
+        else:
+            x, y = geometry.header_point(rng, menu == "columns")
+            lines += [sheet_ask("ui.click", {"x": x, "y": y}),
+                      sheet_ask("ui.click", {"x": x, "y": y, "button": "right"})] + menu_look(menu)
+        label, command = rng.choice(WINDOW.grid_menu_table(menu, data_sheet=True))
+        lines += menu_keys(menu, label)
+        if command == WINDOW.DIALOG:
+            # The dialog confirmed as it opened, or left.
+            lines.append(sheet_ask("ui.key", {"key": rng.choice(["Enter", "Escape"])}))
+    return lines + sheet_close()
+
+
 class Session:
     """A session's steps, drawn from one seed; each step one or a few
     script lines. With `sheet`, data edits go through the data sheet."""
 
-    def __init__(self, seed, catalogue, steps, sheet=False):
-        self.sheet = sheet
+    def __init__(self, seed, catalogue, steps, sheet=None):
+        self.sheet = sheet  # the data sheet's geometry, for sessions through it
         self.rng = random.Random(seed)
         self.cat = catalogue
         self.steps = []
@@ -313,6 +482,7 @@ class Session:
         if self.sheet:
             # The sheet's chart stays: nothing deletes charts or gives them new ids.
             kinds = [(k, 4 if k == "data" else w) for k, w in kinds if k not in ("delete", "menu", "copy")]
+            kinds.append(("sheet_edit", 5))
         kind = rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
         if kind == "slide":
             self.slide = 3 - self.slide
@@ -372,6 +542,8 @@ class Session:
             lines.append({"action": "wait", "ms": 50})
             self.chart = None
             return lines
+        if kind == "sheet_edit":
+            return sheet_edit_lines(rng, ci, self.sheet)
         if kind == "data" and self.sheet:
             return sheet_lines(ci, rng.choice(SHEET_VALUES))
         if kind == "data":
@@ -458,7 +630,28 @@ def sheet_grid_data(cells):
     return [list(col) for col in zip(*rows)] if rows else []
 
 
+def without_empty_lines(table):
+    """A table without its empty rows and columns: the chart leaves out a
+    line the sheet emptied (the sheet keeps it, empty)."""
+    def empty(v):
+        return v is None or v == ""
+    rows = [r for r in table if isinstance(r, list) and not all(empty(v) for v in r)]
+    width = max((len(r) for r in rows), default=0)
+    keep = [c for c in range(width) if not all(empty(r[c]) if c < len(r) else True for r in rows)]
+    return [[r[c] if c < len(r) else "" for c in keep] for r in rows]
+
+
 def same_data(a, b):
+    """The same data, an empty cell stored as null or "" alike, and a number
+    in a name's cell (a category's, a series') as the name's text."""
+    if a is None or b is None:
+        return (a if b is None else b) in (None, "")
+    for text, number in ((a, b), (b, a)):
+        if isinstance(text, str) and isinstance(number, (int, float)) and not isinstance(number, bool):
+            try:
+                return float(text) == float(number)
+            except ValueError:
+                return False
     if isinstance(a, list) and isinstance(b, list):
         return len(a) == len(b) and all(same_data(x, y) for x, y in zip(a, b))
     if isinstance(a, (int, float)) and isinstance(b, (int, float)) and not isinstance(a, bool) and not isinstance(b, bool):
@@ -466,10 +659,39 @@ def same_data(a, b):
     return a == b
 
 
-def check_sheet_step(actions, reply, after):
+def check_sheet_menu(kind, state):
+    """The right click opened the grid's menu of its kind, with the data
+    sheet's entries in their order: none whose command is not for a data
+    sheet."""
+    if state.get("message"):
+        # A message still open (the answer of a paste's clipboard read can
+        # come after the step's Escape) takes the click.
+        return
+    menus = [p for p in WINDOW.open_popups(state) if p["kind"] == kind]
+    if not menus:
+        raise Failure("a right click in the data sheet opened no %s menu: %s" %
+                      (kind, json.dumps(WINDOW.open_popups(state))[:300]))
+    try:
+        WINDOW.grid_menu_items(state, menus[-1], data_sheet=True)
+    except WINDOW.Failure as f:
+        raise Failure("the data sheet's %s" % f)
+
+
+def check_sheet_step(actions, reply, before, after):
     """A data-sheet step: the program showed the chart, the chart came to
-    store the typed value, and its stored data is the program's grid.
-    Whether the write joined the change before it (the joined run's Undo)."""
+    store the typed value (or took the sheet's last change as it closed),
+    and its stored data is the program's grid for that chart. Whether the
+    write joined the change before it (the joined run's Undo)."""
+    # (A closed sheet names no chart; its grid is the last it sent.)
+    opening = [(i, l) for i, l in actions if l.get("method") == "OpenDataSheet"][0]
+    ref = opening[1]["request"]["chart_ref"]
+    if reply(opening[0]).get("error", {}).get("code") == "not_found":
+        # The session took the chart away (a key on it selected): its data
+        # opens no more, and the sheet left showing it has nothing to follow.
+        return False
+    for i, l in actions:
+        if l.get("menu") and reply(i - 2).get("ok"):
+            check_sheet_menu(l["menu"], reply(i).get("reply", {}).get("result") or {})
     settles = [(i, l) for i, l in actions if l["action"] == "settle"]
     for i, l in settles:
         if not reply(i).get("held"):
@@ -478,19 +700,23 @@ def check_sheet_step(actions, reply, after):
     state_line = [i for i, l in actions if l.get("method") == "GetDataSheetState" and l["action"] == "call"][-1]
     state = reply(state_line).get("reply", {})
     sheet = state.get("sheet") or {}
-    ref = sheet.get("chart_ref")
     # The last write is this step's unless the value typed was there already
     # (then the program sends no change, and it is an earlier one's).
     write = state.get("last_write") or {}
-    if write.get("chart_ref") == ref and write.get("error") is not None:
-        raise Failure("the data sheet's write to its chart failed: %s" % json.dumps(write))
     docs = {"pptcom:" + tags.get("KGNATIVEID"): json.loads(tags["KGNATIVEDOC"]) for _, _, tags in chart_groups(after)}
     if ref not in docs:
         raise Failure("the data sheet's chart %s is not on the deck" % ref)
+    if write.get("chart_ref") == ref and write.get("error") is not None:
+        # A grid the chart cannot draw (every value emptied) is refused, and
+        # the sheet is told: the chart keeps the data it had.
+        kept = {"pptcom:" + tags.get("KGNATIVEID"): json.loads(tags["KGNATIVEDOC"]) for _, _, tags in chart_groups(before)}
+        if write["error"].get("code") != "unsupported_chart" or kept.get(ref) != docs[ref]:
+            raise Failure("the data sheet's write to its chart failed: %s" % json.dumps(write))
+        return False
     # The grid shows the data one way or the other, by the chart's type
     # (a scatter's points are its rows).
-    data = docs[ref].get("seriesData")
-    grid = sheet_grid_data(sheet.get("cells") or [])
+    data = without_empty_lines(docs[ref].get("seriesData") or [])
+    grid = without_empty_lines(sheet_grid_data(sheet.get("cells") or []))
     if not same_data(data, grid) and not same_data(data, sheet_grid_data(grid)):
         raise Failure("the chart does not follow the data sheet: it stores %s, the program shows %s" %
                       (json.dumps(data)[:1500], json.dumps(grid)[:1500]))
@@ -558,14 +784,17 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             check_documents(undone_deck, "after its undo")
             check_documents(redone_deck, "after its redo")
             changed = first_difference(deck_view(before), deck_view(after))
+            # The data sheet's input refused (a cell not in view) is the
+            # runner's: the program was not asked to change anything.
             refused = [reply(i) for i, l in actions if reply(i).get("ok") is False and
-                       reply(i).get("error", {}).get("code") not in RUNNER_ERRORS]
+                       reply(i).get("error", {}).get("code") not in RUNNER_ERRORS and
+                       not (l["action"] == "data_sheet" and l["method"].startswith("ui."))]
             new_entries = after["undoEntries"] - before["undoEntries"]
             # The user's own Undo or Redo changes the deck without an entry.
             history = all(l["action"] in ("undo", "redo") for _, l in actions)
             undo_gives = before
             if any(l["action"] == "data_sheet" for _, l in actions):
-                joined = check_sheet_step(actions, reply, after)
+                joined = check_sheet_step(actions, reply, before, after)
                 stats["sheet"] += 1
                 if joined and sheet_run_before is not None:
                     undo_gives = sheet_run_before
@@ -660,7 +889,8 @@ def main():
         n = os.environ.get("KG_RANDOM_SESSIONS_SEEDS")
         seeds = range(1, int(n) + 1) if n else [int(s) for s in a.seeds.split()]
         cat = discover(a.tool, deck, a.work)
-        sessions = [("seed-%d" % s, Session(s, cat, a.steps, a.data_sheet).steps) for s in seeds]
+        geometry = discover_sheet(a.tool, deck, a.work, refs) if a.data_sheet else None
+        sessions = [("seed-%d" % s, Session(s, cat, a.steps, geometry).steps) for s in seeds]
     failed = 0
     for name, steps in sessions:
         lines = script_of(steps, refs)
