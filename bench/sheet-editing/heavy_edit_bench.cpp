@@ -85,16 +85,12 @@ BENCHMARK(BM_HeavyEditCalculatedInPlace)->Unit(benchmark::kMillisecond);
 // pending.
 constexpr std::uint32_t kTotals = 10'000;
 
-void BM_RunningTotalEditInTheWindow(benchmark::State& state) {
-    Workbook wb = new_workbook();
-    Sheet& s = *wb.sheet_mut(0);
-    for (std::uint32_t r = 0; r < kTotals; ++r) {
-        s.cells.set(r, 0, Cell{Value::number(1), nullptr, 0});
-        const std::string formula = "=SUM($A$1:A" + std::to_string(r + 1) + ")";
-        s.cells.set(r, 1, cell_from_formula(parse_formula_input(formula)));
-    }
+// Types 5 and 6 in turn into A1 of the book in the window's engine, each
+// edit calculated at once (no worker left pending), then checks the last
+// one's answer: `answered(sheet, typed)`.
+void type_at_once_into_a1(benchmark::State& state, Workbook wb, bool (*answered)(const Sheet&, int)) {
     Engine engine(all_commands());
-    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Totals"));
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book"));
     engine.recalc_opens_on_worker = true;
     engine.settle_open_recalcs(true);
     int typed = 1;
@@ -103,8 +99,21 @@ void BM_RunningTotalEditInTheWindow(benchmark::State& state) {
         const CmdResult set = execute_command(engine, "cell.set", Json{{"cell", "A1"}, {"input", std::to_string(typed)}});
         if (!set.ok() || engine.open_recalc_pending()) std::abort();
     }
-    const Value last = cell_value_at(engine.active_document()->workbook->sheet(0), kTotals - 1, 1);
-    if (!last.is_number() || last.as_number() != kTotals - 1 + typed) std::abort();
+    if (!answered(engine.active_document()->workbook->sheet(0), typed)) std::abort();
+}
+
+void BM_RunningTotalEditInTheWindow(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kTotals; ++r) {
+        s.cells.set(r, 0, Cell{Value::number(1), nullptr, 0});
+        const std::string formula = "=SUM($A$1:A" + std::to_string(r + 1) + ")";
+        s.cells.set(r, 1, cell_from_formula(parse_formula_input(formula)));
+    }
+    type_at_once_into_a1(state, std::move(wb), [](const Sheet& sheet, int typed) {
+        const Value last = cell_value_at(sheet, kTotals - 1, 1);
+        return last.is_number() && last.as_number() == kTotals - 1 + typed;
+    });
 }
 BENCHMARK(BM_RunningTotalEditInTheWindow)->Unit(benchmark::kMillisecond);
 
@@ -129,18 +138,10 @@ void BM_SharedLookupTableEditInTheWindow(benchmark::State& state) {
         const std::string formula = "=VLOOKUP($A$1,$C$1:$D$" + std::to_string(kTableRows) + ",2,FALSE)+" + std::to_string(r);
         s.cells.set(r, 1, cell_from_formula(parse_formula_input(formula)));
     }
-    Engine engine(all_commands());
-    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Lookups"));
-    engine.recalc_opens_on_worker = true;
-    engine.settle_open_recalcs(true);
-    int typed = 1;
-    for (auto _ : state) {
-        typed = typed == 5 ? 6 : 5;
-        const CmdResult set = execute_command(engine, "cell.set", Json{{"cell", "A1"}, {"input", std::to_string(typed)}});
-        if (!set.ok() || engine.open_recalc_pending()) std::abort();
-    }
-    const Value last = cell_value_at(engine.active_document()->workbook->sheet(0), kLookups - 1, 1);
-    if (!last.is_number() || last.as_number() != 10.0 * typed + (kLookups - 1)) std::abort();
+    type_at_once_into_a1(state, std::move(wb), [](const Sheet& sheet, int typed) {
+        const Value last = cell_value_at(sheet, kLookups - 1, 1);
+        return last.is_number() && last.as_number() == 10.0 * typed + (kLookups - 1);
+    });
 }
 BENCHMARK(BM_SharedLookupTableEditInTheWindow)->Unit(benchmark::kMillisecond);
 

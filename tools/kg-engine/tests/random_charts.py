@@ -265,27 +265,22 @@ def check_drawing(drawing, svg):
     # block's box reaches past its text as above).
     legend = [e for e in texts if e["id"].startswith("legendText-") and not e.get("rotation")]
     others = [e for e in texts if not e["id"].startswith("legendText-") and not e.get("rotation")]
-    for entry in legend:
-        a = box(entry)
-        for other in others:
-            b = box(other)
-            m = BLOCK_SLACK.get(other["id"], SLACK)
-            if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
-                faults.append(f"{entry['id']} {entry['text']['text']!r} and {other['id']} "
-                              f"{other['text']['text']!r} overlap")
+    def keep_off(firsts, seconds):
+        for first in firsts:
+            a = box(first)
+            for other in seconds:
+                b = box(other)
+                m = BLOCK_SLACK.get(other["id"], SLACK)
+                if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
+                    faults.append(f"{first['id']} {first['text']['text']!r} and {other['id']} "
+                                  f"{other['text']['text']!r} overlap")
+    keep_off(legend, others)
     # Data labels and totals keep off the texts around the plot: the axis
     # labels of every side, the axis titles and the title blocks (the legend's
     # entries are checked above).
     labels = [e for e in texts if LABELS.match(e["id"]) and not e.get("rotation")]
     around = [e for e in texts if AROUND.match(e["id"]) and not e.get("rotation")]
-    for label in labels:
-        a = box(label)
-        for other in around:
-            b = box(other)
-            m = BLOCK_SLACK.get(other["id"], SLACK)
-            if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
-                faults.append(f"{label['id']} {label['text']['text']!r} and {other['id']} "
-                              f"{other['text']['text']!r} overlap")
+    keep_off(labels, around)
     passes = drawing.get("padding_pass_count")
     if passes is not None and passes > MAX_PADDING_PASSES:
         faults.append(f"{passes} padding passes")
