@@ -267,15 +267,15 @@ std::shared_ptr<DesktopThemeChanges> portal_setting_changes(const std::string& b
     return std::make_shared<PortalSettingChanges>(bus_address, timeout_ms, max_backoff_ms);
 }
 
+std::unique_ptr<DesktopThemeSource> desktop_theme_source(EnvLookup env) {
+    return std::make_unique<LinuxDesktopTheme>(std::move(env));
+}
+
 DesktopThemeSource& machine_desktop_theme() {
     // Never destroyed: the detached watcher thread may be reading from it
     // while the process ends.
-    static LinuxDesktopTheme& source = *new LinuxDesktopTheme(process_env());
+    static DesktopThemeSource& source = *desktop_theme_source(process_env()).release();
     return source;
-}
-
-std::unique_ptr<DesktopThemeSource> desktop_theme_source(EnvLookup env) {
-    return std::make_unique<LinuxDesktopTheme>(std::move(env));
 }
 
 }  // namespace kg::platform
