@@ -404,8 +404,8 @@ class Report:
 
 KNOWN = {
     "aggregate of no numbers":
-        "MEDIAN, STDEV, LARGE and the like over cells holding no number are #NUM! or #DIV/0! in the "
-        "package's own program and ours, #VALUE! in Calc",
+        "MEDIAN(A1:B2) and LARGE(A1:B2,1) over cells holding no number and no error (only texts and empty "
+        "cells) are #NUM! in the package's own program and ours, #VALUE! in Calc",
     "boolean as a formula":
         "Calc holds a TRUE or FALSE cell as the formula =TRUE() or =FALSE(), and writes it so",
     "metric-compatible font":
@@ -430,10 +430,15 @@ KNOWN = {
         "functions and joins read \"1\" (LEFT(FALSE,3) is \"0\"), ISNUMBER is TRUE, comparisons take them "
         "as numbers",
     "first error of a range":
-        "over a range holding several errors Calc answers the first column by column, ours row by row; "
-        "SUMPRODUCT's overflow comes before an error of its arrays in Calc; an element of an array formula "
-        "that overflows (1E+308*2) is #NUM! where it stands in ours, so it comes before a later element's "
-        "error, where Calc answers that later error",
+        "an aggregate of one range (SUM, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
+        "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
+        "row by row in ours, the first column by column in Calc; an element of {=SUM(A1:B2*2)} that overflows "
+        "(1E+308*2) is #NUM! where it stands in ours and no error in Calc, which answers a later element's "
+        "error; SUMPRODUCT(A1:B2,A1:B2) whose sum of squares overflows is #NUM! in Calc whatever error its "
+        "range holds, that error in ours",
+    "last error of SUMIF":
+        "SUMIF(A1:B2,\"<>0\") over a range holding two or more different errors answers the first row by row "
+        "in ours, as the package's own program, the last column by column in Calc",
     "three-digit exponent":
         "Calc writes the exponent of a number's scientific text in three digits (6.02214076E+023, "
         "9.00719925474099E+015, 8.1E-015) where ours writes two: a join, text function or LEN differs by "
@@ -454,7 +459,11 @@ KNOWN = {
         "day): shown so, and saved so in ods, which our ods reader reads by the calendar (a day less, or "
         "the text it shows for 1899-12-31)",
     "underflow":
-        "a power too small for a double is 0 in ours, as in the package's own program; Calc answers #NUM!",
+        "the square of a number (POWER(A1,2), -A1^2) too small for a double is 0 in ours, as in the package's "
+        "own program; Calc answers #NUM!",
+    "NOT of a number's text":
+        "NOT of a cell holding a text that reads as a number (\"0012\", \"-0\", \"1e5\") is #VALUE! in ours, "
+        "as in the package's own program; Calc takes the number (NOT of \"-0\" is TRUE)",
     "date-looking text":
         "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
         "package's own program; Calc answers #VALUE!",
@@ -490,7 +499,6 @@ KNOWN = {
         "6 % wider in Calc than the whole-pixel digit makes it",
 }
 
-AGGREGATES = ("MEDIAN(", "STDEV(", "LARGE(", "SMALL(", "MODE(", "AVERAGE(", "MAX(ABS(")
 MS_FONTS = {"Liberation Sans": "Arial", "Liberation Serif": "Times New Roman", "Liberation Mono": "Courier New",
             "Carlito": "Calibri"}
 REFERENCE = re.compile(r"(?:('(?:[^']|'')+'|[^\W\d][\w.]*)!)?\$?([A-Z]{1,3})\$?(\d+)(?::\$?([A-Z]{1,3})\$?(\d+))?")
@@ -545,7 +553,7 @@ def bare_formula(formula):
 
 def reads_truth_values_apart(formula):
     bare = bare_formula(formula)
-    return bool(OVER_REFERENCES.fullmatch(formula) or TEXT_OF_VALUE.match(formula)
+    return bool(OVER_REFERENCES.fullmatch(bare) or TEXT_OF_VALUE.match(formula)
                 or re.search(r"[&=<>]", bare))
 
 
@@ -678,6 +686,120 @@ def text_and_error_operands(formula, sheet, book):
     return ERROR_NAMES.get(error.get("v"), error.get("v"))
 
 
+# An aggregate of one range, as the generator writes them (sheet names and
+# texts already taken out by bare_formula): its function, the range, and
+# for LARGE the k of 1; the array formulas {=SUM(A1:B2*2)} and
+# {=MAX(ABS(A1:B2))}; SUMPRODUCT of a range with itself; SUMIF of a range
+# by one criterion (its text taken out).
+RANGE = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+(?::\$?[A-Z]{1,3}\$?\d+)?|Block"
+AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SUMPRODUCT|SUMIF)\((?P<r>%s)"
+                                r"(?P<rest>|,1|\*2|,\"\"|,(?P=r))\)|MAX\(ABS\((?P<abs>%s)\)\)" % (RANGE, RANGE))
+# What each function of no number answers in ours: MEDIAN and LARGE's
+# k-th value of an empty list are #NUM!.
+EMPTY_AGGREGATE = {"MEDIAN": "#NUM!", "LARGE": "#NUM!"}
+
+
+def aggregate_shape(formula):
+    """(function, its shape) of a formula that aggregates one range: shape
+    "" for F(range), ",1" for LARGE(range,1), "*2" for {=SUM(range*2)},
+    "abs" for {=MAX(ABS(range))}, "," for SUMPRODUCT(range,range), ',""'
+    for SUMIF(range,"<>0"); else None."""
+    m = AGGREGATE_OF_RANGE.fullmatch(bare_formula(formula or ""))
+    if not m:
+        return None
+    if m.group("abs"):
+        return ("MAX", "abs")
+    f, rest = m.group("f"), m.group("rest")
+    shape = "," if rest not in ("", ",1", "*2", ',""') else rest
+    allowed = {"LARGE": (",1",), "SUMPRODUCT": (",",), "SUM": ("", "*2"), "SUMIF": (',""',)}.get(f, ("",))
+    return (f, shape) if shape in allowed else None
+
+
+def range_cells(formula, sheet, book):
+    """The values of the cells the formula reads, row by row, with their
+    (row, col) places, or None when a cell's sheet is not the book's."""
+    read = references(formula, sheet, book.sheets)
+    if not read or any(n not in book.sheets for n, _, _ in read):
+        return None
+    return [((r, c), (book.cells(n).get((r, c)) or {}).get("value") or {}) for n, r, c in read]
+
+
+def aggregate_of_no_numbers(mine, theirs, formula, sheet, book):
+    """True when the formula is MEDIAN or LARGE(,1) of one range whose
+    cells hold only texts and empty cells, ours the function's answer for
+    an empty list and Calc's #VALUE!."""
+    shape = aggregate_shape(formula)
+    if shape is None or shape[0] not in EMPTY_AGGREGATE or theirs != ("e", "#VALUE!"):
+        return False
+    cells = range_cells(formula, sheet, book)
+    if cells is None or any(v.get("t") not in (None, "Empty", "Text") for _, v in cells):
+        return False
+    return mine == ("e", EMPTY_AGGREGATE[shape[0]])
+
+
+def element_error(value, shape, calc):
+    """The error a cell makes as an element of the aggregate's walk (its
+    own error; for {=SUM(range*2)} and {=MAX(ABS(range))} a text's #VALUE!,
+    and in ours a number whose double overflows #NUM!), else None."""
+    t = value.get("t")
+    if t == "Error":
+        return ERROR_NAMES.get(value.get("v"), value.get("v"))
+    if shape in ("*2", "abs") and t == "Text":
+        return "#VALUE!"
+    if shape == "*2" and not calc and t == "Number" and not math.isfinite(float(value.get("v") or 0) * 2):
+        return "#NUM!"
+    return None
+
+
+def first_errors_of_range(formula, sheet, book):
+    """(ours, Calc's) error of an aggregate of one range: ours the first
+    element error row by row; Calc's the first column by column, the last
+    column by column for SUMIF, or #NUM! when SUMPRODUCT's sum of squares
+    overflows; None when the formula is no such aggregate or its range
+    makes no error."""
+    shape = aggregate_shape(formula)
+    cells = range_cells(formula, sheet, book) if shape else None
+    if not cells:
+        return None
+    ours = next((e for e in (element_error(v, shape[1], False) for _, v in cells) if e), None)
+    by_column = sorted(cells, key=lambda cell: (cell[0][1], cell[0][0]))
+    if shape[0] == "SUMIF":
+        by_column.reverse()
+    calcs = next((e for e in (element_error(v, shape[1], True) for _, v in by_column) if e), None)
+    if shape[1] == ",":
+        squares = sum(float(v["v"]) * float(v["v"]) for _, v in cells if v.get("t") == "Number")
+        if not math.isfinite(squares):
+            calcs = "#NUM!"
+    return (ours, calcs) if ours else None
+
+
+SQUARE_OF_ONE = re.compile(r"-?%s\^2|POWER\(%s,2\)" % (CELL, CELL))
+
+
+def square_underflows(formula, sheet, book):
+    """True when the formula squares one cell (POWER(A1,2), -A1^2) whose
+    number is not 0 but whose square is below the smallest normal double."""
+    if not SQUARE_OF_ONE.fullmatch(bare_formula(formula or "")):
+        return False
+    numbers = read_numbers(formula, sheet, book)
+    return len(numbers) == 1 and numbers[0] != 0 and numbers[0] * numbers[0] < sys.float_info.min
+
+
+def calc_not_of_number_text(formula, sheet, book):
+    """Calc's NOT of a cell holding a text that reads as a number (1 for
+    0, 0 otherwise), when the formula is NOT of one cell; else None."""
+    if not re.fullmatch(r"NOT\(%s\)" % CELL, bare_formula(formula or "")):
+        return None
+    cells = range_cells(formula, sheet, book)
+    if not cells or len(cells) != 1 or cells[0][1].get("t") != "Text":
+        return None
+    try:
+        number = float(cells[0][1].get("v"))
+    except ValueError:
+        return None
+    return ("n", 1.0 if number == 0 else 0.0) if math.isfinite(number) else None
+
+
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
@@ -716,19 +838,20 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     # (a text: the position, shown as a date, read back from Calc's ods)
     if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] in ("n", "s"):
         return "blank lookup value"
-    if (mine[0] == "e" and theirs == ("e", "#VALUE!") and mine[1] in ("#NUM!", "#DIV/0!")
-            and any(f in formula for f in AGGREGATES)):
+    if mine[0] == "e" and book is not None and aggregate_of_no_numbers(mine, theirs, formula, sheet, book):
         return "aggregate of no numbers"
-    if mine[0] == "e" and theirs[0] == "e" and ("SUMPRODUCT(" in formula or any(f in formula for f in
-                                                                                 ("MAX(", "MIN(", "SUM(", "AVERAGE("))):
-        return "first error of a range"
+    if (mine[0] == "e" and theirs[0] == "e" and book is not None
+            and first_errors_of_range(formula, sheet, book) == (mine[1], theirs[1])):
+        return "last error of SUMIF" if formula.startswith("SUMIF(") else "first error of a range"
     if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
             and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
         return "three-digit exponent"
     if mine[0] == "n" and 0 < mine[1] < 61 and theirs[0] == "s" and re.fullmatch(r"\d\d? \w+ 1899|1899-12-31", theirs[1]):
         return "first days of 1900"
-    if formula.startswith("POWER(") and mine == ("n", 0.0) and theirs == ("e", "#NUM!"):
+    if mine == ("n", 0.0) and theirs == ("e", "#NUM!") and book is not None and square_underflows(formula, sheet, book):
         return "underflow"
+    if mine == ("e", "#VALUE!") and book is not None and calc_not_of_number_text(formula, sheet, book) == theirs:
+        return "NOT of a number's text"
     if mine[0] == "n" and theirs[0] == "n" and 1 <= mine[1] < 61 and abs(mine[1] - theirs[1] - 1) < 1e-9:
         return "first days of 1900"
     if mine[0] == "e" and theirs[0] == "s" and re.fullmatch(r"Err:5\d\d", theirs[1]):
