@@ -29,6 +29,7 @@ runs as one script; the book is saved as xlsx. Then:
 
 Usage:
   random_books.py --tool KG_SHEET --work DIR [--seeds "1 2"] [--cells N] [--every-known]
+  random_books.py --check-reasons   each known difference's claim against a table of cells
   KG_RANDOM_BOOKS_SEEDS=N   runs seeds 1..N instead (the longer run)
   KG_RANDOM_BOOKS_CELLS=N   cells per sheet (default 24)
 A failure prints each mismatch with the seed; the session's script is kept
@@ -1207,14 +1208,108 @@ def reverse(tool, work, seed, desktop, report):
                          "number shown as a truth value" if got == ("n", 1.0) and (cells.get(at) or {}).get("value", {}).get("t") == "Bool" else None)
 
 
+class TableBook:
+    """A book of a few cells for the reasons' table: {sheet: {"A1": value}}
+    with the values as our books hold them ({"t": "Number", "v": 5.0})."""
+
+    def __init__(self, sheets):
+        self.sheets = list(sheets)
+        self.by_sheet = {name: {cell_place(at): {"value": value} for at, value in cells.items()}
+                         for name, cells in sheets.items()}
+
+    def cells(self, name):
+        return self.by_sheet[name]
+
+
+def cell_place(at):
+    letters = at.rstrip("0123456789")
+    return int(at[len(letters):]) - 1, col_index(letters)
+
+
+N, T, B, E = ("Number", "Text", "Bool", "Error")
+
+
+def cells_of(**cells):
+    return {at: {"t": kind, "v": v} for at, (kind, v) in cells.items()}
+
+
+# Each reason's claim checked against cells that make it true and cells
+# that do not (where the difference would be a fault of ours): (ours,
+# Calc's, formula, the first sheet's cells, the reason or None). Calc's
+# answers are what Calc 7.4 gives for these cells.
+REASON_TABLE = [
+    # MEDIAN and LARGE of texts only: the empty list's #NUM!, Calc #VALUE!.
+    (("e", "#NUM!"), ("e", "#VALUE!"), "MEDIAN(A1:B1)", cells_of(A1=(T, "x")), "aggregate of no numbers"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LARGE(A1:A2,1)", cells_of(A2=(T, "North")), "aggregate of no numbers"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "MEDIAN(A1:B1)", cells_of(A1=(T, "x"), B1=(N, 5.0)), None),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "LARGE(A1:B1,1)", cells_of(A1=(T, "x")), None),
+    # AVERAGE and STDEV of no number are #DIV/0! in Calc as well.
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "STDEV(A1:B1)", cells_of(A1=(T, "x")), None),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "MEDIAN(A1:B1)*2", cells_of(A1=(T, "x")), None),
+    # Two errors: ours the first row by row (B1), Calc's column by column (A2).
+    (("e", "#DIV/0!"), ("e", "#N/A"), "MAX(A1:B2)", cells_of(B1=(E, "Div0"), A2=(E, "NA")), "first error of a range"),
+    (("e", "#DIV/0!"), ("e", "#N/A"), "LARGE('It''s'!A1:B2,1)", {}, "first error of a range"),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "MAX(A1:B2)", cells_of(B1=(E, "Div0"), A2=(E, "NA")), None),
+    (("e", "#DIV/0!"), ("e", "#N/A"), "MAX(A1:B1)", cells_of(B1=(E, "Div0")), None),
+    # A text is #VALUE! as an element of {=SUM(A1:B1*2)} and {=MAX(ABS(A1:B2))}.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "MAX(ABS(A1:B2))", cells_of(B1=(T, "x"), A2=(E, "Div0")),
+     "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "MAX(A1:B2)", cells_of(B1=(T, "x"), A2=(E, "Div0")), None),
+    # 1E+308*2 is #NUM! where it stands in ours, no error in Calc.
+    (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e308), B1=(T, "x")), "first error of a range"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e300), B1=(T, "x")), None),
+    # SUMPRODUCT: Calc's overflow of the squares before the range's error.
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e308), B1=(E, "Div0")),
+     "first error of a range"),
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e150), B1=(E, "Div0")), None),
+    # SUMIF: Calc's last error column by column (A1, A2, B1: B1's #NUM!).
+    (("e", "#DIV/0!"), ("e", "#NUM!"), 'SUMIF(A1:B2,"<>0")',
+     cells_of(A1=(E, "Div0"), B1=(E, "Num"), A2=(E, "NA"), B2=(N, 3.0)), "last error of SUMIF"),
+    (("e", "#DIV/0!"), ("e", "#N/A"), 'SUMIF(A1:B2,"<>0")',
+     cells_of(A1=(E, "Div0"), B1=(E, "Num"), A2=(E, "NA"), B2=(N, 3.0)), None),
+    # NOT of a number's text; of another text the difference is ours.
+    (("e", "#VALUE!"), ("n", 1.0), "NOT(A1)", cells_of(A1=(T, "-0")), "NOT of a number's text"),
+    (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "0012")), "NOT of a number's text"),
+    (("e", "#VALUE!"), ("n", 1.0), "NOT(A1)", cells_of(A1=(T, "0012")), None),
+    (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "North")), None),
+    # A square below the smallest double.
+    (("n", 0.0), ("e", "#NUM!"), "-A1^2", cells_of(A1=(N, 2.2250738585072014e-308)), "underflow"),
+    (("n", 0.0), ("e", "#NUM!"), "POWER(A1,2)", cells_of(A1=(N, 1e-100)), None),
+    # A truth value read apart over a sheet whose quoted name holds brackets.
+    (("n", 23048.0), ("n", 42.0), "MEDIAN('(a)'!A1:C1)", {}, "booleans are numbers"),
+]
+# The sheets a formula of the table names, with their cells.
+TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA")),
+                "(a)": cells_of(A1=(N, 42.0), B1=(N, 46054.0), C1=(B, False))}
+
+
+def check_reasons():
+    """The reasons' table: each row's reason is the one known_value finds."""
+    wrong = []
+    for mine, theirs, formula, cells, want in REASON_TABLE:
+        book = TableBook(dict([("Data", cells)] + list(TABLE_SHEETS.items())))
+        got = known_value(mine, theirs, formula, book, "Data")
+        if got != want:
+            wrong.append("%s with %r, ours %r, Calc's %r: %r, not %r" % (formula, cells, mine, theirs, got, want))
+    for line in wrong:
+        print(line)
+    return 1 if wrong else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--work", required=True)
+    parser.add_argument("--check-reasons", action="store_true",
+                        help="check each known difference's claim against a table of cells, without Calc")
+    parser.add_argument("--tool")
+    parser.add_argument("--work")
     parser.add_argument("--seeds", default="1 2")
     parser.add_argument("--cells", type=int, default=int(os.environ.get("KG_RANDOM_BOOKS_CELLS", "24")))
     parser.add_argument("--every-known", action="store_true", help="print every known difference, not three of each")
     options = parser.parse_args()
+    if options.check_reasons:
+        return check_reasons()
+    if not options.tool or not options.work:
+        parser.error("--tool and --work are required")
     seeds = [int(s) for s in options.seeds.split()]
     if os.environ.get("KG_RANDOM_BOOKS_SEEDS"):
         seeds = list(range(1, int(os.environ["KG_RANDOM_BOOKS_SEEDS"]) + 1))
