@@ -431,7 +431,7 @@ KNOWN = {
         "functions and joins read \"1\" (LEFT(FALSE,3) is \"0\"), ISNUMBER is TRUE, comparisons take them "
         "as numbers",
     "first error of a range":
-        "an aggregate of one range (SUM, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
+        "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
         "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
         "row by row in ours, the first column by column in Calc; an element of {=SUM(A1:B2*2)} that overflows "
         "(1E+308*2) is #NUM! where it stands in ours and no error in Calc, which answers a later element's "
@@ -463,8 +463,14 @@ KNOWN = {
         "the square of a number (POWER(A1,2), -A1^2) too small for a double is 0 in ours, as in the package's "
         "own program; Calc answers #NUM!",
     "NOT of a number's text":
-        "NOT of a cell holding a text that reads as a number (\"0012\", \"-0\", \"1e5\") is #VALUE! in ours, "
-        "as in the package's own program; Calc takes the number (NOT of \"-0\" is TRUE)",
+        "NOT of a cell holding a text that reads as a number, a time or a date (\"0012\", \"-0\", \"1e5\", "
+        "\"00:30\", \"1/2/2026\") is #VALUE! in ours, as in the package's own program; Calc takes the number "
+        "(NOT of \"-0\" is TRUE)",
+    "order of a sum or product":
+        "SUM and PRODUCT of one range take its numbers row by row in ours, as the package's own program, and "
+        "column by column (its truth values as 1 and 0) in Calc: where a partial sum or product overflows in "
+        "one order and not in the other (1E+308, -1.79E+308 and 1E+308 added; 0, 46054 and 1E+308 "
+        "multiplied), one answers #NUM! and the other a number",
     "date-looking text":
         "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
         "package's own program; Calc answers #VALUE!",
@@ -693,7 +699,7 @@ def text_and_error_operands(formula, sheet, book):
 # {=MAX(ABS(A1:B2))}; SUMPRODUCT of a range with itself; SUMIF of a range
 # by one criterion (its text taken out).
 RANGE = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+(?::\$?[A-Z]{1,3}\$?\d+)?|Block"
-AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SUMPRODUCT|SUMIF)\((?P<r>%s)"
+AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|PRODUCT|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SUMPRODUCT|SUMIF)\((?P<r>%s)"
                                 r"(?P<rest>|,1|\*2|,\"\"|,(?P=r))\)|MAX\(ABS\((?P<abs>%s)\)\)" % (RANGE, RANGE))
 # What each function of no number answers in ours: MEDIAN and LARGE's
 # k-th value of an empty list are #NUM!.
@@ -787,18 +793,73 @@ def square_underflows(formula, sheet, book):
 
 
 def calc_not_of_number_text(formula, sheet, book):
-    """Calc's NOT of a cell holding a text that reads as a number (1 for
-    0, 0 otherwise), when the formula is NOT of one cell; else None."""
+    """Calc's NOT of a cell holding a text that reads as a number, a time
+    or a date (1 for 0, 0 otherwise), when the formula is NOT of one cell;
+    else None."""
     if not re.fullmatch(r"NOT\(%s\)" % CELL, bare_formula(formula or "")):
         return None
     cells = range_cells(formula, sheet, book)
     if not cells or len(cells) != 1 or cells[0][1].get("t") != "Text":
         return None
-    try:
-        number = float(cells[0][1].get("v"))
-    except ValueError:
-        return None
+    text = str(cells[0][1].get("v"))
+    time = re.fullmatch(r"(\d{1,2}):(\d\d)(?::(\d\d))?", text)
+    if time:
+        number = sum(int(part or 0) for part in time.groups())
+    elif re.fullmatch(r"\d{1,2}/\d{1,2}/\d{4}", text):
+        number = 1  # a day of the 1900 system, never 0
+    else:
+        try:
+            number = float(text)
+        except ValueError:
+            return None
     return ("n", 1.0 if number == 0 else 0.0) if math.isfinite(number) else None
+
+
+def folded(numbers, product):
+    """The numbers added (or multiplied) in their order, as a value: #NUM!
+    when the result is not finite."""
+    result = 1.0 if product and numbers else 0.0
+    for x in numbers:
+        result = result * x if product else result + x
+    return ("n", result) if math.isfinite(result) else ("e", "#NUM!")
+
+
+def folds_in_both_orders(formula, sheet, book):
+    """(ours, Calc's) SUM or PRODUCT of one range when the two orders
+    differ: ours of its numbers row by row, Calc's column by column with
+    its truth values as 1 and 0; else None."""
+    shape = aggregate_shape(formula)
+    if shape not in (("SUM", ""), ("PRODUCT", "")):
+        return None
+    cells = range_cells(formula, sheet, book)
+    if not cells or any(v.get("t") == "Error" for _, v in cells):
+        return None
+    product = shape[0] == "PRODUCT"
+    ours = folded([float(v["v"]) for _, v in cells if v.get("t") == "Number"], product)
+    by_column = sorted(cells, key=lambda cell: (cell[0][1], cell[0][0]))
+    calcs = folded([float(v["v"]) for _, v in by_column if v.get("t") in ("Number", "Bool")], product)
+    return (ours, calcs) if (ours[0] == "e") != (calcs[0] == "e") else None
+
+
+def stdev_with_truths(formula, sheet, book):
+    """(ours, Calc's) STDEV of one range holding truth values, when both
+    are errors: ours of its numbers (#DIV/0! below two), Calc's with the
+    truth values as 1 and 0 (#NUM! when the squares overflow); else None."""
+    if aggregate_shape(formula) != ("STDEV", ""):
+        return None
+    cells = range_cells(formula, sheet, book) or []
+    if any(v.get("t") == "Error" for _, v in cells):
+        return None
+
+    def stdev(numbers):
+        if len(numbers) < 2:
+            return ("e", "#DIV/0!")
+        mean = sum(numbers) / len(numbers)
+        squares = sum((x - mean) * (x - mean) for x in numbers) if math.isfinite(mean) else math.inf
+        return ("n", math.sqrt(squares / (len(numbers) - 1))) if math.isfinite(squares) else ("e", "#NUM!")
+    ours = stdev([float(v["v"]) for _, v in cells if v.get("t") == "Number"])
+    calcs = stdev([float(v["v"]) for _, v in cells if v.get("t") in ("Number", "Bool")])
+    return (ours, calcs) if ours[0] == calcs[0] == "e" else None
 
 
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
@@ -824,7 +885,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
                 if value.get("t") == "Text" and re.fullmatch(r"TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?-",
                                                              str(value.get("v")), re.I):
                     kinds.add("Calc's number text")
-        if "Bool" in kinds and reads_truth_values_apart(formula) and not (mine[0] == theirs[0] == "e"):
+        if "Bool" in kinds and reads_truth_values_apart(formula) and (
+                not (mine[0] == theirs[0] == "e") or stdev_with_truths(formula, sheet, book) == (mine, theirs)):
             return "booleans are numbers"
         if "Calc's number text" in kinds and wants_a_number(formula):
             return "texts as numbers"
@@ -853,6 +915,9 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "underflow"
     if mine == ("e", "#VALUE!") and book is not None and calc_not_of_number_text(formula, sheet, book) == theirs:
         return "NOT of a number's text"
+    folds = folds_in_both_orders(formula, sheet, book) if book is not None else None
+    if folds and same_value(folds[0], mine) and same_value(folds[1], theirs):
+        return "order of a sum or product"
     if mine[0] == "n" and theirs[0] == "n" and 1 <= mine[1] < 61 and abs(mine[1] - theirs[1] - 1) < 1e-9:
         return "first days of 1900"
     if mine[0] == "e" and theirs[0] == "s" and re.fullmatch(r"Err:5\d\d", theirs[1]):
@@ -1272,6 +1337,20 @@ REASON_TABLE = [
     (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "0012")), "NOT of a number's text"),
     (("e", "#VALUE!"), ("n", 1.0), "NOT(A1)", cells_of(A1=(T, "0012")), None),
     (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "North")), None),
+    (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "00:30")), "NOT of a number's text"),
+    # Row by row 46054 times 0 comes first, then 0 times 1E+308; column by
+    # column 46054 times 1E+308 overflows, and times 0 stays no number.
+    (("n", 0.0), ("e", "#NUM!"), "PRODUCT(A1:B2)", cells_of(A1=(N, 46054.0), B1=(N, 0.0), A2=(N, 1e308)),
+     "order of a sum or product"),
+    (("n", 0.0), ("e", "#NUM!"), "PRODUCT(A1:B2)", cells_of(A1=(N, 0.0), B1=(N, 46054.0), A2=(N, 1e308)), None),
+    # Row by row the sum stays below the largest double; A1 and A2 first overflow.
+    (("n", 1e308 - 1.7976931348623157e308 + 1e308 + 1e308), ("e", "#NUM!"), "SUM(A1:B2)", cells_of(A1=(N, 1e308), B1=(N, -1.7976931348623157e308),
+                                                          A2=(N, 1e308), B2=(N, 1e308)), "order of a sum or product"),
+    # STDEV of one number and two truth values: ours #DIV/0!, Calc's three
+    # numbers, whose squares overflow.
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "STDEV(A1:A3)", cells_of(A1=(B, True), A2=(N, -1.7976931348623157e308),
+                                                            A3=(B, True)), "booleans are numbers"),
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "STDEV(A1:A3)", cells_of(A1=(B, True), A2=(N, 5.0), A3=(B, True)), None),
     # A square below the smallest double.
     (("n", 0.0), ("e", "#NUM!"), "-A1^2", cells_of(A1=(N, 2.2250738585072014e-308)), "underflow"),
     (("n", 0.0), ("e", "#NUM!"), "POWER(A1,2)", cells_of(A1=(N, 1e-100)), None),
