@@ -440,6 +440,10 @@ KNOWN = {
     "last error of SUMIF":
         "SUMIF(A1:B2,\"<>0\") over a range holding two or more different errors answers the first row by row "
         "in ours, as the package's own program, the last column by column in Calc",
+    "Calc's 15-digit xlsx numbers":
+        "Calc writes the numbers of the xlsx it saves with 15 significant digits (9007199254740992 as "
+        "9007199254740990): MOD(A1,7) or A1&\"!\" of such a number, calculated by ours from the digits Calc "
+        "wrote, differs from Calc's of the whole number",
     "three-digit exponent":
         "Calc writes the exponent of a number's scientific text in three digits (6.02214076E+023, "
         "9.00719925474099E+015, 8.1E-015) where ours writes two: a join, text function or LEN differs by "
@@ -862,6 +866,31 @@ def stdev_with_truths(formula, sheet, book):
     return (ours, calcs) if ours[0] == calcs[0] == "e" else None
 
 
+def fifteen_digits(x):
+    """The number as Calc writes it into an xlsx: 15 significant digits."""
+    return float("%.15g" % x)
+
+
+def saved_with_fifteen_digits(mine, theirs, formula, numbers):
+    """True when the results differ as a number read and its 15 digits in
+    Calc's xlsx make them: MOD(A1,7) of the whole number in ours and of
+    its 15 digits read back from Calc's book; or a join of the 15 digits
+    read from a book Calc made, against Calc's text of a whole number of
+    those 15 digits."""
+    for x in numbers:
+        if formula.startswith("MOD(") and mine[0] == theirs[0] == "n" and fifteen_digits(x) != x:
+            if same_value(mine, ("n", x % 7)) and same_value(theirs, ("n", fifteen_digits(x) % 7)):
+                return True
+        ours = general_text(x)
+        if mine[0] == theirs[0] == "s" and ours in mine[1]:
+            before, _, after = mine[1].partition(ours)
+            whole = theirs[1][len(before):len(theirs[1]) - len(after)]
+            if (theirs[1].startswith(before) and theirs[1].endswith(after) and re.fullmatch(r"-?\d{16,17}", whole)
+                    and float(whole) != x and fifteen_digits(float(whole)) == x):
+                return True
+    return False
+
+
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
@@ -927,6 +956,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
                                          for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets)):
         return "MOD of a huge number"
     numbers = read_numbers(formula, sheet, book) if book is not None else []
+    if saved_with_fifteen_digits(mine, theirs, formula, numbers):
+        return "Calc's 15-digit xlsx numbers"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
         return ("three-digit exponent" if any(calcs == wider_exponent(general_text(x)) for x in numbers)
@@ -1354,6 +1385,13 @@ REASON_TABLE = [
     # A square below the smallest double.
     (("n", 0.0), ("e", "#NUM!"), "-A1^2", cells_of(A1=(N, 2.2250738585072014e-308)), "underflow"),
     (("n", 0.0), ("e", "#NUM!"), "POWER(A1,2)", cells_of(A1=(N, 1e-100)), None),
+    # 9007199254740992 in ours, 9007199254740990 in Calc's xlsx: MOD 4 and 2.
+    (("n", 4.0), ("n", 2.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), "Calc's 15-digit xlsx numbers"),
+    (("n", 4.0), ("n", 5.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), None),
+    # Calc's 9007199254740985 read back as its 15 digits.
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740985!"), 'A1&"!"', cells_of(A1=(N, 9007199254740980.0)),
+     "Calc's 15-digit xlsx numbers"),
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740995!"), 'A1&"!"', cells_of(A1=(N, 9007199254740980.0)), None),
     # A truth value read apart over a sheet whose quoted name holds brackets.
     (("n", 23048.0), ("n", 42.0), "MEDIAN('(a)'!A1:C1)", {}, "booleans are numbers"),
 ]
