@@ -470,6 +470,10 @@ KNOWN = {
         "NOT of a cell holding a text that reads as a number, a time or a date (\"0012\", \"-0\", \"1e5\", "
         "\"00:30\", \"1/2/2026\") is #VALUE! in ours, as in the package's own program; Calc takes the number "
         "(NOT of \"-0\" is TRUE)",
+    "median near the largest double":
+        "MEDIAN of an even count of numbers whose two middle ones add up past the largest double (1E+308 and "
+        "1E+308) halves each before adding in ours, as the package's own program does, so it is 1E+308; Calc "
+        "adds first and answers #NUM!",
     "order of a sum or product":
         "SUM and PRODUCT of one range take its numbers row by row in ours, as the package's own program, and "
         "column by column (its truth values as 1 and 0) in Calc: where a partial sum or product overflows in "
@@ -572,7 +576,7 @@ def reads_truth_values_apart(formula):
 # no number in ours (as in the package's own program: #VALUE!), 1, 0 or the
 # negative number in Calc, where a number is wanted: arithmetic and the
 # functions of one number. Aggregates over references skip texts in both.
-NUMBER_OF_ONE = re.compile(r"\b(ROUND|ABS|MOD|INT|SQRT|POWER|EXP|YEAR|NOT|IFERROR)\(")
+NUMBER_OF_ONE = re.compile(r"\b(ROUND|ABS|MOD|INT|SQRT|POWER|EXP|YEAR|NOT|IFERROR|TEXT)\(")
 
 
 def wants_a_number(formula):
@@ -748,6 +752,18 @@ def aggregate_of_no_numbers(mine, theirs, formula, sheet, book):
     return mine == ("e", EMPTY_AGGREGATE[shape[0]])
 
 
+def reads_as_number(text, calc):
+    """True when arithmetic reads the text as a number: a decimal number, a
+    time or a date of the generator's texts in both; "TRUE" and "FALSE" in
+    Calc."""
+    if re.fullmatch(r"\d{1,2}:\d\d(:\d\d)?|\d{1,2}/\d{1,2}/\d{4}", text) or calc and text in ("TRUE", "FALSE"):
+        return True
+    try:
+        return math.isfinite(float(text)) and not re.search(r"[a-df-z]", text, re.I)
+    except ValueError:
+        return False
+
+
 def element_error(value, shape, calc):
     """The error a cell makes as an element of the aggregate's walk (its
     own error; for {=SUM(range*2)} and {=MAX(ABS(range))} a text's #VALUE!,
@@ -755,7 +771,7 @@ def element_error(value, shape, calc):
     t = value.get("t")
     if t == "Error":
         return ERROR_NAMES.get(value.get("v"), value.get("v"))
-    if shape in ("*2", "abs") and t == "Text":
+    if shape in ("*2", "abs") and t == "Text" and not reads_as_number(str(value.get("v")), calc):
         return "#VALUE!"
     if shape == "*2" and not calc and t == "Number" and not math.isfinite(float(value.get("v") or 0) * 2):
         return "#NUM!"
@@ -843,6 +859,19 @@ def folds_in_both_orders(formula, sheet, book):
     by_column = sorted(cells, key=lambda cell: (cell[0][1], cell[0][0]))
     calcs = folded([float(v["v"]) for _, v in by_column if v.get("t") in ("Number", "Bool")], product)
     return (ours, calcs) if (ours[0] == "e") != (calcs[0] == "e") else None
+
+
+def median_past_half(formula, sheet, book):
+    """True when the formula is MEDIAN of one range holding an even count
+    of numbers whose two middle ones add up past the largest double."""
+    if aggregate_shape(formula) != ("MEDIAN", ""):
+        return False
+    cells = range_cells(formula, sheet, book) or []
+    if any(v.get("t") in ("Error", "Bool") for _, v in cells):
+        return False
+    numbers = sorted(float(v["v"]) for _, v in cells if v.get("t") == "Number")
+    half = len(numbers) // 2
+    return len(numbers) % 2 == 0 and bool(numbers) and not math.isfinite(numbers[half - 1] + numbers[half])
 
 
 def stdev_with_truths(formula, sheet, book):
@@ -944,6 +973,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "underflow"
     if mine == ("e", "#VALUE!") and book is not None and calc_not_of_number_text(formula, sheet, book) == theirs:
         return "NOT of a number's text"
+    if book is not None and mine[0] == "n" and theirs == ("e", "#NUM!") and median_past_half(formula, sheet, book):
+        return "median near the largest double"
     folds = folds_in_both_orders(formula, sheet, book) if book is not None else None
     if folds and same_value(folds[0], mine) and same_value(folds[1], theirs):
         return "order of a sum or product"
@@ -1382,6 +1413,15 @@ REASON_TABLE = [
     (("e", "#DIV/0!"), ("e", "#NUM!"), "STDEV(A1:A3)", cells_of(A1=(B, True), A2=(N, -1.7976931348623157e308),
                                                             A3=(B, True)), "booleans are numbers"),
     (("e", "#DIV/0!"), ("e", "#NUM!"), "STDEV(A1:A3)", cells_of(A1=(B, True), A2=(N, 5.0), A3=(B, True)), None),
+    # A number's text is a number to arithmetic: "1e5"*2 is no error.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "SUM(A1:B3*2)",
+     cells_of(A1=(T, "1e5"), B2=(T, "x"), A3=(E, "Div0")), "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "SUM(A1:B3*2)",
+     cells_of(A1=(T, "North"), B2=(T, "x"), A3=(E, "Div0")), None),
+    # The two middle numbers' sum overflows: ours halves them first.
+    (("n", 1e308), ("e", "#NUM!"), "MEDIAN(A1:B1)", cells_of(A1=(N, 1e308), B1=(N, 1e308)),
+     "median near the largest double"),
+    (("n", 1e308), ("e", "#NUM!"), "MEDIAN(A1:C1)", cells_of(A1=(N, 1e308), B1=(N, 1e308), C1=(N, 1.0)), None),
     # A square below the smallest double.
     (("n", 0.0), ("e", "#NUM!"), "-A1^2", cells_of(A1=(N, 2.2250738585072014e-308)), "underflow"),
     (("n", 0.0), ("e", "#NUM!"), "POWER(A1,2)", cells_of(A1=(N, 1e-100)), None),
