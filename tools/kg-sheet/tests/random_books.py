@@ -29,6 +29,7 @@ runs as one script; the book is saved as xlsx. Then:
 
 Usage:
   random_books.py --tool KG_SHEET --work DIR [--seeds "1 2"] [--cells N] [--every-known]
+  random_books.py --check-reasons   each known difference's claim against a table of cells
   KG_RANDOM_BOOKS_SEEDS=N   runs seeds 1..N instead (the longer run)
   KG_RANDOM_BOOKS_CELLS=N   cells per sheet (default 24)
 A failure prints each mismatch with the seed; the session's script is kept
@@ -404,8 +405,8 @@ class Report:
 
 KNOWN = {
     "aggregate of no numbers":
-        "MEDIAN, STDEV, LARGE and the like over cells holding no number are #NUM! or #DIV/0! in the "
-        "package's own program and ours, #VALUE! in Calc",
+        "MEDIAN(A1:B2) and LARGE(A1:B2,1) over cells holding no number and no error (only texts and empty "
+        "cells) are #NUM! in the package's own program and ours, #VALUE! in Calc",
     "boolean as a formula":
         "Calc holds a TRUE or FALSE cell as the formula =TRUE() or =FALSE(), and writes it so",
     "metric-compatible font":
@@ -430,10 +431,19 @@ KNOWN = {
         "functions and joins read \"1\" (LEFT(FALSE,3) is \"0\"), ISNUMBER is TRUE, comparisons take them "
         "as numbers",
     "first error of a range":
-        "over a range holding several errors Calc answers the first column by column, ours row by row; "
-        "SUMPRODUCT's overflow comes before an error of its arrays in Calc; an element of an array formula "
-        "that overflows (1E+308*2) is #NUM! where it stands in ours, so it comes before a later element's "
-        "error, where Calc answers that later error",
+        "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
+        "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
+        "row by row in ours, the first column by column in Calc; an element of {=SUM(A1:B2*2)} that overflows "
+        "(1E+308*2) is #NUM! where it stands in ours and no error in Calc, which answers a later element's "
+        "error; SUMPRODUCT(A1:B2,A1:B2) whose sum of squares overflows is #NUM! in Calc whatever error its "
+        "range holds, that error in ours",
+    "last error of SUMIF":
+        "SUMIF(A1:B2,\"<>0\") over a range holding two or more different errors answers the first row by row "
+        "in ours, as the package's own program, the last column by column in Calc",
+    "Calc's 15-digit xlsx numbers":
+        "Calc writes the numbers of the xlsx it saves with 15 significant digits (9007199254740992 as "
+        "9007199254740990): MOD(A1,7) or A1&\"!\" of such a number, calculated by ours from the digits Calc "
+        "wrote, differs from Calc's of the whole number",
     "three-digit exponent":
         "Calc writes the exponent of a number's scientific text in three digits (6.02214076E+023, "
         "9.00719925474099E+015, 8.1E-015) where ours writes two: a join, text function or LEN differs by "
@@ -454,7 +464,21 @@ KNOWN = {
         "day): shown so, and saved so in ods, which our ods reader reads by the calendar (a day less, or "
         "the text it shows for 1899-12-31)",
     "underflow":
-        "a power too small for a double is 0 in ours, as in the package's own program; Calc answers #NUM!",
+        "the square of a number (POWER(A1,2), -A1^2) too small for a double is 0 in ours, as in the package's "
+        "own program; Calc answers #NUM!",
+    "NOT of a number's text":
+        "NOT of a cell holding a text that reads as a number, a time or a date (\"0012\", \"-0\", \"1e5\", "
+        "\"00:30\", \"1/2/2026\") is #VALUE! in ours, as in the package's own program; Calc takes the number "
+        "(NOT of \"-0\" is TRUE)",
+    "median near the largest double":
+        "MEDIAN of an even count of numbers whose two middle ones add up past the largest double (1E+308 and "
+        "1E+308) halves each before adding in ours, as the package's own program does, so it is 1E+308; Calc "
+        "adds first and answers #NUM!",
+    "order of a sum or product":
+        "SUM and PRODUCT of one range take its numbers row by row in ours, as the package's own program, and "
+        "column by column (its truth values as 1 and 0) in Calc: where a partial sum or product overflows in "
+        "one order and not in the other (1E+308, -1.79E+308 and 1E+308 added; 0, 46054 and 1E+308 "
+        "multiplied), one answers #NUM! and the other a number",
     "date-looking text":
         "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
         "package's own program; Calc answers #VALUE!",
@@ -490,7 +514,6 @@ KNOWN = {
         "6 % wider in Calc than the whole-pixel digit makes it",
 }
 
-AGGREGATES = ("MEDIAN(", "STDEV(", "LARGE(", "SMALL(", "MODE(", "AVERAGE(", "MAX(ABS(")
 MS_FONTS = {"Liberation Sans": "Arial", "Liberation Serif": "Times New Roman", "Liberation Mono": "Courier New",
             "Carlito": "Calibri"}
 REFERENCE = re.compile(r"(?:('(?:[^']|'')+'|[^\W\d][\w.]*)!)?\$?([A-Z]{1,3})\$?(\d+)(?::\$?([A-Z]{1,3})\$?(\d+))?")
@@ -545,7 +568,7 @@ def bare_formula(formula):
 
 def reads_truth_values_apart(formula):
     bare = bare_formula(formula)
-    return bool(OVER_REFERENCES.fullmatch(formula) or TEXT_OF_VALUE.match(formula)
+    return bool(OVER_REFERENCES.fullmatch(bare) or TEXT_OF_VALUE.match(formula)
                 or re.search(r"[&=<>]", bare))
 
 
@@ -553,7 +576,7 @@ def reads_truth_values_apart(formula):
 # no number in ours (as in the package's own program: #VALUE!), 1, 0 or the
 # negative number in Calc, where a number is wanted: arithmetic and the
 # functions of one number. Aggregates over references skip texts in both.
-NUMBER_OF_ONE = re.compile(r"\b(ROUND|ABS|MOD|INT|SQRT|POWER|EXP|YEAR|NOT|IFERROR)\(")
+NUMBER_OF_ONE = re.compile(r"\b(ROUND|ABS|MOD|INT|SQRT|POWER|EXP|YEAR|NOT|IFERROR|TEXT)\(")
 
 
 def wants_a_number(formula):
@@ -678,6 +701,225 @@ def text_and_error_operands(formula, sheet, book):
     return ERROR_NAMES.get(error.get("v"), error.get("v"))
 
 
+# An aggregate of one range, as the generator writes them (sheet names and
+# texts already taken out by bare_formula): its function, the range, and
+# for LARGE the k of 1; the array formulas {=SUM(A1:B2*2)} and
+# {=MAX(ABS(A1:B2))}; SUMPRODUCT of a range with itself; SUMIF of a range
+# by one criterion (its text taken out).
+RANGE = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+(?::\$?[A-Z]{1,3}\$?\d+)?|Block"
+AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|PRODUCT|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SUMPRODUCT|SUMIF)\((?P<r>%s)"
+                                r"(?P<rest>|,1|\*2|,\"\"|,(?P=r))\)|MAX\(ABS\((?P<abs>%s)\)\)" % (RANGE, RANGE))
+# What each function of no number answers in ours: MEDIAN and LARGE's
+# k-th value of an empty list are #NUM!.
+EMPTY_AGGREGATE = {"MEDIAN": "#NUM!", "LARGE": "#NUM!"}
+
+
+def aggregate_shape(formula):
+    """(function, its shape) of a formula that aggregates one range: shape
+    "" for F(range), ",1" for LARGE(range,1), "*2" for {=SUM(range*2)},
+    "abs" for {=MAX(ABS(range))}, "," for SUMPRODUCT(range,range), ',""'
+    for SUMIF(range,"<>0"); else None."""
+    m = AGGREGATE_OF_RANGE.fullmatch(bare_formula(formula or ""))
+    if not m:
+        return None
+    if m.group("abs"):
+        return ("MAX", "abs")
+    f, rest = m.group("f"), m.group("rest")
+    shape = "," if rest not in ("", ",1", "*2", ',""') else rest
+    allowed = {"LARGE": (",1",), "SUMPRODUCT": (",",), "SUM": ("", "*2"), "SUMIF": (',""',)}.get(f, ("",))
+    return (f, shape) if shape in allowed else None
+
+
+def range_cells(formula, sheet, book):
+    """The values of the cells the formula reads, row by row, with their
+    (row, col) places, or None when a cell's sheet is not the book's."""
+    read = references(formula, sheet, book.sheets)
+    if not read or any(n not in book.sheets for n, _, _ in read):
+        return None
+    return [((r, c), (book.cells(n).get((r, c)) or {}).get("value") or {}) for n, r, c in read]
+
+
+def aggregate_of_no_numbers(mine, theirs, formula, sheet, book):
+    """True when the formula is MEDIAN or LARGE(,1) of one range whose
+    cells hold only texts and empty cells, ours the function's answer for
+    an empty list and Calc's #VALUE!."""
+    shape = aggregate_shape(formula)
+    if shape is None or shape[0] not in EMPTY_AGGREGATE or theirs != ("e", "#VALUE!"):
+        return False
+    cells = range_cells(formula, sheet, book)
+    if cells is None or any(v.get("t") not in (None, "Empty", "Text") for _, v in cells):
+        return False
+    return mine == ("e", EMPTY_AGGREGATE[shape[0]])
+
+
+def reads_as_number(text, calc):
+    """True when arithmetic reads the text as a number: a decimal number, a
+    time or a date of the generator's texts in both; "TRUE" and "FALSE" in
+    Calc."""
+    if re.fullmatch(r"\d{1,2}:\d\d(:\d\d)?|\d{1,2}/\d{1,2}/\d{4}", text) or calc and text in ("TRUE", "FALSE"):
+        return True
+    try:
+        return math.isfinite(float(text)) and not re.search(r"[a-df-z]", text, re.I)
+    except ValueError:
+        return False
+
+
+def element_error(value, shape, calc):
+    """The error a cell makes as an element of the aggregate's walk (its
+    own error; for {=SUM(range*2)} and {=MAX(ABS(range))} a text's #VALUE!,
+    and in ours a number whose double overflows #NUM!), else None."""
+    t = value.get("t")
+    if t == "Error":
+        return ERROR_NAMES.get(value.get("v"), value.get("v"))
+    if shape in ("*2", "abs") and t == "Text" and not reads_as_number(str(value.get("v")), calc):
+        return "#VALUE!"
+    if shape == "*2" and not calc and t == "Number" and not math.isfinite(float(value.get("v") or 0) * 2):
+        return "#NUM!"
+    return None
+
+
+def first_errors_of_range(formula, sheet, book):
+    """(ours, Calc's) error of an aggregate of one range: ours the first
+    element error row by row; Calc's the first column by column, the last
+    column by column for SUMIF, or #NUM! when SUMPRODUCT's sum of squares
+    overflows; None when the formula is no such aggregate or its range
+    makes no error."""
+    shape = aggregate_shape(formula)
+    cells = range_cells(formula, sheet, book) if shape else None
+    if not cells:
+        return None
+    ours = next((e for e in (element_error(v, shape[1], False) for _, v in cells) if e), None)
+    by_column = sorted(cells, key=lambda cell: (cell[0][1], cell[0][0]))
+    if shape[0] == "SUMIF":
+        by_column.reverse()
+    calcs = next((e for e in (element_error(v, shape[1], True) for _, v in by_column) if e), None)
+    if shape[1] == ",":
+        squares = sum(float(v["v"]) * float(v["v"]) for _, v in cells if v.get("t") == "Number")
+        if not math.isfinite(squares):
+            calcs = "#NUM!"
+    return (ours, calcs) if ours else None
+
+
+SQUARE_OF_ONE = re.compile(r"-?%s\^2|POWER\(%s,2\)" % (CELL, CELL))
+
+
+def square_underflows(formula, sheet, book):
+    """True when the formula squares one cell (POWER(A1,2), -A1^2) whose
+    number is not 0 but whose square is below the smallest normal double."""
+    if not SQUARE_OF_ONE.fullmatch(bare_formula(formula or "")):
+        return False
+    numbers = read_numbers(formula, sheet, book)
+    return len(numbers) == 1 and numbers[0] != 0 and numbers[0] * numbers[0] < sys.float_info.min
+
+
+def calc_not_of_number_text(formula, sheet, book):
+    """Calc's NOT of a cell holding a text that reads as a number, a time
+    or a date (1 for 0, 0 otherwise), when the formula is NOT of one cell;
+    else None."""
+    if not re.fullmatch(r"NOT\(%s\)" % CELL, bare_formula(formula or "")):
+        return None
+    cells = range_cells(formula, sheet, book)
+    if not cells or len(cells) != 1 or cells[0][1].get("t") != "Text":
+        return None
+    text = str(cells[0][1].get("v"))
+    time = re.fullmatch(r"(\d{1,2}):(\d\d)(?::(\d\d))?", text)
+    if time:
+        number = sum(int(part or 0) for part in time.groups())
+    elif re.fullmatch(r"\d{1,2}/\d{1,2}/\d{4}", text):
+        number = 1  # a day of the 1900 system, never 0
+    else:
+        try:
+            number = float(text)
+        except ValueError:
+            return None
+    return ("n", 1.0 if number == 0 else 0.0) if math.isfinite(number) else None
+
+
+def folded(numbers, product):
+    """The numbers added (or multiplied) in their order, as a value: #NUM!
+    when the result is not finite."""
+    result = 1.0 if product and numbers else 0.0
+    for x in numbers:
+        result = result * x if product else result + x
+    return ("n", result) if math.isfinite(result) else ("e", "#NUM!")
+
+
+def folds_in_both_orders(formula, sheet, book):
+    """(ours, Calc's) SUM or PRODUCT of one range when the two orders
+    differ: ours of its numbers row by row, Calc's column by column with
+    its truth values as 1 and 0; else None."""
+    shape = aggregate_shape(formula)
+    if shape not in (("SUM", ""), ("PRODUCT", "")):
+        return None
+    cells = range_cells(formula, sheet, book)
+    if not cells or any(v.get("t") == "Error" for _, v in cells):
+        return None
+    product = shape[0] == "PRODUCT"
+    ours = folded([float(v["v"]) for _, v in cells if v.get("t") == "Number"], product)
+    by_column = sorted(cells, key=lambda cell: (cell[0][1], cell[0][0]))
+    calcs = folded([float(v["v"]) for _, v in by_column if v.get("t") in ("Number", "Bool")], product)
+    return (ours, calcs) if (ours[0] == "e") != (calcs[0] == "e") else None
+
+
+def median_past_half(formula, sheet, book):
+    """True when the formula is MEDIAN of one range holding an even count
+    of numbers whose two middle ones add up past the largest double."""
+    if aggregate_shape(formula) != ("MEDIAN", ""):
+        return False
+    cells = range_cells(formula, sheet, book) or []
+    if any(v.get("t") in ("Error", "Bool") for _, v in cells):
+        return False
+    numbers = sorted(float(v["v"]) for _, v in cells if v.get("t") == "Number")
+    half = len(numbers) // 2
+    return len(numbers) % 2 == 0 and bool(numbers) and not math.isfinite(numbers[half - 1] + numbers[half])
+
+
+def stdev_with_truths(formula, sheet, book):
+    """(ours, Calc's) STDEV of one range holding truth values, when both
+    are errors: ours of its numbers (#DIV/0! below two), Calc's with the
+    truth values as 1 and 0 (#NUM! when the squares overflow); else None."""
+    if aggregate_shape(formula) != ("STDEV", ""):
+        return None
+    cells = range_cells(formula, sheet, book) or []
+    if any(v.get("t") == "Error" for _, v in cells):
+        return None
+
+    def stdev(numbers):
+        if len(numbers) < 2:
+            return ("e", "#DIV/0!")
+        mean = sum(numbers) / len(numbers)
+        squares = sum((x - mean) * (x - mean) for x in numbers) if math.isfinite(mean) else math.inf
+        return ("n", math.sqrt(squares / (len(numbers) - 1))) if math.isfinite(squares) else ("e", "#NUM!")
+    ours = stdev([float(v["v"]) for _, v in cells if v.get("t") == "Number"])
+    calcs = stdev([float(v["v"]) for _, v in cells if v.get("t") in ("Number", "Bool")])
+    return (ours, calcs) if ours[0] == calcs[0] == "e" else None
+
+
+def fifteen_digits(x):
+    """The number as Calc writes it into an xlsx: 15 significant digits."""
+    return float("%.15g" % x)
+
+
+def saved_with_fifteen_digits(mine, theirs, formula, numbers):
+    """True when the results differ as a number read and its 15 digits in
+    Calc's xlsx make them: MOD(A1,7) of the whole number in ours and of
+    its 15 digits read back from Calc's book; or a join of the 15 digits
+    read from a book Calc made, against Calc's text of a whole number of
+    those 15 digits."""
+    for x in numbers:
+        if formula.startswith("MOD(") and mine[0] == theirs[0] == "n" and fifteen_digits(x) != x:
+            if same_value(mine, ("n", x % 7)) and same_value(theirs, ("n", fifteen_digits(x) % 7)):
+                return True
+        ours = general_text(x)
+        if mine[0] == theirs[0] == "s" and ours in mine[1]:
+            before, _, after = mine[1].partition(ours)
+            whole = theirs[1][len(before):len(theirs[1]) - len(after)]
+            if (theirs[1].startswith(before) and theirs[1].endswith(after) and re.fullmatch(r"-?\d{16,17}", whole)
+                    and float(whole) != x and fifteen_digits(float(whole)) == x):
+                return True
+    return False
+
+
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
@@ -701,7 +943,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
                 if value.get("t") == "Text" and re.fullmatch(r"TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?-",
                                                              str(value.get("v")), re.I):
                     kinds.add("Calc's number text")
-        if "Bool" in kinds and reads_truth_values_apart(formula) and not (mine[0] == theirs[0] == "e"):
+        if "Bool" in kinds and reads_truth_values_apart(formula) and (
+                not (mine[0] == theirs[0] == "e") or stdev_with_truths(formula, sheet, book) == (mine, theirs)):
             return "booleans are numbers"
         if "Calc's number text" in kinds and wants_a_number(formula):
             return "texts as numbers"
@@ -716,19 +959,25 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     # (a text: the position, shown as a date, read back from Calc's ods)
     if formula.startswith("MATCH(") and mine == ("e", "#N/A") and theirs[0] in ("n", "s"):
         return "blank lookup value"
-    if (mine[0] == "e" and theirs == ("e", "#VALUE!") and mine[1] in ("#NUM!", "#DIV/0!")
-            and any(f in formula for f in AGGREGATES)):
+    if mine[0] == "e" and book is not None and aggregate_of_no_numbers(mine, theirs, formula, sheet, book):
         return "aggregate of no numbers"
-    if mine[0] == "e" and theirs[0] == "e" and ("SUMPRODUCT(" in formula or any(f in formula for f in
-                                                                                 ("MAX(", "MIN(", "SUM(", "AVERAGE("))):
-        return "first error of a range"
+    if (mine[0] == "e" and theirs[0] == "e" and book is not None
+            and first_errors_of_range(formula, sheet, book) == (mine[1], theirs[1])):
+        return "last error of SUMIF" if formula.startswith("SUMIF(") else "first error of a range"
     if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
             and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
         return "three-digit exponent"
     if mine[0] == "n" and 0 < mine[1] < 61 and theirs[0] == "s" and re.fullmatch(r"\d\d? \w+ 1899|1899-12-31", theirs[1]):
         return "first days of 1900"
-    if formula.startswith("POWER(") and mine == ("n", 0.0) and theirs == ("e", "#NUM!"):
+    if mine == ("n", 0.0) and theirs == ("e", "#NUM!") and book is not None and square_underflows(formula, sheet, book):
         return "underflow"
+    if mine == ("e", "#VALUE!") and book is not None and calc_not_of_number_text(formula, sheet, book) == theirs:
+        return "NOT of a number's text"
+    if book is not None and mine[0] == "n" and theirs == ("e", "#NUM!") and median_past_half(formula, sheet, book):
+        return "median near the largest double"
+    folds = folds_in_both_orders(formula, sheet, book) if book is not None else None
+    if folds and same_value(folds[0], mine) and same_value(folds[1], theirs):
+        return "order of a sum or product"
     if mine[0] == "n" and theirs[0] == "n" and 1 <= mine[1] < 61 and abs(mine[1] - theirs[1] - 1) < 1e-9:
         return "first days of 1900"
     if mine[0] == "e" and theirs[0] == "s" and re.fullmatch(r"Err:5\d\d", theirs[1]):
@@ -738,6 +987,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
                                          for n, r, c in references(formula, sheet, book.sheets) if n in book.sheets)):
         return "MOD of a huge number"
     numbers = read_numbers(formula, sheet, book) if book is not None else []
+    if saved_with_fifteen_digits(mine, theirs, formula, numbers):
+        return "Calc's 15-digit xlsx numbers"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
         return ("three-digit exponent" if any(calcs == wider_exponent(general_text(x)) for x in numbers)
@@ -1084,14 +1335,138 @@ def reverse(tool, work, seed, desktop, report):
                          "number shown as a truth value" if got == ("n", 1.0) and (cells.get(at) or {}).get("value", {}).get("t") == "Bool" else None)
 
 
+class TableBook:
+    """A book of a few cells for the reasons' table: {sheet: {"A1": value}}
+    with the values as our books hold them ({"t": "Number", "v": 5.0})."""
+
+    def __init__(self, sheets):
+        self.sheets = list(sheets)
+        self.by_sheet = {name: {cell_place(at): {"value": value} for at, value in cells.items()}
+                         for name, cells in sheets.items()}
+
+    def cells(self, name):
+        return self.by_sheet[name]
+
+
+def cell_place(at):
+    letters = at.rstrip("0123456789")
+    return int(at[len(letters):]) - 1, col_index(letters)
+
+
+N, T, B, E = ("Number", "Text", "Bool", "Error")
+
+
+def cells_of(**cells):
+    return {at: {"t": kind, "v": v} for at, (kind, v) in cells.items()}
+
+
+# Each reason's claim checked against cells that make it true and cells
+# that do not (where the difference would be a fault of ours): (ours,
+# Calc's, formula, the first sheet's cells, the reason or None). Calc's
+# answers are what Calc 7.4 gives for these cells.
+REASON_TABLE = [
+    # MEDIAN and LARGE of texts only: the empty list's #NUM!, Calc #VALUE!.
+    (("e", "#NUM!"), ("e", "#VALUE!"), "MEDIAN(A1:B1)", cells_of(A1=(T, "x")), "aggregate of no numbers"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LARGE(A1:A2,1)", cells_of(A2=(T, "North")), "aggregate of no numbers"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "MEDIAN(A1:B1)", cells_of(A1=(T, "x"), B1=(N, 5.0)), None),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "LARGE(A1:B1,1)", cells_of(A1=(T, "x")), None),
+    # AVERAGE and STDEV of no number are #DIV/0! in Calc as well.
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "STDEV(A1:B1)", cells_of(A1=(T, "x")), None),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "MEDIAN(A1:B1)*2", cells_of(A1=(T, "x")), None),
+    # Two errors: ours the first row by row (B1), Calc's column by column (A2).
+    (("e", "#DIV/0!"), ("e", "#N/A"), "MAX(A1:B2)", cells_of(B1=(E, "Div0"), A2=(E, "NA")), "first error of a range"),
+    (("e", "#DIV/0!"), ("e", "#N/A"), "LARGE('It''s'!A1:B2,1)", {}, "first error of a range"),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "MAX(A1:B2)", cells_of(B1=(E, "Div0"), A2=(E, "NA")), None),
+    (("e", "#DIV/0!"), ("e", "#N/A"), "MAX(A1:B1)", cells_of(B1=(E, "Div0")), None),
+    # A text is #VALUE! as an element of {=SUM(A1:B1*2)} and {=MAX(ABS(A1:B2))}.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "MAX(ABS(A1:B2))", cells_of(B1=(T, "x"), A2=(E, "Div0")),
+     "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "MAX(A1:B2)", cells_of(B1=(T, "x"), A2=(E, "Div0")), None),
+    # 1E+308*2 is #NUM! where it stands in ours, no error in Calc.
+    (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e308), B1=(T, "x")), "first error of a range"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e300), B1=(T, "x")), None),
+    # SUMPRODUCT: Calc's overflow of the squares before the range's error.
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e308), B1=(E, "Div0")),
+     "first error of a range"),
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e150), B1=(E, "Div0")), None),
+    # SUMIF: Calc's last error column by column (A1, A2, B1: B1's #NUM!).
+    (("e", "#DIV/0!"), ("e", "#NUM!"), 'SUMIF(A1:B2,"<>0")',
+     cells_of(A1=(E, "Div0"), B1=(E, "Num"), A2=(E, "NA"), B2=(N, 3.0)), "last error of SUMIF"),
+    (("e", "#DIV/0!"), ("e", "#N/A"), 'SUMIF(A1:B2,"<>0")',
+     cells_of(A1=(E, "Div0"), B1=(E, "Num"), A2=(E, "NA"), B2=(N, 3.0)), None),
+    # NOT of a number's text; of another text the difference is ours.
+    (("e", "#VALUE!"), ("n", 1.0), "NOT(A1)", cells_of(A1=(T, "-0")), "NOT of a number's text"),
+    (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "0012")), "NOT of a number's text"),
+    (("e", "#VALUE!"), ("n", 1.0), "NOT(A1)", cells_of(A1=(T, "0012")), None),
+    (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "North")), None),
+    (("e", "#VALUE!"), ("n", 0.0), "NOT(A1)", cells_of(A1=(T, "00:30")), "NOT of a number's text"),
+    # Row by row 46054 times 0 comes first, then 0 times 1E+308; column by
+    # column 46054 times 1E+308 overflows, and times 0 stays no number.
+    (("n", 0.0), ("e", "#NUM!"), "PRODUCT(A1:B2)", cells_of(A1=(N, 46054.0), B1=(N, 0.0), A2=(N, 1e308)),
+     "order of a sum or product"),
+    (("n", 0.0), ("e", "#NUM!"), "PRODUCT(A1:B2)", cells_of(A1=(N, 0.0), B1=(N, 46054.0), A2=(N, 1e308)), None),
+    # Row by row the sum stays below the largest double; A1 and A2 first overflow.
+    (("n", 1e308 - 1.7976931348623157e308 + 1e308 + 1e308), ("e", "#NUM!"), "SUM(A1:B2)", cells_of(A1=(N, 1e308), B1=(N, -1.7976931348623157e308),
+                                                          A2=(N, 1e308), B2=(N, 1e308)), "order of a sum or product"),
+    # STDEV of one number and two truth values: ours #DIV/0!, Calc's three
+    # numbers, whose squares overflow.
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "STDEV(A1:A3)", cells_of(A1=(B, True), A2=(N, -1.7976931348623157e308),
+                                                            A3=(B, True)), "booleans are numbers"),
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "STDEV(A1:A3)", cells_of(A1=(B, True), A2=(N, 5.0), A3=(B, True)), None),
+    # A number's text is a number to arithmetic: "1e5"*2 is no error.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "SUM(A1:B3*2)",
+     cells_of(A1=(T, "1e5"), B2=(T, "x"), A3=(E, "Div0")), "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "SUM(A1:B3*2)",
+     cells_of(A1=(T, "North"), B2=(T, "x"), A3=(E, "Div0")), None),
+    # The two middle numbers' sum overflows: ours halves them first.
+    (("n", 1e308), ("e", "#NUM!"), "MEDIAN(A1:B1)", cells_of(A1=(N, 1e308), B1=(N, 1e308)),
+     "median near the largest double"),
+    (("n", 1e308), ("e", "#NUM!"), "MEDIAN(A1:C1)", cells_of(A1=(N, 1e308), B1=(N, 1e308), C1=(N, 1.0)), None),
+    # A square below the smallest double.
+    (("n", 0.0), ("e", "#NUM!"), "-A1^2", cells_of(A1=(N, 2.2250738585072014e-308)), "underflow"),
+    (("n", 0.0), ("e", "#NUM!"), "POWER(A1,2)", cells_of(A1=(N, 1e-100)), None),
+    # 9007199254740992 in ours, 9007199254740990 in Calc's xlsx: MOD 4 and 2.
+    (("n", 4.0), ("n", 2.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), "Calc's 15-digit xlsx numbers"),
+    (("n", 4.0), ("n", 5.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), None),
+    # Calc's 9007199254740985 read back as its 15 digits.
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740985!"), 'A1&"!"', cells_of(A1=(N, 9007199254740980.0)),
+     "Calc's 15-digit xlsx numbers"),
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740995!"), 'A1&"!"', cells_of(A1=(N, 9007199254740980.0)), None),
+    # A truth value read apart over a sheet whose quoted name holds brackets.
+    (("n", 23048.0), ("n", 42.0), "MEDIAN('(a)'!A1:C1)", {}, "booleans are numbers"),
+]
+# The sheets a formula of the table names, with their cells.
+TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA")),
+                "(a)": cells_of(A1=(N, 42.0), B1=(N, 46054.0), C1=(B, False))}
+
+
+def check_reasons():
+    """The reasons' table: each row's reason is the one known_value finds."""
+    wrong = []
+    for mine, theirs, formula, cells, want in REASON_TABLE:
+        book = TableBook(dict([("Data", cells)] + list(TABLE_SHEETS.items())))
+        got = known_value(mine, theirs, formula, book, "Data")
+        if got != want:
+            wrong.append("%s with %r, ours %r, Calc's %r: %r, not %r" % (formula, cells, mine, theirs, got, want))
+    for line in wrong:
+        print(line)
+    return 1 if wrong else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--work", required=True)
+    parser.add_argument("--check-reasons", action="store_true",
+                        help="check each known difference's claim against a table of cells, without Calc")
+    parser.add_argument("--tool")
+    parser.add_argument("--work")
     parser.add_argument("--seeds", default="1 2")
     parser.add_argument("--cells", type=int, default=int(os.environ.get("KG_RANDOM_BOOKS_CELLS", "24")))
     parser.add_argument("--every-known", action="store_true", help="print every known difference, not three of each")
     options = parser.parse_args()
+    if options.check_reasons:
+        return check_reasons()
+    if not options.tool or not options.work:
+        parser.error("--tool and --work are required")
     seeds = [int(s) for s in options.seeds.split()]
     if os.environ.get("KG_RANDOM_BOOKS_SEEDS"):
         seeds = list(range(1, int(os.environ["KG_RANDOM_BOOKS_SEEDS"]) + 1))
