@@ -400,7 +400,8 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     if (const auto far = sheet_grid_past_bound(engine)) {
         show_change_failure(app, ChangeFailure{0, "the sheet's cells reach " + *far +
                                                       ", farther than a chart's data can go. Delete the cells "
-                                                      "outside the chart's data."});
+                                                      "outside the chart's data.",
+                                                  chart.chart_ref});
         return std::nullopt;
     }
     ++app.seq;
@@ -455,6 +456,10 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
         if (!shared.open_waiting_since()) shared.open_unanswered.store(false);
     }
+    // The failure is taken before the open: the reader puts an open in its
+    // slot before any failure about its chart, so the chart of a failure
+    // taken here is loaded already, or loads in this frame, or was replaced.
+    std::optional<ChangeFailure> failure = shared.failure.take();
     std::optional<PendingOpen> open = shared.pending_open.take();
     std::optional<std::string> pending_close = shared.pending_close.take();
     bool by_key = std::exchange(app.close_by_key, false);
@@ -485,7 +490,20 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         load_pending_open(app, std::move(*open));
         ctx.request_repaint();
     }
-    if (auto failure = shared.failure.take()) show_change_failure(app, *failure);
+    // A failure about the chart whose open is held waits with it; one held
+    // so is shown in the frame that loads it, unless a newer one came.
+    if (auto held = std::exchange(app.held_failure, std::nullopt); held && !failure) failure = std::move(held);
+    if (failure) {
+        if (app.held_open && app.held_open->chart_ref == failure->chart_ref) {
+            app.held_failure = std::move(failure);
+        } else if (app.open_chart && app.open_chart->chart_ref == failure->chart_ref) {
+            show_change_failure(app, *failure);
+        } else {
+            log_info(kHostLogTarget, "pptx host: the add-in could not apply change " + std::to_string(failure->seq) +
+                                         " of " + failure->chart_ref +
+                                         ", which is no longer shown: " + failure->message);
+        }
+    }
     if (close_asked || pending_close || by_key) {
         // An open loaded in this frame is answered before its close.
         if (auto report = std::exchange(app.opened_report, std::nullopt)) {
