@@ -517,10 +517,6 @@ KNOWN = {
         "Calc writes a number from 1E-14 up to 1E-09 turned into text in plain decimals cut at the twentieth "
         "(1.00000000001E-11 as 0.00000000001), where ours writes 15 significant digits in scientific form: a "
         "join, text function or LEN differs by exactly that",
-    "signed conditional section":
-        "Calc shows the minus of a negative number in a first section chosen by its own condition, unless "
-        "that condition is [<0] or [<=0] (\"[<1000]0;0.0,\"k\"\" shows -7.25 as -7); ours shows the absolute "
-        "value in every section of a format of two or more, where a minus is written as literal text (7)",
     "number in a text format":
         "Calc shows a number in a cell whose format has only a text section (\"@\") with 15 significant "
         "digits cut at the twentieth decimal, so 1E-300 as 0 and 123456789012345 whole; ours, as the "
@@ -531,6 +527,9 @@ KNOWN = {
     "negative fraction of zero":
         "Calc leaves out the minus of a negative number whose fraction shows no digit but 0 (-0.05 in "
         "\"# ?/?\" shows \"0    \"); ours, as a fraction always does, keeps it (\"-0    \")",
+    "blank fixed denominator":
+        "where a fraction shows no numerator (42 in \"# ?/8\"), Calc blanks its fixed denominator to nothing "
+        "(\"42   \"); ours blanks it to a space a digit (\"42    \"), as it blanks the rest",
     "column width by Calc's digit":
         "Calc measures the digit of the book's font to the twip: a column given in characters is up to "
         "6 % wider in Calc than the whole-pixel digit makes it",
@@ -1175,18 +1174,43 @@ def known_shown(code, value, ours, calcs):
     if 0 < value < 61 and re.search(r"[dy]", code.lower()):
         return "first days of 1900"
     sections = format_sections(code)
-    if calc_signs_first_section(sections, value) and calcs == "-" + ours:
-        return "signed conditional section"
     if (len(sections) == 1 and bare_section(sections[0]).strip() == "@" and 0 < abs(value) < 1e15
             and calcs == calc_plain_text(value) and general_form_of(ours, value)):
         return "number in a text format"
-    limit = fraction_denominator(sections[0])
-    if limit and value >= 2.0 ** 32 and not CONDITION.search(sections[0]) and calcs == "#FMT":
+    fraction = FRACTION.search(bare_section(sections[0]))
+    if fraction and value >= 2.0 ** 32 and not CONDITION.search(sections[0]) and calcs == "#FMT":
         return "fraction past 32 bits"
-    if (limit and len(sections) == 1 and value < 0 and abs(value) < 1.0 / (2 * limit)
-            and ours == "-" + calcs and not CONDITION.search(sections[0])):
-        return "negative fraction of zero"
+    if fraction and len(sections) == 1 and not CONDITION.search(sections[0]):
+        shown = calc_fraction_text(fraction, value, ours)
+        if shown and shown[0] == calcs:
+            return shown[1]
     return None
+
+
+# A fraction's placeholders: the integer's (none in an improper fraction),
+# what stands between them and the numerator's, the numerator's, and the
+# denominator (its fixed digits or its placeholders).
+FRACTION = re.compile(r"(?P<whole>[#0?]+)?(?P<gap>[^#0?/]*?)(?P<num>[#0?]+)\s*/\s*(?P<den>\d+|[#0?]+)")
+
+
+def calc_fraction_text(fraction, value, ours):
+    """(Calc's text of the number in a one-section fraction format, made
+    from ours; the reason) when the two differ by Calc's blanking: a fixed
+    denominator of a fraction that shows no numerator (blanked, in ours, to a
+    space a character) leaves no space; a negative number whose fraction
+    shows no digit but 0 loses its minus. None otherwise."""
+    den = fraction.group("den")
+    largest = int(den) if den.isdigit() else 10 ** min(len(den), 7) - 1
+    magnitude = abs(value)
+    part = magnitude - math.floor(magnitude) if fraction.group("whole") else magnitude
+    text, reason = ours, None
+    if den.isdigit() and fraction.group("whole") and math.floor(part * largest + 0.5) in (0, largest):
+        m = re.fullmatch(r"(-?\d*)( +)(.*)", text)
+        if m and len(m.group(2)) >= len(den):
+            text, reason = m.group(1) + m.group(2)[len(den):] + m.group(3), "blank fixed denominator"
+    if value < 0 and magnitude < 1.0 / (2 * largest) and text.startswith("-"):
+        text, reason = text[1:], "negative fraction of zero"
+    return (text, reason) if reason else None
 
 
 def format_sections(code):
@@ -1217,27 +1241,8 @@ def bare_section(section):
     return re.sub(r'"[^"]*"?|\\.|_.|\*.|\[[^\]]*\]', "", section)
 
 
+# A section's condition: "[<1000]".
 CONDITION = re.compile(r"\[\s*(<=|>=|<>|<|>|=)\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*\]")
-HOLDS = {"<": lambda x, v: x < v, "<=": lambda x, v: x <= v, ">": lambda x, v: x > v, ">=": lambda x, v: x >= v,
-         "=": lambda x, v: x == v, "<>": lambda x, v: x != v}
-
-
-def calc_signs_first_section(sections, value):
-    """True when Calc shows the number's minus and ours does not: a negative
-    number in the first of two or more numeric sections, chosen by its own
-    condition, which is not [<0] or [<=0]."""
-    if value >= 0 or len(sections) < 2 or len(sections) == 2 and text_only(sections[1]):
-        return False
-    m = CONDITION.search(sections[0])
-    if not m:
-        return False
-    op, limit = m.group(1), float(m.group(2))
-    return HOLDS[op](value, limit) and not (op in ("<", "<=") and limit == 0)
-
-
-def text_only(section):
-    bare = bare_section(section).lower()
-    return "@" in bare and not re.search(r"[0#?ymdhse]|general", bare.replace("@", ""))
 
 
 def general_form_of(text, value):
@@ -1246,16 +1251,6 @@ def general_form_of(text, value):
     four significant digits 11 characters keep at the least."""
     return (len(text) <= 11 and bool(re.fullmatch(r"-?\d+(\.\d*[1-9])?(E[-+]\d{2,3})?", text))
             and math.isclose(float(text), value, rel_tol=1e-3))
-
-
-def fraction_denominator(section):
-    """The largest denominator a fraction section shows (its fixed one, or
-    one digit short of 10 to the count of its placeholders), else None."""
-    m = re.search(r"[#0?]\s*/\s*(\d+|[#0?]+)", bare_section(section))
-    if not m:
-        return None
-    d = m.group(1)
-    return int(d) if d.isdigit() else 10 ** min(len(d), 7) - 1
 
 
 def calc_digit(ours, calcs):
@@ -1632,19 +1627,6 @@ REASON_TABLE = [
 # Each shown-text reason's claim: (format code, number, our text, Calc's,
 # the reason or None); Calc's texts are Calc 7.4's for that number.
 SHOWN_TABLE = [
-    # The first section chosen by its condition: Calc keeps the minus.
-    ('[<1000]0;0.0,"k"', -7.25, "7", "-7", "signed conditional section"),
-    ('[<1000]0;0.0,"k"', -0.5, "1", "-1", "signed conditional section"),
-    ("[<-5]0;0", -7.25, "7", "-7", "signed conditional section"),
-    ("[<-5]0;[<5]0;0", -7.0, "7", "-7", "signed conditional section"),
-    # Calc's absolute value too: [<0], a second or third section, one section.
-    ("[<0]0;0", -7.25, "7", "-7", None),
-    ("[<=0]0;0", -7.25, "7", "-7", None),
-    ("[<-5]0;0", -3.0, "3", "-3", None),
-    ("[>=1000]0.0;0", -7.25, "7", "-7", None),
-    ('[>=1000000]0.0,,"M";[>=1000]0.0,"K";0', -5000.0, "5000", "-5000", None),
-    ("[<1000]0;@", -7.25, "7", "-7", None),
-    ('[<1000]0;0.0,"k"', -7.25, "7", "-7.3", None),
     # A text format: Calc's plain twenty decimals, ours General.
     ("@", 1e-300, "1E-300", "0", "number in a text format"),
     ("@", 2.2250738585072014e-308, "2.2251E-308", "0", "number in a text format"),
@@ -1661,10 +1643,19 @@ SHOWN_TABLE = [
     # A negative fraction showing no digit but 0: Calc's without the minus.
     ("# ?/?", -0.05, "-0    ", "0    ", "negative fraction of zero"),
     ("?/?", -0.01, "-0/1", "0/1", "negative fraction of zero"),
-    ("# ?/8", -0.06, "-0    ", "0    ", "negative fraction of zero"),
+    ("# ?/8", -0.06, "-0    ", "0   ", "negative fraction of zero"),
     ("# ?/8", -0.07, "- 1/8", " 1/8", None),
     ("# ?/?", -1.04, "-1    ", "1    ", None),
     ("0.00", -0.001, "-0.00", "0.00", None),
+    # A fixed denominator blanked: Calc leaves its digits out.
+    ("# ?/8", 42.0, "42    ", "42   ", "blank fixed denominator"),
+    ("# ?/100", 42.0, "42      ", "42   ", "blank fixed denominator"),
+    ('# ?/8" x"', 42.0, "42     x", "42    x", "blank fixed denominator"),
+    ("# ?/8", -1.01, "-1    ", "-1   ", "blank fixed denominator"),
+    ("# ?/8", 41.97, "42    ", "42   ", "blank fixed denominator"),
+    ("# ?/8", 42.125, "42 1/8", "42    ", None),
+    ("# ?/?", 42.0, "42    ", "42   ", None),
+    ("?/8", 0.0, "0/8", "0/ ", None),
 ]
 # The sheets a formula of the table names, with their cells.
 TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA")),
