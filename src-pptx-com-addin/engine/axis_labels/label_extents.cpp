@@ -246,10 +246,12 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
         case LabelFitKind::Cut:
             break;
     }
-    // A name set as it stands takes its one-line box, as the drawing sets it.
+    // A name set as it stands takes the one-line box the drawing sets it in,
+    // or the height recorded for its text when that is taller.
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (hidden(i)) continue;
-        height = std::max(height, drawn_height({texts[i]}));
+        const double recorded = recorded_label_height(context.text_boxes, texts[i], box_size).value_or(0);
+        height = std::max({height, drawn_height({texts[i]}), recorded});
     }
     return height;
 }
