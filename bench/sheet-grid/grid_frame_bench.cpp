@@ -193,6 +193,58 @@ BENCHMARK(BM_GridFrameHiddenMiddleColumns)->Unit(benchmark::kMillisecond);
 void BM_GridFrameGroupedCollapsedMiddleRows(benchmark::State& state) { run_hidden_middle(state, false, true); }
 BENCHMARK(BM_GridFrameGroupedCollapsedMiddleRows)->Unit(benchmark::kMillisecond);
 
+// 60 rows, each a long text in column A running past columns B to WQJ
+// (15,999 of them) hidden into the empty shown columns after them; shown
+// at the top left, so that the frame shows column A beside WQK. Goal: a
+// frame costs what it shows, as the hidden middle columns' frame does (a
+// text passes the hidden run at once, its cells looked up in the row).
+void BM_GridFrameOverflowPastHiddenColumns(benchmark::State& state) {
+    platform::SystemClock clock;
+    toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    const std::string text = "a text that runs over the cells beside it";
+    for (std::uint32_t r = 1; r <= 60; ++r)
+        must(engine, "cell.set", Json{{"cell", "A" + std::to_string(r)}, {"input", text + " " + std::to_string(r)}});
+    must(engine, "home.hideColumns", Json{{"cols", "B:" + column_letters(15'999)}});
+    must(engine, "selection.set", Json{{"range", "A1"}});
+    ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
+    ui.ui_state.animations = false;
+    const auto app = [&](toolkit::Context& ctx) {
+        ui::update_spreadsheet_ui(ui, ctx);
+        ui::show_spreadsheet_ui(ui, ctx);
+    };
+    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
+    double x = 400;
+    auto frame = window.run_frame({}, app);
+    for (auto _ : state) {
+        x = x == 400 ? 401 : 400;
+        frame = window.run_frame({toolkit::PointerMoved{{x, 300}}}, app);
+        benchmark::DoNotOptimize(frame);
+    }
+    if (!frame || frame->image.width != 1440) {
+        std::fprintf(stderr, "no painted frame\n");
+        std::abort();
+    }
+    // Column WQK's letters and every row's text are on screen.
+    const std::string past = column_letters(16'000);
+    bool shows_past = false;
+    std::size_t long_texts = 0;
+    for (const toolkit::Shape& s : frame->output.shapes.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s)) {
+            shows_past = shows_past || t->text == past;
+            long_texts += t->text.starts_with(text);
+        }
+    if (!shows_past || long_texts < 40) {
+        std::fprintf(stderr, "the frame is not what it should be: %s shown: %d, %zu long texts\n", past.c_str(),
+                     shows_past, long_texts);
+        std::abort();
+    }
+    state.counters["long_texts"] = static_cast<double>(long_texts);
+    state.counters["grid_ms"] = ui.grid_ms;
+}
+BENCHMARK(BM_GridFrameOverflowPastHiddenColumns)->Unit(benchmark::kMillisecond);
+
 // A 1,000,000-row sheet as another spreadsheet program writes it: every
 // row carries its height, the sheet's own default (12.8 points), with a
 // number in column A. Opened from the file, then PageDown and PageUp in
