@@ -28,6 +28,7 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "platform/clock/clock.h"
 #include "platform/pipe/pipe.h"
 #include "toolkit/core/headless.h"
@@ -647,6 +648,55 @@ TEST(PptxHostFrames, TypingInTheFrameOfACloseOrSwitchReachesItsChart) {
             EXPECT_EQ(parse_json(c.written.lines[*closed])->at("why"), leave == Leave::CloseKey ? "key" : "close");
             EXPECT_FALSE(c.app->open_chart);
         }
+    }
+}
+
+// A message box left open is the sheet's it was shown in: a close, or
+// another chart's data opened over it, takes it away, so that no chart's
+// grid comes up under "Nothing to paste." of a paste in another. A cell
+// entry the leave itself refuses still shows its own message.
+TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
+    enum class Leave { Close, Switch, RefusedEntry };
+    for (const Leave leave : {Leave::Close, Leave::Switch, Leave::RefusedEntry}) {
+        SCOPED_TRACE(int(leave));
+        OpenedChart c(bar_document());
+        c.shared->shown.store(true);
+        platform::TestClock clock;
+        toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
+        const auto frame = [&] {
+            clock.advance_ms(20);
+            c.now += 20;
+            auto f = window.run_frame({}, [&](toolkit::Context& ctx) { run_host_frame(*c.app, ctx, false); }, false);
+            ASSERT_TRUE(f.ok());
+        };
+        for (int i = 0; i < 3; ++i) frame();
+        sheet::ui::run_ui_command(c.app->ui, "edit.paste", Json::object());  // nothing was copied
+        frame();
+        ASSERT_TRUE(c.app->ui.message_box);
+        ASSERT_EQ(c.app->ui.message_box->second, "Nothing to paste.");
+        if (leave == Leave::RefusedEntry) {
+            c.app->ui.message_box.reset();
+            ASSERT_TRUE(sheet::ui::begin_cell_edit(c.app->ui, std::string("=1+"), false));
+        }
+        if (leave == Leave::Close) c.shared->pending_close.put(std::string("close"));
+        else c.shared->pending_open.put(PendingOpen{"c2", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+        frame();
+        frame();
+        if (leave == Leave::RefusedEntry) {
+            ASSERT_TRUE(c.app->ui.message_box);
+            EXPECT_NE(c.app->ui.message_box->second, "Nothing to paste.");
+            EXPECT_FALSE(c.app->ui.cell_edit);
+            continue;
+        }
+        EXPECT_FALSE(c.app->ui.message_box) << c.app->ui.message_box->second;
+        if (leave == Leave::Close) {
+            EXPECT_FALSE(c.app->open_chart);
+            // Opened again, the chart's sheet shows no message either.
+            c.shared->pending_open.put(PendingOpen{"c1", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+            frame();
+            EXPECT_FALSE(c.app->ui.message_box);
+        }
+        ASSERT_TRUE(c.app->open_chart);
     }
 }
 
