@@ -244,15 +244,17 @@ bool frame_carries_edit_input(const toolkit::Context& ctx) {
 }  // namespace
 
 // The chart's sheet is left (closed, or another chart's data opened over
-// it): a message box still open goes with it (left, it would speak over
-// the next chart's grid, or the same chart's opened afresh, of an action
-// in this one: "Nothing to paste."). A cell still being typed is entered
-// first, so that it reaches its own chart. One the sheet refuses (its
-// message shown) ends there: it is never carried into the next chart's
-// cells.
+// it): a message box or a dialog still open goes with it (left, the box
+// would speak over the next chart's grid, or the same chart's opened
+// afresh, of an action in this one, "Nothing to paste.", and the dialog,
+// confirmed there, would act on cells it was not opened for). A cell
+// still being typed is entered first, so that it reaches its own chart.
+// One the sheet refuses (its message shown) ends there: it is never
+// carried into the next chart's cells.
 namespace {
 void leave_chart_sheet(HostApp& app) {
     app.ui.message_box.reset();
+    app.ui.dialog.reset();
     if (app.ui.cell_edit && !sheet::ui::commit_cell_edit(app.ui, 0, 0)) app.ui.cell_edit.reset();
 }
 }  // namespace

@@ -651,10 +651,11 @@ TEST(PptxHostFrames, TypingInTheFrameOfACloseOrSwitchReachesItsChart) {
     }
 }
 
-// A message box left open is the sheet's it was shown in: a close, or
-// another chart's data opened over it, takes it away, so that no chart's
-// grid comes up under "Nothing to paste." of a paste in another. A cell
-// entry the leave itself refuses still shows its own message.
+// A message box or a dialog left open is the sheet's it was shown in: a
+// close, or another chart's data opened over it, takes it away, so that no
+// chart's grid comes up under "Nothing to paste." of a paste in another,
+// nor under a dialog opened for another's cells. A cell entry the leave
+// itself refuses still shows its own message.
 TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
     enum class Leave { Close, Switch, RefusedEntry };
     for (const Leave leave : {Leave::Close, Leave::Switch, Leave::RefusedEntry}) {
@@ -677,6 +678,8 @@ TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
         if (leave == Leave::RefusedEntry) {
             c.app->ui.message_box.reset();
             ASSERT_TRUE(sheet::ui::begin_cell_edit(c.app->ui, std::string("=1+"), false));
+        } else {
+            ASSERT_TRUE(sheet::ui::open_dialog(c.app->ui, "formatCells", Json::object()));
         }
         if (leave == Leave::Close) c.shared->pending_close.put(std::string("close"));
         else c.shared->pending_open.put(PendingOpen{"c2", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
@@ -689,12 +692,14 @@ TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
             continue;
         }
         EXPECT_FALSE(c.app->ui.message_box) << c.app->ui.message_box->second;
+        EXPECT_FALSE(c.app->ui.dialog);
         if (leave == Leave::Close) {
             EXPECT_FALSE(c.app->open_chart);
-            // Opened again, the chart's sheet shows no message either.
+            // Opened again, the chart's sheet shows neither.
             c.shared->pending_open.put(PendingOpen{"c1", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
             frame();
             EXPECT_FALSE(c.app->ui.message_box);
+            EXPECT_FALSE(c.app->ui.dialog);
         }
         ASSERT_TRUE(c.app->open_chart);
     }
