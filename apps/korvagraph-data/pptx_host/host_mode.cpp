@@ -244,17 +244,23 @@ bool frame_carries_edit_input(const toolkit::Context& ctx) {
 }  // namespace
 
 // The chart's sheet is left (closed, or another chart's data opened over
-// it): a cell still being typed is entered first, so that it reaches its own
-// chart. One the sheet refuses (its message shown) ends there: it is never
+// it): a message box or a dialog still open goes with it (left, the box
+// would speak over the next chart's grid, or the same chart's opened
+// afresh, of an action in this one, "Nothing to paste.", and the dialog,
+// confirmed there, would act on cells it was not opened for). A cell
+// still being typed is entered first, so that it reaches its own chart.
+// One the sheet refuses (its message shown) ends there: it is never
 // carried into the next chart's cells.
 namespace {
-void enter_cell_edit_before_leaving(HostApp& app) {
+void leave_chart_sheet(HostApp& app) {
+    app.ui.message_box.reset();
+    app.ui.dialog.reset();
     if (app.ui.cell_edit && !sheet::ui::commit_cell_edit(app.ui, 0, 0)) app.ui.cell_edit.reset();
 }
 }  // namespace
 
 void load_pending_open(HostApp& app, PendingOpen open) {
-    enter_cell_edit_before_leaving(app);
+    leave_chart_sheet(app);
     guard_chart_sheet_edit(app, true);
     // A text longer than a cell holds is cut before anything compares the
     // sheet with the chart (the user is told; nothing is sent unasked).
@@ -510,7 +516,7 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
             app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
             if (!shared.open_waiting_since()) shared.open_unanswered.store(false);
         }
-        enter_cell_edit_before_leaving(app);
+        leave_chart_sheet(app);
         guard_chart_sheet_edit(app, true);
         app.open_chart.reset();
         app.ui.cell_decoration = nullptr;

@@ -28,6 +28,7 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "platform/clock/clock.h"
 #include "platform/pipe/pipe.h"
 #include "toolkit/core/headless.h"
@@ -695,6 +696,60 @@ TEST(PptxHostFrames, TheAddinsFailureShowsOnItsOwnChart) {
         EXPECT_EQ(c.app->open_chart->chart_ref, "c2");
         EXPECT_EQ(c.shared->notice_mirror.copy(),
                   k.shown ? std::optional<std::string>("This change did not reach the chart: " + gone) : std::nullopt);
+    }
+}
+
+// A message box or a dialog left open is the sheet's it was shown in: a
+// close, or another chart's data opened over it, takes it away, so that no
+// chart's grid comes up under "Nothing to paste." of a paste in another,
+// nor under a dialog opened for another's cells. A cell entry the leave
+// itself refuses still shows its own message.
+TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
+    enum class Leave { Close, Switch, RefusedEntry };
+    for (const Leave leave : {Leave::Close, Leave::Switch, Leave::RefusedEntry}) {
+        SCOPED_TRACE(int(leave));
+        OpenedChart c(bar_document());
+        c.shared->shown.store(true);
+        platform::TestClock clock;
+        toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
+        const auto frame = [&] {
+            clock.advance_ms(20);
+            c.now += 20;
+            auto f = window.run_frame({}, [&](toolkit::Context& ctx) { run_host_frame(*c.app, ctx, false); }, false);
+            ASSERT_TRUE(f.ok());
+        };
+        for (int i = 0; i < 3; ++i) frame();
+        sheet::ui::run_ui_command(c.app->ui, "edit.paste", Json::object());  // nothing was copied
+        frame();
+        ASSERT_TRUE(c.app->ui.message_box);
+        ASSERT_EQ(c.app->ui.message_box->second, "Nothing to paste.");
+        if (leave == Leave::RefusedEntry) {
+            c.app->ui.message_box.reset();
+            ASSERT_TRUE(sheet::ui::begin_cell_edit(c.app->ui, std::string("=1+"), false));
+        } else {
+            ASSERT_TRUE(sheet::ui::open_dialog(c.app->ui, "formatCells", Json::object()));
+        }
+        if (leave == Leave::Close) c.shared->pending_close.put(std::string("close"));
+        else c.shared->pending_open.put(PendingOpen{"c2", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+        frame();
+        frame();
+        if (leave == Leave::RefusedEntry) {
+            ASSERT_TRUE(c.app->ui.message_box);
+            EXPECT_NE(c.app->ui.message_box->second, "Nothing to paste.");
+            EXPECT_FALSE(c.app->ui.cell_edit);
+            continue;
+        }
+        EXPECT_FALSE(c.app->ui.message_box) << c.app->ui.message_box->second;
+        EXPECT_FALSE(c.app->ui.dialog);
+        if (leave == Leave::Close) {
+            EXPECT_FALSE(c.app->open_chart);
+            // Opened again, the chart's sheet shows neither.
+            c.shared->pending_open.put(PendingOpen{"c1", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+            frame();
+            EXPECT_FALSE(c.app->ui.message_box);
+            EXPECT_FALSE(c.app->ui.dialog);
+        }
+        ASSERT_TRUE(c.app->open_chart);
     }
 }
 
