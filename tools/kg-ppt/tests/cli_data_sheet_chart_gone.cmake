@@ -136,7 +136,8 @@ line_is(${_n} "\"sheet\":{\"cells\":[^{}]*,\"chart_ref\":\"${_made_ref}\",\"noti
 # between the key and the look at the sheet (its own control channel is
 # asked until its notice shows), so only the key can have the add-in look.
 # A chart the automation made, selected by the user (the data sheet follows
-# it), nothing selected, the making undone; then, the notice dismissed in
+# it), nothing selected (the host's selection emptied, Escape drops the
+# overlay's), the making undone; then, the notice dismissed in
 # the sheet, the making redone and undone again: told again, which the
 # add-in does only once it looked after the Redo key and found the chart
 # back. The application's clock moves on after each key, so that the ticks
@@ -157,6 +158,7 @@ set(_keys_made ${_n})
 add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
 state_holds("\"/last_open/switch\": true, \"/sheet/notice\": null, \"/visible\": true")
 add_line("{\"action\": \"select\", \"shapes\": []}")
+add_line("{\"action\": \"key\", \"key\": \"Escape\"}")
 add_line("{\"action\": \"undo\"}")
 set(_keys_undone ${_n})
 add_line("{\"action\": \"wait\", \"ms\": 100}")
