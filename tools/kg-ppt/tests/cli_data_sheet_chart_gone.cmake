@@ -2,7 +2,8 @@
 # PowerPoint-host mode, under SDL's dummy video driver) is open is told to
 # the sheet at once, also when the selection does not change: its slide
 # deleted, its shapes deleted through the automation, an undo that takes
-# it away, its presentation closed while a value is being typed in its
+# it away (the user's Undo key too, with no call of the automation after
+# it), its presentation closed while a value is being typed in its
 # sheet (the value is kept and, entered, answered with the same reason).
 # A deletion undone makes the sheet's changes reach the chart again.
 unset(ENV{KG_PPT_DATA_SHEET})
