@@ -2,7 +2,8 @@
 # PowerPoint-host mode, under SDL's dummy video driver) is open is told to
 # the sheet at once, also when the selection does not change: its slide
 # deleted, its shapes deleted through the automation, an undo that takes
-# it away, its presentation closed while a value is being typed in its
+# it away (the user's Undo key too, with no call of the automation after
+# it), its presentation closed while a value is being typed in its
 # sheet (the value is kept and, entered, answered with the same reason).
 # A deletion undone makes the sheet's changes reach the chart again.
 unset(ENV{KG_PPT_DATA_SHEET})
@@ -130,3 +131,59 @@ endforeach()
 reply_field(${_made} _made_ref chart_ref)
 # The notice is the sheet's, on the chart the automation made.
 line_is(${_n} "\"sheet\":{\"cells\":[^{}]*,\"chart_ref\":\"${_made_ref}\",\"notice\":\"${_deleted}\"")
+
+# The user's Undo key takes the chart away with nothing selected before or
+# after: the host raises no event for it, and no automation call comes
+# between the key and the look at the sheet (its own control channel is
+# asked until its notice shows), so only the key can have the add-in look.
+# A chart the automation made, selected by the user (the data sheet follows
+# it), nothing selected (the host's selection emptied, Escape drops the
+# overlay's), the making undone; then, the notice dismissed in
+# the sheet, the making redone and undone again: told again, which the
+# add-in does only once it looked after the Redo key and found the chart
+# back. The application's clock moves on after each key, so that the ticks
+# the key woke run.
+file(REMOVE_RECURSE keys.pptx keys_out.pptx)
+expect_run(ARGS new keys.pptx --slides 1 EXIT 0)
+insert_pie(keys.pptx 1 _keys_ref)
+set(_script "")
+set(_n 0)
+set(_held "")
+macro(sheet_notice_is holds)
+  add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"data_sheet\": {\"method\": \"command\", \"params\": {\"command\": \"ui.notice\"}}, \"holds\": {${holds}}}}")
+  list(APPEND _held ${_n})
+endmacro()
+call(OpenDataSheet "{\"chart_ref\": \"${_keys_ref}\"}")
+call(CreateChart "{\"index\": 1, \"document\": {\"chartType\": \"pie\", \"seriesData\": [[\"\", \"A\", \"B\"], [\"S\", 1, 2]]}}")
+set(_keys_made ${_n})
+add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+state_holds("\"/last_open/switch\": true, \"/sheet/notice\": null, \"/visible\": true")
+add_line("{\"action\": \"select\", \"shapes\": []}")
+add_line("{\"action\": \"key\", \"key\": \"Escape\"}")
+add_line("{\"action\": \"undo\"}")
+set(_keys_undone ${_n})
+add_line("{\"action\": \"wait\", \"ms\": 100}")
+set(_keys_undone_ticks ${_n})
+sheet_notice_is("\"/result/text\": \"${_deleted}\"")
+sheet_command(ui.notice.dismiss "{}")
+add_line("{\"action\": \"redo\"}")
+set(_keys_redone ${_n})
+add_line("{\"action\": \"wait\", \"ms\": 100}")
+add_line("{\"action\": \"undo\"}")
+set(_keys_undone_again ${_n})
+add_line("{\"action\": \"wait\", \"ms\": 100}")
+set(_keys_undone_again_ticks ${_n})
+sheet_notice_is("\"/result/text\": \"${_deleted}\"")
+file(WRITE keys.jsonl "${_script}")
+run_data_sheet_script(keys.pptx keys.jsonl keys_out.pptx ENV ${_env})
+foreach(_at IN LISTS _held)
+  line_is(${_at} "\"held\":true")
+endforeach()
+line_is(${_keys_undone} "\"undone\":true")
+line_is(${_keys_redone} "\"redone\":true")
+line_is(${_keys_undone_again} "\"undone\":true")
+# Told by the ticks after each Undo key, of the chart the automation made.
+reply_field(${_keys_made} _keys_made_ref chart_ref)
+foreach(_at ${_keys_undone_ticks} ${_keys_undone_again_ticks})
+  line_is(${_at} "${_keys_made_ref} ${_told}")
+endforeach()
