@@ -1155,6 +1155,73 @@ std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind k
     return out;
 }
 
+// The lowest value label beside an upright plot hangs below the plot foot by
+// a little more than half its height, over the room the band keeps under the
+// plot for the names. A 40 pt label over 1 pt names (or none) reached past
+// that room onto a bottom legend's entries or the footnote's lines under it:
+// the room ends at the block that stands on the label's run across the
+// canvas, and the plot rises by what the label needs there. A legend at the
+// bottom right of a wide canvas stands clear of the label, which still hangs
+// beside it.
+TEST(AwkwardDataBuild, TheLowestValueLabelKeepsOffTheBlocksUnderThePlot) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json options;
+        bool beside_legend;  // the legend stands clear of the label's run
+    };
+    const Json big_values = Json::parse(R"j({"axes": {"left": {"labels": {"fontSize": 40}},
+                                                      "bottom": {"labels": {"fontSize": 1}}}})j");
+    const auto with = [&big_values](const char* options) {
+        Json doc = big_values;
+        doc.merge_patch(Json::parse(options));
+        return doc;
+    };
+    const Case cases[] = {
+        {"a 100 % area's bottom legend across a narrow canvas", "stackedArea100",
+         with(R"j({"canvas": {"width": 150}, "legend": {"visible": true, "position": "bottom",
+                  "orientation": "horizontal"}})j"),
+         false},
+        {"a legend column at the foot of a small canvas", "stackedArea100",
+         with(R"j({"canvas": {"width": 150, "height": 240}, "legend": {"visible": true, "position": "bottom"},
+                  "seriesData": [["", "Q1", "Q2"], ["a b c d e f g h i j k l m n o p", 60, 10], ["North", 5, 20],
+                                 ["Sales 2026 (EUR m)", 8, 3]]})j"),
+         false},
+        {"a footnote under columns without names", "clusteredBar",
+         with(R"j({"legend": {"visible": false}, "axes": {"bottom": {"labels": {"visible": false}}},
+                  "footnote": {"visible": true, "text": "Source: our own survey of 2026"}})j"),
+         false},
+        {"a legend at the bottom right of a wide canvas", "stackedArea100",
+         with(R"j({"legend": {"visible": true, "position": "bottom"}})j"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build_default(c.type, c.options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* label = element(*drawing, "axisLabel-left-0");
+        ASSERT_TRUE(label && label->visible && label->text);
+        EXPECT_EQ(label->text->text, "0");
+        std::vector<DrawElement> blocks;
+        for (const DrawElement* entry : shown(*drawing, ElementKind::LegendItem, "legend"))
+            if (entry->id != "legend") blocks.push_back(*entry);
+        if (const DrawElement* footnote = element(*drawing, "footnote"); footnote && footnote->visible) {
+            // Its lines, inside the 3 pt of padding above and below them.
+            DrawElement lines = *footnote;
+            lines.y += 3;
+            lines.height -= 6;
+            blocks.push_back(lines);
+        }
+        ASSERT_FALSE(blocks.empty());
+        for (const DrawElement& block : blocks) EXPECT_FALSE(boxes_meet(*label, block)) << block.id;
+        if (c.beside_legend) {
+            // The label keeps the room it hangs into beside the legend.
+            double legend_top = drawing->height;
+            for (const DrawElement& block : blocks) legend_top = std::min(legend_top, extent(block).y0);
+            EXPECT_GT(extent(*label).y1, legend_top);
+        }
+    }
+}
+
 // On a short canvas under a subtitle, the room kept above an area's totals
 // and the tick step take turns: the room one step leaves gives the plot the
 // height that picks the other step. Over one category, with no total drawn
