@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
@@ -66,29 +67,70 @@ bool value_scale_labelled(const BandState& state, ValueAxisScale scale) {
     return scale == ValueAxisScale::Primary;
 }
 
-// How far the lowest value label beside an upright plot hangs below the plot
-// foot on a side, in pixels; 0 where the side shows no value labels.
-double side_value_label_drop(const BandState& state, Side side) {
+// The lowest and highest value labels beside an upright plot on a side, as
+// the label sets write them; none where the side shows no value labels.
+struct EndValueLabels {
+    double low = 0, high = 0, step = 0;
+    Json format;
+    double px = 0;
+    std::string family;
+    double height = 0;  // of the lowest label's box
+};
+
+std::optional<EndValueLabels> end_value_labels(const BandState& state, Side side) {
     const ChartModel& model = state.context->model;
     const bool left = side == Side::Left;
     const ValueAxisScale scale = left ? left_value_axis_scale(model) : right_value_axis_scale(model);
     const bool drawn = left ? left_axis_labels(model) == AxisLabelsDrawn::Values : right_value_axis_drawn(model);
     const AxisOptions& options = axis(state, side);
-    if (!drawn || !options.labels_shown() || !value_scale_labelled(state, scale)) return 0;
-    // The label at the foot is the axis' lowest tick, drawn as the label
-    // sets write it; its recorded height, when there is one, is its box.
-    double low = state.value_min;
-    Json format = number_format_for_value(options.labels.number_format, state.value_step);
+    if (!drawn || !options.labels_shown() || !value_scale_labelled(state, scale)) return std::nullopt;
+    EndValueLabels out{state.value_min, state.value_max, state.value_step,
+                       number_format_for_value(options.labels.number_format, state.value_step),
+                       options.labels.drawn_px(), options.labels.family(), 0};
     if (scale == ValueAxisScale::Secondary) {
-        low = state.secondary_scale->min;
-        format = number_format_for_value(axis_number_format(model.axes.secondary_axis()->labels),
-                                         state.secondary_scale->step);
+        out.low = state.secondary_scale->min;
+        out.high = state.secondary_scale->max;
+        out.step = state.secondary_scale->step;
+        out.format = number_format_for_value(axis_number_format(model.axes.secondary_axis()->labels), out.step);
     }
-    const double px = options.labels.drawn_px();
-    const std::string family = options.labels.family();
-    const double height = recorded_label_height(state.context->text_boxes, format_number(low, format), px)
-                              .value_or(text::text_line_height(px, family));
-    return beside_value_label_run(px, family, height).bottom();
+    // The label at the foot is the axis' lowest tick; its recorded height,
+    // when there is one, is its box.
+    out.height = recorded_label_height(state.context->text_boxes, format_number(out.low, out.format), out.px)
+                     .value_or(text::text_line_height(out.px, out.family));
+    return out;
+}
+
+// How far the lowest value label beside an upright plot hangs below the plot
+// foot on a side, in pixels; 0 where the side shows no value labels.
+double side_value_label_drop(const BandState& state, Side side) {
+    const std::optional<EndValueLabels> labels = end_value_labels(state, side);
+    return labels ? beside_value_label_run(labels->px, labels->family, labels->height).bottom() : 0.0;
+}
+
+// Whether the lowest value label on a side is drawn beside a plot of this
+// height: on one too short for its labels to stand apart, the end farther
+// from 0 stays, or the other one when only it is whole (cut to the room
+// beside the plot), as the label sets leave them.
+bool lowest_value_label_drawn(const BandState& state, Side side, double plot_height) {
+    const std::optional<EndValueLabels> labels = end_value_labels(state, side);
+    if (!labels) return false;
+    const double range = labels->high - labels->low;
+    if (!(labels->step > 0) || !(range > labels->step / 2)) return true;
+    if (plot_height * labels->step / range >= labels->height) return true;
+    const AxisOptions& options = axis(state, side);
+    const double d = axis_label_offset(options.labels, options.visible_tick_marks());
+    const double room = side == Side::Left ? state.horizontal_span.start - d
+                                           : state.context->model.canvas_width -
+                                                 (state.horizontal_span.start + state.horizontal_span.length + d);
+    const double max_width = std::fmin(side_value_label_max_width(state.context->model), std::fmax(room, 0.0));
+    const auto cut = [&](double value) {
+        return fitted_value_label(state.metrics, value, labels->step, labels->format, max_width, labels->px,
+                                  labels->family)
+            .cut;
+    };
+    const bool low_first = std::fabs(labels->low) > std::fabs(labels->high);
+    const bool swapped = low_first ? cut(labels->low) && !cut(labels->high) : cut(labels->high) && !cut(labels->low);
+    return low_first != swapped;
 }
 
 // The x range a block of the bottom band takes across the canvas, by its
@@ -306,9 +348,15 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     // block, which the labels would stand on.
     if (!context.model.horizontal) {
         double overhang = 0;
-        for (const Side side : {Side::Left, Side::Right})
-            overhang = std::fmax(overhang, side_value_label_drop(state, side) -
-                                               value_label_room_below(state, parts, band.total, side));
+        for (const Side side : {Side::Left, Side::Right}) {
+            const double drop = side_value_label_drop(state, side);
+            double need = drop - value_label_room_below(state, parts, band.total, side);
+            // A label the plot this room leaves crowds out takes none.
+            if (need > drop - band.total &&
+                !lowest_value_label_drawn(state, side, state.vertical_span.length - need))
+                need = drop - band.total;
+            overhang = std::fmax(overhang, need);
+        }
         if (overhang > 0) {
             parts[padding_part].amount += overhang;
             band = edge_band_from_parts(parts);

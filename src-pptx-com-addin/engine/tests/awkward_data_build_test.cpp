@@ -1220,6 +1220,18 @@ TEST(AwkwardDataBuild, TheLowestValueLabelKeepsOffTheBlocksUnderThePlot) {
             EXPECT_GT(extent(*label).y1, legend_top);
         }
     }
+    // On a plot too short for two 40 pt labels the end farther from 0 stays
+    // and the "0" at the foot goes out: room kept for it over the footnote
+    // squeezed the plot to its least height for a label never drawn.
+    const Result<ChartDrawing> short_plot = build_default(
+        "clusteredBar", with(R"j({"canvas": {"width": 800, "height": 120},
+                                  "footnote": {"visible": true, "text": "Source: our own survey of 2026"}})j"));
+    ASSERT_TRUE(short_plot) << short_plot.error().message;
+    const DrawElement* foot = element(*short_plot, "axisLabel-left-0");
+    const DrawElement* plot = element(*short_plot, "plotArea");
+    ASSERT_TRUE(foot && plot);
+    EXPECT_FALSE(foot->visible);
+    EXPECT_GT(plot->height, 20);
 }
 
 // On a short canvas under a subtitle, the room kept above an area's totals
