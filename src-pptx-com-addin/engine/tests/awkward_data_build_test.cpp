@@ -1234,6 +1234,31 @@ TEST(AwkwardDataBuild, TheLowestValueLabelKeepsOffTheBlocksUnderThePlot) {
     EXPECT_GT(plot->height, 20);
 }
 
+// Clustered bars on a canvas 120 px high beside a legend at the left: the
+// step the short plot takes (0.00005 % or 0.0001 %) and the room for the
+// totals over and under the bars take turns, and the passes end unsettled.
+// The last pass built its bands (the value labels' room beside the legend,
+// the totals' room) over the axis of the step before it, then chose the
+// other one for its plot, whose labels are a decimal longer than the room
+// they were measured in: drawn with it they reached into the legend's column.
+// The drawing keeps the step its bands were built with, and the labels stand
+// in their own column right of the legend's entries.
+TEST(AwkwardDataBuild, ValueLabelsOfUnsettledPassesKeepToTheirRoomBesideTheLegend) {
+    const Result<ChartDrawing> drawing = build_default("clusteredBar", Json::parse(R"j({
+        "canvas": {"width": 800, "height": 120}, "legend": {"visible": true, "position": "left"},
+        "axes": {"left": {"labels": {"numberFormat": {"customFormat":
+            {"decimalPlaces": 1, "postfix": "%", "scaleDown": 6}}}}},
+        "seriesData": [["", "A", "B"], ["S1", -5, -84], ["S2", 46, 6]]})j"));
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
+    const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
+    ASSERT_FALSE(labels.empty());
+    ASSERT_EQ(entries.size(), 2u);
+    double legend_right = 0;
+    for (const DrawElement* entry : entries) legend_right = std::max(legend_right, extent(*entry).x1);
+    for (const DrawElement* label : labels) EXPECT_GE(extent(*label).x0, legend_right) << label->text->text;
+}
+
 // On a short canvas under a subtitle, the room kept above an area's totals
 // and the tick step take turns: the room one step leaves gives the plot the
 // height that picks the other step. Over one category, with no total drawn
