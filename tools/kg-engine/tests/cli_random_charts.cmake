@@ -14,7 +14,8 @@
 # secondary axis stepped for its plot (533), padding passes that give back
 # the state they were built from (53, 63, 124, 311 the last category name),
 # passes that take turns between two states, unsettled after six as the
-# padding rule says and drawn clear (248 the totals of a bar on its side;
+# padding rule says and drawn clear, with the tick step their last bands were
+# built over (248 the totals of a bar on its side;
 # 518 a scatter x axis' end label), legends on small canvases beside the
 # axis labels and titles they met (88, 114, 129, 200), the last name under
 # a plot at its least width (180), data labels of a stacked area's first
