@@ -21,6 +21,9 @@
 namespace kg::chart {
 namespace {
 
+// A name this little past the canvas foot still shows (half a point, in px).
+constexpr double kFootSlack = 2.0 / 3.0;
+
 struct CategoryFont {
     double px = 0;
     std::string family;
@@ -140,13 +143,17 @@ void add_bottom_category_labels(DetailsBuild& build) {
         double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
                           : base + distance + lift;
         if (!on_top && level == 0 && y + height > foot) y = std::max(base, std::min(y, room_end - height));
+        // One the room still cannot hold goes out unshown: the layout
+        // leaves out the names that no plot it may settle on gives a line
+        // under it, and this one found none under the plot it settled on.
+        const bool past_foot = !on_top && y + height > foot + kFootSlack;
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Bottom;
         label.text = label_font.read(joined_lines(lines), false, index, "");
-        label.visible = shown;
+        label.visible = shown && !past_foot;
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
     }

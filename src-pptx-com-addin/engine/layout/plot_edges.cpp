@@ -173,18 +173,28 @@ struct StageBands {
     std::optional<AxisScale> x_scale;
 };
 
-// Whether the names under an upright plot, one line high, would stand
-// past the canvas foot once the bottom and top bands are fitted into the
-// canvas height: the drawing moves a name up within its room in the band
-// (the parts under it keep theirs), never onto the plot, so it needs one
-// line of room there. Half a pixel over is let pass.
-bool bottom_names_off_canvas(const text::TextMetrics& metrics, EdgeBand top, EdgeBand bottom, double height) {
-    fit_opposite_paddings(height, top, bottom);
+// Whether the names under an upright plot, one line high, stand past the
+// canvas foot whatever the passes settle: the bottom and top bands fitted
+// into the canvas height leave them less than a line, even with the room
+// the top band claims over the plot for the texts at its top (totals, the
+// highest value label) left out, which the passes measure anew over each
+// plot and which shrinks as the plot settles. The drawing sets a name
+// from the plot foot down, into the canvas margin under it, but the texts
+// under it (a footnote, a legend) keep their room. Half a pixel over is
+// let pass.
+bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& top, EdgeBand bottom, double height) {
+    std::vector<BandPart> parts = top.parts;
+    for (BandPart& part : parts)
+        if (part.name == "topChartPadding") part.amount = 0;
+    EdgeBand fixed_top = edge_band_from_parts(parts);
+    fit_opposite_paddings(height, fixed_top, bottom);
     const BandSpan* span = band_span(bottom, "bottomLabel");
     if (!span || !(span->size > 0)) return false;
+    const BandSpan* margin = band_span(bottom, "boundPadding");
+    const double below = span->start - (margin && margin->start == 0 ? margin->end : 0.0);
     const AxisLabelOptions& labels = metrics.context->model.axes.sides[Side::Bottom].labels;
     const double line = text::text_line_height(bottom_category_name_px(labels), labels.family());
-    return bottom.total - span->start + 0.5 < line;
+    return bottom.total - below + 0.5 < line;
 }
 
 // Steps 2 to 4 of a vertical chart: the left and right bands from the
