@@ -1305,6 +1305,28 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
     wide_entry["legend"]["position"] = "topRight";
     wide_entry["legend"]["orientation"] = "horizontal";
     wide_entry["seriesData"] = Json::array({Json::array({"", "A"}), Json::array({"Sales 2026 (EUR m)", 2})});
+    // One-line names under a plot at its least height, below a subtitle of
+    // four lines or a top legend: the room the fitted bands leave under the
+    // plot holds no line, and the names are left out rather than drawn past
+    // the canvas foot.
+    const auto squeezed_names = [&](const char* type, double width, double height, bool legend) {
+        Json d = doc(type, width, height);
+        if (legend) {
+            d["legend"]["visible"] = true;
+            d["legend"]["position"] = "top";
+        } else {
+            d["subtitle"]["visible"] = true;
+            d["subtitle"]["text"] = "a b c d e f g h i j k l m n o p";
+        }
+        return d;
+    };
+    // Value labels of 40 pt beside a plot at its least height: the lowest
+    // one, on the plot foot, moves up onto the canvas beside its tick.
+    const auto big_values = [&](const char* type) {
+        Json d = doc(type, 100, 80);
+        d["axes"]["left"]["labels"]["fontSize"] = 40;
+        return d;
+    };
     struct Case {
         const char* name;
         Json doc;
@@ -1315,12 +1337,21 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
         {"40 pt names under a 100 % area 120 px tall", big_names(120), true},
         {"40 pt names under a 100 % area 240 px tall", big_names(240), true},
         {"a top legend's entry wider than the canvas", wide_entry, true, "legendText-0"},
+        {"columns 100 x 80 under a subtitle", squeezed_names("clusteredBar", 100, 80, false), false},
+        {"a combo 100 x 80 under a top legend", squeezed_names("combo", 100, 80, true), false},
+        {"a 100 % area 60 x 60 under a top legend", squeezed_names("stackedArea100", 60, 60, true), false},
+        {"lines 60 x 60 under a subtitle", squeezed_names("line", 60, 60, false), false},
+        {"columns 100 x 80 under a top legend, names in room", squeezed_names("clusteredBar", 100, 80, true), true},
+        {"40 pt value labels beside columns 100 x 80", big_values("clusteredBar"), true},
+        {"40 pt value labels beside a 100 % area 100 x 80", big_values("stackedArea100"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result<ChartDrawing> drawing = build(c.doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
         EXPECT_EQ(off_canvas(*drawing, "axisLabel-bottom-", true), std::vector<std::string>{});
+        EXPECT_EQ(off_canvas(*drawing, "axisLabel-left-", true), std::vector<std::string>{});
+        EXPECT_FALSE(shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-").empty());
         EXPECT_EQ(off_canvas(*drawing, "legendText-", true), std::vector<std::string>{});
         EXPECT_EQ(!shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-").empty(), c.names_shown);
         if (c.cut_entry) {
