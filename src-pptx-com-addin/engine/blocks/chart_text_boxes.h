@@ -50,6 +50,13 @@ SizedWidth host_or_estimate_width(text::TextMeasurer* measurer);
 std::vector<std::string> title_block_lines(const ChartContext& context, const TextBlockOptions& block,
                                            const SizedWidth& measure);
 
+// The lines of a title block whose box the layout shortened to `room` px
+// of text height (a canvas too short for the bands around the plot): the
+// lines above when they all fit, else the lines they wrap into that fit,
+// the last one ending with "…", and none when not one line does.
+std::vector<std::string> title_block_lines_within(const ChartContext& context, const TextBlockOptions& block,
+                                                  const SizedWidth& measure, double room);
+
 struct LegendGap {
     double marker = 0;  // between marker and text
     double entry = 0;   // between entries
