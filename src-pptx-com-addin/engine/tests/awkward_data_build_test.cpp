@@ -1362,6 +1362,67 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
     }
 }
 
+// Title blocks on a canvas too small for them: the lines of a block whose
+// lines alone are taller than the canvas, or whose part of the fitted band
+// is shorter than it, are cut to the room it keeps, the last one ended with
+// "…", so that no block runs past the canvas or stands on another; a title
+// cut so takes the subtitle's room, and the subtitle goes out. Blocks the
+// canvas holds keep every line.
+TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
+    const auto doc = [](const char* type, double width, double height, std::initializer_list<const char*> blocks,
+                        const char* text) {
+        Json d = *default_document_for_type(type);
+        d["canvas"]["width"] = width;
+        d["canvas"]["height"] = height;
+        for (const char* block : blocks) {
+            d[block]["visible"] = true;
+            d[block]["text"] = text;
+        }
+        return d;
+    };
+    struct Case {
+        const char* name;
+        Json doc;
+        std::vector<std::pair<std::string, std::string>> shown;  // block, text drawn
+    };
+    const Case cases[] = {
+        {"a subtitle of four lines over lines 60 x 60",
+         doc("line", 60, 60, {"subtitle"}, "a b c d e f g h i j k l m n o p"), {{"subtitle", "a b c…"}}},
+        {"a title of three lines over columns 60 x 60",
+         doc("clusteredBar", 60, 60, {"title"}, "Line one<br>line two<br>line three"), {{"title", "Line…"}}},
+        {"a title and a subtitle over stacked columns 60 x 60",
+         doc("stackedBar", 60, 60, {"title", "subtitle"}, "North America"), {{"title", "North…"}}},
+        {"a footnote under lines 60 x 60", doc("line", 60, 60, {"footnote"}, "North America"),
+         {{"footnote", "North…"}}},
+        {"every block over columns 800 x 450", doc("clusteredBar", 800, 450, {"title", "subtitle", "footnote"}, "A B"),
+         {{"footnote", "A B"}, {"subtitle", "A B"}, {"title", "A B"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        std::vector<std::pair<std::string, std::string>> drawn;
+        std::vector<const DrawElement*> blocks;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible || !e.text || (e.id != "title" && e.id != "subtitle" && e.id != "footnote")) continue;
+            drawn.emplace_back(e.id, e.text->text);
+            blocks.push_back(&e);
+            // The box reaches half its 8 px padding past its text.
+            EXPECT_TRUE(e.y + 3 >= -1e-9 && e.y + e.height - 3 <= drawing->height + 1e-9)
+                << e.id << " spans " << e.y << " to " << e.y + e.height << " on a canvas " << drawing->height
+                << " high";
+        }
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, c.shown);
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+                DrawElement a = *blocks[i], b = *blocks[j];
+                a.y += 3, a.height -= 6, b.y += 3, b.height -= 6;
+                EXPECT_FALSE(boxes_meet(a, b)) << a.id << " and " << b.id;
+            }
+    }
+}
+
 // A legend on a canvas too small for it and the axis labels beside it: the
 // bands are fitted into the canvas, and the entries keep to the room left
 // to the legend's part, cut with "…" across a side legend's room or left
