@@ -1320,6 +1320,11 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
         }
         return d;
     };
+    // Names over a footnote that takes the room under the plot: they go out
+    // rather than stand on it.
+    Json over_footnote = doc("clusteredBar", 60, 60);
+    over_footnote["footnote"]["visible"] = true;
+    over_footnote["footnote"]["text"] = "a b c d e f g h i j k l m n o p";
     // Value labels of 40 pt beside a plot at its least height: the lowest
     // one, on the plot foot, moves up onto the canvas beside its tick.
     const auto big_values = [&](const char* type) {
@@ -1342,6 +1347,7 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
         {"a 100 % area 60 x 60 under a top legend", squeezed_names("stackedArea100", 60, 60, true), false},
         {"lines 60 x 60 under a subtitle", squeezed_names("line", 60, 60, false), false},
         {"columns 100 x 80 under a top legend, names in room", squeezed_names("clusteredBar", 100, 80, true), true},
+        {"columns 60 x 60 over a footnote of two lines", over_footnote, false},
         {"40 pt value labels beside columns 100 x 80", big_values("clusteredBar"), true},
         {"40 pt value labels beside a 100 % area 100 x 80", big_values("stackedArea100"), true},
     };
