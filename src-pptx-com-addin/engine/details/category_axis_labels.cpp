@@ -21,7 +21,7 @@
 namespace kg::chart {
 namespace {
 
-// A name this little past the canvas foot still shows (half a point, in px).
+// A name this little past the canvas edge still shows (half a point, in px).
 constexpr double kFootSlack = 2.0 / 3.0;
 
 struct CategoryFont {
@@ -206,11 +206,12 @@ void add_left_category_labels(DetailsBuild& build) {
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Left;
         label.text = label_font.read(joined_lines(lines), true, i, key);
-        label.visible = shown.shown[i];
         // A name wider than the room a small canvas left beside the plot
         // starts on the canvas when the gap before the plot takes the rest,
-        // else as near it as the gap allows, never on the plot.
+        // else as near it as the gap allows, never on the plot; one that
+        // still runs past the canvas edge goes out unshown.
         const double x = std::max(right - width, std::min(0.0, build.plot.x - width));
+        label.visible = shown.shown[i] && !(x < -kFootSlack);
         set_box_px(label, x, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }
