@@ -22,7 +22,7 @@ namespace kg::chart {
 namespace {
 
 // A name this little past the canvas edge still shows (half a point, in px).
-constexpr double kFootSlack = 2.0 / 3.0;
+constexpr double kEdgeSlack = 2.0 / 3.0;
 
 struct CategoryFont {
     double px = 0;
@@ -162,7 +162,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
         // the layout leaves out the names that no plot it may settle on
         // gives a line under it, and this one found none under the plot it
         // settled on.
-        const bool past_foot = !on_top && y + height > limit + kFootSlack;
+        const bool past_foot = !on_top && y + height > limit + kEdgeSlack;
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
@@ -211,7 +211,7 @@ void add_left_category_labels(DetailsBuild& build) {
         // else as near it as the gap allows, never on the plot; one that
         // still runs past the canvas edge goes out unshown.
         const double x = std::max(right - width, std::min(0.0, build.plot.x - width));
-        label.visible = shown.shown[i] && !(x < -kFootSlack);
+        label.visible = shown.shown[i] && !(x < -kEdgeSlack);
         set_box_px(label, x, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }

@@ -166,7 +166,7 @@ void restyle_title(const SeedWalk& walk, DrawElement& e) {
     const bool shortened = found && measured && *measured && text_height && box_px < (*measured)->height - 1e-9;
     const double room = shortened ? box_px - ((*measured)->height - *text_height) : INFINITY;
     const std::vector<std::string> lines = title_block_lines_within(context, block, measure, room);
-    if (found && lines.empty()) e.visible = 0;
+    if (shortened && lines.empty()) e.visible = 0;
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
     const Json& style = title_block_style(context.model, e.id);
     e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "left");
