@@ -1348,6 +1348,7 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
         {"lines 60 x 60 under a subtitle", squeezed_names("line", 60, 60, false), false},
         {"columns 100 x 80 under a top legend, names in room", squeezed_names("clusteredBar", 100, 80, true), true},
         {"columns 60 x 60 over a footnote of two lines", over_footnote, false},
+        {"a scatter's x labels 100 x 80 under a subtitle", squeezed_names("scatter", 100, 80, false), false},
         {"40 pt value labels beside columns 100 x 80", big_values("clusteredBar"), true},
         {"40 pt value labels beside a 100 % area 100 x 80", big_values("stackedArea100"), true},
     };
@@ -1400,6 +1401,8 @@ TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
          doc("stackedBar", 60, 60, {"title", "subtitle"}, "North America"), {{"title", "North…"}}},
         {"a footnote under lines 60 x 60", doc("line", 60, 60, {"footnote"}, "North America"),
          {{"footnote", "North…"}}},
+        {"a title of three lines over lines 100 x 80 beside a legend at the left",
+         doc("line", 100, 80, {"title"}, "Line one<br>line two<br>line three"), {{"title", "Line one\nline two…"}}},
         {"every block over columns 800 x 450", doc("clusteredBar", 800, 450, {"title", "subtitle", "footnote"}, "A B"),
          {{"footnote", "A B"}, {"subtitle", "A B"}, {"title", "A B"}}},
     };
@@ -1420,12 +1423,17 @@ TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
         }
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, c.shown);
-        for (std::size_t i = 0; i < blocks.size(); ++i)
-            for (std::size_t j = i + 1; j < blocks.size(); ++j) {
-                DrawElement a = *blocks[i], b = *blocks[j];
-                a.y += 3, a.height -= 6, b.y += 3, b.height -= 6;
-                EXPECT_FALSE(boxes_meet(a, b)) << a.id << " and " << b.id;
-            }
+        const auto text_of = [](DrawElement e) {
+            e.y += 3, e.height -= 6;
+            return e;
+        };
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            for (std::size_t j = i + 1; j < blocks.size(); ++j)
+                EXPECT_FALSE(boxes_meet(text_of(*blocks[i]), text_of(*blocks[j])))
+                    << blocks[i]->id << " and " << blocks[j]->id;
+            for (const DrawElement* entry : shown(*drawing, ElementKind::LegendItem, "legendText-"))
+                EXPECT_FALSE(boxes_meet(text_of(*blocks[i]), *entry)) << blocks[i]->id << " and " << entry->id;
+        }
     }
 }
 
