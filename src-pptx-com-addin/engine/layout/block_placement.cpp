@@ -124,17 +124,7 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
 
     // A title cut to a room too short for it takes the subtitle's room too,
     // and the subtitle, of less weight, goes out (its box keeps no room).
-    // Beside a legend at the left or right, whose entries stand anywhere
-    // below the title blocks' own parts, a block's room ends there.
     bool title_cut = false;
-    const std::string position = legend_visible(context);
-    double blocks_end = INFINITY;
-    if (regions.legend && (position.starts_with("left") || position.starts_with("right"))) {
-        blocks_end = 0;
-        for (const char* part : {"title", "titleBottomPadding", "subtitle", "subtitleBottomPadding"})
-            if (const BandSpan* span = band_span(edges.bands.top, part); span && span->size > 0)
-                blocks_end = std::max(blocks_end, span->end);
-    }
     for (std::string_view name : {"title", "subtitle"}) {
         const std::optional<Rect>& box = *regions.region(name);
         const TextBlockOptions& block = name == "title" ? context.model.title : context.model.subtitle;
@@ -147,11 +137,7 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
         } else if (name == "subtitle" && title_cut) {
             height = 0;
         }
-        const double y = span_start(edges.bands.top, name) - half_inset;
-        const BandSpan* own = band_span(edges.bands.top, name);
-        if (own && own->end - own->start < own->size - 1e-9)
-            height = std::clamp(blocks_end - y + half_inset, 0.0, height);
-        rects[std::string(name)] = {cx, y, box->width, height};
+        rects[std::string(name)] = {cx, span_start(edges.bands.top, name) - half_inset, box->width, height};
     }
     if (regions.footnote && context.model.footnote.shown()) {
         const BandSpan* span = band_span(edges.bands.bottom, "footnote");

@@ -1373,8 +1373,9 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
 // lines alone are taller than the canvas, or whose part of the fitted band
 // is shorter than it, are cut to the room it keeps, the last one ended with
 // "…", so that no block runs past the canvas or stands on another; a title
-// cut so takes the subtitle's room, and the subtitle goes out. Blocks the
-// canvas holds keep every line.
+// cut so takes the subtitle's room, and the subtitle goes out. A legend
+// beside the plot keeps its entries off a block reaching down past its
+// part. Blocks the canvas holds keep every line.
 TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
     const auto doc = [](const char* type, double width, double height, std::initializer_list<const char*> blocks,
                         const char* text) {
@@ -1431,6 +1432,7 @@ TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
             for (std::size_t j = i + 1; j < blocks.size(); ++j)
                 EXPECT_FALSE(boxes_meet(text_of(*blocks[i]), text_of(*blocks[j])))
                     << blocks[i]->id << " and " << blocks[j]->id;
+            // Nor does a legend entry beside the plot stand on a block.
             for (const DrawElement* entry : shown(*drawing, ElementKind::LegendItem, "legendText-"))
                 EXPECT_FALSE(boxes_meet(text_of(*blocks[i]), *entry)) << blocks[i]->id << " and " << entry->id;
         }
