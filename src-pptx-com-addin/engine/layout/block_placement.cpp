@@ -142,10 +142,10 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     if (regions.footnote && context.model.footnote.shown()) {
         const BandSpan* span = band_span(edges.bands.bottom, "footnote");
         const double e = span ? span->end : 0.0;
-        // The footnote's text runs from the top of its part down, at most
-        // to the canvas foot (a band fitted into a short canvas leaves it
-        // less room than it measured; its lines are cut to it when drawn).
-        const double height = std::clamp(e + state.options.title_block_padding, 0.0, regions.footnote->height);
+        // The footnote's box runs from the top of its part down, at most to
+        // the canvas foot (a band fitted into a short canvas leaves it less
+        // room than it measured; its lines are cut to it when drawn).
+        const double height = std::clamp(e + half_inset, 0.0, regions.footnote->height);
         rects["footnote"] = {cx, H - e - half_inset, regions.footnote->width, height};
     }
 

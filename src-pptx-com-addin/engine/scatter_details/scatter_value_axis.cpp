@@ -76,15 +76,15 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
 
     double top = plot.y + plot.height + run.gap;
     // Under a plot a short canvas left less than their line below, the
-    // labels start nearer the plot, never on it, and go out where even
-    // that leaves them past the canvas foot (half a point over is let pass).
+    // labels go out rather than run past the canvas foot (half a point over
+    // is let pass); moved up, they would stand on the points' labels that
+    // hang below the plot.
     bool past_foot = false;
     if (bottom_labels_on_top(layout.context)) {
         const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
-    } else if (const double foot = layout.context.model.canvas_height; top + line_height > foot) {
-        top = std::max(plot.y + plot.height, foot - line_height);
-        past_foot = top + line_height > foot + 2.0 / 3.0;
+    } else {
+        past_foot = top + line_height > layout.context.model.canvas_height + 2.0 / 3.0;
     }
     const Json format = scatter_tick_label_format(bottom.labels, scale.step);
 
