@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -62,9 +63,38 @@ std::size_t text_shapes(const toolkit::FullOutput& out) {
     return n;
 }
 
-void run_grid(benchmark::State& state, std::uint32_t first_row, bool scrolling = false) {
+// The window over `ui`'s workbook at 1,440 x 900: its first frames settled
+// (fonts, theme and the first layout), then one frame a benchmark iteration
+// with the events `events(odd)` gives, `odd` true at the first. The last
+// frame; none painted aborts.
+template <class Events>
+toolkit::HeadlessFrame run_frames(benchmark::State& state, ui::SpreadsheetUi& ui, Events events) {
     platform::SystemClock clock;
     toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
+    ui.ui_state.animations = false;
+    const auto app = [&](toolkit::Context& ctx) {
+        ui::update_spreadsheet_ui(ui, ctx);
+        ui::show_spreadsheet_ui(ui, ctx);
+    };
+    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
+    auto frame = window.run_frame({}, app);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        frame = window.run_frame(events(odd), app);
+        benchmark::DoNotOptimize(frame);
+    }
+    if (!frame || frame->image.width != 1440) {
+        std::fprintf(stderr, "no painted frame\n");
+        std::abort();
+    }
+    return std::move(*frame);
+}
+
+// A pointer move over the grid, a point to and fro: few pixels change.
+std::vector<toolkit::Event> pointer_move(bool odd) { return {toolkit::PointerMoved{{odd ? 401.0 : 400.0, 300}}}; }
+
+void run_grid(benchmark::State& state, std::uint32_t first_row, bool scrolling = false) {
     Engine engine(all_commands());
     engine.new_untitled_workbook();
     fill(engine, first_row);
@@ -72,31 +102,12 @@ void run_grid(benchmark::State& state, std::uint32_t first_row, bool scrolling =
     // filled rows from their first.
     must(engine, "selection.set", Json{{"range", column_letters(3) + std::to_string(first_row + 50)}});
     ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
-    ui.ui_state.animations = false;
     ui.scroll_to_active_cell = true;  // the view opens on the active cell
-    const auto app = [&](toolkit::Context& ctx) {
-        ui::update_spreadsheet_ui(ui, ctx);
-        ui::show_spreadsheet_ui(ui, ctx);
-    };
-    // Fonts, theme and the first layout settle over the first frames.
-    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
-    double x = 400;
-    auto frame = window.run_frame({}, app);
-    double wheel = 16;
-    for (auto _ : state) {
-        x = x == 400 ? 401 : 400;
-        wheel = -wheel;
-        if (scrolling)
-            frame = window.run_frame({toolkit::PointerMoved{{400, 300}}, toolkit::WheelEvent{{0, wheel}, {}}}, app);
-        else
-            frame = window.run_frame({toolkit::PointerMoved{{x, 300}}}, app);
-        benchmark::DoNotOptimize(frame);
-    }
-    if (!frame || frame->image.width != 1440) {
-        std::fprintf(stderr, "no painted frame\n");
-        std::abort();
-    }
-    const std::size_t texts = text_shapes(frame->output);
+    const toolkit::HeadlessFrame frame = run_frames(state, ui, [&](bool odd) -> std::vector<toolkit::Event> {
+        if (!scrolling) return pointer_move(odd);
+        return {toolkit::PointerMoved{{400, 300}}, toolkit::WheelEvent{{0, odd ? -16.0 : 16.0}, {}}};
+    });
+    const std::size_t texts = text_shapes(frame.output);
     const auto [sx, sy] = ui::sheet_scroll_of(ui);
     if (texts < 1'100 || (first_row > 0 && sy < 1e6)) {
         std::fprintf(stderr, "the frame is not what it should be: %zu texts, scroll %g\n", texts, sy);
@@ -125,8 +136,6 @@ BENCHMARK(BM_GridFrameScrollRow1000000)->Unit(benchmark::kMillisecond);
 // Grouped, the block is an outline group collapsed under row 900,001 (the
 // usual way a block is hidden): the gutter shows its "+" button too.
 void run_hidden_middle(benchmark::State& state, bool columns, bool grouped = false) {
-    platform::SystemClock clock;
-    toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
     Engine engine(all_commands());
     engine.new_untitled_workbook();
     const std::uint32_t first_after = columns ? 16'000 : 900'000;
@@ -148,33 +157,17 @@ void run_hidden_middle(benchmark::State& state, bool columns, bool grouped = fal
     }
     must(engine, "selection.set", Json{{"range", "A1"}});
     ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
-    ui.ui_state.animations = false;
-    const auto app = [&](toolkit::Context& ctx) {
-        ui::update_spreadsheet_ui(ui, ctx);
-        ui::show_spreadsheet_ui(ui, ctx);
-    };
-    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
-    double x = 400;
-    auto frame = window.run_frame({}, app);
-    for (auto _ : state) {
-        x = x == 400 ? 401 : 400;
-        frame = window.run_frame({toolkit::PointerMoved{{x, 300}}}, app);
-        benchmark::DoNotOptimize(frame);
-    }
-    if (!frame || frame->image.width != 1440) {
-        std::fprintf(stderr, "no painted frame\n");
-        std::abort();
-    }
+    const toolkit::HeadlessFrame frame = run_frames(state, ui, pointer_move);
     // The lines past the block are on screen: row 900,001's number, or
     // column WQK's letters, among the texts.
     const std::string past = columns ? column_letters(first_after) : std::to_string(first_after + 1);
     bool shows_past = false, shows_plus = false;
-    for (const toolkit::Shape& s : frame->output.shapes.shapes)
+    for (const toolkit::Shape& s : frame.output.shapes.shapes)
         if (const auto* t = std::get_if<toolkit::TextShape>(&s)) {
             shows_past = shows_past || t->text == past;
             shows_plus = shows_plus || t->text == "+";
         }
-    const std::size_t texts = text_shapes(frame->output);
+    const std::size_t texts = text_shapes(frame.output);
     if (texts < 700 || !shows_past || shows_plus != grouped) {
         std::fprintf(stderr, "the frame is not what it should be: %zu texts, %s shown: %d, \"+\" shown: %d\n", texts,
                      past.c_str(), shows_past, shows_plus);
@@ -192,6 +185,40 @@ BENCHMARK(BM_GridFrameHiddenMiddleColumns)->Unit(benchmark::kMillisecond);
 
 void BM_GridFrameGroupedCollapsedMiddleRows(benchmark::State& state) { run_hidden_middle(state, false, true); }
 BENCHMARK(BM_GridFrameGroupedCollapsedMiddleRows)->Unit(benchmark::kMillisecond);
+
+// 60 rows, each a long text in column A running past columns B to WQJ
+// (15,999 of them) hidden into the empty shown columns after them; shown
+// at the top left, so that the frame shows column A beside WQK. Goal: a
+// frame costs what it shows, as the hidden middle columns' frame does (a
+// text passes the hidden run at once, its cells looked up in the row).
+void BM_GridFrameOverflowPastHiddenColumns(benchmark::State& state) {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    const std::string text = "a text that runs over the cells beside it";
+    for (std::uint32_t r = 1; r <= 60; ++r)
+        must(engine, "cell.set", Json{{"cell", "A" + std::to_string(r)}, {"input", text + " " + std::to_string(r)}});
+    must(engine, "home.hideColumns", Json{{"cols", "B:" + column_letters(15'999)}});
+    must(engine, "selection.set", Json{{"range", "A1"}});
+    ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
+    const toolkit::HeadlessFrame frame = run_frames(state, ui, pointer_move);
+    // Column WQK's letters and every row's text are on screen.
+    const std::string past = column_letters(16'000);
+    bool shows_past = false;
+    std::size_t long_texts = 0;
+    for (const toolkit::Shape& s : frame.output.shapes.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s)) {
+            shows_past = shows_past || t->text == past;
+            long_texts += t->text.starts_with(text);
+        }
+    if (!shows_past || long_texts < 40) {
+        std::fprintf(stderr, "the frame is not what it should be: %s shown: %d, %zu long texts\n", past.c_str(),
+                     shows_past, long_texts);
+        std::abort();
+    }
+    state.counters["long_texts"] = static_cast<double>(long_texts);
+    state.counters["grid_ms"] = ui.grid_ms;
+}
+BENCHMARK(BM_GridFrameOverflowPastHiddenColumns)->Unit(benchmark::kMillisecond);
 
 // A 1,000,000-row sheet as another spreadsheet program writes it: every
 // row carries its height, the sheet's own default (12.8 points), with a
@@ -248,31 +275,17 @@ void BM_GridFramePageDownRowHeightsRow500000(benchmark::State& state) {
     auto read = io::read_xlsx_workbook(page_down_book());
     if (!read) std::abort();
     state.counters["row_lines"] = static_cast<double>(read->workbook.sheets[0]->rows.size());
-    platform::SystemClock clock;
-    toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
     Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(std::move(read->workbook), std::nullopt, "rows"));
     must(engine, "selection.set", Json{{"range", "A500000"}});
     ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
-    ui.ui_state.animations = false;
     ui.scroll_to_active_cell = true;
-    const auto app = [&](toolkit::Context& ctx) {
-        ui::update_spreadsheet_ui(ui, ctx);
-        ui::show_spreadsheet_ui(ui, ctx);
-    };
-    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
-    auto frame = window.run_frame({}, app);
-    bool down = true;
-    for (auto _ : state) {
-        const toolkit::Key k = down ? toolkit::Key::PageDown : toolkit::Key::PageUp;
-        down = !down;
-        frame = window.run_frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}},
-                                  toolkit::KeyEvent{k, std::nullopt, false, false, {}}},
-                                 app);
-        benchmark::DoNotOptimize(frame);
-    }
+    (void)run_frames(state, ui, [](bool odd) -> std::vector<toolkit::Event> {
+        const toolkit::Key k = odd ? toolkit::Key::PageDown : toolkit::Key::PageUp;
+        return {toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}};
+    });
     const auto [sx, sy] = ui::sheet_scroll_of(ui);
-    if (!frame || frame->image.width != 1440 || sy < 1e6) {
+    if (sy < 1e6) {
         std::fprintf(stderr, "the frame is not what it should be: scroll %g\n", sy);
         std::abort();
     }

@@ -1,6 +1,8 @@
 // Section choice for numbers, the minus sign, and formatting of every kind
 // of value, including formatting by a code text.
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "components/core/cell_input.h"
 #include "components/core/decimal.h"
@@ -43,6 +45,27 @@ std::optional<std::size_t> choose_section(const NumberFormat& format, double x) 
     return 2;
 }
 
+// Whether the conditions can send a positive number to the section. A
+// section only negative numbers reach (the second of a plain format, one
+// whose conditions admit nothing above zero) shows the absolute value, its
+// minus written as literal text; one that positive numbers share, as a
+// section chosen by "[<1000]", would show -7 and 7 alike, so it keeps the
+// minus. The regions the conditions cut are bounded by their values: the
+// smallest and largest positive doubles and each value and the double just
+// above it stand for every positive part.
+bool section_takes_positive(const NumberFormat& format, std::size_t index) {
+    std::vector<double> probes{std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()};
+    for (std::size_t i = 0; i < 2 && i < format.sections.size(); ++i) {
+        const auto& condition = format.sections[i].condition;
+        if (!condition || condition->value < 0) continue;
+        probes.push_back(condition->value);
+        probes.push_back(std::nextafter(condition->value, std::numeric_limits<double>::infinity()));
+    }
+    for (const double p : probes)
+        if (p > 0 && choose_section(format, p) == index) return true;
+    return false;
+}
+
 }  // namespace
 
 FormattedText format_number_with_format(const NumberFormat& format, double x, DateSystem date_system) {
@@ -51,7 +74,7 @@ FormattedText format_number_with_format(const NumberFormat& format, double x, Da
     const auto chosen = choose_section(format, x);
     if (!chosen) return general_rendering(x);
     const FormatSection& section = format.sections[*chosen];
-    const bool minus = n == 1 && x < 0;
+    const bool minus = x < 0 && (n == 1 || section_takes_positive(format, *chosen));
     const double magnitude = std::fabs(x);
 
     FormattedText out;

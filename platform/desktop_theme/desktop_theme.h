@@ -42,10 +42,13 @@ public:
 };
 
 // The machine's source. Linux: GTK_THEME naming a ":dark" variant, else, in
-// a desktop session, the desktop portal's colour scheme
-// (`portal_color_scheme` on the session bus), else GNOME's (`gsettings get
-// org.gnome.desktop.interface color-scheme`: 'prefer-dark' is dark), else
-// light. It listens to the portal's SettingChanged signal where the portal
+// a desktop session, the XDG desktop portal's colour scheme on the session
+// bus (`org.freedesktop.appearance` `color-scheme` read through
+// `org.freedesktop.portal.Settings`: 1, prefer dark, is dark; 2, prefer
+// light, light; 0, another value, no portal or no such setting decide
+// nothing), else GNOME's (`gsettings get org.gnome.desktop.interface
+// color-scheme`: 'prefer-dark' is dark, gsettings found on the
+// environment's PATH), else light. It listens to the portal's SettingChanged signal where the portal
 // decides (`portal_setting_changes`); a GTK_THEME that decides, or no
 // desktop session, tells of no change. Its reads of the portal share one
 // connection to the bus, kept while the source lives: opened at the first
@@ -57,14 +60,6 @@ DesktopThemeSource& machine_desktop_theme();
 // (`machine_desktop_theme` is the process's); a source of its own, with a
 // connection of its own.
 std::unique_ptr<DesktopThemeSource> desktop_theme_source(EnvLookup env);
-
-// The XDG desktop portal's colour scheme: `org.freedesktop.appearance`
-// `color-scheme` read through `org.freedesktop.portal.Settings` on the bus
-// at `bus_address`, each call answered within `timeout_ms`. 1 (prefer
-// dark) is dark, 2 (prefer light) light; 0 (no preference), another value,
-// no bus, no portal or no such setting: unknown. A connection of its own,
-// closed when it returns.
-DesktopTheme portal_color_scheme(const std::string& bus_address, int timeout_ms = 5000);
 
 // The portal's word of a change of `org.freedesktop.appearance`
 // `color-scheme` on the bus at `bus_address`: one connection kept open,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/env_lookup.h"
 #include "base/result.h"
 
 namespace kg::platform {
@@ -86,10 +87,10 @@ struct RunLimits {
 // then).
 Result<ProgramRun> run_program_limited(const LaunchRequest& request, const RunLimits& limits);
 
-// The full path of a program found in the search path (PATH), or empty.
-// Only absolute folders count: a relative entry would run a program of
-// whatever folder the caller happens to be in.
-std::string find_program_on_path(const std::string& name);
+// The full path of a program found in the search path (PATH of `env`; unset:
+// /usr/bin:/bin), or empty. Only absolute folders count: a relative entry
+// would run a program of whatever folder the caller happens to be in.
+std::string find_program_on_path(const std::string& name, const EnvLookup& env = process_env());
 
 // The executable names of the processes running now (no paths); one that
 // has ended is not among them, even before its parent has collected it.

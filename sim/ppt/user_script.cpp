@@ -71,10 +71,17 @@ Result<Json> run_wait(UserSession& s, const Json& f) {
     return Json::object();
 }
 
-// The automation call of a settle's "until" and whether its reply holds
-// every "holds" entry (a JSON pointer into the reply and the value it must
-// have there).
+// The request of a settle's "until" and whether its reply holds every
+// "holds" entry (a JSON pointer into the reply and the value it must have
+// there). An automation call ("method") is work of the add-in's own, which
+// looks at the host after it; a request of the data sheet's control
+// channel ("data_sheet") is the user looking at that window, and lets a
+// script see what the add-in does on its own, with no call in between.
 Result<Json> until_call(UserSession& s, const Json& until) {
+    if (const auto sheet = until.find("data_sheet"); sheet != until.end()) {
+        if (!s.data_sheet) return Error{"no_data_sheet", "this run reaches no data-sheet program"};
+        return s.data_sheet(*sheet);
+    }
     std::vector<std::string> args{until.at("method").get<std::string>()};
     if (until.contains("request")) args.push_back(dump_compact(until.at("request")));
     return s.host.call_automation("Call", args);
@@ -108,9 +115,9 @@ bool reply_holds(const Json& reply, const Json& holds) {
 // PowerPoint handles them: what the program sends is answered while the time
 // passes, so that a round trip to it and back (a refused edit undone there)
 // does not wait for the end of the settle before it can start.
-// With "until" ({"method", optional "request", "holds"}) the settle ends as
-// soon as that automation call's reply holds what is asked (a state to wait
-// for, not a time to guess) and answers whether it did and the last reply;
+// With "until" ({"method", optional "request", "holds"}, or {"data_sheet":
+// a control-channel request, "holds"}) the settle ends as soon as that
+// call's reply holds what is asked (a state to wait for, not a time to guess) and answers whether it did and the last reply;
 // its time, up to 300 s, only ends a wait on a program that hangs (a loaded
 // machine may take tens of seconds to start the sanitized program).
 constexpr double kSettleMaxMs = 10000;
@@ -119,9 +126,16 @@ Result<Json> run_settle(UserSession& s, const Json& f) {
     const Json* until = f.contains("until") ? &f.at("until") : nullptr;
     const double ms = std::clamp(f.at("ms").get<double>(), 0.0, until ? kSettleUntilMaxMs : kSettleMaxMs);
     if (until) {
-        if (!until->is_object() || !until->contains("method") || !(*until)["method"].is_string() ||
-            !until->contains("holds") || !(*until)["holds"].is_object())
-            return Error{"bad_line", "settle \"until\" is an object with a text \"method\" and an object \"holds\""};
+        const auto asks = [&] {
+            if (until->contains("method")) return (*until)["method"].is_string() && !until->contains("data_sheet");
+            const auto sheet = until->find("data_sheet");
+            return sheet != until->end() && sheet->is_object() && sheet->contains("method") &&
+                   (*sheet)["method"].is_string() && (!sheet->contains("params") || (*sheet)["params"].is_object());
+        };
+        if (!until->is_object() || !asks() || !until->contains("holds") || !(*until)["holds"].is_object())
+            return Error{"bad_line",
+                         "settle \"until\" is an object with a text \"method\" or a \"data_sheet\" request "
+                         "({\"method\", \"params\"}) and an object \"holds\""};
         for (const auto& [pointer, value] : (*until)["holds"].items())
             if (!is_json_pointer(pointer))
                 return Error{"bad_line", "settle \"until\": \"" + pointer + "\" is no JSON pointer"};
@@ -1103,7 +1117,8 @@ const std::vector<ActionSpec>& actions() {
         {"settle", {{"ms", Field::number}}, run_settle,
          "time passes on the wall clock (MS up to 10000), for a program running beside the application; with "
          "\"until\" ({\"method\", \"request\", \"holds\": {JSON pointer: value}}) it ends as soon as that "
-         "automation call's reply holds them (\"held\")",
+         "automation call's reply holds them (\"held\"); with {\"data_sheet\": {\"method\", \"params\"}, "
+         "\"holds\"} it asks the data sheet's control channel instead, and the add-in hears no call",
          "{\"action\": \"settle\", \"ms\": 200}"},
         {"save", {}, run_save,
          "the user saves the presentation (the add-in hears PresentationBeforeSave first and may refuse the save: the answer is then \"saved\": false)",

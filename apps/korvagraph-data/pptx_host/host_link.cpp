@@ -132,6 +132,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
     std::visit(Overloads{
                    [&](link::OpenMessage& m) {
                        if (refuse_oversized(writer, m.chart_ref, m.document)) return;
+                       shared.asked_ref.put(m.chart_ref);
                        shared.shown.store(true);
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), m.place,
                                                            std::chrono::steady_clock::now()});
@@ -148,6 +149,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                            return;
                        }
                        if (refuse_oversized(writer, m.chart_ref, m.document)) return;
+                       shared.asked_ref.put(m.chart_ref);
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), std::nullopt,
                                                            std::chrono::steady_clock::now()});
                        shared.open_unanswered.store(true);
@@ -195,8 +197,12 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                                                       shared.cells_mirror.copy(), shared.notice_mirror.copy()});
                    },
                    [&](link::FailedMessage& m) {
-                       if (shared.chart_ref.copy() == m.chart_ref) {
-                           shared.failure.put(ChangeFailure{m.seq, m.message});
+                       // Compared with the chart asked for, not the one the
+                       // window shows: the add-in may learn that a chart went
+                       // (deleted, its making undone) before the window's
+                       // frame has loaded it.
+                       if (shared.asked_ref.copy() == m.chart_ref) {
+                           shared.failure.put(ChangeFailure{m.seq, m.message, m.chart_ref});
                            wake(shared);
                        } else {
                            log_warn(kHostLogTarget, "pptx host: the add-in could not apply change " +

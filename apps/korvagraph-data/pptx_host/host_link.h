@@ -87,16 +87,23 @@ private:
     T value_{};
 };
 
-// A change the add-in could not write into the chart: its number and why.
+// A change that could not reach the chart: its number, why, and the chart
+// it is about.
 struct ChangeFailure {
     std::uint64_t seq = 0;
     std::string message;
+    std::string chart_ref;
 };
 
 struct HostShared {
     Slot<std::optional<ChangeFailure>> failure;
     Slot<std::optional<std::string>> notice_mirror;
     Slot<std::optional<std::string>> chart_ref;
+    // The chart of the last open or switch the reader handed the window,
+    // shown or still to be loaded: the add-in's failures for it wait in
+    // `failure` for the window, which shows one once that chart is shown;
+    // one about any other chart is past.
+    Slot<std::optional<std::string>> asked_ref;
     Slot<std::int64_t> owner;  // the owner asked for last; 0: none
     std::int64_t window = 0;  // this window's handle as the add-in is told it (host_window.h)
     Slot<Json> cells_mirror;

@@ -244,17 +244,23 @@ bool frame_carries_edit_input(const toolkit::Context& ctx) {
 }  // namespace
 
 // The chart's sheet is left (closed, or another chart's data opened over
-// it): a cell still being typed is entered first, so that it reaches its own
-// chart. One the sheet refuses (its message shown) ends there: it is never
+// it): a message box or a dialog still open goes with it (left, the box
+// would speak over the next chart's grid, or the same chart's opened
+// afresh, of an action in this one, "Nothing to paste.", and the dialog,
+// confirmed there, would act on cells it was not opened for). A cell
+// still being typed is entered first, so that it reaches its own chart.
+// One the sheet refuses (its message shown) ends there: it is never
 // carried into the next chart's cells.
 namespace {
-void enter_cell_edit_before_leaving(HostApp& app) {
+void leave_chart_sheet(HostApp& app) {
+    app.ui.message_box.reset();
+    app.ui.dialog.reset();
     if (app.ui.cell_edit && !sheet::ui::commit_cell_edit(app.ui, 0, 0)) app.ui.cell_edit.reset();
 }
 }  // namespace
 
 void load_pending_open(HostApp& app, PendingOpen open) {
-    enter_cell_edit_before_leaving(app);
+    leave_chart_sheet(app);
     guard_chart_sheet_edit(app, true);
     // A text longer than a cell holds is cut before anything compares the
     // sheet with the chart (the user is told; nothing is sent unasked).
@@ -400,7 +406,8 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     if (const auto far = sheet_grid_past_bound(engine)) {
         show_change_failure(app, ChangeFailure{0, "the sheet's cells reach " + *far +
                                                       ", farther than a chart's data can go. Delete the cells "
-                                                      "outside the chart's data."});
+                                                      "outside the chart's data.",
+                                                  chart.chart_ref});
         return std::nullopt;
     }
     ++app.seq;
@@ -455,6 +462,10 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
         if (!shared.open_waiting_since()) shared.open_unanswered.store(false);
     }
+    // The failure is taken before the open: the reader puts an open in its
+    // slot before any failure about its chart, so the chart of a failure
+    // taken here is loaded already, or loads in this frame, or was replaced.
+    std::optional<ChangeFailure> failure = shared.failure.take();
     std::optional<PendingOpen> open = shared.pending_open.take();
     std::optional<std::string> pending_close = shared.pending_close.take();
     bool by_key = std::exchange(app.close_by_key, false);
@@ -485,14 +496,27 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         load_pending_open(app, std::move(*open));
         ctx.request_repaint();
     }
-    if (auto failure = shared.failure.take()) show_change_failure(app, *failure);
+    // A failure about the chart whose open is held waits with it; one held
+    // so is shown in the frame that loads it, unless a newer one came.
+    if (auto held = std::exchange(app.held_failure, std::nullopt); held && !failure) failure = std::move(held);
+    if (failure) {
+        if (app.held_open && app.held_open->chart_ref == failure->chart_ref) {
+            app.held_failure = std::move(failure);
+        } else if (app.open_chart && app.open_chart->chart_ref == failure->chart_ref) {
+            show_change_failure(app, *failure);
+        } else {
+            log_info(kHostLogTarget, "pptx host: the add-in could not apply change " + std::to_string(failure->seq) +
+                                         " of " + failure->chart_ref +
+                                         ", which is no longer shown: " + failure->message);
+        }
+    }
     if (close_asked || pending_close || by_key) {
         // An open loaded in this frame is answered before its close.
         if (auto report = std::exchange(app.opened_report, std::nullopt)) {
             app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
             if (!shared.open_waiting_since()) shared.open_unanswered.store(false);
         }
-        enter_cell_edit_before_leaving(app);
+        leave_chart_sheet(app);
         guard_chart_sheet_edit(app, true);
         app.open_chart.reset();
         app.ui.cell_decoration = nullptr;

@@ -88,6 +88,8 @@ struct HostApp {
     };
     std::optional<PendingOpen> held_open;
     std::optional<HeldClose> held_close;
+    // The add-in's failure about the held open's chart, shown once it loads.
+    std::optional<ChangeFailure> held_failure;
     bool hidden_with_owner = false;  // hidden while its owner is minimised
     // Milliseconds on the sync clock (tests give a clock of their own).
     std::function<double()> now_ms;

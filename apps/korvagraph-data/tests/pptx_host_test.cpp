@@ -28,6 +28,7 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "platform/clock/clock.h"
 #include "platform/pipe/pipe.h"
 #include "toolkit/core/headless.h"
@@ -522,6 +523,19 @@ struct OpenedChart {
     void type(const char* cell, const char* input) {
         sheet::ui::run_ui_command(app->ui, "cell.set", Json{{"cell", cell}, {"input", input}});
     }
+    // The window's frames, each 20 ms after the last, in a headless window
+    // made for the first.
+    platform::TestClock clock;
+    std::unique_ptr<toolkit::HeadlessWindow> window;
+    Result<toolkit::HeadlessFrame> frame(std::vector<toolkit::Event> events = {}) {
+        if (!window)
+            window = std::make_unique<toolkit::HeadlessWindow>(
+                *toolkit::FontSet::create(toolkit::installed_font_families()), clock);
+        clock.advance_ms(20);
+        now += 20;
+        return window->run_frame(std::move(events), [&](toolkit::Context& ctx) { run_host_frame(*app, ctx, false); },
+                                 false);
+    }
     std::vector<Json> changed() const {
         std::vector<Json> out;
         for (const auto& line : written.lines)
@@ -604,24 +618,15 @@ TEST(PptxHostFrames, TypingInTheFrameOfACloseOrSwitchReachesItsChart) {
         SCOPED_TRACE(int(leave));
         OpenedChart c(bar_document());
         c.shared->shown.store(true);
-        platform::TestClock clock;
-        toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
-        const auto frame = [&](std::vector<toolkit::Event> events = {}) {
-            clock.advance_ms(20);
-            c.now += 20;
-            auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) { run_host_frame(*c.app, ctx, false); },
-                                      false);
-            ASSERT_TRUE(f.ok());
-        };
-        for (int i = 0; i < 3; ++i) frame();  // fonts, then the grid's layout
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.frame().ok());  // fonts, then the grid's layout
         sheet::ui::run_ui_command(c.app->ui, "selection.set", Json{{"cell", "B2"}});
-        frame();
+        ASSERT_TRUE(c.frame().ok());
         if (leave == Leave::AddinClose) c.shared->pending_close.put(std::string("close"));
         if (leave == Leave::CloseKey) c.app->close_by_key = true;  // the input hook took the shortcut out
         if (leave == Leave::Switch)
             c.shared->pending_open.put(PendingOpen{"c2", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
-        frame({toolkit::TextEvent{"7"}});
-        frame();
+        ASSERT_TRUE(c.frame({toolkit::TextEvent{"7"}}).ok());
+        ASSERT_TRUE(c.frame().ok());
         const auto changed = c.changed();
         ASSERT_FALSE(changed.empty());
         EXPECT_EQ(changed.back()["chartRef"], "c1");
@@ -647,6 +652,104 @@ TEST(PptxHostFrames, TypingInTheFrameOfACloseOrSwitchReachesItsChart) {
             EXPECT_EQ(parse_json(c.written.lines[*closed])->at("why"), leave == Leave::CloseKey ? "key" : "close");
             EXPECT_FALSE(c.app->open_chart);
         }
+    }
+}
+
+// The add-in's "failed" shows on the chart it is about, whatever the order
+// of its lines and the window's frames: one about a chart asked for and not
+// loaded yet (the chart went before the data sheet showed it) shows once
+// that chart is shown, also when its switch waits a frame behind typing;
+// one about the chart being left shows on no other.
+TEST(PptxHostFrames, TheAddinsFailureShowsOnItsOwnChart) {
+    const std::string gone = "the chart was deleted or its presentation closed";
+    const auto switch_to = [](const char* ref) {
+        return link::build_to_helper_message(link::SwitchMessage{ref, bar_document(), ""});
+    };
+    const auto failed = [&](const char* ref, std::uint64_t seq) {
+        return link::build_to_helper_message(link::FailedMessage{ref, seq, gone});
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;  // read before the next frame
+        bool typing;                     // that frame carries typing in c1
+        bool shown;                      // c2 shows the notice
+    } cases[] = {
+        {"c2 gone before it loads", {switch_to("c2"), failed("c2", 0)}, false, true},
+        {"c2 gone while its switch waits behind typing", {switch_to("c2"), failed("c2", 0)}, true, true},
+        {"c1's change failed, then the switch", {failed("c1", 1), switch_to("c2")}, false, false},
+        {"the switch, then c1's change failed", {switch_to("c2"), failed("c1", 1)}, false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        OpenedChart c(bar_document());
+        ASSERT_TRUE(handle_addin_line(*c.shared, *c.written.writer(),
+                                      link::build_to_helper_message(link::OpenMessage{"c1", bar_document(), "", {}})));
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.frame().ok());  // the open, fonts, then the grid's layout
+        sheet::ui::run_ui_command(c.app->ui, "selection.set", Json{{"cell", "B2"}});
+        ASSERT_TRUE(c.frame().ok());
+        for (const std::string& line : k.lines) ASSERT_TRUE(handle_addin_line(*c.shared, *c.written.writer(), line));
+        std::vector<toolkit::Event> typed;
+        if (k.typing) typed.push_back(toolkit::TextEvent{"7"});
+        ASSERT_TRUE(c.frame(std::move(typed)).ok());
+        ASSERT_TRUE(c.frame().ok());
+        ASSERT_TRUE(c.app->open_chart);
+        EXPECT_EQ(c.app->open_chart->chart_ref, "c2");
+        EXPECT_EQ(c.shared->notice_mirror.copy(),
+                  k.shown ? std::optional<std::string>("This change did not reach the chart: " + gone) : std::nullopt);
+    }
+}
+
+// A message box or a dialog left open is the sheet's it was shown in: a
+// close, or another chart's data opened over it, takes it away, so that no
+// chart's grid comes up under "Nothing to paste." of a paste in another,
+// nor under a dialog opened for another's cells. A cell entry the leave
+// itself refuses still shows its own message.
+TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
+    enum class Leave { Close, Switch, RefusedEntry };
+    for (const Leave leave : {Leave::Close, Leave::Switch, Leave::RefusedEntry}) {
+        SCOPED_TRACE(int(leave));
+        OpenedChart c(bar_document());
+        c.shared->shown.store(true);
+        platform::TestClock clock;
+        toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
+        const auto frame = [&] {
+            clock.advance_ms(20);
+            c.now += 20;
+            auto f = window.run_frame({}, [&](toolkit::Context& ctx) { run_host_frame(*c.app, ctx, false); }, false);
+            ASSERT_TRUE(f.ok());
+        };
+        for (int i = 0; i < 3; ++i) frame();
+        sheet::ui::run_ui_command(c.app->ui, "edit.paste", Json::object());  // nothing was copied
+        frame();
+        ASSERT_TRUE(c.app->ui.message_box);
+        ASSERT_EQ(c.app->ui.message_box->second, "Nothing to paste.");
+        if (leave == Leave::RefusedEntry) {
+            c.app->ui.message_box.reset();
+            ASSERT_TRUE(sheet::ui::begin_cell_edit(c.app->ui, std::string("=1+"), false));
+        } else {
+            ASSERT_TRUE(sheet::ui::open_dialog(c.app->ui, "formatCells", Json::object()));
+        }
+        if (leave == Leave::Close) c.shared->pending_close.put(std::string("close"));
+        else c.shared->pending_open.put(PendingOpen{"c2", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+        frame();
+        frame();
+        if (leave == Leave::RefusedEntry) {
+            ASSERT_TRUE(c.app->ui.message_box);
+            EXPECT_NE(c.app->ui.message_box->second, "Nothing to paste.");
+            EXPECT_FALSE(c.app->ui.cell_edit);
+            continue;
+        }
+        EXPECT_FALSE(c.app->ui.message_box) << c.app->ui.message_box->second;
+        EXPECT_FALSE(c.app->ui.dialog);
+        if (leave == Leave::Close) {
+            EXPECT_FALSE(c.app->open_chart);
+            // Opened again, the chart's sheet shows neither.
+            c.shared->pending_open.put(PendingOpen{"c1", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+            frame();
+            EXPECT_FALSE(c.app->ui.message_box);
+            EXPECT_FALSE(c.app->ui.dialog);
+        }
+        ASSERT_TRUE(c.app->open_chart);
     }
 }
 

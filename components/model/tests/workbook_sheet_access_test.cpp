@@ -315,12 +315,150 @@ TEST(Geometry, TextOverflowRunsOverFreeNeighbours) {
         {0, 8, OverflowSide::Left, 300, 7, kLastCol, {64, 0, 7, 8}},       // and its first
         {0, 2, OverflowSide::Right, 0, 0, kLastCol, {0, 0, 2, 2}},         // it fits
     };
+    const LineOffsets columns = LineOffsets::build(s.cols, s.default_col_width, kSheetCols);
     for (const Case& c : cases) {
-        const TextOverflow got = text_overflow(s, c.row, c.col, c.side, c.excess, merges, c.first_col, c.last_col);
+        const TextOverflow got =
+            text_overflow(s, columns, c.row, c.col, c.side, c.excess, merges, c.first_col, c.last_col);
         EXPECT_EQ(got.left, c.want.left) << c.row << "," << c.col;
         EXPECT_EQ(got.right, c.want.right) << c.row << "," << c.col;
         EXPECT_EQ(got.first_col, c.want.first_col) << c.row << "," << c.col;
         EXPECT_EQ(got.last_col, c.want.last_col) << c.row << "," << c.col;
+    }
+}
+
+// A text runs on through hidden columns as through shown ones of no width:
+// one holding a value, a formula, a spilled value or lying in a merged
+// range stops it there, wherever it lies in a run of 16,000; past the run
+// the text takes the shown columns as before.
+TEST(Geometry, TextOverflowPassesHiddenRuns) {
+    Sheet s = new_sheet("S");  // columns 64 pixels wide
+    for (std::uint32_t c = 10; c < 16'010; ++c) s.cols[c] = hidden();  // K to a run of 16,000
+    s.cells.set(1, 9'000, Cell{Value::text("x"), nullptr, 0});
+    s.cells.set(2, 10, Cell{Value{}, make_formula(Formula("\"\"")), 0});
+    s.spilled[CellRef{3, 16'009}] = Value::number(1);
+    s.cells.set(4, 700, Cell{Value{}, nullptr, 5});  // a style alone leaves it free
+    s.cells.set(5, 12'000, Cell{Value::number(2), nullptr, 0});
+    const std::vector<RangeRef> merges = {RangeRef{{6, 500}, {7, 600}}};
+    const LineOffsets columns = LineOffsets::build(s.cols, s.default_col_width, kSheetCols);
+    struct Case {
+        std::uint32_t row, col;
+        OverflowSide side;
+        double excess;
+        std::uint32_t first_col = 0, last_col = kLastCol;
+        TextOverflow want;
+    };
+    const Case cases[] = {
+        {0, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 9, 16'011}},        // through the run, on past it
+        {1, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 8'999}},           // a value in the run
+        {2, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 9}},               // a formula at its start
+        {3, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 16'008}},          // a spilled value at its end
+        {4, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 9, 16'011}},        // a style alone
+        {6, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 499}},             // a merged range in the run
+        {0, 9, OverflowSide::Right, 100, 0, 12'345, {0, 0, 9, 12'345}},            // the window ends in the run
+        {0, 9, OverflowSide::Right, 50, 0, kLastCol, {0, 64, 9, 16'010}},          // covered at the first shown one
+        {0, 16'010, OverflowSide::Left, 100, 0, kLastCol, {128, 0, 8, 16'010}},    // back through the run
+        {5, 16'010, OverflowSide::Left, 100, 0, kLastCol, {0, 0, 12'001, 16'010}}, // a value in it
+        {6, 16'010, OverflowSide::Left, 100, 0, kLastCol, {0, 0, 601, 16'010}},    // the merged range's last column
+        {0, 16'010, OverflowSide::Left, 100, 3'000, kLastCol, {0, 0, 3'000, 16'010}},
+        {0, 16'010, OverflowSide::Both, 100, 0, kLastCol, {64, 64, 9, 16'011}},
+        {1, 12'000, OverflowSide::Both, 100, 0, kLastCol, {0, 64, 9'001, 16'010}},
+    };
+    for (const Case& c : cases) {
+        const TextOverflow got =
+            text_overflow(s, columns, c.row, c.col, c.side, c.excess, merges, c.first_col, c.last_col);
+        EXPECT_EQ(got.left, c.want.left) << c.row << "," << c.col;
+        EXPECT_EQ(got.right, c.want.right) << c.row << "," << c.col;
+        EXPECT_EQ(got.first_col, c.want.first_col) << c.row << "," << c.col;
+        EXPECT_EQ(got.last_col, c.want.last_col) << c.row << "," << c.col;
+    }
+}
+
+// Runs passed at once reach what a walk column by column reaches: small
+// rows of hidden, sized-0 and shown columns holding values, formulas,
+// styles, spilled values and merged ranges, from every cell, each way.
+TEST(Geometry, TextOverflowAsColumnByColumn) {
+    const auto one_by_one = [](const Sheet& s, std::uint32_t col, OverflowSide side, double excess,
+                               const std::vector<RangeRef>& merges, std::uint32_t first, std::uint32_t last) {
+        TextOverflow out{0, 0, col, col};
+        const double want = side == OverflowSide::Both ? excess / 2 : excess;
+        if (side != OverflowSide::Left)
+            for (std::uint32_t c = col + 1; out.right < want && c <= last && cell_takes_overflow(s, 0, c, merges); ++c) {
+                out.right += column_width(s, c);
+                out.last_col = c;
+            }
+        if (side != OverflowSide::Right)
+            for (std::uint32_t c = col; out.left < want && c > first && cell_takes_overflow(s, 0, c - 1, merges); --c) {
+                out.left += column_width(s, c - 1);
+                out.first_col = c - 1;
+            }
+        return out;
+    };
+    std::mt19937 random(17);
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    constexpr std::uint32_t kWidth = 14;
+    for (int round = 0; round < 400; ++round) {
+        Sheet s = new_sheet("S");
+        std::vector<RangeRef> merges;
+        for (std::uint32_t c = 0; c < kWidth; ++c) {
+            switch (pick(4)) {
+                case 0: s.cols[c] = hidden(); break;
+                case 1: s.cols[c] = sized(0); break;
+                case 2: s.cols[c] = sized(30); break;
+                default: break;
+            }
+            switch (pick(8)) {
+                case 0: s.cells.set(0, c, Cell{Value::text("x"), nullptr, 0}); break;
+                case 1: s.cells.set(0, c, Cell{Value{}, make_formula(Formula("1")), 0}); break;
+                case 2: s.cells.set(0, c, Cell{Value{}, nullptr, 3}); break;
+                case 3: s.spilled[CellRef{0, c}] = Value::number(1); break;
+                case 4: merges.push_back(RangeRef{{0, c}, {1, c + pick(3)}}); break;
+                default: break;
+            }
+        }
+        const LineOffsets columns = LineOffsets::build(s.cols, s.default_col_width, kSheetCols);
+        const std::uint32_t first = pick(3), last = kWidth - 1 - pick(3);
+        for (std::uint32_t col = first; col <= last; ++col) {
+            for (const OverflowSide side : {OverflowSide::Right, OverflowSide::Left, OverflowSide::Both}) {
+                const double excess = 10.0 + pick(200);
+                const TextOverflow got = text_overflow(s, columns, 0, col, side, excess, merges, first, last);
+                const TextOverflow want = one_by_one(s, col, side, excess, merges, first, last);
+                ASSERT_EQ(std::tie(got.left, got.right, got.first_col, got.last_col),
+                          std::tie(want.left, want.right, want.first_col, want.last_col))
+                    << "round " << round << " col " << col << " side " << static_cast<int>(side);
+            }
+        }
+    }
+}
+
+// The last line shown at or before one jumps a run of hidden lines back in
+// one look-up: every arrangement of default, hidden, sized-0 and sized lines
+// on a short axis, with a default size and without one.
+TEST(Geometry, PrevShownLineJumpsHiddenRunsBack) {
+    constexpr std::uint32_t kLines = 7;
+    for (const double default_size : {20.0, 0.0}) {
+        for (std::uint32_t pattern = 0; pattern < (1u << (2 * kLines)); ++pattern) {
+            LineMap lines;
+            std::vector<bool> shows(kLines, default_size > 0);
+            for (std::uint32_t i = 0; i < kLines; ++i) {
+                switch ((pattern >> (2 * i)) & 3) {
+                    case 1: lines[i] = hidden(); shows[i] = false; break;
+                    case 2: lines[i] = sized(0); shows[i] = false; break;
+                    case 3: lines[i] = sized(30); shows[i] = true; break;
+                    default: break;
+                }
+            }
+            const LineOffsets index = LineOffsets::build(lines, default_size, kLines);
+            for (std::uint32_t from = 0; from <= kLines; ++from) {
+                std::uint32_t want = kLines;
+                for (std::uint32_t i = std::min(from, kLines - 1) + 1; i-- > 0;)
+                    if (shows[i]) {
+                        want = i;
+                        break;
+                    }
+                ASSERT_EQ(index.prev_shown(from), want) << "pattern " << pattern << " from " << from
+                                                         << " default " << default_size;
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kg::sheet {
 
@@ -117,6 +118,30 @@ std::uint32_t LineOffsets::next_shown(std::uint32_t from) const {
     return it != entries_.end() ? it->shown_from : line_count_;
 }
 
+std::uint32_t LineOffsets::prev_shown(std::uint32_t from) const {
+    if (line_count_ == 0) return line_count_;
+    from = std::min(from, line_count_ - 1);
+    // The last stored line at or before `from`.
+    auto it = std::upper_bound(entries_.begin(), entries_.end(), from,
+                               [](std::uint32_t v, const Entry& e) { return v < e.index; });
+    if (it == entries_.begin() || (it - 1)->index != from) {
+        // A line of the default size: shown unless the default is no size;
+        // then the lines back to the last stored one are none either.
+        if (default_size_ > 0.0) return from;
+        if (it == entries_.begin()) return line_count_;
+    }
+    --it;
+    if (it->size > 0.0) return it->index;
+    // Where the lines after an entry show from never falls going back: the
+    // entries of the hidden run holding this one share it, and the run's
+    // first is the first entry with it. The line before the run shows (a
+    // default one, or a stored one that does: the run starts after it).
+    const auto run = std::lower_bound(entries_.begin(), it, it->shown_from,
+                                      [](const Entry& e, std::uint32_t v) { return e.shown_from < v; });
+    if (default_size_ > 0.0) return run->index > 0 ? run->index - 1 : line_count_;
+    return run != entries_.begin() ? (run - 1)->index : line_count_;
+}
+
 std::vector<std::uint32_t> LineOffsets::shown_lines(std::uint32_t first, std::uint32_t last) const {
     std::vector<std::uint32_t> out;
     for (std::uint32_t i = next_shown(first); i <= last && i < line_count_; i = next_shown(i + 1)) {
@@ -152,32 +177,91 @@ std::uint32_t LineOffsets::index_at(double x) const {
     return cap(v >= line_count_ ? std::uint64_t{line_count_} - 1 : v, line_count_);
 }
 
-bool cell_takes_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::vector<RangeRef>& merges) {
-    const Cell* cell = sheet.cells.get(row, col);
-    if (cell != nullptr && (!cell->value.is_empty() || cell->formula)) return false;
-    if (sheet.spilled.contains(CellRef{row, col})) return false;
-    return std::none_of(merges.begin(), merges.end(), [&](const RangeRef& m) { return m.contains(CellRef{row, col}); });
+namespace {
+
+// The first column from `from` to `to` of a row (the last one with
+// `last_of_run`) that another cell's text may not run over: one holding a
+// value, a formula or a spilled value, or one inside a range of `merges`.
+// Proportional to the row's stored cells in the run, not its length.
+std::optional<std::uint32_t> overflow_stop(const Sheet& sheet, std::uint32_t row, std::uint32_t from, std::uint32_t to,
+                                           const std::vector<RangeRef>& merges, bool last_of_run) {
+    std::optional<std::uint32_t> stop;
+    const auto take = [&](std::uint32_t c) {
+        if (!stop || (last_of_run ? c > *stop : c < *stop)) stop = c;
+    };
+    sheet.cells.for_each_in_row(row, from, to, [&](std::uint32_t c, const Cell& cell) {
+        if (cell.value.is_empty() && !cell.formula) return true;
+        take(c);
+        return last_of_run;
+    });
+    if (last_of_run) {
+        if (auto it = sheet.spilled.upper_bound(CellRef{row, to}); it != sheet.spilled.begin()) {
+            --it;
+            if (it->first.row == row && it->first.col >= from) take(it->first.col);
+        }
+    } else if (auto it = sheet.spilled.lower_bound(CellRef{row, from});
+               it != sheet.spilled.end() && it->first.row == row && it->first.col <= to) {
+        take(it->first.col);
+    }
+    for (const RangeRef& m : merges)
+        if (m.start.row <= row && row <= m.end.row && m.start.col <= to && m.end.col >= from)
+            take(last_of_run ? std::min(m.end.col, to) : std::max(m.start.col, from));
+    return stop;
 }
 
-TextOverflow text_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, OverflowSide side, double excess,
-                           const std::vector<RangeRef>& merges, std::uint32_t first_col, std::uint32_t last_col) {
+}  // namespace
+
+bool cell_takes_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::vector<RangeRef>& merges) {
+    return !overflow_stop(sheet, row, col, col, merges, false);
+}
+
+TextOverflow text_overflow(const Sheet& sheet, const LineOffsets& columns, std::uint32_t row, std::uint32_t col,
+                           OverflowSide side, double excess, const std::vector<RangeRef>& merges,
+                           std::uint32_t first_col, std::uint32_t last_col) {
     // Beyond this a text runs off any page or window.
     constexpr double kMaxReach = kMaxTextOverflow;
     TextOverflow out{0, 0, col, col};
     if (!(excess > 0)) return out;
     const double want = side == OverflowSide::Both ? excess / 2 : excess;
+    // Hidden columns add no width; the text runs on through them unless one
+    // of them may not be run over, as a shown one. A run of them is passed
+    // at once: its cells are looked up in the row, not column by column.
     if (side != OverflowSide::Left) {
-        for (std::uint32_t c = col + 1; out.right < want && out.right < kMaxReach && c <= std::min(last_col, kLastCol); ++c) {
+        const std::uint32_t end = std::min(last_col, kLastCol);
+        for (std::uint32_t c = col + 1; out.right < want && out.right < kMaxReach && c <= end;) {
+            if (const std::uint32_t shown = columns.next_shown(c); shown > c) {
+                const std::uint32_t run_end = std::min(shown - 1, end);
+                if (const auto stop = overflow_stop(sheet, row, c, run_end, merges, false)) {
+                    out.last_col = *stop - 1;
+                    break;
+                }
+                out.last_col = run_end;
+                c = run_end + 1;
+                continue;
+            }
             if (!cell_takes_overflow(sheet, row, c, merges)) break;
             out.right += column_width(sheet, c);
             out.last_col = c;
+            ++c;
         }
     }
     if (side != OverflowSide::Right) {
-        for (std::uint32_t c = col; out.left < want && out.left < kMaxReach && c > first_col; --c) {
+        for (std::uint32_t c = col; out.left < want && out.left < kMaxReach && c > first_col;) {
+            // The columns from `c - 1` back to the last shown one before it.
+            if (const std::uint32_t shown = columns.prev_shown(c - 1); shown != c - 1) {
+                const std::uint32_t run_start = shown >= c - 1 ? first_col : std::max(shown + 1, first_col);
+                if (const auto stop = overflow_stop(sheet, row, run_start, c - 1, merges, true)) {
+                    out.first_col = *stop + 1;
+                    break;
+                }
+                out.first_col = run_start;
+                c = run_start;
+                continue;
+            }
             if (!cell_takes_overflow(sheet, row, c - 1, merges)) break;
             out.left += column_width(sheet, c - 1);
             out.first_col = c - 1;
+            --c;
         }
     }
     return out;

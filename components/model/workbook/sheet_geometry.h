@@ -50,7 +50,11 @@ enum class OverflowSide : std::uint8_t { Right, Left, Both };
 // beyond the cell's left and right edges, and the columns it reaches. Whole
 // columns are taken until the excess (half of it each way when centred) is
 // covered; the first cell that may not be run over, the columns
-// `first_col` and `last_col` or kMaxTextOverflow pixels end a side.
+// `first_col` and `last_col` or kMaxTextOverflow pixels end a side. Hidden
+// columns add nothing and are run over as shown ones are (one holding a
+// value stops the text); `columns` is the sheet's column index
+// (LineOffsets::build of its columns), through which a run of hidden
+// columns is passed at once.
 constexpr double kMaxTextOverflow = 20'000;
 struct TextOverflow {
     double left = 0;
@@ -58,9 +62,10 @@ struct TextOverflow {
     std::uint32_t first_col = 0;
     std::uint32_t last_col = 0;
 };
-TextOverflow text_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, OverflowSide side, double excess,
-                           const std::vector<RangeRef>& merges, std::uint32_t first_col = 0,
-                           std::uint32_t last_col = kLastCol);
+class LineOffsets;
+TextOverflow text_overflow(const Sheet& sheet, const LineOffsets& columns, std::uint32_t row, std::uint32_t col,
+                           OverflowSide side, double excess, const std::vector<RangeRef>& merges,
+                           std::uint32_t first_col = 0, std::uint32_t last_col = kLastCol);
 
 // An index over one axis for fast offset look-ups (the grid's scrolling).
 // Built from the line map; after sizes change, build a new one.
@@ -73,6 +78,9 @@ public:
     // count when none does; logarithmic, however long the hidden run it
     // jumps.
     std::uint32_t next_shown(std::uint32_t from) const;
+    // The last line at or before `from` that shows, the line count when
+    // none does; logarithmic as next_shown.
+    std::uint32_t prev_shown(std::uint32_t from) const;
     // The lines from `first` to `last` that show, in order: what a walk
     // over a block of lines visits, at a look-up a line shown.
     std::vector<std::uint32_t> shown_lines(std::uint32_t first, std::uint32_t last) const;

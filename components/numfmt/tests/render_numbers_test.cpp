@@ -157,8 +157,19 @@ TEST(RenderNumbers, SectionChoiceAndConditions) {
         {"[>100]0.0;[<0]0.00", 5, "5"},  // both conditions fail and only two sections: General
         {"[>100]0.0;[<0]0.00;0.000", 5, "5.000"},
         {"0;[<5]0.0", 2, "2.0"},
-        {"[<5]0.0;0", -2, "2.0"},  // two numeric sections: the chosen one shows |x|
+        // A section only negative numbers reach shows |x|, its minus written
+        // as literal text; one that positive numbers share keeps the minus.
         {"0;0", -5, "5"},
+        {"[<0]0;0", -7.25, "7"},
+        {"[<=0]0;0", -7.25, "7"},
+        {"[>=-1]0;0", -2, "2"},
+        {"[<5]0.0;0", -2, "-2.0"},
+        {"[<1000]0;0.0,\"k\"", -7.25, "-7"},
+        {"[<1000]0;0.0,\"k\"", -0.004, "0"},  // every shown digit zero: no minus
+        {"[>=1000]0.0;0", -7.25, "-7"},
+        {"[>=1000000]0.0,,\"M\";[>=1000]0.0,\"K\";0", -5000, "-5000"},
+        {"[>5]0;[<-5]0;0", -7, "7"},
+        {"[>5]0;[>-5]0;0", -3, "-3"},
         {"0", -5, "-5"},
         {"0;-0;\"zero\"", 0, "zero"},
         {"0;(0);\"-\";@", -5, "(5)"},

@@ -1136,8 +1136,8 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
                 const OverflowSide way = runs_right ? OverflowSide::Right : a == HAlign::Right ? OverflowSide::Left
                                                                                                  : OverflowSide::Both;
                 const TextOverflow reach =
-                    text_overflow(s, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc, s.merges,
-                                  c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
+                    text_overflow(s, *b.layout.column_offsets, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc,
+                                  s.merges, c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
                 span_left -= reach.left * sc;
                 span_right += reach.right * sc;
             }

@@ -82,7 +82,7 @@ public:
         if (const std::string address = session_bus_address(env_); !address.empty()) {
             if (const DesktopTheme t = portal_scheme(address); t != DesktopTheme::Unknown) return t;
         }
-        const std::string gsettings = find_program_on_path("gsettings");
+        const std::string gsettings = find_program_on_path("gsettings", env_);
         if (!gsettings.empty()) {
             LaunchRequest request{gsettings, {"get", "org.gnome.desktop.interface", "color-scheme"}, {}, 0};
             if (auto run = machine_runner().run(request, true); run && run->exit_code == 0) {
@@ -255,12 +255,6 @@ private:
 };
 
 }  // namespace
-
-DesktopTheme portal_color_scheme(const std::string& bus_address, int timeout_ms) {
-    session_bus::Connection bus;
-    if (bus_address.empty() || !session_bus::connect(bus, bus_address, timeout_ms)) return DesktopTheme::Unknown;
-    return read_portal_color_scheme(bus.connection, timeout_ms);
-}
 
 std::shared_ptr<DesktopThemeChanges> portal_setting_changes(const std::string& bus_address, int timeout_ms,
                                                             int max_backoff_ms) {

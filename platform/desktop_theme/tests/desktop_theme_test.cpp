@@ -30,27 +30,45 @@ TEST(DesktopTheme, SettingTextsGiveTheirTheme) {
     }
 }
 
+namespace {
+
+// A source of the desktop session whose bus is at `address` and whose
+// search path holds no gsettings: what it reads is the portal's answer, or
+// light where the portal decides nothing.
+std::unique_ptr<DesktopThemeSource> portal_source(const std::string& address) {
+    return desktop_theme_source([address](const std::string& name) -> std::optional<std::string> {
+        if (name == "DBUS_SESSION_BUS_ADDRESS") return address;
+        if (name == "PATH") return std::string();
+        return std::nullopt;
+    });
+}
+
+}  // namespace
+
 // The portal's colour scheme as a stand-in portal on a private bus answers
-// it; a desktop changing it while the program runs is read anew.
+// it; a desktop changing it while the program runs is read anew. A scheme
+// that decides nothing, a bus without the portal or the setting, and no bus
+// at all leave the source's last resort, light.
 TEST(DesktopTheme, ThePortalsColourSchemeGivesTheTheme) {
     auto bus = sim::desktop_portal::PrivateBus::start();
     ASSERT_TRUE(bus) << bus.error().message;
+    const std::unique_ptr<DesktopThemeSource> source = portal_source((*bus)->address());
     // No portal on the bus, then one without the setting.
-    EXPECT_EQ(portal_color_scheme((*bus)->address()), DesktopTheme::Unknown);
+    EXPECT_EQ(source->read(), DesktopTheme::Light);
     auto portal = sim::desktop_portal::StandInPortal::start((*bus)->address());
     ASSERT_TRUE(portal) << portal.error().message;
-    EXPECT_EQ(portal_color_scheme((*bus)->address()), DesktopTheme::Unknown);
+    EXPECT_EQ(source->read(), DesktopTheme::Light);
     const struct {
         std::uint32_t scheme;
         DesktopTheme want;
-    } cases[] = {{1, DesktopTheme::Dark}, {2, DesktopTheme::Light}, {0, DesktopTheme::Unknown}, {7, DesktopTheme::Unknown},
-                 {1, DesktopTheme::Dark}};
+    } cases[] = {{1, DesktopTheme::Dark}, {2, DesktopTheme::Light}, {1, DesktopTheme::Dark}, {0, DesktopTheme::Light},
+                 {1, DesktopTheme::Dark}, {7, DesktopTheme::Light}, {1, DesktopTheme::Dark}};
     for (const auto& c : cases) {
         (*portal)->set_color_scheme(c.scheme);
-        EXPECT_EQ(portal_color_scheme((*bus)->address()), c.want) << c.scheme;
+        EXPECT_EQ(source->read(), c.want) << c.scheme;
     }
-    EXPECT_EQ(portal_color_scheme(""), DesktopTheme::Unknown);
-    EXPECT_EQ(portal_color_scheme("unix:path=/nonexistent/bus"), DesktopTheme::Unknown);
+    EXPECT_EQ(portal_source("")->read(), DesktopTheme::Light);
+    EXPECT_EQ(portal_source("unix:path=/nonexistent/bus")->read(), DesktopTheme::Light);
 }
 
 // The machine's source reads the portal over one connection kept while it
@@ -60,11 +78,7 @@ TEST(DesktopTheme, TheSourceKeepsOneConnectionToTheBus) {
     auto bus = sim::desktop_portal::PrivateBus::start();
     ASSERT_TRUE(bus) << bus.error().message;
     const std::string address = (*bus)->socket_address();
-    const std::unique_ptr<DesktopThemeSource> source =
-        desktop_theme_source([address](const std::string& name) -> std::optional<std::string> {
-            if (name == "DBUS_SESSION_BUS_ADDRESS") return address;
-            return std::nullopt;
-        });
+    const std::unique_ptr<DesktopThemeSource> source = portal_source(address);
     auto portal = sim::desktop_portal::StandInPortal::start(address);
     ASSERT_TRUE(portal) << portal.error().message;
     for (const auto& [scheme, want] : {std::pair{1u, DesktopTheme::Dark}, std::pair{2u, DesktopTheme::Light},
@@ -97,13 +111,14 @@ TEST(DesktopTheme, ThePortalsSignalsAreWordsOfAChange) {
     auto bus = sim::desktop_portal::PrivateBus::start();
     ASSERT_TRUE(bus) << bus.error().message;
     const std::shared_ptr<DesktopThemeChanges> changes = portal_setting_changes((*bus)->address());
+    const std::unique_ptr<DesktopThemeSource> source = portal_source((*bus)->address());
     auto portal = sim::desktop_portal::StandInPortal::start((*bus)->address());
     ASSERT_TRUE(portal) << portal.error().message;
     EXPECT_TRUE(changes->wait()) << "the portal came";
     for (const auto& [scheme, want] : {std::pair{1u, DesktopTheme::Dark}, std::pair{2u, DesktopTheme::Light}}) {
         (*portal)->set_color_scheme(scheme);
         EXPECT_TRUE(changes->wait()) << scheme;
-        EXPECT_EQ(portal_color_scheme((*bus)->address()), want) << scheme;
+        EXPECT_EQ(source->read(), want) << scheme;
     }
     portal->reset();
     EXPECT_TRUE(changes->wait()) << "the portal went";

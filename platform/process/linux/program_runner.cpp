@@ -262,9 +262,9 @@ int end_programs_named(const std::string& image_name, bool force) {
     return asked;
 }
 
-std::string find_program_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "/usr/bin:/bin";
+std::string find_program_on_path(const std::string& name, const EnvLookup& env) {
+    const std::optional<std::string> path = env("PATH");
+    std::string_view rest = path ? std::string_view(*path) : std::string_view("/usr/bin:/bin");
     while (!rest.empty()) {
         const std::size_t colon = rest.find(':');
         const std::string_view dir = rest.substr(0, colon);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 namespace kg::platform {
@@ -77,6 +78,27 @@ TEST(MachineRunner, WaitsAndCapturesOutputAndExitCode) {
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().code, "launch_failed");
     EXPECT_NE(missing.error().message.find("(os error 2)"), std::string::npos);
+}
+
+// A program is looked for in the search path of the environment given:
+// only its absolute folders count, in order; no PATH at all is the
+// system's folders.
+TEST(ProgramSearch, LooksInTheGivenSearchPathsAbsoluteFolders) {
+    const auto with_path = [](std::optional<std::string> path) {
+        return [path](const std::string& name) -> std::optional<std::string> {
+            return name == "PATH" ? path : std::nullopt;
+        };
+    };
+    const test_files::TempFolder folder("kg-program-search");
+    const std::filesystem::path dir = folder.path();
+    const std::filesystem::path own = dir / "sh";
+    std::ofstream(own) << "#!/bin/sh\n";
+    std::filesystem::permissions(own, std::filesystem::perms::owner_all);
+    EXPECT_EQ(find_program_on_path("sh", with_path("bin:" + dir.string() + ":/bin")), own.string());
+    EXPECT_EQ(find_program_on_path("sh", with_path("/no/such:/bin")), "/bin/sh");
+    EXPECT_EQ(find_program_on_path("sh", with_path(std::nullopt)), "/usr/bin/sh");
+    EXPECT_EQ(find_program_on_path("sh", with_path("")), "");
+    EXPECT_EQ(find_program_on_path("sh", with_path("bin:.")), "");
 }
 
 // A process that has ended is no longer running, even while its parent

@@ -171,6 +171,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     const bool sample = texts.empty();
     if (sample) texts.push_back("1234567890");
     const double line_step = std::floor(1.1 * labels.px + 0.5);
+    // The box the drawing sets a name's lines in, at the size it draws them.
+    const double name_px = bottom_category_name_px(bottom.labels);
+    const auto drawn_height = [&](const std::vector<std::string>& lines) {
+        return bottom_category_name_height(context.text_boxes, lines, name_px, labels.family);
+    };
     // The wrap budgets and the stacking share the axis out among the
     // categories themselves, as the drawing does over the plot width: they
     // take the whole axis, not one category's share of it.
@@ -212,13 +217,12 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                     wrap_text_lines(metrics, sample ? texts[i] : model.written_category_label(i), budget, labels.px,
                                     labels.family, std::min(labels.wrap_max_lines, line_limit));
                 height = std::max(height, static_cast<double>(lines.size()) * line_step);
-                // A name of several lines takes the box the drawing sets them
-                // in, whose 1.2 px line step outgrows the line step here: five
-                // lines of 18 pt would end below the canvas.
-                if (lines.size() >= 2 && labels.px > 0)
-                    height = std::max(height, bottom_category_name_height(context.text_boxes, lines,
-                                                                          bottom_category_name_px(bottom.labels),
-                                                                          labels.family));
+                // A name takes the box the drawing sets its lines in: the
+                // family's line height for one line (27 px at 18 pt, where
+                // the line step here is 26), and for several a 1.2 px line
+                // step that outgrows the line step here: five lines of 18 pt
+                // would end below the canvas.
+                if (!lines.empty() && labels.px > 0) height = std::max(height, drawn_height(lines));
             }
             return height;
         }
@@ -234,16 +238,20 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                 any = true;
                 top = std::max(top, stacked.levels[i]);
             }
-            return any ? line_step + stacked.level_offset * static_cast<double>(top) : 0;
+            // The highest level's names stand in their drawn one-line boxes.
+            const double line = labels.px > 0 ? std::max(line_step, drawn_height({texts.front()})) : line_step;
+            return any ? line + stacked.level_offset * static_cast<double>(top) : 0;
         }
         case LabelFitKind::None:
         case LabelFitKind::Cut:
             break;
     }
-    const double fallback = round_half_up(1.07 * box_size);
+    // A name set as it stands takes the one-line box the drawing sets it in,
+    // or the height recorded for its text when that is taller.
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (hidden(i)) continue;
-        height = std::max(height, recorded_label_height(context.text_boxes, texts[i], box_size).value_or(fallback));
+        const double recorded = recorded_label_height(context.text_boxes, texts[i], box_size).value_or(0);
+        height = std::max({height, drawn_height({texts[i]}), recorded});
     }
     return height;
 }
@@ -252,9 +260,10 @@ double wrapped_bottom_name_height(const ChartContext& context, std::size_t lines
     const AxisLabelOptions& bottom = context.model.axes.sides[Side::Bottom].labels;
     const double px = bottom.category.px;
     const double height = static_cast<double>(lines) * std::floor(1.1 * px + 0.5);
-    if (lines < 2 || !(px > 0)) return height;
-    const double box_px = bottom_category_name_px(bottom);
-    return std::max(height, static_cast<double>(lines - 1) * box_px * 1.2 + std::floor(1.07 * box_px + 0.5));
+    if (lines < 1 || !(px > 0)) return height;
+    const ChartTextBoxes no_recorded_heights;
+    return std::max(height, bottom_category_name_height(no_recorded_heights, std::vector<std::string>(lines),
+                                                        bottom_category_name_px(bottom), bottom.category.family));
 }
 
 double secondary_top_axis_label_height(const ChartContext& context, const std::optional<AxisScale>& scale) {

@@ -103,7 +103,9 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 // category_names_shown gives them) the names not flagged, without them
 // those bottom_category_name_hidden leaves out. Wrapped names wrap at
 // `budgets` (one per category, as category_names_shown gives them; empty:
-// axis_label_width_budgets for `shown`) in at most `line_limit` lines. A scatter chart's continuous
+// axis_label_width_budgets for `shown`) in at most `line_limit` lines. A
+// name takes at least the box the drawing sets its lines in
+// (bottom_category_name_height, at the drawing's size). A scatter chart's continuous
 // axis measures the texts of its range ends instead. `value_range` is the (min, max)
 // of the value axis when the bottom axis is one ("primaryRange" or
 // "secondaryRange"); ignored otherwise.
@@ -115,7 +117,8 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                                       std::size_t line_limit = SIZE_MAX);
 
 // The height a bottom category name of `lines` wrapped lines takes, as
-// category_label_height_at_angle measures it without recorded heights.
+// category_label_height_at_angle measures it without recorded heights: the
+// larger of the lines' steps and the box the drawing sets them in.
 double wrapped_bottom_name_height(const ChartContext& context, std::size_t lines);
 
 // Height of the end labels of the given secondary scale on the top axis; 0

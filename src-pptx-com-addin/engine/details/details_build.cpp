@@ -3,13 +3,30 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/bands/band_state.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
 #include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 
 namespace kg::chart {
+namespace {
+
+BlockRects titles_and_legend(const ChartLayout& layout, const text::TextMetrics& metrics, const Rect& plot) {
+    BandState state;
+    state.context = &layout.context;
+    state.metrics = metrics;
+    state.options = layout.params;
+    state.value_min = layout.value_scale.min;
+    state.value_max = layout.value_scale.max;
+    state.secondary_scale = layout.paddings.secondary_scale;
+    const PlotEdges edges{layout.paddings.bands, plot};
+    return layout_titles_and_legend(state, edges);
+}
+
+}  // namespace
 
 DetailsBuild::DetailsBuild(const ChartLayout& layout_in, const text::TextMetrics& metrics_in)
     : layout(layout_in),
@@ -19,6 +36,7 @@ DetailsBuild::DetailsBuild(const ChartLayout& layout_in, const text::TextMetrics
       horizontal(layout_in.context.model.horizontal),
       mode(layout_in.context.model.stacking_mode) {
     metrics.context = &layout_in.context;
+    blocks = titles_and_legend(layout, metrics, plot);
 }
 
 const BarRectMap& DetailsBuild::bar_rects() {

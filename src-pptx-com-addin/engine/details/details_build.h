@@ -42,6 +42,10 @@ struct DetailsBuild {
     std::vector<DetailFreeLabel> free_totals;      // total labels moved by hand (and area, clustered)
     std::vector<DetailFreeLabel> segment_labels;   // bar segment data labels
     std::vector<WaterfallColumn> waterfall_columns;  // stacking mode 3 only
+    // The title blocks' and the legend's rectangles around this plot
+    // (layout_titles_and_legend), laid out once for every step that reads
+    // them: the legend's items, the room labels keep off.
+    BlockRects blocks;
 
     DetailsBuild(const ChartLayout& layout, const text::TextMetrics& metrics);
 

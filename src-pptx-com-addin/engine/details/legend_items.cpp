@@ -12,7 +12,7 @@
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
-#include "src-pptx-com-addin/engine/layout/block_placement.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/markers/legend_marker.h"
 #include "src-pptx-com-addin/engine/markers/scatter_legend_icon.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
@@ -39,23 +39,9 @@ struct LegendLook {
     LegendGap gaps;
 };
 
-BlockRects block_rects(const DetailsBuild& build) {
-    BandState state;
-    state.context = &build.context;
-    state.metrics = build.metrics;
-    state.options = build.layout.params;
-    state.value_min = build.layout.value_scale.min;
-    state.value_max = build.layout.value_scale.max;
-    state.secondary_scale = build.layout.paddings.secondary_scale;
-    const ChartPaddings& paddings = build.layout.paddings;
-    const PlotEdges edges{paddings.bands, build.plot};
-    return layout_titles_and_legend(state, edges);
-}
-
 std::optional<Rect> legend_rect(const DetailsBuild& build) {
-    const BlockRects rects = block_rects(build);
-    const auto it = rects.find("legend");
-    if (it == rects.end()) return std::nullopt;
+    const auto it = build.blocks.find("legend");
+    if (it == build.blocks.end()) return std::nullopt;
     return it->second;
 }
 
@@ -153,7 +139,7 @@ std::optional<LegendReach> legend_reach(const DetailsBuild& build) {
 std::vector<Rect> title_text_rects(const DetailsBuild& build) {
     std::vector<Rect> texts;
     const double half_pad = build.layout.params.title_block_padding / 2;
-    for (const auto& [name, rect] : block_rects(build)) {
+    for (const auto& [name, rect] : build.blocks) {
         if (name == "legend") continue;
         const double height = rect.height - 2 * half_pad;
         if (rect.width > 0 && height > 0) texts.push_back({rect.x, rect.y + half_pad, rect.width, height});

@@ -286,10 +286,17 @@ TEST(LabelExtents, HeightAtAnAngle) {
     EXPECT_DOUBLE_EQ(category_label_height_at_angle(wrap.metrics(), 100, {LabelFitKind::Wrap, 0}), 1.2 * 15.996 + 17);
     Fixture no_size = fixture("stackedBar", {"aaaa bbbb cccc dddd"}, bottom_labels({{"wrapMaxLines", 2}, {"fontSize", nullptr}}));
     EXPECT_EQ(category_label_height_at_angle(no_size.metrics(), 100, {LabelFitKind::Wrap, 0}), 0);
-    // Unfitted labels: the recorded height or round(1.07 x 16).
+    // Unfitted labels: the one-line box they are drawn in, the family's line
+    // height round(0.9053 h) + round(0.2119 h) = 14 + 3, or a taller height
+    // recorded for a text.
+    EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}), 17);
+    f.context.text_boxes.label_heights[{"a", 160}] = 15;
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}), 17);
     f.context.text_boxes.label_heights[{"b", 160}] = 22;
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}), 22);
+    // At 40 pt the line height is 48 + 11 = 59, where round(1.07 h) is 57.
+    Fixture large = fixture("stackedBar", {"a", "b"}, bottom_labels({{"fontSize", 40}}));
+    EXPECT_EQ(category_label_height_at_angle(large.metrics(), 100, {}), 59);
 }
 
 TEST(LabelExtents, NoCategoriesMeasureASampleText) {

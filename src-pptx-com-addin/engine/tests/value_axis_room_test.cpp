@@ -510,8 +510,10 @@ BottomLabels bottom_labels(const Json& doc) {
 // room: wrapped, the room is that of the most lines a shown name takes
 // (the hidden name of four words would take more); staggered, that of the
 // levels the shown names stand on (the hidden names alone stood a level
-// up). A line is floor(1.1 x 20 x 1.333 + 0.5) = 29 pixels; names of two
-// lines take the box they are drawn in, 29 + 1.2 x 20 x 1.333 pixels.
+// up). One line takes the box it is drawn in, the family's line height
+// round(0.9053 x 26.66) + round(0.2119 x 26.66) = 30 pixels (over the line
+// step floor(1.1 x 20 x 1.333 + 0.5) = 29); names of two lines take theirs,
+// round(1.07 x 26.66) + 1.2 x 20 x 1.333 pixels.
 TEST(ValueAxisRoom, NamesUnderThePlotHiddenByIndexTakeNoRoom) {
     const std::string wide = "Wwwwwwwwww";
     const struct {
@@ -544,8 +546,62 @@ TEST(ValueAxisRoom, NamesUnderThePlotHiddenByIndexTakeNoRoom) {
         const BottomLabels drawn = bottom_labels(doc);
         EXPECT_EQ(drawn.texts, c.drawn);
         const double box = 29.0 + static_cast<double>(drawn.lines - 1) * 1.2 * 20 * 1.333;
-        if (std::string_view(c.fit) == "wrap") EXPECT_DOUBLE_EQ(drawn.room, drawn.lines < 2 ? 29.0 : box);
-        else EXPECT_NEAR(drawn.room, 29 + drawn.lift, 1e-9);
+        if (std::string_view(c.fit) == "wrap") EXPECT_DOUBLE_EQ(drawn.room, drawn.lines < 2 ? 30.0 : box);
+        else EXPECT_NEAR(drawn.room, 30 + drawn.lift, 1e-9);
+    }
+}
+
+// The room under an upright plot is the depth its one-line names are drawn
+// in: from the highest box top to the lowest box foot. A name set as it
+// stands is as tall as the family's line height (59 px at 40 pt, 27 at
+// 18, 15 at 10: one or two more than round(1.07 px)), and staggered names
+// stand on their levels in boxes as tall.
+TEST(ValueAxisRoom, OneLineNamesUnderThePlotKeepTheDepthTheyAreDrawnIn) {
+    const std::string wide(15, 'W');
+    const struct {
+        const char* name;
+        double points;
+        const char* family;
+        const char* fit;
+        std::vector<std::string> names;
+        double box;  // each name's box height, px
+    } cases[] = {
+        {"10 pt", 10, "Arial", "wrap", {"Q1", "Q2", "Q3"}, 15},
+        {"18 pt", 18, "Arial", "wrap", {"Q1", "Q2", "Q3"}, 27},
+        {"40 pt", 40, "Arial", "wrap", {"Q1", "Q2", "Q3"}, 59},
+        {"40 pt, Inter", 40, "Inter", "wrap", {"Q1", "Q2", "Q3"}, 65},
+        {"18 pt, staggered", 18, "Arial", "alternating", {wide, wide, wide, wide}, 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("clusteredBar");
+        std::vector<std::pair<std::string, std::vector<double>>> rows{{"S1", {}}};
+        for (std::size_t i = 0; i < c.names.size(); ++i) rows[0].second.push_back(10 + 5 * static_cast<double>(i));
+        doc["seriesData"] = room_rows(c.names, rows);
+        Json& labels = doc["axes"]["bottom"]["labels"];
+        labels["fontSize"] = c.points;
+        labels["fontFamily"] = c.family;
+        labels["fitMechanism"] = c.fit;
+
+        double top = 0, foot = 0;
+        std::size_t drawn = 0;
+        for (const DrawElement& e : built_drawing(doc).elements) {
+            if (!e.id.starts_with("axisLabel-bottom-") || !e.visible) continue;
+            EXPECT_DOUBLE_EQ(e.height / 0.75, c.box);
+            top = drawn == 0 ? e.y : std::min(top, e.y);
+            foot = std::max(foot, e.y + e.height);
+            ++drawn;
+        }
+        EXPECT_EQ(drawn, c.names.size());
+        const std::optional<ChartLayout> layout = layout_cartesian_chart(doc);
+        ASSERT_TRUE(layout);
+        const BandSpan* room = band_span(layout->paddings.bands[Side::Bottom], "bottomLabel");
+        ASSERT_NE(room, nullptr);
+        // Staggered names stand on more than one level.
+        if (std::string_view(c.fit) == "alternating") {
+            EXPECT_GT(foot - top, c.box * 0.75 + 1);
+        }
+        EXPECT_NEAR(room->size, (foot - top) / 0.75, 1e-9);
     }
 }
 

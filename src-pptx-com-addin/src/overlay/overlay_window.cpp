@@ -76,6 +76,17 @@ bool forward_key_to_overlay(std::uint32_t vk) {
     return true;
 }
 
+// Ctrl+Z and Ctrl+Y, the host's Undo and Redo, pressed: either may take a
+// chart away or bring one back with the selection as it was, and the host
+// raises no event for it. The key counts as a host event, so that the tick
+// after it (the key keeps the overlay awake) looks for the chart the data
+// sheet edits; the host has carried the key out by then.
+void note_host_undo_key(std::uint32_t vk) {
+    if (vk != 'Z' && vk != 'Y') return;
+    if (!pw::GetKeyState(pw::VK_CONTROL) || pw::GetKeyState(pw::VK_MENU) || pw::GetKeyState(pw::VK_SHIFT)) return;
+    if (const auto& mark = data_sheet_steps().host_changed) mark();
+}
+
 void group_off_hide() {
     with_overlay_state([](OverlayState& s) {
         pw::KillWindowTimer(s.hwnd, kFrameTimer);
@@ -207,6 +218,9 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     const auto vk = std::uint32_t(vk_param);
     const bool pressed = (std::uint32_t(l) & 0x80000000u) == 0;
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
+        // Also in a text edited in place: the host's Undo there goes back
+        // past the typing to the entries before it.
+        if (pressed) note_host_undo_key(vk);
         // An in-place text edit's keys are all the host's own editing's
         // (Enter a new paragraph, Escape leaving the text).
         if (overlay_text_edit_passes_keys()) {

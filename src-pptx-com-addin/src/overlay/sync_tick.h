@@ -39,8 +39,9 @@ const ExcelWatchStep& excel_watch_step();
 // chart ("sync.gridsheet"), the edit the link announced (WM_APP+8), the
 // opening of a chart's data (an error as {message, code}), and the start
 // of the data-sheet program ahead of use when the overlay takes a chart,
-// and the mark of a host event (the chart the data sheet edits may have
-// gone with the selection as it was; the tick's switch then looks).
+// and the mark of a host event or of the host's Undo or Redo key (the
+// chart the data sheet edits may have gone with the selection as it was;
+// the tick's switch then looks).
 struct DataSheetSteps {
     std::function<void(IDispatch* application, std::optional<std::string_view> chart_ref, bool several)> follow;
     std::function<void(IDispatch* application)> apply_change;

@@ -2,7 +2,8 @@
 # PowerPoint-host mode, under SDL's dummy video driver) is open is told to
 # the sheet at once, also when the selection does not change: its slide
 # deleted, its shapes deleted through the automation, an undo that takes
-# it away, its presentation closed while a value is being typed in its
+# it away (the user's Undo key too, with no call of the automation after
+# it), its presentation closed while a value is being typed in its
 # sheet (the value is kept and, entered, answered with the same reason).
 # A deletion undone makes the sheet's changes reach the chart again.
 unset(ENV{KG_PPT_DATA_SHEET})
@@ -77,3 +78,112 @@ foreach(_at ${_slide_deleted} ${_shapes_deleted} ${_closed})
   line_is(${_at} "${_told}")
 endforeach()
 line_is(${_closed} "\"closed\":true")
+
+# The chart goes before the data sheet has shown it: the program starts
+# with the open and its reader reads the open and the chart's going
+# together, before the window's first frame loads the chart. The notice
+# waits for the chart it is about and shows with it. Each run starts the
+# program cold: through the automation, the chart's shapes deleted right
+# after the open; through the user, a chart the automation made, its data
+# opened with the data sheet's shortcut and the making undone.
+file(REMOVE_RECURSE cold.pptx cold_out.pptx)
+expect_run(ARGS new cold.pptx --slides 1 EXIT 0)
+insert_pie(cold.pptx 1 _cold_ref)
+execute_process(COMMAND ${KG_TOOL} call cold.pptx ListCharts "{}" RESULT_VARIABLE rc OUTPUT_VARIABLE _listed)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ListCharts failed: exit ${rc}\n${_listed}")
+endif()
+string(JSON _cold_shape GET "${_listed}" charts 0 shape_id)
+set(_script "")
+set(_n 0)
+set(_held "")
+call(OpenDataSheet "{\"chart_ref\": \"${_cold_ref}\"}")
+call(DeleteShapes "{\"index\": 1, \"shape_ids\": [${_cold_shape}]}")
+set(_cold_deleted ${_n})
+state_holds("\"/showing\": \"${_cold_ref}\", \"/visible\": true, \"/sheet/notice\": \"${_deleted}\"")
+file(WRITE cold.jsonl "${_script}")
+run_data_sheet_script(cold.pptx cold.jsonl cold_out.pptx ENV ${_env})
+foreach(_at IN LISTS _held)
+  line_is(${_at} "\"held\":true")
+endforeach()
+line_is(${_cold_deleted} "${_told}")
+
+file(REMOVE_RECURSE undone.pptx undone_out.pptx)
+expect_run(ARGS new undone.pptx --slides 1 EXIT 0)
+set(_script "")
+set(_n 0)
+set(_held "")
+call(CreateChart "{\"index\": 1, \"document\": {\"chartType\": \"pie\", \"seriesData\": [[\"\", \"A\", \"B\"], [\"S\", 1, 2]]}}")
+set(_made ${_n})
+add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+add_line("{\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}")
+add_line("{\"action\": \"select\", \"shapes\": []}")
+add_line("{\"action\": \"undo\"}")
+add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"ListCharts\", \"holds\": {\"/charts\": []}}}")
+list(APPEND _held ${_n})
+set(_undone ${_n})
+state_holds("\"/visible\": true, \"/sheet/notice\": \"${_deleted}\"")
+file(WRITE undone.jsonl "${_script}")
+run_data_sheet_script(undone.pptx undone.jsonl undone_out.pptx ENV ${_env})
+foreach(_at IN LISTS _held)
+  line_is(${_at} "\"held\":true")
+endforeach()
+reply_field(${_made} _made_ref chart_ref)
+# The notice is the sheet's, on the chart the automation made.
+line_is(${_n} "\"sheet\":{\"cells\":[^{}]*,\"chart_ref\":\"${_made_ref}\",\"notice\":\"${_deleted}\"")
+
+# The user's Undo key takes the chart away with nothing selected before or
+# after: the host raises no event for it, and no automation call comes
+# between the key and the look at the sheet (its own control channel is
+# asked until its notice shows), so only the key can have the add-in look.
+# A chart the automation made, selected by the user (the data sheet follows
+# it), nothing selected (the host's selection emptied, Escape drops the
+# overlay's), the making undone; then, the notice dismissed in
+# the sheet, the making redone and undone again: told again, which the
+# add-in does only once it looked after the Redo key and found the chart
+# back. The application's clock moves on after each key, so that the ticks
+# the key woke run.
+file(REMOVE_RECURSE keys.pptx keys_out.pptx)
+expect_run(ARGS new keys.pptx --slides 1 EXIT 0)
+insert_pie(keys.pptx 1 _keys_ref)
+set(_script "")
+set(_n 0)
+set(_held "")
+macro(sheet_notice_is holds)
+  add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"data_sheet\": {\"method\": \"command\", \"params\": {\"command\": \"ui.notice\"}}, \"holds\": {${holds}}}}")
+  list(APPEND _held ${_n})
+endmacro()
+call(OpenDataSheet "{\"chart_ref\": \"${_keys_ref}\"}")
+call(CreateChart "{\"index\": 1, \"document\": {\"chartType\": \"pie\", \"seriesData\": [[\"\", \"A\", \"B\"], [\"S\", 1, 2]]}}")
+set(_keys_made ${_n})
+add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+state_holds("\"/last_open/switch\": true, \"/sheet/notice\": null, \"/visible\": true")
+add_line("{\"action\": \"select\", \"shapes\": []}")
+add_line("{\"action\": \"key\", \"key\": \"Escape\"}")
+add_line("{\"action\": \"undo\"}")
+set(_keys_undone ${_n})
+add_line("{\"action\": \"wait\", \"ms\": 100}")
+set(_keys_undone_ticks ${_n})
+sheet_notice_is("\"/result/text\": \"${_deleted}\"")
+sheet_command(ui.notice.dismiss "{}")
+add_line("{\"action\": \"redo\"}")
+set(_keys_redone ${_n})
+add_line("{\"action\": \"wait\", \"ms\": 100}")
+add_line("{\"action\": \"undo\"}")
+set(_keys_undone_again ${_n})
+add_line("{\"action\": \"wait\", \"ms\": 100}")
+set(_keys_undone_again_ticks ${_n})
+sheet_notice_is("\"/result/text\": \"${_deleted}\"")
+file(WRITE keys.jsonl "${_script}")
+run_data_sheet_script(keys.pptx keys.jsonl keys_out.pptx ENV ${_env})
+foreach(_at IN LISTS _held)
+  line_is(${_at} "\"held\":true")
+endforeach()
+line_is(${_keys_undone} "\"undone\":true")
+line_is(${_keys_redone} "\"redone\":true")
+line_is(${_keys_undone_again} "\"undone\":true")
+# Told by the ticks after each Undo key, of the chart the automation made.
+reply_field(${_keys_made} _keys_made_ref chart_ref)
+foreach(_at ${_keys_undone_ticks} ${_keys_undone_again_ticks})
+  line_is(${_at} "${_keys_made_ref} ${_told}")
+endforeach()

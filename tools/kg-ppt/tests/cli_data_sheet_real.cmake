@@ -222,6 +222,48 @@ if(NOT _sent STREQUAL _resized OR NOT _placed STREQUAL _resized)
   message(FATAL_ERROR "the open was sent ${_sent} and the window is at ${_placed}, not the remembered ${_resized}:\n${out}")
 endif()
 
+# A message box the sheet showed goes with the chart's sheet: Paste with
+# nothing copied says "Nothing to paste.", and neither the chart of slide 2
+# switched to nor a chart's sheet closed and opened again comes up under it.
+set(_inspect "{\"action\": \"data_sheet\", \"method\": \"ui.frame\"}
+{\"action\": \"data_sheet\", \"method\": \"ui.inspect\"}")
+# (A cell of its own for each paste: a second click on the cell clicked
+# last would be a double-click, which edits the cell.)
+set(_paste_nothing "{\"action\": \"data_sheet\", \"method\": \"ui.cell.click\", \"params\": {\"cell\": \"@CELL@\"}}
+{\"action\": \"data_sheet\", \"method\": \"ui.key\", \"params\": {\"key\": \"V\", \"ctrl\": true}}
+${_inspect}")
+string(REPLACE "@CELL@" "B2" _paste_at_b2 "${_paste_nothing}")
+string(REPLACE "@CELL@" "C3" _paste_at_c3 "${_paste_nothing}")
+file(WRITE message.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
+${_shows_ref1}
+${_paste_at_b2}
+{\"action\": \"slide\", \"index\": 2}
+{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+${_shows_ref2}
+${_inspect}
+${_paste_at_c3}
+{\"action\": \"call\", \"method\": \"CloseGridSheet\"}
+{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": false, \"/sheet/visible\": false}}}
+{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
+${_shows_ref2}
+${_inspect}
+")
+run_data_sheet_script(two.pptx message.jsonl message_out.pptx ENV ${_env})
+foreach(_n 7 16)
+  reply_field(${_n} _message result message text)
+  if(NOT _message STREQUAL "Nothing to paste.")
+    message(FATAL_ERROR "line ${_n}: Paste with nothing copied showed '${_message}':\n${out}")
+  endif()
+endforeach()
+foreach(_n 12 23)
+  reply_field(${_n} _message result message)
+  if(NOT _message STREQUAL "")
+    message(FATAL_ERROR "line ${_n}: the chart's sheet came up under the message ${_message}:\n${out}")
+  endif()
+endforeach()
+
 # Ctrl+Shift+D in the data sheet's window hands the user back to the
 # slide: the program hides its window and says why ("key"), and the
 # add-in's side puts the presentation window it owns the data sheet by in

@@ -15,12 +15,16 @@ expect_run(ARGS script deck.pptx EXIT 2 STDERR "script needs DECK.pptx SCRIPT.js
 
 # A settle until a state: it ends once the call's reply holds what is asked
 # (at once here), else at its time with "held" false; what it waits for is
-# pointed at by JSON pointers, a text that is none refused.
+# pointed at by JSON pointers, a text that is none refused, and so is an
+# "until" that asks both the automation and the data sheet, or the data
+# sheet without a method.
 file(WRITE until.jsonl [=[
 {"action": "settle", "ms": 120000, "until": {"method": "Ping", "holds": {"/ok": true}}}
 {"action": "settle", "ms": 30, "until": {"method": "Ping", "holds": {"/ok": true, "/no/such": 1}}}
 {"action": "settle", "ms": 30, "until": {"method": "Ping", "holds": {"ok": true}}}
 {"action": "settle", "ms": 30, "until": {"holds": {}}}
+{"action": "settle", "ms": 30, "until": {"method": "Ping", "data_sheet": {"method": "ui.inspect"}, "holds": {}}}
+{"action": "settle", "ms": 30, "until": {"data_sheet": {"params": {}}, "holds": {}}}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script deck.pptx until.jsonl --out until.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -29,7 +33,11 @@ foreach(_line IN ITEMS [=["held":true,"line":1,[^
                        [=["held":false,"line":2,]=]
                        [=["code":"bad_line","message":"settle \\"until\\": \\"ok\\" is no JSON pointer"},"line":3,]=]
                        [=["code":"bad_line",[^
-]*"line":4,]=])
+]*"line":4,]=]
+                       [=["code":"bad_line",[^
+]*"line":5,]=]
+                       [=["code":"bad_line",[^
+]*"line":6,]=])
   if(NOT out MATCHES "${_line}")
     message(FATAL_ERROR "settle until: no reply matching ${_line}:\n${out}\n${err}")
   endif()

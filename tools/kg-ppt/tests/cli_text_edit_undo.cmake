@@ -236,3 +236,40 @@ if(NOT out MATCHES "axisTitle-bottom of [^ ]+ unchanged")
   message(FATAL_ERROR "the cut axis title's edit did not end unchanged:\n${out}")
 endif()
 expect_same_slides(cut_untouched 1 11 "an edit of the cut title that changed nothing changed the slide")
+
+# Two presses on the format bar with the whole title selected, Larger then
+# Italic, are two undo entries of the host's while the edit runs: Undo
+# inside the edit takes back the italic alone, the larger size stays (the
+# edit's style changes with it). Leaving the text then stores the title
+# larger and upright, and one Undo gives back the slide as it was before
+# the edit, Redo the stored edit.
+file(WRITE two_styles.jsonl "{\"action\": \"deck\"}\n${_opening}" [=[
+{"action": "key", "key": "A", "ctrl": true}
+{"action": "format_bar", "button": "Larger"}
+{"action": "format_bar", "button": "Italic"}
+{"action": "undo"}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "key", "key": "Escape"}
+]=] "${_probe}" "{\"action\": \"call\", \"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${_ref}\"}}\n")
+run_script(charts.pptx two_styles.jsonl two_styles.pptx out)
+output_reply(12 _inside)
+string(JSON _changes GET "${_inside}" state text_edit session style_changes)
+string(JSON _editing GET "${_inside}" state text_edit session editing)
+string(JSON _n_changes LENGTH "${_changes}")
+if(NOT _editing OR NOT _n_changes EQUAL 1)
+  message(FATAL_ERROR "Undo inside the edit did not take back the italic alone:\n${_inside}")
+endif()
+string(JSON _property GET "${_changes}" 0 property)
+if(NOT _property STREQUAL "fontSize")
+  message(FATAL_ERROR "Undo inside the edit took back the larger size, not the italic:\n${_inside}")
+endif()
+output_reply(20 _document)
+string(JSON _size GET "${_document}" reply document title fontSize)
+string(JSON _style ERROR_VARIABLE _no_style GET "${_document}" reply document title fontStyle)
+string(JSON _text GET "${_document}" reply document title text)
+string(JSON _want GET "${_changes}" 0 value)
+if(NOT _size EQUAL _want OR _style STREQUAL "italic" OR _text MATCHES "<i>|italic")
+  message(FATAL_ERROR "the title was stored at ${_size} pt, not at ${_want} pt upright:\n${_document}")
+endif()
+expect_same_slides(two_styles 1 17 "one Undo after Larger and Italic, the italic undone inside, did not give the slide back")
+expect_same_slides(two_styles 15 19 "Redo after Larger and Italic, the italic undone inside, did not give the edit again")

@@ -535,10 +535,15 @@ class Session:
             else:
                 lines.append({"action": "key", "key": "Backspace"})
             # Escape leaves the text and stores it; a press elsewhere does too.
+            # The empty point may lie under the text bar, above a text that
+            # an earlier drag took to the slide's edge: the press is then a
+            # style of its own (an undo entry of its own inside the edit,
+            # as in PowerPoint) and the edit goes on, so an Escape after it
+            # ends the edit whatever the press hit.
             if rng.random() < 0.7:
                 lines.append({"action": "key", "key": "Escape"})
             else:
-                lines.append({"action": "click", "x": ex, "y": ey})
+                lines += [{"action": "click", "x": ex, "y": ey}, {"action": "key", "key": "Escape"}]
             lines.append({"action": "wait", "ms": 50})
             self.chart = None
             return lines

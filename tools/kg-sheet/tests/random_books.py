@@ -509,6 +509,27 @@ KNOWN = {
     "impossible date":
         "Calc saves a number past the last date, formatted as a date, as an impossible ods date "
         "(\"-000-32768-01-01\", shown \"#FMT\"); we keep the text it shows",
+    "sum of Calc's 15-digit xlsx numbers":
+        "a SUM over numbers Calc wrote into its xlsx with 15 significant digits is calculated by ours from "
+        "those digits and by Calc from the whole numbers: a join of it (D2&\"!\") differs by no more than the "
+        "digits Calc dropped (9007199254740983 in ours, 9007199254740985 in Calc)",
+    "plain text of a small number":
+        "Calc writes a number from 1E-14 up to 1E-09 turned into text in plain decimals cut at the twentieth "
+        "(1.00000000001E-11 as 0.00000000001), where ours writes 15 significant digits in scientific form: a "
+        "join, text function or LEN differs by exactly that",
+    "number in a text format":
+        "Calc shows a number in a cell whose format has only a text section (\"@\") with 15 significant "
+        "digits cut at the twentieth decimal, so 1E-300 as 0 and 123456789012345 whole; ours, as the "
+        "package's own program, shows it in its General form (1E-300, 1.23457E+14)",
+    "fraction past 32 bits":
+        "Calc shows a number of 2^32 (4294967296) or more as \"#FMT\" in a fraction format (\"# ?/8\"); "
+        "ours shows its whole part",
+    "negative fraction of zero":
+        "Calc leaves out the minus of a negative number whose fraction shows no digit but 0 (-0.05 in "
+        "\"# ?/?\" shows \"0    \"); ours, as a fraction always does, keeps it (\"-0    \")",
+    "blank fixed denominator":
+        "where a fraction shows no numerator (42 in \"# ?/8\"), Calc blanks its fixed denominator to nothing "
+        "(\"42   \"); ours blanks it to a space a digit (\"42    \"), as it blanks the rest",
     "column width by Calc's digit":
         "Calc measures the digit of the book's font to the twip: a column given in characters is up to "
         "6 % wider in Calc than the whole-pixel digit makes it",
@@ -621,12 +642,25 @@ def calc_number_texts(x):
     forms = set()
     if x == int(x) and abs(x) < 1e17:
         forms.add("%d" % x)
+    if 1e-14 <= abs(x) < 1e-9:
+        forms.add(calc_plain_text(x))
     for digits in (15, 16, 17):
         mantissa, exponent = ("%.*E" % (digits - 1, x)).split("E")
         mantissa = mantissa.rstrip("0").rstrip(".") if "." in mantissa else mantissa
         for width in (2, 3):
             forms.add("%sE%s%0*d" % (mantissa, exponent[0], width, abs(int(exponent))))
     return forms
+
+
+def calc_plain_text(x):
+    """A number in Calc's plain decimals: 15 significant digits cut at the
+    twentieth decimal, trailing zeros dropped ("0" when none is left)."""
+    if x == 0 or not math.isfinite(x):
+        return "0"
+    text = "%.*f" % (min(20, max(0, 14 - math.floor(math.log10(abs(x))))), x)
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
 
 
 def read_numbers(formula, sheet, book):
@@ -920,6 +954,44 @@ def saved_with_fifteen_digits(mine, theirs, formula, numbers):
     return False
 
 
+def half_digit(x):
+    """Half a unit of the number's 15th significant digit (0 for 0)."""
+    return 0.5 * 10.0 ** (math.floor(math.log10(abs(x))) - 14) if x else 0.0
+
+
+def sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
+    """True when the formula joins one cell holding a SUM, and our text of
+    that sum and Calc's (its whole digits, or 15 in scientific form) differ
+    by no more than the digits dropped from the numbers the SUM adds (half a
+    unit of each one's 15th digit) and from Calc's text."""
+    if book is None or mine[0] != "s" or theirs[0] != "s" or not formula:
+        return False
+    read = references(formula, sheet, book.sheets)
+    if len(read) != 1 or read[0][0] not in book.sheets:
+        return False
+    name, r, c = read[0]
+    cell = book.cells(name).get((r, c)) or {}
+    value, total = cell.get("value") or {}, (cell.get("formula") or {}).get("text") or ""
+    if value.get("t") != "Number" or aggregate_shape(total) != ("SUM", ""):
+        return False
+    x = float(value["v"])
+    before, found, after = mine[1].partition(general_text(x))
+    if not found or not (theirs[1].startswith(before) and theirs[1].endswith(after)):
+        return False
+    text = theirs[1][len(before):len(theirs[1]) - len(after)]
+    if not re.fullmatch(r"-?\d{16,17}|-?\d(?:\.\d+)?E[-+]\d{2,3}", text):
+        return False
+    y = float(text)
+    added = [(float(book.cells(n)[(r, c)]["value"]["v"]), bool(book.cells(n)[(r, c)].get("formula")))
+             for n, r, c in references(total, name, book.sheets)
+             if n in book.sheets and ((book.cells(n).get((r, c)) or {}).get("value") or {}).get("t") == "Number"]
+    # A number Calc wrote has 15 digits at most; a formula's is ours.
+    if any(not formula and fifteen_digits(v) != v for v, formula in added):
+        return False
+    dropped = sum(half_digit(v) for v, _ in added) + (half_digit(y) if "E" in text else 0.5)
+    return x != y and abs(x - y) <= dropped
+
+
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads."""
@@ -989,8 +1061,12 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     numbers = read_numbers(formula, sheet, book) if book is not None else []
     if saved_with_fifteen_digits(mine, theirs, formula, numbers):
         return "Calc's 15-digit xlsx numbers"
+    if sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
+        return "sum of Calc's 15-digit xlsx numbers"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
+        if any(1e-14 <= abs(x) < 1e-9 and calcs == calc_plain_text(x) for x in numbers):
+            return "plain text of a small number"
         return ("three-digit exponent" if any(calcs == wider_exponent(general_text(x)) for x in numbers)
                 else "number text past 15 digits")
     if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
@@ -1091,11 +1167,90 @@ def compare_in_calc(doc, ours, where, report, shown=None):
 
 
 def known_shown(code, value, ours, calcs):
+    """Which of Calc's known differences a number's shown text is, if any:
+    by the format code, the number, and the two texts."""
     if "1900-01-00" in ours or "00/01/1900" in ours or "00 Jan 1900" in ours:
         return "year of serial 0"
     if 0 < value < 61 and re.search(r"[dy]", code.lower()):
         return "first days of 1900"
+    sections = format_sections(code)
+    if (len(sections) == 1 and bare_section(sections[0]).strip() == "@" and 0 < abs(value) < 1e15
+            and calcs == calc_plain_text(value) and general_form_of(ours, value)):
+        return "number in a text format"
+    fraction = FRACTION.search(bare_section(sections[0]))
+    if fraction and value >= 2.0 ** 32 and not CONDITION.search(sections[0]) and calcs == "#FMT":
+        return "fraction past 32 bits"
+    if fraction and len(sections) == 1 and not CONDITION.search(sections[0]):
+        shown = calc_fraction_text(fraction, value, ours)
+        if shown and shown[0] == calcs:
+            return shown[1]
     return None
+
+
+# A fraction's placeholders: the integer's (none in an improper fraction),
+# what stands between them and the numerator's, the numerator's, and the
+# denominator (its fixed digits or its placeholders).
+FRACTION = re.compile(r"(?P<whole>[#0?]+)?(?P<gap>[^#0?/]*?)(?P<num>[#0?]+)\s*/\s*(?P<den>\d+|[#0?]+)")
+
+
+def calc_fraction_text(fraction, value, ours):
+    """(Calc's text of the number in a one-section fraction format, made
+    from ours; the reason) when the two differ by Calc's blanking: a fixed
+    denominator of a fraction that shows no numerator (blanked, in ours, to a
+    space a character) leaves no space; a negative number whose fraction
+    shows no digit but 0 loses its minus. None otherwise."""
+    den = fraction.group("den")
+    largest = int(den) if den.isdigit() else 10 ** min(len(den), 7) - 1
+    magnitude = abs(value)
+    part = magnitude - math.floor(magnitude) if fraction.group("whole") else magnitude
+    text, reason = ours, None
+    if den.isdigit() and fraction.group("whole") and math.floor(part * largest + 0.5) in (0, largest):
+        m = re.fullmatch(r"(-?\d*)( +)(.*)", text)
+        if m and len(m.group(2)) >= len(den):
+            text, reason = m.group(1) + m.group(2)[len(den):] + m.group(3), "blank fixed denominator"
+    if value < 0 and magnitude < 1.0 / (2 * largest) and text.startswith("-"):
+        text, reason = text[1:], "negative fraction of zero"
+    return (text, reason) if reason else None
+
+
+def format_sections(code):
+    """A format code's sections: split at its semicolons outside quotes,
+    brackets and the characters after a backslash, "_" or "*"."""
+    sections, current, i = [], "", 0
+    while i < len(code):
+        ch = code[i]
+        end = i + 1
+        if ch == '"':
+            close = code.find('"', i + 1)
+            end = len(code) if close < 0 else close + 1
+        elif ch in "\\_*":
+            end = min(len(code), i + 2)
+        elif ch == "[" and "]" in code[i:]:
+            end = code.index("]", i) + 1
+        elif ch == ";":
+            sections.append(current)
+            current, i = "", i + 1
+            continue
+        current += code[i:end]
+        i = end
+    return sections + [current]
+
+
+def bare_section(section):
+    """A section without its quoted texts, escaped characters, paddings, fills and brackets."""
+    return re.sub(r'"[^"]*"?|\\.|_.|\*.|\[[^\]]*\]', "", section)
+
+
+# A section's condition: "[<1000]".
+CONDITION = re.compile(r"\[\s*(<=|>=|<>|<|>|=)\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*\]")
+
+
+def general_form_of(text, value):
+    """True when the text is a General form of the number: at most 11
+    characters, no trailing zero after the point, that read as it to the
+    four significant digits 11 characters keep at the least."""
+    return (len(text) <= 11 and bool(re.fullmatch(r"-?\d+(\.\d*[1-9])?(E[-+]\d{2,3})?", text))
+            and math.isclose(float(text), value, rel_tol=1e-3))
 
 
 def calc_digit(ours, calcs):
@@ -1341,11 +1496,19 @@ class TableBook:
 
     def __init__(self, sheets):
         self.sheets = list(sheets)
-        self.by_sheet = {name: {cell_place(at): {"value": value} for at, value in cells.items()}
+        self.by_sheet = {name: {cell_place(at): table_cell(value) for at, value in cells.items()}
                          for name, cells in sheets.items()}
 
     def cells(self, name):
         return self.by_sheet[name]
+
+
+def table_cell(value):
+    """A cell of the table's books: the value, and the formula it holds."""
+    cell = {"value": {"t": value["t"], "v": value["v"]}}
+    if value.get("formula"):
+        cell["formula"] = {"text": value["formula"]}
+    return cell
 
 
 def cell_place(at):
@@ -1357,7 +1520,9 @@ N, T, B, E = ("Number", "Text", "Bool", "Error")
 
 
 def cells_of(**cells):
-    return {at: {"t": kind, "v": v} for at, (kind, v) in cells.items()}
+    """{"A1": (kind, value)} or {"A1": (kind, value, formula)} as the table's cells."""
+    return {at: {"t": cell[0], "v": cell[1], "formula": cell[2] if len(cell) > 2 else None}
+            for at, cell in cells.items()}
 
 
 # Each reason's claim checked against cells that make it true and cells
@@ -1434,6 +1599,63 @@ REASON_TABLE = [
     (("s", "9.00719925474098E+15!"), ("s", "9007199254740995!"), 'A1&"!"', cells_of(A1=(N, 9007199254740980.0)), None),
     # A truth value read apart over a sheet whose quoted name holds brackets.
     (("n", 23048.0), ("n", 42.0), "MEDIAN('(a)'!A1:C1)", {}, "booleans are numbers"),
+    # Calc's SUM of 9007199254740993 (its double ...992) and -7.25 is ...985;
+    # ours adds the 15 digits it wrote (...990): ...983. Its text in Calc's
+    # 15 digits misses by less than the digits dropped.
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740985!"), 'A2&"!"',
+     cells_of(A1=(N, 9007199254740990.0), B1=(N, -7.25), A2=(N, 9007199254740983.0, "SUM(A1:B1)")),
+     "sum of Calc's 15-digit xlsx numbers"),
+    (("s", "9.00729925474107E+15!"), ("s", "9.00729925474108E+015!"), 'A2&"!"',
+     cells_of(A1=(N, 99999999999.0), B1=(N, 84.0), C1=(N, 9007199254740990.0),
+              A2=(N, 9007299254741072.0, "SUM(A1:C1)")), "sum of Calc's 15-digit xlsx numbers"),
+    # Off by more than the dropped digits, or not a SUM: ours.
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740995!"), 'A2&"!"',
+     cells_of(A1=(N, 9007199254740990.0), B1=(N, -7.25), A2=(N, 9007199254740983.0, "SUM(A1:B1)")), None),
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740985!"), 'A2&"!"',
+     cells_of(A1=(N, 9007199254740990.0), B1=(N, -7.25), A2=(N, 9007199254740983.0, "A1+B1")), None),
+    (("s", "9.00719925474098E+15!"), ("s", "9007199254740985!"), 'A2&"!"',
+     cells_of(A1=(N, 9007199254740983.0), A2=(N, 9007199254740983.0, "SUM(A1:A1)")), None),
+    # 1/99999999999 joined: Calc's twenty decimals, ours 15 digits.
+    (("s", "1.00000000001E-11!"), ("s", "0.00000000001!"), 'A2&"!"',
+     cells_of(A1=(N, 99999999999.0), A2=(N, 1.00000000001e-11, "1/A1")), "plain text of a small number"),
+    (("s", "1.23456789E-10!"), ("s", "0.000000000123456789!"), 'A1&"!"', cells_of(A1=(N, 1.23456789e-10)),
+     "plain text of a small number"),
+    (("s", "1E-11!"), ("s", "0.0000000001!"), 'A1&"!"', cells_of(A1=(N, 1e-11)), None),
+    # Below 1E-14 Calc writes the scientific form too.
+    (("s", "8.1E-15!"), ("s", "0.0000000000000081!"), 'A1&"!"', cells_of(A1=(N, 8.1e-15)), None),
+]
+# Each shown-text reason's claim: (format code, number, our text, Calc's,
+# the reason or None); Calc's texts are Calc 7.4's for that number.
+SHOWN_TABLE = [
+    # A text format: Calc's plain twenty decimals, ours General.
+    ("@", 1e-300, "1E-300", "0", "number in a text format"),
+    ("@", 2.2250738585072014e-308, "2.2251E-308", "0", "number in a text format"),
+    ("@", 123456789012345.0, "1.23457E+14", "123456789012345", "number in a text format"),
+    ("@", 1.2345678901234568e-05, "1.23457E-05", "0.0000123456789012346", "number in a text format"),
+    ("@", 1e-300, "0", "1E-300", None),
+    ("@", 0.5, "0.50", "0.5", None),
+    ('0.00;@', 1e-300, "0.00", "0", None),
+    # A fraction from 2^32 up: Calc's #FMT.
+    ("# ?/8", 99999999999.0, "99999999999    ", "#FMT", "fraction past 32 bits"),
+    ("# ??/??", 4294967296.0, "4294967296      ", "#FMT", "fraction past 32 bits"),
+    ("# ?/8", 4294967295.0, "4294967295    ", "#FMT", None),
+    ("0.00", 99999999999.0, "99999999999.00", "#FMT", None),
+    # A negative fraction showing no digit but 0: Calc's without the minus.
+    ("# ?/?", -0.05, "-0    ", "0    ", "negative fraction of zero"),
+    ("?/?", -0.01, "-0/1", "0/1", "negative fraction of zero"),
+    ("# ?/8", -0.06, "-0    ", "0   ", "negative fraction of zero"),
+    ("# ?/8", -0.07, "- 1/8", " 1/8", None),
+    ("# ?/?", -1.04, "-1    ", "1    ", None),
+    ("0.00", -0.001, "-0.00", "0.00", None),
+    # A fixed denominator blanked: Calc leaves its digits out.
+    ("# ?/8", 42.0, "42    ", "42   ", "blank fixed denominator"),
+    ("# ?/100", 42.0, "42      ", "42   ", "blank fixed denominator"),
+    ('# ?/8" x"', 42.0, "42     x", "42    x", "blank fixed denominator"),
+    ("# ?/8", -1.01, "-1    ", "-1   ", "blank fixed denominator"),
+    ("# ?/8", 41.97, "42    ", "42   ", "blank fixed denominator"),
+    ("# ?/8", 42.125, "42 1/8", "42    ", None),
+    ("# ?/?", 42.0, "42    ", "42   ", None),
+    ("?/8", 0.0, "0/8", "0/ ", None),
 ]
 # The sheets a formula of the table names, with their cells.
 TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA")),
@@ -1448,6 +1670,10 @@ def check_reasons():
         got = known_value(mine, theirs, formula, book, "Data")
         if got != want:
             wrong.append("%s with %r, ours %r, Calc's %r: %r, not %r" % (formula, cells, mine, theirs, got, want))
+    for code, value, mine, theirs, want in SHOWN_TABLE:
+        got = known_shown(code, value, mine, theirs)
+        if got != want:
+            wrong.append("%r in %r shown %r in ours, %r in Calc: %r, not %r" % (value, code, mine, theirs, got, want))
     for line in wrong:
         print(line)
     return 1 if wrong else 0

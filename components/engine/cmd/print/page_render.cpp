@@ -129,6 +129,7 @@ struct CellJob {
     std::uint32_t sheet_index;
     const PrintedPage& area;
     const std::vector<RangeRef>& merges;
+    const LineOffsets& columns;  // the sheet's column index
     float s;
     // The page's scale (1 prints at 100 %): what font sizes are multiplied by.
     float print_scale;
@@ -650,7 +651,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const OverflowSide way = side == Side::Left    ? OverflowSide::Right
                                  : side == Side::Right ? OverflowSide::Left
                                                        : OverflowSide::Both;
-        const TextOverflow reach = text_overflow(sheet, at.row, at.col, way, (needed - cell.width) / s, job.merges);
+        const TextOverflow reach = text_overflow(sheet, job.columns, at.row, at.col, way, (needed - cell.width) / s, job.merges);
         left_ext = static_cast<float>(reach.left) * s;
         right_ext = static_cast<float>(reach.right) * s;
     }
@@ -1437,11 +1438,12 @@ void draw_area_cells(pdf::PdfPage& page, const std::vector<PageArea>& areas, flo
               [&](const PrintedPage& area, const AreaCells& cells, std::size_t i) {
                   draw_cell_borders(page, area, cells, grid[i], joins, workbook, sheet, origin);
               });
+    const LineOffsets columns = LineOffsets::build(sheet.cols, sheet.default_col_width, kSheetCols);
     each_area(
         no_grow,
         [&](const VisitedCell& v) { return !v.record.text.empty() || sheet.cell_pictures.contains(v.record.at); },
         [&](const PrintedPage& area, const AreaCells& cells, std::size_t) {
-            const CellJob job{workbook, sheet, sheet_index, area, cells.merges, pt_per_px(area), print_scale};
+            const CellJob job{workbook, sheet, sheet_index, area, cells.merges, columns, pt_per_px(area), print_scale};
             draw_cell_texts(page, job, cells);
         });
 }

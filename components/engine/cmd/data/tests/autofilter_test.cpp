@@ -339,6 +339,42 @@ TEST(FilterColumnItems, OrderAndChecks) {
     EXPECT_TRUE(filter_column_items(*cmdtest::engine_with_new_book().active_document()->workbook, 0, 0).empty());
 }
 
+// A whole column's list over 20 rows: the values the column holds, typed
+// or spilled, and "(Blanks)" for the rows below them (and for a cell with a
+// style alone), its tick the filter's blanks flag; no blank entry where the
+// range ends with the list; nothing listed past 1,000,000 rows below the
+// header.
+TEST(FilterColumnItems, WholeColumnListsWhatTheColumnHolds) {
+    Engine engine = book_with(R"([["H"],["pear"],[3],["pear"],[1]])");
+    for (std::uint32_t row = 6; row <= 18; ++row)
+        ASSERT_TRUE(run(engine, "cell.set", Json{{"cell", "A" + std::to_string(row)}, {"input", "2"}}.dump()).ok());
+    const char* const steps[][2] = {
+        {"cell.set", R"x({"cell":"A19","input":"=SEQUENCE(2,1,7)"})x"},  // 7 and 8, the 8 spilled into A20
+        {"home.fillColor", R"({"range":"B2:B30","color":"#FFEB9C"})"},  // another column's cells
+        {"data.filter", R"({"range":"A:A"})"},
+    };
+    for (const auto& [id, args] : steps) ASSERT_TRUE(run(engine, id, args).ok()) << id << " " << args;
+    const auto items = [&] { return filter_column_items(*engine.active_document()->workbook, 0, 0); };
+    EXPECT_EQ(items(), (std::vector<FilterItem>{{"1", true}, {"2", true}, {"3", true}, {"7", true}, {"8", true},
+                                                {"pear", true}, {"(Blanks)", true}}));
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":["8","pear"],"blanks":true})").ok());
+    // The last row listed is 1,000,000 rows below the header (entered after
+    // the filter was applied: applied, the rows down to them are decided).
+    for (const char* cell : {R"({"cell":"A1000001","input":"last"})", R"({"cell":"A1000002","input":"past"})"})
+        ASSERT_TRUE(run(engine, "cell.set", cell).ok()) << cell;
+    EXPECT_EQ(items(), (std::vector<FilterItem>{{"1", false}, {"2", false}, {"3", false}, {"7", false}, {"8", true},
+                                                {"last", false}, {"pear", true}, {"(Blanks)", true}}));
+    // Over the list alone no row is blank; a cell with a style alone is one.
+    ASSERT_TRUE(run(engine, "data.filter").ok());
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A20"})").ok());
+    EXPECT_EQ(items().back(), (FilterItem{"pear", true}));
+    ASSERT_TRUE(run(engine, "data.filter").ok());
+    ASSERT_TRUE(run(engine, "home.fillColor", R"({"range":"A21","color":"#FFEB9C"})").ok());
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A21"})").ok());
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":["3"],"blanks":false})").ok());
+    EXPECT_EQ(items().back(), (FilterItem{"(Blanks)", false}));
+}
+
 // A number the cell formats as a date is listed with its day; a time and
 // a plain number are not.
 TEST(FilterColumnItems, DatesCarryTheirDay) {

@@ -521,17 +521,38 @@ std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint3
         }
     }
     std::map<ItemKey, std::pair<bool, std::optional<FilterDay>>> items;
+    const std::uint64_t first = std::uint64_t{range.start.row} + 1;
     const std::uint64_t last = std::min<std::uint64_t>(range.end.row, std::uint64_t{range.start.row} + kMaxListedRows);
-    for (std::uint64_t r = std::uint64_t{range.start.row} + 1; r <= last; ++r) {
-        const auto row = static_cast<std::uint32_t>(r);
-        const Value* stored = cell_or_spill_at(sheet, row, col);
+    if (first > last) return out;
+    // Only the rows where the column holds a stored cell or a spilled value
+    // can list a value; every other row of the list is a blank one. A
+    // whole column's filter over a short list so reads what the sheet
+    // holds, not its million rows.
+    std::vector<std::uint32_t> held;
+    const RangeRef walked{{static_cast<std::uint32_t>(first), col}, {static_cast<std::uint32_t>(last), col}};
+    if (col <= kLastCol)
+        sheet.cells.for_each_in_range(walked, [&](std::uint32_t r, std::uint32_t, const Cell&) { held.push_back(r); });
+    const std::size_t stored_rows = held.size();
+    for (auto it = sheet.spilled.lower_bound(walked.start); it != sheet.spilled.end() && it->first.row <= last; ++it)
+        if (it->first.col == col) held.push_back(it->first.row);
+    if (held.size() > stored_rows) {
+        std::inplace_merge(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(stored_rows), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+    }
+    const auto add = [&](std::uint32_t row, const Value* stored) {
         const bool empty = stored == nullptr || stored->is_empty();
         std::string text = empty ? "(Blanks)" : cell_display_text(workbook, sheet_index, row, col);
         bool checked = true;
         if (values != nullptr) checked = values_shown(workbook, *values, empty ? Value() : *stored, text);
         auto [at, added] = items.try_emplace(item_key(empty ? Value() : *stored, std::move(text)), checked, std::nullopt);
         if (added && !empty && stored->is_number()) at->second.second = shown_day(workbook, sheet, row, col, stored->as_number());
-    }
+        return !empty;
+    };
+    std::uint64_t filled = 0;
+    for (const std::uint32_t row : held) filled += add(row, cell_or_spill_at(sheet, row, col)) ? 1 : 0;
+    // The rows holding nothing: one blank entry for them all (every empty
+    // row lists and checks alike).
+    if (filled < last - first + 1) add(static_cast<std::uint32_t>(first), nullptr);
     out.reserve(items.size());
     for (const auto& [key, item] : items) out.push_back(FilterItem{std::get<3>(key), item.first, item.second});
     return out;

@@ -63,7 +63,9 @@ struct FilterItem {
 // (at most 1,000,000 rows): numbers in order, then texts regardless of
 // case, booleans, errors, and "(Blanks)" last; checked as the column's
 // value criterion allows, a number formatted as a date with its day (the
-// first row's format for the value). Empty without an AutoFilter.
+// first row's format for the value). Empty without an AutoFilter. Reads
+// the column's stored and spilled cells only: a whole column's filter over
+// a short list costs what the list holds.
 std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint32_t sheet, std::uint32_t col);
 
 }  // namespace kg::sheet

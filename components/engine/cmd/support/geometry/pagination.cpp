@@ -177,6 +177,7 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
     // The pixels from a column's right edge to the last one's (and one more
     // for the sums' rounding), by column.
     std::map<std::uint32_t, double> to_last;
+    const LineOffsets columns = LineOffsets::build(sheet.cols, sheet.default_col_width, kSheetCols);
     // Only the last cell of a row that holds something can run past the
     // area's right edge (a filled cell stops a text beside it): a typed or
     // spilled value alike. A right-to-left sheet's page is laid out as any
@@ -219,7 +220,7 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         if (al.rotation != 0) width = width * along + 1.02 * size / 0.75 * std::abs(std::sin(turn));
         const double needed = width + 2 * kCellTextInset + (side == OverflowSide::Both ? 0.0 : al.indent * 9.0);
         if (find_merge_at(sheet, row, col)) return;
-        const TextOverflow reach = text_overflow(sheet, row, col, side, needed - column_width(sheet, col), sheet.merges);
+        const TextOverflow reach = text_overflow(sheet, columns, row, col, side, needed - column_width(sheet, col), sheet.merges);
         last_end = std::max(last_end, reach.last_col);
     };
     // The last spilled cell of each row of the area (the map runs by row,
