@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
@@ -63,34 +67,119 @@ bool value_scale_labelled(const BandState& state, ValueAxisScale scale) {
     return scale == ValueAxisScale::Primary;
 }
 
-// How far the lowest value label beside an upright plot hangs below the plot
-// foot, in pixels (the deeper of the left and the right one); 0 where no
-// side shows value labels.
-double side_value_label_drop(const BandState& state) {
+// The lowest and highest value labels beside an upright plot on a side, as
+// the label sets write them; none where the side shows no value labels.
+struct EndValueLabels {
+    double low = 0, high = 0, step = 0;
+    Json format;
+    double px = 0;
+    std::string family;
+    double height = 0;  // of the lowest label's box
+};
+
+std::optional<EndValueLabels> end_value_labels(const BandState& state, Side side) {
     const ChartModel& model = state.context->model;
-    double drop = 0;
-    for (const Side side : {Side::Left, Side::Right}) {
-        const bool left = side == Side::Left;
-        const ValueAxisScale scale = left ? left_value_axis_scale(model) : right_value_axis_scale(model);
-        const bool drawn = left ? left_axis_labels(model) == AxisLabelsDrawn::Values : right_value_axis_drawn(model);
-        const AxisOptions& options = axis(state, side);
-        if (!drawn || !options.labels_shown() || !value_scale_labelled(state, scale)) continue;
-        // The label at the foot is the axis' lowest tick, drawn as the label
-        // sets write it; its recorded height, when there is one, is its box.
-        double low = state.value_min;
-        Json format = number_format_for_value(options.labels.number_format, state.value_step);
-        if (scale == ValueAxisScale::Secondary) {
-            low = state.secondary_scale->min;
-            format = number_format_for_value(axis_number_format(model.axes.secondary_axis()->labels),
-                                             state.secondary_scale->step);
-        }
-        const double px = options.labels.drawn_px();
-        const std::string family = options.labels.family();
-        const double height = recorded_label_height(state.context->text_boxes, format_number(low, format), px)
-                                  .value_or(text::text_line_height(px, family));
-        drop = std::fmax(drop, beside_value_label_run(px, family, height).bottom());
+    const bool left = side == Side::Left;
+    const ValueAxisScale scale = left ? left_value_axis_scale(model) : right_value_axis_scale(model);
+    const bool drawn = left ? left_axis_labels(model) == AxisLabelsDrawn::Values : right_value_axis_drawn(model);
+    const AxisOptions& options = axis(state, side);
+    if (!drawn || !options.labels_shown() || !value_scale_labelled(state, scale)) return std::nullopt;
+    EndValueLabels out{state.value_min, state.value_max, state.value_step,
+                       number_format_for_value(options.labels.number_format, state.value_step),
+                       options.labels.drawn_px(), options.labels.family(), 0};
+    if (scale == ValueAxisScale::Secondary) {
+        out.low = state.secondary_scale->min;
+        out.high = state.secondary_scale->max;
+        out.step = state.secondary_scale->step;
+        out.format = number_format_for_value(axis_number_format(model.axes.secondary_axis()->labels), out.step);
     }
-    return drop;
+    // The label at the foot is the axis' lowest tick; its recorded height,
+    // when there is one, is its box.
+    out.height = recorded_label_height(state.context->text_boxes, format_number(out.low, out.format), out.px)
+                     .value_or(text::text_line_height(out.px, out.family));
+    return out;
+}
+
+// How far the lowest value label beside an upright plot hangs below the plot
+// foot on a side, in pixels; 0 where the side shows no value labels.
+double side_value_label_drop(const BandState& state, Side side) {
+    const std::optional<EndValueLabels> labels = end_value_labels(state, side);
+    return labels ? beside_value_label_run(labels->px, labels->family, labels->height).bottom() : 0.0;
+}
+
+// Whether the lowest value label on a side is drawn beside a plot of this
+// height: on one too short for its labels to stand apart, the end farther
+// from 0 stays, or the other one when only it is whole (cut to the room
+// beside the plot), as the label sets leave them.
+bool lowest_value_label_drawn(const BandState& state, Side side, double plot_height) {
+    const std::optional<EndValueLabels> labels = end_value_labels(state, side);
+    if (!labels) return false;
+    const double range = labels->high - labels->low;
+    if (!(labels->step > 0) || !(range > labels->step / 2)) return true;
+    if (plot_height * labels->step / range >= labels->height) return true;
+    const AxisOptions& options = axis(state, side);
+    const double d = axis_label_offset(options.labels, options.visible_tick_marks());
+    const double room = side == Side::Left ? state.horizontal_span.start - d
+                                           : state.context->model.canvas_width -
+                                                 (state.horizontal_span.start + state.horizontal_span.length + d);
+    const double max_width = std::fmin(side_value_label_max_width(state.context->model), std::fmax(room, 0.0));
+    const auto cut = [&](double value) {
+        return fitted_value_label(state.metrics, value, labels->step, labels->format, max_width, labels->px,
+                                  labels->family)
+            .cut;
+    };
+    const bool low_first = std::fabs(labels->low) > std::fabs(labels->high);
+    const bool swapped = low_first ? cut(labels->low) && !cut(labels->high) : cut(labels->high) && !cut(labels->low);
+    return low_first != swapped;
+}
+
+// The x range a block of the bottom band takes across the canvas, by its
+// parts' names; none for a part of no block (the labels and gaps under the
+// plot, which stand beside no value label). Blocks whose place along the
+// side the band does not know (a shared row, direct labels, the size key)
+// take the whole width.
+std::optional<std::pair<double, double>> bottom_block_run(const BandState& state, std::string_view name) {
+    const ChartContext& context = *state.context;
+    const double width = context.model.canvas_width;
+    const ChartTextBoxes& regions = context.text_boxes;
+    if (name == "footnoteBottomPadding" || name == "footnote" || name == "footnoteTopPadding") {
+        const double x = band_bound_padding(state) - state.options.title_stack_inset;
+        return std::pair{x, regions.footnote ? x + regions.footnote->width : width};
+    }
+    if (name == "legendEdgePadding" || name == "legend" || name == "legendPadding") {
+        const std::optional<std::pair<double, double>> size =
+            regions.legend_size ? regions.legend_size
+                                : regions.legend ? std::optional{std::pair{regions.legend->width, regions.legend->height}}
+                                                 : std::nullopt;
+        if (!size || !state.docking_spans) return std::pair{0.0, width};
+        const double x = top_or_bottom_legend_x(legend_visible(context), state.horizontal_span.start,
+                                                state.horizontal_span.length, size->first, band_bound_padding(state),
+                                                width);
+        return std::pair{x, x + size->first};
+    }
+    if (name.starts_with("guides:") || name.starts_with("sizeKey") || name.starts_with("directLabels"))
+        return std::pair{0.0, width};
+    return std::nullopt;
+}
+
+// How far under the plot foot the value labels beside it on a side may
+// hang: over the band's parts inside the outermost block that stands on
+// their run across the canvas (a legend or footnote under them), or over
+// the whole band, down to the canvas foot, when no block does.
+double value_label_room_below(const BandState& state, const std::vector<BandPart>& parts, double total, Side side) {
+    const double width = state.context->model.canvas_width;
+    const double plot_start = state.horizontal_span.start;
+    const double plot_end = plot_start + state.horizontal_span.length;
+    const double run_start = !state.docking_spans || side == Side::Left ? 0.0 : plot_end;
+    const double run_end = !state.docking_spans || side == Side::Right ? width : plot_start;
+    double outer = 0;  // from the canvas foot, the end of the last block on the run
+    double at = 0;
+    for (const BandPart& p : parts) {
+        if (p.counts) at += p.amount;
+        const std::optional<std::pair<double, double>> run = bottom_block_run(state, p.name);
+        if (run && run->first < run_end && run_start < run->second) outer = at;
+    }
+    return total - outer;
 }
 
 // Lines of a text at a width: 1 when it fits, else its wrapped line count.
@@ -128,6 +217,15 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 }  // namespace
 
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
+
+double top_or_bottom_legend_x(std::string_view position, double plot_x, double plot_width, double legend_width,
+                              double bound_padding, double canvas_width) {
+    const double x = position.ends_with("Left")     ? bound_padding
+                     : position.ends_with("Center") ? plot_x + (plot_width - legend_width) / 2
+                                                    : plot_x + plot_width - legend_width;
+    // The far bound first: a legend wider than the room starts at the near one.
+    return std::max(std::min(x, canvas_width - legend_width - bound_padding), bound_padding);
+}
 
 std::optional<double> axis_title_extent(const BandState& state, Side side) {
     // A pie or donut has no axes, so it has no axis titles either: neither
@@ -246,8 +344,19 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     // and hangs below it by a little more than half its height, which can
     // reach past a band that holds no bottom labels: the part past the
     // canvas foot is taken into the chart padding under the plot.
+    // Over a legend or footnote under the labels the room ends at that
+    // block, which the labels would stand on.
     if (!context.model.horizontal) {
-        const double overhang = side_value_label_drop(state) - band.total;
+        double overhang = 0;
+        for (const Side side : {Side::Left, Side::Right}) {
+            const double drop = side_value_label_drop(state, side);
+            double need = drop - value_label_room_below(state, parts, band.total, side);
+            // A label the plot this room leaves crowds out takes none.
+            if (need > drop - band.total &&
+                !lowest_value_label_drawn(state, side, state.vertical_span.length - need))
+                need = drop - band.total;
+            overhang = std::fmax(overhang, need);
+        }
         if (overhang > 0) {
             parts[padding_part].amount += overhang;
             band = edge_band_from_parts(parts);

@@ -81,6 +81,13 @@ double title_block_extent(const BandState& state, std::string_view block);
 // The bound padding: the axis label edge margin of the chart.
 double band_bound_padding(const BandState& state);
 
+// Where the entries of a legend at the top or bottom begin across the canvas
+// (x, px): at the bound padding for a position ending in "Left", centred on
+// the plot for one ending in "Center", else ending at the plot's right end;
+// kept between the bound paddings, a legend wider than that room at the left.
+double top_or_bottom_legend_x(std::string_view position, double plot_x, double plot_width, double legend_width,
+                              double bound_padding, double canvas_width);
+
 // The side the size key docks on: the top when `sizeKey.position` is not a
 // text; the side a position begins with; none (free) for anything else.
 std::optional<Side> size_key_dock_side(const SizeKeyOptions& size_key);

@@ -92,10 +92,7 @@ std::optional<Rect> positioned_legend(const BandState& state, const PlotEdges& e
         const bool top = p.starts_with("top");
         const double s = span_start(top ? edges.bands.top : edges.bands.bottom, "legend");
         y = top ? s : H - s - lh;
-        x = p.ends_with("Left")     ? bp
-            : p.ends_with("Center") ? plot.x + (plot.width - lw) / 2
-                                    : plot.x + plot.width - lw;
-        x = std::max(0.0, clamp_upper_first(x, bp, W - lw - bp) - 5);
+        x = std::max(0.0, top_or_bottom_legend_x(p, plot.x, plot.width, lw, bp, W) - 5);
     } else if (p == "free") {
         const LegendOptions& legend = state.context->model.legend;
         x = plot.x + plot.width * legend.free_x.value_or(0.0);

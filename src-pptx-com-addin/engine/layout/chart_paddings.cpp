@@ -191,6 +191,14 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     };
 
     PaddingSolverRun run = run_padding_passes(initial_plot_edge_state(context, hints), hints.initial_passes, steps);
+    // Passes that end unsettled leave a last state whose bands were built over
+    // the value axis of the step before it: the value labels' width, the
+    // totals' room and the names were measured on that axis, while the step
+    // the last pass then chose for its plot is one no band has measured (its
+    // labels may be wider than their room, onto the legend beside them). The
+    // drawing keeps the step its bands were built with.
+    if (!run.settled && run.passes.size() >= 2)
+        run.final_state.tick_step = run.passes[run.passes.size() - 2].state.tick_step;
 
     out.unserved_requests = unserved_space_requests(context);
     out.value_scale = axis_of(run.final_state);

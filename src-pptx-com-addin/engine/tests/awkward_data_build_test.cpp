@@ -1155,6 +1155,110 @@ std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind k
     return out;
 }
 
+// The lowest value label beside an upright plot hangs below the plot foot by
+// a little more than half its height, over the room the band keeps under the
+// plot for the names. A 40 pt label over 1 pt names (or none) reached past
+// that room onto a bottom legend's entries or the footnote's lines under it:
+// the room ends at the block that stands on the label's run across the
+// canvas, and the plot rises by what the label needs there. A legend at the
+// bottom right of a wide canvas stands clear of the label, which still hangs
+// beside it.
+TEST(AwkwardDataBuild, TheLowestValueLabelKeepsOffTheBlocksUnderThePlot) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json options;
+        bool beside_legend;  // the legend stands clear of the label's run
+    };
+    const Json big_values = Json::parse(R"j({"axes": {"left": {"labels": {"fontSize": 40}},
+                                                      "bottom": {"labels": {"fontSize": 1}}}})j");
+    const auto with = [&big_values](const char* options) {
+        Json doc = big_values;
+        doc.merge_patch(Json::parse(options));
+        return doc;
+    };
+    const Case cases[] = {
+        {"a 100 % area's bottom legend across a narrow canvas", "stackedArea100",
+         with(R"j({"canvas": {"width": 150}, "legend": {"visible": true, "position": "bottom",
+                  "orientation": "horizontal"}})j"),
+         false},
+        {"a legend column at the foot of a small canvas", "stackedArea100",
+         with(R"j({"canvas": {"width": 150, "height": 240}, "legend": {"visible": true, "position": "bottom"},
+                  "seriesData": [["", "Q1", "Q2"], ["a b c d e f g h i j k l m n o p", 60, 10], ["North", 5, 20],
+                                 ["Sales 2026 (EUR m)", 8, 3]]})j"),
+         false},
+        {"a footnote under columns without names", "clusteredBar",
+         with(R"j({"legend": {"visible": false}, "axes": {"bottom": {"labels": {"visible": false}}},
+                  "footnote": {"visible": true, "text": "Source: our own survey of 2026"}})j"),
+         false},
+        {"a legend at the bottom right of a wide canvas", "stackedArea100",
+         with(R"j({"legend": {"visible": true, "position": "bottom"}})j"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build_default(c.type, c.options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* label = element(*drawing, "axisLabel-left-0");
+        ASSERT_TRUE(label && label->visible && label->text);
+        EXPECT_EQ(label->text->text, "0");
+        std::vector<DrawElement> blocks;
+        for (const DrawElement* entry : shown(*drawing, ElementKind::LegendItem, "legend"))
+            if (entry->id != "legend") blocks.push_back(*entry);
+        if (const DrawElement* footnote = element(*drawing, "footnote"); footnote && footnote->visible) {
+            // Its lines, inside the 3 pt of padding above and below them.
+            DrawElement lines = *footnote;
+            lines.y += 3;
+            lines.height -= 6;
+            blocks.push_back(lines);
+        }
+        ASSERT_FALSE(blocks.empty());
+        for (const DrawElement& block : blocks) EXPECT_FALSE(boxes_meet(*label, block)) << block.id;
+        if (c.beside_legend) {
+            // The label keeps the room it hangs into beside the legend.
+            double legend_top = drawing->height;
+            for (const DrawElement& block : blocks) legend_top = std::min(legend_top, extent(block).y0);
+            EXPECT_GT(extent(*label).y1, legend_top);
+        }
+    }
+    // On a plot too short for two 40 pt labels the end farther from 0 stays
+    // and the "0" at the foot goes out: room kept for it over the footnote
+    // squeezed the plot to its least height for a label never drawn.
+    const Result<ChartDrawing> short_plot = build_default(
+        "clusteredBar", with(R"j({"canvas": {"width": 800, "height": 120},
+                                  "footnote": {"visible": true, "text": "Source: our own survey of 2026"}})j"));
+    ASSERT_TRUE(short_plot) << short_plot.error().message;
+    const DrawElement* foot = element(*short_plot, "axisLabel-left-0");
+    const DrawElement* plot = element(*short_plot, "plotArea");
+    ASSERT_TRUE(foot && plot);
+    EXPECT_FALSE(foot->visible);
+    EXPECT_GT(plot->height, 20);
+}
+
+// Clustered bars on a canvas 120 px high beside a legend at the left: the
+// step the short plot takes (0.00005 % or 0.0001 %) and the room for the
+// totals over and under the bars take turns, and the passes end unsettled.
+// The last pass built its bands (the value labels' room beside the legend,
+// the totals' room) over the axis of the step before it, then chose the
+// other one for its plot, whose labels are a decimal longer than the room
+// they were measured in: drawn with it they reached into the legend's column.
+// The drawing keeps the step its bands were built with, and the labels stand
+// in their own column right of the legend's entries.
+TEST(AwkwardDataBuild, ValueLabelsOfUnsettledPassesKeepToTheirRoomBesideTheLegend) {
+    const Result<ChartDrawing> drawing = build_default("clusteredBar", Json::parse(R"j({
+        "canvas": {"width": 800, "height": 120}, "legend": {"visible": true, "position": "left"},
+        "axes": {"left": {"labels": {"numberFormat": {"customFormat":
+            {"decimalPlaces": 1, "postfix": "%", "scaleDown": 6}}}}},
+        "seriesData": [["", "A", "B"], ["S1", -5, -84], ["S2", 46, 6]]})j"));
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
+    const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
+    ASSERT_FALSE(labels.empty());
+    ASSERT_EQ(entries.size(), 2u);
+    double legend_right = 0;
+    for (const DrawElement* entry : entries) legend_right = std::max(legend_right, extent(*entry).x1);
+    for (const DrawElement* label : labels) EXPECT_GE(extent(*label).x0, legend_right) << label->text->text;
+}
+
 // On a short canvas under a subtitle, the room kept above an area's totals
 // and the tick step take turns: the room one step leaves gives the plot the
 // height that picks the other step. Over one category, with no total drawn

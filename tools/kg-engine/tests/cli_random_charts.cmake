@@ -14,7 +14,8 @@
 # secondary axis stepped for its plot (533), padding passes that give back
 # the state they were built from (53, 63, 124, 311 the last category name),
 # passes that take turns between two states, unsettled after six as the
-# padding rule says and drawn clear (248 the totals of a bar on its side;
+# padding rule says and drawn clear, with the tick step their last bands were
+# built over (248 the totals of a bar on its side;
 # 518 a scatter x axis' end label), legends on small canvases beside the
 # axis labels and titles they met (88, 114, 129, 200), the last name under
 # a plot at its least width (180), data labels of a stacked area's first
@@ -47,13 +48,16 @@
 # it would wrap into), a name left of a bar-Mekko's bar on its side past the
 # canvas's left edge (910), names wrapped below a short canvas (463) and
 # names of one line in a large font past the foot of a canvas whose fitted
-# bands leave them less than a line under a plot at its least height (315).
+# bands leave them less than a line under a plot at its least height (315),
+# and a 40 pt value label "0" at the foot of a 100 % area's plot that hung
+# past the room under it onto the entries of a legend across the canvas
+# below (952).
 # Of the first sixty, 8 is an upright area of one category, which draws no
 # total, on a short canvas: the room it kept for one took turns with the
 # tick step, unsettled.
 set(_open)
 set(_later 53 63 88 97 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 311 313 315 330 391 429 456 463 491
-           518 533 535 551 564 595 611 657 662 833 883 910 1210)
+           518 533 535 551 564 595 611 657 662 833 883 910 952 1210)
 set(_seeds "")
 foreach(_seed RANGE 1 60)
   list(FIND _open ${_seed} _at)
