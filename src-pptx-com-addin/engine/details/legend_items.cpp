@@ -120,7 +120,7 @@ std::optional<LegendReach> legend_reach(const DetailsBuild& build) {
     // room than it measured reaches past its part into the gaps below it.
     double along_low = title_blocks_end(bands.top, {"title", "titleBottomPadding", "subtitle", "subtitleBottomPadding"});
     const double half_pad = build.layout.params.title_block_padding / 2;
-    for (const auto& [name, rect] : block_rects(build)) {
+    for (const auto& [name, rect] : build.blocks) {
         const BandSpan* span = band_span(bands.top, name);
         if (span && span->end - span->start < span->size - 1e-9 && rect.height > 2 * half_pad)
             along_low = std::max(along_low, rect.y + rect.height - half_pad);
