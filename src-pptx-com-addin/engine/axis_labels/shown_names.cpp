@@ -188,6 +188,8 @@ CategoryNames category_names_shown(const text::TextMetrics& metrics, double leng
         names.shown[i] = horizontal ? !left_category_name_hidden(model, i, i < keys.size() ? keys[i].value : label, bands[i])
                                     : !bottom_category_name_hidden(model, i < keys.size() ? keys[i].index : i, bands[i]);
     }
+    // A limit of no lines: the room under the plot holds no name.
+    if (names.line_limit == 0) names.shown.assign(n, false);
     const CategoryLabelOptions options = category_label_options(*metrics.context);
     if (!drawn) {
         // Nothing stands on the axis to crowd: the fit is every name's.

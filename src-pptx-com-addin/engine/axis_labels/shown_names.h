@@ -60,7 +60,8 @@ struct CategoryNames {
 // chosen for all of them.
 //
 // A wrapped name under an upright plot takes at most `line_limit` lines
-// (the padding pass's category_name_lines), its last one cut with "...".
+// (the padding pass's category_name_lines), its last one cut with "...";
+// a limit of 0 shows no name under it (the room there holds none).
 CategoryNames category_names_shown(const text::TextMetrics& metrics, double length,
                                    std::size_t line_limit = SIZE_MAX);
 

@@ -11,6 +11,7 @@
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
@@ -122,6 +123,72 @@ std::vector<std::string> wrap_at_limit(std::string_view text, const std::optiona
 // The width a title block's lines wrap at, in pixels.
 double title_wrap_width(const ChartContext& context) { return title_block_width(context) - 4; }
 
+// The height of one of a title block's lines: the larger of its family's
+// and its markup face's, at the block's pixel size g.
+double title_line_height(const TextBlockOptions& block, double g, std::string_view face) {
+    const std::string_view family = block.font_family ? std::string_view(*block.font_family) : std::string_view();
+    return std::max(line_height_with_gap(family, g), line_height_with_gap(face, g));
+}
+
+// A shown title block's lines as it wraps them, their height, and the
+// most of them it keeps.
+struct TitleBlockLines {
+    const TextBlockOptions* block = nullptr;
+    std::vector<std::string> lines;
+    double line = 0;  // one line's height, px
+    double width = 0;  // the width the lines wrap at
+    text::WidthCallback width_of;
+    std::size_t cap = SIZE_MAX;
+};
+
+// The lines of `room` px of a block's lines: half a pixel short of a line
+// still holds it.
+std::size_t line_count_within(const TitleBlockLines& b, double room) {
+    if (!(room < INFINITY)) return SIZE_MAX;
+    if (!(b.line > 0)) return b.lines.size();
+    return static_cast<std::size_t>(std::floor((std::max(room, 0.0) + 0.5) / b.line));
+}
+
+// The title, subtitle and footnote as they wrap. Blocks whose lines alone
+// would take more than the canvas height leaves beside the plot at its
+// least height (each with its padding) keep as many lines as that room
+// holds, in block order, each at least one line and leaving each later
+// block one: a long title on a small canvas would otherwise run past its
+// foot. Blocks that fit keep every line.
+std::array<TitleBlockLines, 3> title_blocks_wrapped(const ChartContext& context, const SizedWidth& measure) {
+    const ChartModel& model = context.model;
+    const std::array<const TextBlockOptions*, 3> blocks{&model.title, &model.subtitle, &model.footnote};
+    std::array<TitleBlockLines, 3> out;
+    double room = model.canvas_height - kMinimumPlotRoom;
+    double need = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const TextBlockOptions& block = *blocks[i];
+        if (!block.shown()) continue;
+        TitleBlockLines& b = out[i];
+        b.block = &block;
+        const double g = block_pixel_size(block);
+        const std::string face = markup_font_face(*block.text);
+        b.width_of = bind(measure, g, face);
+        b.width = title_wrap_width(context);
+        b.lines = wrap_title_lines(title_block_lines(context, block, measure), b.width, b.width_of);
+        if (b.lines.empty()) b.lines.emplace_back();
+        b.line = title_line_height(block, g, face);
+        room -= CartesianLayoutParams{}.title_block_padding;
+        need += static_cast<double>(b.lines.size()) * b.line;
+    }
+    if (!(need > room + 1e-9)) return out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        TitleBlockLines& b = out[i];
+        if (!b.block) continue;
+        double later = 0;
+        for (std::size_t j = i + 1; j < out.size(); ++j)
+            if (out[j].block) later += out[j].line;
+        b.cap = std::clamp<std::size_t>(line_count_within(b, room - later), 1, b.lines.size());
+        room -= static_cast<double>(b.cap) * b.line;
+    }
+    return out;
+}
+
 void measure_title_block(ChartContext& context, const CartesianLayoutParams& options, const SizedWidth& measure,
                          std::string_view name) {
     ChartTextBoxes& regions = context.text_boxes;
@@ -141,13 +208,14 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     const double g = block_pixel_size(block);
     const std::string face = markup_font_face(text);
     const text::WidthCallback width_of = bind(measure, g, face);
-    std::vector<std::string> lines =
-        wrap_title_lines(title_block_lines(context, block, measure), title_wrap_width(context), width_of);
+    // The lines the canvas holds (all of them unless the blocks alone are
+    // taller than it), as they are drawn.
+    std::vector<std::string> lines = wrap_title_lines(title_block_lines_within(context, block, measure, INFINITY),
+                                                      title_wrap_width(context), width_of);
     if (lines.empty()) lines.emplace_back();
     double width = 0;
     for (const std::string& line : lines) width = std::max(width, width_of(line));
-    const std::string_view family = block.font_family ? std::string_view(*block.font_family) : std::string_view();
-    const double line_height = std::max(line_height_with_gap(family, g), line_height_with_gap(face, g));
+    const double line_height = title_line_height(block, g, face);
     const double height = static_cast<double>(lines.size()) * line_height;
     height_field = height;
     box = Rect{0, 0, width, height + options.title_block_padding};
@@ -163,6 +231,21 @@ std::vector<std::string> title_block_lines(const ChartContext& context, const Te
     std::vector<std::string> lines = html_text_to_lines(text);
     for (std::string& line : lines) line = text::shorten_wide_words(line, width, width_of);
     return lines;
+}
+
+std::vector<std::string> title_block_lines_within(const ChartContext& context, const TextBlockOptions& block,
+                                                  const SizedWidth& measure, double room) {
+    std::vector<std::string> lines = title_block_lines(context, block, measure);
+    const std::array<TitleBlockLines, 3> blocks = title_blocks_wrapped(context, measure);
+    const TitleBlockLines* own = nullptr;
+    for (const TitleBlockLines& b : blocks)
+        if (b.block == &block) own = &b;
+    if (!own) return lines;
+    const std::size_t most = std::min(own->cap, line_count_within(*own, room));
+    if (!(most < own->lines.size())) return lines;
+    std::vector<std::string> kept(own->lines.begin(), own->lines.begin() + static_cast<std::ptrdiff_t>(most));
+    if (!kept.empty()) kept.back() = text::shorten_to_width(kept.back() + "…", own->width, own->width_of);
+    return kept;
 }
 
 SizedWidth host_or_estimate_width(text::TextMeasurer* measurer) {

@@ -50,6 +50,17 @@ SizedWidth host_or_estimate_width(text::TextMeasurer* measurer);
 std::vector<std::string> title_block_lines(const ChartContext& context, const TextBlockOptions& block,
                                            const SizedWidth& measure);
 
+// A title block's lines as measured and drawn within `room` px of text
+// height (INFINITY: no room given; less where the layout shortened its box
+// on a canvas too short for the bands around the plot): the lines above
+// when they all fit, else the lines they wrap into that fit, the last one
+// ending with "…", and none when not one line does. However much room it
+// is given, the title, subtitle and footnote together keep to the canvas
+// height beside a plot at its least height: blocks whose lines alone are
+// taller keep what that room holds, in block order, at least one line each.
+std::vector<std::string> title_block_lines_within(const ChartContext& context, const TextBlockOptions& block,
+                                                  const SizedWidth& measure, double room);
+
 struct LegendGap {
     double marker = 0;  // between marker and text
     double entry = 0;   // between entries

@@ -21,6 +21,9 @@
 namespace kg::chart {
 namespace {
 
+// A name this little past the canvas edge still shows (half a point, in px).
+constexpr double kEdgeSlack = 2.0 / 3.0;
+
 struct CategoryFont {
     double px = 0;
     std::string family;
@@ -67,6 +70,19 @@ double bottom_label_room_end(const DetailsBuild& build) {
     return foot;
 }
 
+// Where a name under the plot must end, canvas y: the canvas foot, or
+// the top of the texts under the names' room in the bottom band (a
+// footnote, a legend), which keep theirs; the empty margin at the canvas
+// edge is no text.
+double bottom_name_limit(const DetailsBuild& build) {
+    const EdgeBand& band = build.layout.paddings.bands.bottom;
+    const double foot = build.model().canvas_height;
+    const BandSpan* span = band_span(band, "bottomLabel");
+    if (!span) return foot;
+    const BandSpan* margin = band_span(band, "boundPadding");
+    return foot - (span->start - (margin && margin->start == 0 ? margin->end : 0.0));
+}
+
 // Room between the plot and the names' right edge: from the left band's
 // "leftLabel" span when it has one, so that what the band holds between
 // the names and the plot (the totals left of bars that end below 0) stays
@@ -92,6 +108,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
     const double room_end = bottom_label_room_end(build);
     const double foot = build.model().canvas_height;
+    const double limit = bottom_name_limit(build);
 
     // Which names show, their fit and levels over this plot: a name crowded
     // out keeps its element and id, unshown.
@@ -140,13 +157,19 @@ void add_bottom_category_labels(DetailsBuild& build) {
         double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
                           : base + distance + lift;
         if (!on_top && level == 0 && y + height > foot) y = std::max(base, std::min(y, room_end - height));
+        // One the room still cannot hold goes out unshown, rather than run
+        // past the canvas foot or onto the footnote or legend under it:
+        // the layout leaves out the names that no plot it may settle on
+        // gives a line under it, and this one found none under the plot it
+        // settled on.
+        const bool past_foot = !on_top && y + height > limit + kEdgeSlack;
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Bottom;
         label.text = label_font.read(joined_lines(lines), false, index, "");
-        label.visible = shown;
+        label.visible = shown && !past_foot;
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
     }
@@ -183,11 +206,12 @@ void add_left_category_labels(DetailsBuild& build) {
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Left;
         label.text = label_font.read(joined_lines(lines), true, i, key);
-        label.visible = shown.shown[i];
         // A name wider than the room a small canvas left beside the plot
         // starts on the canvas when the gap before the plot takes the rest,
-        // else as near it as the gap allows, never on the plot.
+        // else as near it as the gap allows, never on the plot; one that
+        // still runs past the canvas edge goes out unshown.
         const double x = std::max(right - width, std::min(0.0, build.plot.x - width));
+        label.visible = shown.shown[i] && !(x < -kEdgeSlack);
         set_box_px(label, x, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }

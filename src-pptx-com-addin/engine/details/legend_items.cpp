@@ -116,7 +116,15 @@ std::optional<LegendReach> legend_reach(const DetailsBuild& build) {
     if (!band) return std::nullopt;
     const std::optional<std::pair<double, double>> r = reach_in(*band);
     if (!r) return std::nullopt;
-    const double along_low = title_blocks_end(bands.top, {"title", "titleBottomPadding", "subtitle", "subtitleBottomPadding"});
+    // The title blocks' text as drawn too: a block the fitted band left less
+    // room than it measured reaches past its part into the gaps below it.
+    double along_low = title_blocks_end(bands.top, {"title", "titleBottomPadding", "subtitle", "subtitleBottomPadding"});
+    const double half_pad = build.layout.params.title_block_padding / 2;
+    for (const auto& [name, rect] : build.blocks) {
+        const BandSpan* span = band_span(bands.top, name);
+        if (span && span->end - span->start < span->size - 1e-9 && rect.height > 2 * half_pad)
+            along_low = std::max(along_low, rect.y + rect.height - half_pad);
+    }
     const double along_high = height - title_blocks_end(bands.bottom, {"footnote"});
     if (left) return LegendReach{true, r->first, r->second, along_low, along_high};
     if (right) return LegendReach{true, width - r->second, width - r->first, along_low, along_high};

@@ -68,10 +68,18 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         const double h = recorded ? *recorded : ratio_line_height(px, family);
 
         double x = 0, y = 0;
+        bool on_canvas = true;
         std::string_view align = "center";
         switch (run.family) {
         case ValueLabelFamily::Beside:
             y = tick.pixel + beside_value_label_run(px, family, h).top;
+            // A label at a plot end that a short canvas leaves no room to
+            // hang past it moves back onto the canvas, as long as it still
+            // stands beside its tick; else it goes out unshown.
+            if (const double foot = build.model().canvas_height; y < 0 || y + h > foot) {
+                y = std::max(0.0, std::min(y, foot - h));
+                if (!(y <= tick.pixel && tick.pixel <= y + h && y + h <= foot)) on_canvas = false;
+            }
             if (run.side == Side::Left) {
                 x = plot.x - d - w;
                 align = "right";
@@ -96,7 +104,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         label.side = run.side;
         label.text = read_font_style_with_overrides(text, labels, by_value, i, key, align);
         set_box_px(label, x, y, w, h);
-        if (!fits) label.visible = 0;
+        if (!fits || !on_canvas) label.visible = 0;
         build.elements.push_back(std::move(label));
         values.push_back(tick.value);
         cut_flags.push_back(cut);

@@ -41,7 +41,8 @@ struct PlotEdgeState {
     LabelFit label_fit;  // kind Rotate (1) means the category labels are rotated
     // The most lines a wrapped category name under the plot takes: fewer
     // than its wrapMaxLines where the canvas under a plot kept at its least
-    // height holds no more.
+    // height holds no more, 0 where it holds no line (no name shows, for
+    // the rest of the layout).
     std::size_t category_name_lines = SIZE_MAX;
     PerSide<EdgeBand> bands;
     std::vector<Rect> rectangles;  // boxes on bars that arrows keep clear of

@@ -14,6 +14,38 @@ double span_start(const EdgeBand& band, std::string_view name) {
     return span ? span->start : 0.0;
 }
 
+// A part of a band that is a gap between texts, or the chart padding at
+// the plot's edge, which a block above the plot may reach into as it did
+// before the band was fitted.
+bool gap_part(std::string_view name) {
+    return name.ends_with("Padding") || name.ends_with("Offset") || name.ends_with("OffsetIfNoTitle");
+}
+
+// The height of a title block's box above the plot, whose text starts at
+// its part's start: its measured box, or, where the band was fitted into a
+// canvas too short for it, the box of the room down to the next part that
+// holds a text (a block, a legend) or the plot (the gaps after the block
+// are its room too), so that it stands on neither the block after it nor
+// the plot. Its lines are cut to that room when drawn.
+// `yielded` names a block whose room is taken as a gap too.
+double top_block_height(const EdgeBand& band, std::string_view name, double box_height, double padding,
+                        std::string_view yielded = {}) {
+    const BandSpan* own = band_span(band, name);
+    if (!own) return box_height;
+    double end = band.total;
+    bool after = false;
+    for (const BandPart& part : band.parts) {
+        if (part.name == name) {
+            after = true;
+            continue;
+        }
+        if (!after || gap_part(part.name) || !part.counts || part.name == yielded) continue;
+        if (const BandSpan* next = band_span(band, part.name)) end = next->start;
+        break;
+    }
+    return std::clamp(end - own->start + padding, 0.0, box_height);
+}
+
 // Upper bound first, then the lower: a block wider than the room sits at lo.
 double clamp_upper_first(double v, double lo, double hi) { return std::max(std::min(v, hi), lo); }
 
@@ -87,16 +119,31 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     const double H = context.model.canvas_height;
     BlockRects rects;
 
+    // A title cut to a room too short for it takes the subtitle's room too,
+    // and the subtitle, of less weight, goes out (its box keeps no room).
+    bool title_cut = false;
     for (std::string_view name : {"title", "subtitle"}) {
         const std::optional<Rect>& box = *regions.region(name);
         const TextBlockOptions& block = name == "title" ? context.model.title : context.model.subtitle;
         if (!box || !block.shown()) continue;
-        rects[std::string(name)] = {cx, span_start(edges.bands.top, name) - half_inset, box->width, box->height};
+        const double padding = state.options.title_block_padding;
+        double height = top_block_height(edges.bands.top, name, box->height, padding);
+        if (name == "title" && height < box->height && context.model.subtitle.shown() && regions.subtitle) {
+            height = top_block_height(edges.bands.top, name, box->height, padding, "subtitle");
+            title_cut = true;
+        } else if (name == "subtitle" && title_cut) {
+            height = 0;
+        }
+        rects[std::string(name)] = {cx, span_start(edges.bands.top, name) - half_inset, box->width, height};
     }
     if (regions.footnote && context.model.footnote.shown()) {
         const BandSpan* span = band_span(edges.bands.bottom, "footnote");
         const double e = span ? span->end : 0.0;
-        rects["footnote"] = {cx, H - e - half_inset, regions.footnote->width, regions.footnote->height};
+        // The footnote's box runs from the top of its part down, at most to
+        // the canvas foot (a band fitted into a short canvas leaves it less
+        // room than it measured; its lines are cut to it when drawn).
+        const double height = std::clamp(e + half_inset, 0.0, regions.footnote->height);
+        rects["footnote"] = {cx, H - e - half_inset, regions.footnote->width, height};
     }
 
     if (!regions.legend) return rects;

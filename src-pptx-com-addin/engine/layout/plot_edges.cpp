@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/engine/scatter_details/scatter_value_axis.h"
 #include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/engine/util/feature_switches.h"
 
@@ -172,6 +173,30 @@ struct StageBands {
     std::optional<AxisScale> x_scale;
 };
 
+// Whether the names under an upright plot, one line high, stand past the
+// canvas foot whatever the passes settle: the bottom and top bands fitted
+// into the canvas height leave them less than a line, even with the room
+// the top band claims over the plot for the texts at its top (totals, the
+// highest value label) left out, which the passes measure anew over each
+// plot and which shrinks as the plot settles. The drawing sets a name
+// from the plot foot down, into the canvas margin under it, but the texts
+// under it (a footnote, a legend) keep their room. Half a pixel over is
+// let pass.
+bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& top, EdgeBand bottom, double height) {
+    std::vector<BandPart> parts = top.parts;
+    for (BandPart& part : parts)
+        if (part.name == "topChartPadding") part.amount = 0;
+    EdgeBand fixed_top = edge_band_from_parts(parts);
+    fit_opposite_paddings(height, fixed_top, bottom);
+    const BandSpan* span = band_span(bottom, "bottomLabel");
+    if (!span || !(span->size > 0)) return false;
+    const BandSpan* margin = band_span(bottom, "boundPadding");
+    const double below = span->start - (margin && margin->start == 0 ? margin->end : 0.0);
+    const AxisLabelOptions& labels = metrics.context->model.axes.sides[Side::Bottom].labels;
+    const double line = text::text_line_height(bottom_category_name_px(labels), labels.family());
+    return bottom.total - below + 0.5 < line;
+}
+
 // Steps 2 to 4 of a vertical chart: the left and right bands from the
 // requests, then from the label overhang (claims that join `all_claims`),
 // the bottom and top bands, and the left and right ones once more when the
@@ -266,15 +291,34 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // height take the lines the room left them holds (their last one cut
     // with "..."): fitted into the canvas, the band would leave them
     // standing past its foot. The drawing sets them in the band's room.
+    // Names that room cannot hold in one line are left out (a limit of no
+    // lines), and stay out for the rest of the layout: the band without
+    // them leaves a taller plot, over which the next pass would find them
+    // room again and bring them back, and the passes would take turns.
+    if (line_limit == 0) out.name_lines = 0;
     const BandSpan* label_span = band_span(out.bottom, "bottomLabel");
-    const double room = p.height - kMinimumPlotRoom - out.top.total;
-    if (out.fit.kind == LabelFitKind::Wrap && label_span && label_span->size > 0 && out.bottom.total > room) {
-        out.name_lines =
-            bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
-        names = category_names_shown(p.metrics, drawn_width, out.name_lines);
-        out.fit = names.fit;
-        out.bottom = bottom_edge_band(
-            g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
+    if (out.name_lines != 0 && label_span && label_span->size > 0 && out.fit.kind != LabelFitKind::Rotate) {
+        const double room = p.height - kMinimumPlotRoom - out.top.total;
+        std::size_t lines = SIZE_MAX;
+        if (out.fit.kind == LabelFitKind::Wrap && out.bottom.total > room)
+            lines = bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
+        if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height)) lines = 0;
+        if (lines != SIZE_MAX) {
+            out.name_lines = lines;
+            names = category_names_shown(p.metrics, drawn_width, out.name_lines);
+            out.fit = names.fit;
+            out.bottom = bottom_edge_band(
+                g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
+            // The lines kept may still leave no line room once the bands
+            // are fitted: then no name shows.
+            if (lines != 0 && bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height)) {
+                out.name_lines = 0;
+                names = category_names_shown(p.metrics, drawn_width, 0);
+                out.fit = names.fit;
+                out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown,
+                                                                              names.budgets, names.line_limit));
+            }
+        }
     }
 
     // 4. Left and right once more when the plot height changed.

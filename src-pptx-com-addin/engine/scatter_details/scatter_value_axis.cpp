@@ -75,9 +75,16 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     const double line_height = run.line_height;
 
     double top = plot.y + plot.height + run.gap;
+    // Under a plot a short canvas left less than their line below, the
+    // labels go out rather than run past the canvas foot (half a point over
+    // is let pass); moved up, they would stand on the points' labels that
+    // hang below the plot.
+    bool past_foot = false;
     if (bottom_labels_on_top(layout.context)) {
         const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
+    } else {
+        past_foot = top + line_height > layout.context.model.canvas_height + 2.0 / 3.0;
     }
     const Json format = scatter_tick_label_format(bottom.labels, scale.step);
 
@@ -99,6 +106,7 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         label.width = w * 0.75;
         label.height = line_height * 0.75;
         label.text = read_font_style_with_overrides(text, labels, true, i, key, "center");
+        if (past_foot) label.visible = 0;
         elements.push_back(std::move(label));
         values.push_back(tick.value);
         cut_flags.push_back(cut);

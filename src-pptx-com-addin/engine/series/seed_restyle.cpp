@@ -152,9 +152,21 @@ void restyle_title(const SeedWalk& walk, DrawElement& e) {
     const ChartContext& context = walk.context;
     const TextBlockOptions* found = title_block(context.model, e.id);
     const TextBlockOptions& block = found ? *found : kNoBlock;
-    // The lines as the layout measured them, with the host's widths.
-    const std::vector<std::string> lines =
-        title_block_lines(context, block, host_or_estimate_width(walk.metrics.measurer));
+    // The lines as the layout measured them, with the host's widths; a box
+    // the layout shortened to the room a short canvas left it holds the
+    // lines that fit it, and none leave the block out.
+    const SizedWidth measure = host_or_estimate_width(walk.metrics.measurer);
+    const std::optional<Rect>* measured = context.text_boxes.region(e.id);
+    const double box_px = e.height / kPointsPerPixel;
+    const ChartTextBoxes& regions = context.text_boxes;
+    const std::optional<double>& text_height = e.id == "title"      ? regions.title_height
+                                               : e.id == "subtitle" ? regions.subtitle_height
+                                                                    : regions.footnote_height;
+    // The box less the padding the measure added to the lines' height.
+    const bool shortened = found && measured && *measured && text_height && box_px < (*measured)->height - 1e-9;
+    const double room = shortened ? box_px - ((*measured)->height - *text_height) : INFINITY;
+    const std::vector<std::string> lines = title_block_lines_within(context, block, measure, room);
+    if (shortened && lines.empty()) e.visible = 0;
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
     const Json& style = title_block_style(context.model, e.id);
     e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "left");

@@ -1409,6 +1409,33 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
     wide_entry["legend"]["position"] = "topRight";
     wide_entry["legend"]["orientation"] = "horizontal";
     wide_entry["seriesData"] = Json::array({Json::array({"", "A"}), Json::array({"Sales 2026 (EUR m)", 2})});
+    // One-line names under a plot at its least height, below a subtitle of
+    // four lines or a top legend: the room the fitted bands leave under the
+    // plot holds no line, and the names are left out rather than drawn past
+    // the canvas foot.
+    const auto squeezed_names = [&](const char* type, double width, double height, bool legend) {
+        Json d = doc(type, width, height);
+        if (legend) {
+            d["legend"]["visible"] = true;
+            d["legend"]["position"] = "top";
+        } else {
+            d["subtitle"]["visible"] = true;
+            d["subtitle"]["text"] = "a b c d e f g h i j k l m n o p";
+        }
+        return d;
+    };
+    // Names over a footnote that takes the room under the plot: they go out
+    // rather than stand on it.
+    Json over_footnote = doc("clusteredBar", 60, 60);
+    over_footnote["footnote"]["visible"] = true;
+    over_footnote["footnote"]["text"] = "a b c d e f g h i j k l m n o p";
+    // Value labels of 40 pt beside a plot at its least height: the lowest
+    // one, on the plot foot, moves up onto the canvas beside its tick.
+    const auto big_values = [&](const char* type) {
+        Json d = doc(type, 100, 80);
+        d["axes"]["left"]["labels"]["fontSize"] = 40;
+        return d;
+    };
     struct Case {
         const char* name;
         Json doc;
@@ -1419,18 +1446,99 @@ TEST(AwkwardDataBuild, TextsTheCanvasCannotHoldStayOnItOrAreCut) {
         {"40 pt names under a 100 % area 120 px tall", big_names(120), true},
         {"40 pt names under a 100 % area 240 px tall", big_names(240), true},
         {"a top legend's entry wider than the canvas", wide_entry, true, "legendText-0"},
+        {"columns 100 x 80 under a subtitle", squeezed_names("clusteredBar", 100, 80, false), false},
+        {"a combo 100 x 80 under a top legend", squeezed_names("combo", 100, 80, true), false},
+        {"a 100 % area 60 x 60 under a top legend", squeezed_names("stackedArea100", 60, 60, true), false},
+        {"lines 60 x 60 under a subtitle", squeezed_names("line", 60, 60, false), false},
+        {"columns 100 x 80 under a top legend, names in room", squeezed_names("clusteredBar", 100, 80, true), true},
+        {"columns 60 x 60 over a footnote of two lines", over_footnote, false},
+        {"a scatter's x labels 100 x 80 under a subtitle", squeezed_names("scatter", 100, 80, false), false},
+        {"40 pt value labels beside columns 100 x 80", big_values("clusteredBar"), true},
+        {"40 pt value labels beside a 100 % area 100 x 80", big_values("stackedArea100"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result<ChartDrawing> drawing = build(c.doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
         EXPECT_EQ(off_canvas(*drawing, "axisLabel-bottom-", true), std::vector<std::string>{});
+        EXPECT_EQ(off_canvas(*drawing, "axisLabel-left-", true), std::vector<std::string>{});
+        EXPECT_FALSE(shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-").empty());
         EXPECT_EQ(off_canvas(*drawing, "legendText-", true), std::vector<std::string>{});
         EXPECT_EQ(!shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-").empty(), c.names_shown);
         if (c.cut_entry) {
             const DrawElement* entry = element(*drawing, c.cut_entry);
             ASSERT_TRUE(entry && entry->visible && entry->text);
             EXPECT_TRUE(entry->text->text.ends_with("…")) << entry->text->text;
+        }
+    }
+}
+
+// Title blocks on a canvas too small for them: the lines of a block whose
+// lines alone are taller than the canvas, or whose part of the fitted band
+// is shorter than it, are cut to the room it keeps, the last one ended with
+// "…", so that no block runs past the canvas or stands on another; a title
+// cut so takes the subtitle's room, and the subtitle goes out. A legend
+// beside the plot keeps its entries off a block reaching down past its
+// part. Blocks the canvas holds keep every line.
+TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
+    const auto doc = [](const char* type, double width, double height, std::initializer_list<const char*> blocks,
+                        const char* text) {
+        Json d = *default_document_for_type(type);
+        d["canvas"]["width"] = width;
+        d["canvas"]["height"] = height;
+        for (const char* block : blocks) {
+            d[block]["visible"] = true;
+            d[block]["text"] = text;
+        }
+        return d;
+    };
+    struct Case {
+        const char* name;
+        Json doc;
+        std::vector<std::pair<std::string, std::string>> shown;  // block, text drawn
+    };
+    const Case cases[] = {
+        {"a subtitle of four lines over lines 60 x 60",
+         doc("line", 60, 60, {"subtitle"}, "a b c d e f g h i j k l m n o p"), {{"subtitle", "a b c…"}}},
+        {"a title of three lines over columns 60 x 60",
+         doc("clusteredBar", 60, 60, {"title"}, "Line one<br>line two<br>line three"), {{"title", "Line…"}}},
+        {"a title and a subtitle over stacked columns 60 x 60",
+         doc("stackedBar", 60, 60, {"title", "subtitle"}, "North America"), {{"title", "North…"}}},
+        {"a footnote under lines 60 x 60", doc("line", 60, 60, {"footnote"}, "North America"),
+         {{"footnote", "North…"}}},
+        {"a title of three lines over lines 100 x 80 beside a legend at the left",
+         doc("line", 100, 80, {"title"}, "Line one<br>line two<br>line three"), {{"title", "Line one\nline two…"}}},
+        {"every block over columns 800 x 450", doc("clusteredBar", 800, 450, {"title", "subtitle", "footnote"}, "A B"),
+         {{"footnote", "A B"}, {"subtitle", "A B"}, {"title", "A B"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        std::vector<std::pair<std::string, std::string>> drawn;
+        std::vector<const DrawElement*> blocks;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible || !e.text || (e.id != "title" && e.id != "subtitle" && e.id != "footnote")) continue;
+            drawn.emplace_back(e.id, e.text->text);
+            blocks.push_back(&e);
+            // The box reaches half its 8 px padding past its text.
+            EXPECT_TRUE(e.y + 3 >= -1e-9 && e.y + e.height - 3 <= drawing->height + 1e-9)
+                << e.id << " spans " << e.y << " to " << e.y + e.height << " on a canvas " << drawing->height
+                << " high";
+        }
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, c.shown);
+        const auto text_of = [](DrawElement e) {
+            e.y += 3, e.height -= 6;
+            return e;
+        };
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            for (std::size_t j = i + 1; j < blocks.size(); ++j)
+                EXPECT_FALSE(boxes_meet(text_of(*blocks[i]), text_of(*blocks[j])))
+                    << blocks[i]->id << " and " << blocks[j]->id;
+            // Nor does a legend entry beside the plot stand on a block.
+            for (const DrawElement* entry : shown(*drawing, ElementKind::LegendItem, "legendText-"))
+                EXPECT_FALSE(boxes_meet(text_of(*blocks[i]), *entry)) << blocks[i]->id << " and " << entry->id;
         }
     }
 }

@@ -28,6 +28,8 @@ drawn again from the next stream of the seed; one whose every value is 0
 The suite runs a few fixed seeds. By hand:
   --seeds "1 2 3"   the seeds to run (KG_RANDOM_CHARTS_SEEDS=N: 1..N)
   --keep            writes every document (seed-<N>.json) and its SVG
+  --canvas WxH      draws every document on a canvas of W x H px instead
+                    (a small canvas shows the texts it cannot hold)
 A failure prints the seed and the fault and writes the document as
 seed-<N>.json (its drawing as seed-<N>.svg) in the work folder.
 """
@@ -164,7 +166,7 @@ def engine(args, tool, timeout=TIMEOUT_S):
         raise Failure(f"kg-engine {' '.join(args)} did not end within {timeout} s") from e
 
 
-def document(tool, seed, work):
+def document(tool, seed, work, canvas=None):
     """A random document `kg-engine check` accepts, and how many were refused before it."""
     refused = []
     for stream in range(20):
@@ -176,6 +178,8 @@ def document(tool, seed, work):
         doc = json.loads(out.stdout)
         doc["seriesData"] = grid(rng, chart_type)
         options(rng, doc, chart_type)
+        if canvas:
+            doc["canvas"]["width"], doc["canvas"]["height"] = canvas
         path = os.path.join(work, f"seed-{seed}.json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
@@ -331,8 +335,8 @@ def valueless(doc):
     return all(c == 0 for c in cells)
 
 
-def run_seed(tool, seed, work, keep):
-    chart_type, doc, path, refused = document(tool, seed, work)
+def run_seed(tool, seed, work, keep, canvas=None):
+    chart_type, doc, path, refused = document(tool, seed, work, canvas)
     svg_path = os.path.join(work, f"seed-{seed}.svg")
     built = engine(["build", path, "--svg", svg_path, "--json"], tool)
     if built.returncode != 0 and "no_values" in built.stderr and valueless(doc):
@@ -368,7 +372,14 @@ def main():
     parser.add_argument("--work", required=True, help="a folder for the documents and drawings")
     parser.add_argument("--seeds", default="1 2 3")
     parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--canvas", help="WxH: every document's canvas size in px")
     args = parser.parse_args()
+    canvas = None
+    if args.canvas:
+        m = re.fullmatch(r"(\d+(?:\.\d+)?)x(\d+(?:\.\d+)?)", args.canvas)
+        if not m:
+            parser.error("--canvas takes WxH, for instance 100x80")
+        canvas = tuple(float(v) if "." in v else int(v) for v in m.groups())
     seeds = [int(s) for s in args.seeds.split()]
     if os.environ.get("KG_RANDOM_CHARTS_SEEDS"):
         seeds = list(range(1, int(os.environ["KG_RANDOM_CHARTS_SEEDS"]) + 1))
@@ -379,7 +390,7 @@ def main():
     unsettled = 0
     for seed in seeds:
         try:
-            chart_type, n, u = run_seed(args.tool, seed, args.work, args.keep)
+            chart_type, n, u = run_seed(args.tool, seed, args.work, args.keep, canvas)
             types[chart_type] = types.get(chart_type, 0) + 1
             refused += n
             unsettled += u
