@@ -361,13 +361,11 @@ bool eval_filter_condition(const ColumnFilterCondition& condition, const Value& 
 
 namespace {
 
-// One past the last data row at which a criterion's column holds a stored
-// cell (a value, a formula or a style alone) or a spilled value: below it
-// every criterion reads an empty cell.
-// The rows from `first` to `last` that hold a cell or a spilled value in one
-// of `columns`, or have a row record with a style of its own (a colour
-// criterion reads it), in order: every other row reads empty in each
-// criterion's column, under the same column styles.
+// The rows from `first` to `last` that hold a stored cell (a value, a
+// formula or a style alone) or a spilled value in one of `columns`, or have
+// a row record with a style of its own (a colour criterion reads it), in
+// order: every other row reads empty in each criterion's column, under the
+// same column styles.
 std::vector<std::uint32_t> rows_held(const Sheet& sheet, const std::vector<std::uint32_t>& columns, std::uint32_t first,
                                      std::uint32_t last) {
     std::vector<std::uint32_t> rows;
