@@ -3,7 +3,10 @@
 // selecting the column and turning the filter on gives) beside one over
 // the list's own rows. Goal: the whole column's list costs what the list's
 // rows hold, as the list's own (Release): the 999,980 empty rows below it
-// read as one "(Blanks)" entry, not row by row.
+// read as one "(Blanks)" entry, not row by row. Applying a whole column's
+// filter whose column holds one more value far down (row 1,000,000) costs
+// what the column holds too: the empty rows between are blank, decided
+// once, not one by one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,6 +56,34 @@ void run_list(benchmark::State& state, const char* range, bool blanks) {
     }
     state.counters["entries"] = static_cast<double>(items.size());
 }
+
+// The list with one more "apple" at row 1,000,000, filtered over the whole
+// column to show the apples and the blanks; applied again each time.
+void BM_ApplyWholeColumnFilterWithAValueFarDown(benchmark::State& state) {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    const char* const fruits[] = {"apple", "banana", "cherry", "damson", "elder", "fig", "grape"};
+    must(engine, "cell.set", Json{{"cell", "A1"}, {"input", "Fruit"}});
+    for (int r = 2; r <= 20; ++r) must(engine, "cell.set", Json{{"cell", "A" + std::to_string(r)}, {"input", fruits[r % 7]}});
+    must(engine, "cell.set", Json{{"cell", "A1000000"}, {"input", "apple"}});
+    must(engine, "data.filter", Json{{"range", "A:A"}});
+    Workbook book = *engine.active_document()->workbook;
+    book.sheet_mut(0)->autofilter->criteria = {{0, FilterValues{{"apple"}, true}}};
+    for (auto _ : state) {
+        apply_autofilter(book, 0);
+        benchmark::DoNotOptimize(book.sheet(0).rows.size());
+    }
+    // The rows of the other fruits are hidden, and no other.
+    std::size_t hidden = 0;
+    for (const auto& [row, line] : book.sheet(0).rows) hidden += line.hidden ? 1 : 0;
+    if (hidden != 17 || !book.sheet(0).rows.at(2).hidden || book.sheet(0).rows.contains(500'000) ||
+        book.sheet(0).rows.contains(999'999)) {
+        std::fprintf(stderr, "the filter hid %zu rows\n", hidden);
+        std::abort();
+    }
+    state.counters["hidden"] = static_cast<double>(hidden);
+}
+BENCHMARK(BM_ApplyWholeColumnFilterWithAValueFarDown)->Unit(benchmark::kMicrosecond);
 
 void BM_FilterListWholeColumn(benchmark::State& state) { run_list(state, "A:A", true); }
 BENCHMARK(BM_FilterListWholeColumn)->Unit(benchmark::kMicrosecond);

@@ -283,16 +283,24 @@ TEST(Geometry, NextShownLineJumpsHiddenRuns) {
     EXPECT_EQ(zero.next_shown(5), kSheetCols);
 }
 
-// A one-line text runs over free neighbours only: a value, a formula (even
-// one that shows nothing), a spilled value or a merged range stops it;
-// whole columns are taken until the excess is covered, half each way when
-// centred; the window's column limits end a side too.
+// A one-line text runs over free neighbours only: a value, a formula whose
+// result is a value (the empty text and 0 too), a spilled value or a merged
+// range stops it; a formula whose result is the empty value, an empty
+// spilled value and a style alone do not. Whole columns are taken until the
+// excess is covered, half each way when centred; the window's column limits
+// end a side too.
 TEST(Geometry, TextOverflowRunsOverFreeNeighbours) {
     Sheet s = new_sheet("S");  // columns 64 pixels wide
     s.cells.set(0, 4, Cell{Value::text("x"), nullptr, 0});
-    s.cells.set(1, 1, Cell{Value{}, make_formula(Formula("\"\"")), 0});
+    s.cells.set(1, 1, Cell{Value::text(""), make_formula(Formula("\"\"")), 0});
     s.spilled[CellRef{2, 4}] = Value::number(1);
     s.cells.set(3, 3, Cell{Value{}, nullptr, 5});  // a style alone leaves it free
+    s.cells.set(6, 3, Cell{Value{}, make_formula(Formula("Z99")), 0});
+    s.cells.set(7, 3, Cell{Value::number(0), make_formula(Formula("0")), 0});
+    s.spilled[CellRef{8, 3}] = Value{};
+    // A formula's own result is what it shows, over a spilled value there.
+    s.cells.set(9, 3, Cell{Value{}, make_formula(Formula("Z99")), 0});
+    s.spilled[CellRef{9, 3}] = Value::number(1);
     const std::vector<RangeRef> merges = {RangeRef{{4, 4}, {5, 5}}};
     struct Case {
         std::uint32_t row, col;
@@ -305,7 +313,11 @@ TEST(Geometry, TextOverflowRunsOverFreeNeighbours) {
         {0, 2, OverflowSide::Right, 10, 0, kLastCol, {0, 64, 2, 3}},       // one column covers 10
         {0, 2, OverflowSide::Right, 100, 0, kLastCol, {0, 64, 2, 3}},      // E1 holds a value
         {0, 6, OverflowSide::Left, 100, 0, kLastCol, {64, 0, 5, 6}},       // and stops it from the right too
-        {1, 3, OverflowSide::Left, 200, 0, kLastCol, {64, 0, 2, 3}},       // B2's formula
+        {1, 3, OverflowSide::Left, 200, 0, kLastCol, {64, 0, 2, 3}},       // B2's formula gives ""
+        {6, 2, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 2, 4}},     // D7's gives the empty value
+        {7, 2, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 2, 2}},       // D8's gives 0
+        {8, 2, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 2, 4}},     // D9's spilled value is empty
+        {9, 2, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 2, 4}},     // D10's formula over a spill
         {2, 2, OverflowSide::Right, 200, 0, kLastCol, {0, 64, 2, 3}},      // E3's spilled value
         {3, 1, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 1, 3}},     // D4 has only a style
         {4, 1, OverflowSide::Right, 500, 0, kLastCol, {0, 128, 1, 3}},     // E5:F6 is merged
@@ -334,7 +346,9 @@ TEST(Geometry, TextOverflowPassesHiddenRuns) {
     Sheet s = new_sheet("S");  // columns 64 pixels wide
     for (std::uint32_t c = 10; c < 16'010; ++c) s.cols[c] = hidden();  // K to a run of 16,000
     s.cells.set(1, 9'000, Cell{Value::text("x"), nullptr, 0});
-    s.cells.set(2, 10, Cell{Value{}, make_formula(Formula("\"\"")), 0});
+    s.cells.set(2, 10, Cell{Value::text(""), make_formula(Formula("\"\"")), 0});
+    s.cells.set(8, 4'000, Cell{Value{}, make_formula(Formula("Z99")), 0});  // shows nothing
+    s.cells.set(8, 5'000, Cell{Value::number(0), make_formula(Formula("0")), 0});
     s.spilled[CellRef{3, 16'009}] = Value::number(1);
     s.cells.set(4, 700, Cell{Value{}, nullptr, 5});  // a style alone leaves it free
     s.cells.set(5, 12'000, Cell{Value::number(2), nullptr, 0});
@@ -354,6 +368,8 @@ TEST(Geometry, TextOverflowPassesHiddenRuns) {
         {3, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 16'008}},          // a spilled value at its end
         {4, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 9, 16'011}},        // a style alone
         {6, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 499}},             // a merged range in the run
+        {8, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 4'999}},           // past an empty result to a 0
+        {8, 16'010, OverflowSide::Left, 100, 0, kLastCol, {0, 0, 5'001, 16'010}},
         {0, 9, OverflowSide::Right, 100, 0, 12'345, {0, 0, 9, 12'345}},            // the window ends in the run
         {0, 9, OverflowSide::Right, 50, 0, kLastCol, {0, 64, 9, 16'010}},          // covered at the first shown one
         {0, 16'010, OverflowSide::Left, 100, 0, kLastCol, {128, 0, 8, 16'010}},    // back through the run
@@ -382,12 +398,12 @@ TEST(Geometry, TextOverflowAsColumnByColumn) {
         TextOverflow out{0, 0, col, col};
         const double want = side == OverflowSide::Both ? excess / 2 : excess;
         if (side != OverflowSide::Left)
-            for (std::uint32_t c = col + 1; out.right < want && c <= last && cell_takes_overflow(s, 0, c, merges); ++c) {
+            for (std::uint32_t c = col + 1; out.right < want && c <= last && cell_free_for_overflow(s, 0, c, merges); ++c) {
                 out.right += column_width(s, c);
                 out.last_col = c;
             }
         if (side != OverflowSide::Right)
-            for (std::uint32_t c = col; out.left < want && c > first && cell_takes_overflow(s, 0, c - 1, merges); --c) {
+            for (std::uint32_t c = col; out.left < want && c > first && cell_free_for_overflow(s, 0, c - 1, merges); --c) {
                 out.left += column_width(s, c - 1);
                 out.first_col = c - 1;
             }
@@ -406,12 +422,18 @@ TEST(Geometry, TextOverflowAsColumnByColumn) {
                 case 2: s.cols[c] = sized(30); break;
                 default: break;
             }
-            switch (pick(8)) {
+            switch (pick(10)) {
                 case 0: s.cells.set(0, c, Cell{Value::text("x"), nullptr, 0}); break;
-                case 1: s.cells.set(0, c, Cell{Value{}, make_formula(Formula("1")), 0}); break;
+                case 1: s.cells.set(0, c, Cell{Value::number(1), make_formula(Formula("1")), 0}); break;
                 case 2: s.cells.set(0, c, Cell{Value{}, nullptr, 3}); break;
                 case 3: s.spilled[CellRef{0, c}] = Value::number(1); break;
                 case 4: merges.push_back(RangeRef{{0, c}, {1, c + pick(3)}}); break;
+                case 5: s.cells.set(0, c, Cell{Value{}, make_formula(Formula("Z9")), 0}); break;
+                case 6: s.spilled[CellRef{0, c}] = Value{}; break;
+                case 7:
+                    s.cells.set(0, c, Cell{Value{}, make_formula(Formula("Z9")), 0});
+                    s.spilled[CellRef{0, c}] = Value::number(1);
+                    break;
                 default: break;
             }
         }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "components/model/workbook/sheet_access.h"
+
 namespace kg::sheet {
 
 namespace {
@@ -179,40 +181,64 @@ std::uint32_t LineOffsets::index_at(double x) const {
 
 namespace {
 
-// The first column from `from` to `to` of a row (the last one with
-// `last_of_run`) that another cell's text may not run over: one holding a
-// value, a formula or a spilled value, or one inside a range of `merges`.
-// Proportional to the row's stored cells in the run, not its length.
+// Whether the position shows a value that is not empty: a stored cell's own
+// when it holds a value or a formula (a formula's result may be empty),
+// else that of a spilled array covering it.
+bool shows_value(const Sheet& sheet, std::uint32_t row, std::uint32_t col, const Cell* cell) {
+    if (cell != nullptr && shows_own_value(*cell)) return !cell->value.is_empty();
+    const auto it = sheet.spilled.find(CellRef{row, col});
+    return it != sheet.spilled.end() && !it->second.is_empty();
+}
+
+bool merged(const std::vector<RangeRef>& merges, std::uint32_t row, std::uint32_t col) {
+    for (const RangeRef& m : merges)
+        if (m.start.row <= row && row <= m.end.row && m.start.col <= col && col <= m.end.col) return true;
+    return false;
+}
+
+}  // namespace
+
+bool cell_free_for_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                            const std::vector<RangeRef>& merges) {
+    return !shows_value(sheet, row, col, sheet.cells.get(row, col)) && !merged(merges, row, col);
+}
+
 std::optional<std::uint32_t> overflow_stop(const Sheet& sheet, std::uint32_t row, std::uint32_t from, std::uint32_t to,
                                            const std::vector<RangeRef>& merges, bool last_of_run) {
+    if (from > to) return std::nullopt;
     std::optional<std::uint32_t> stop;
     const auto take = [&](std::uint32_t c) {
         if (!stop || (last_of_run ? c > *stop : c < *stop)) stop = c;
     };
+    // The positions that may show a value: the stored cells and the spilled
+    // values of the run, nearest the far end of the walk first.
     sheet.cells.for_each_in_row(row, from, to, [&](std::uint32_t c, const Cell& cell) {
-        if (cell.value.is_empty() && !cell.formula) return true;
+        if (!shows_value(sheet, row, c, &cell)) return true;
         take(c);
         return last_of_run;
     });
+    const auto spilled_stops = [&](const auto& entry) {
+        const std::uint32_t c = entry.first.col;
+        if (!shows_value(sheet, row, c, sheet.cells.get(row, c))) return false;
+        take(c);
+        return true;
+    };
     if (last_of_run) {
-        if (auto it = sheet.spilled.upper_bound(CellRef{row, to}); it != sheet.spilled.begin()) {
+        for (auto it = sheet.spilled.upper_bound(CellRef{row, to}); it != sheet.spilled.begin();) {
             --it;
-            if (it->first.row == row && it->first.col >= from) take(it->first.col);
+            if (it->first.row != row || it->first.col < from || (stop && it->first.col <= *stop)) break;
+            if (spilled_stops(*it)) break;
         }
-    } else if (auto it = sheet.spilled.lower_bound(CellRef{row, from});
-               it != sheet.spilled.end() && it->first.row == row && it->first.col <= to) {
-        take(it->first.col);
+    } else {
+        for (auto it = sheet.spilled.lower_bound(CellRef{row, from});
+             it != sheet.spilled.end() && it->first.row == row && it->first.col <= to && !(stop && it->first.col >= *stop);
+             ++it)
+            if (spilled_stops(*it)) break;
     }
     for (const RangeRef& m : merges)
         if (m.start.row <= row && row <= m.end.row && m.start.col <= to && m.end.col >= from)
             take(last_of_run ? std::min(m.end.col, to) : std::max(m.start.col, from));
     return stop;
-}
-
-}  // namespace
-
-bool cell_takes_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::vector<RangeRef>& merges) {
-    return !overflow_stop(sheet, row, col, col, merges, false);
 }
 
 TextOverflow text_overflow(const Sheet& sheet, const LineOffsets& columns, std::uint32_t row, std::uint32_t col,
@@ -239,7 +265,7 @@ TextOverflow text_overflow(const Sheet& sheet, const LineOffsets& columns, std::
                 c = run_end + 1;
                 continue;
             }
-            if (!cell_takes_overflow(sheet, row, c, merges)) break;
+            if (!cell_free_for_overflow(sheet, row, c, merges)) break;
             out.right += column_width(sheet, c);
             out.last_col = c;
             ++c;
@@ -258,7 +284,7 @@ TextOverflow text_overflow(const Sheet& sheet, const LineOffsets& columns, std::
                 c = run_start;
                 continue;
             }
-            if (!cell_takes_overflow(sheet, row, c - 1, merges)) break;
+            if (!cell_free_for_overflow(sheet, row, c - 1, merges)) break;
             out.left += column_width(sheet, c - 1);
             out.first_col = c - 1;
             --c;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "components/model/workbook/sheet_anchor.h"
@@ -37,16 +38,26 @@ struct AnchorEnd {
 AnchorEnd anchor_end_cell(const Sheet& sheet, const Anchor& anchor);
 
 // ---- a one-line text running over its neighbours
-// Whether another cell's one-line text may run over this one: it holds no
-// value, formula or spilled value and no range of `merges` covers it.
-bool cell_takes_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::vector<RangeRef>& merges);
+// Whether another cell's one-line text may run over this one: it shows no
+// value (a stored cell's own when it holds a value or a formula, else a
+// spilled array's covering it, so a formula whose result is the empty value
+// leaves it free while one giving "" or 0 does not) and no range of
+// `merges` covers it.
+bool cell_free_for_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                            const std::vector<RangeRef>& merges);
+// The first column from `from` to `to` of a row (the last one with
+// `last_of_run`) that is not free for overflow (cell_free_for_overflow),
+// none when all are; proportional to the row's stored and spilled cells in
+// the run and to `merges`, not to the run's length.
+std::optional<std::uint32_t> overflow_stop(const Sheet& sheet, std::uint32_t row, std::uint32_t from, std::uint32_t to,
+                                           const std::vector<RangeRef>& merges, bool last_of_run);
 
 // The side a text runs out of its cell: a left-aligned one to the right, a
 // right-aligned one to the left, a centred one half each way.
 enum class OverflowSide : std::uint8_t { Right, Left, Both };
 
 // How far a cell's one-line text `excess` sheet pixels wider than its cell
-// runs over the free cells beside it (cell_takes_overflow), in sheet pixels
+// runs over the free cells beside it (cell_free_for_overflow), in sheet pixels
 // beyond the cell's left and right edges, and the columns it reaches. Whole
 // columns are taken until the excess (half of it each way when centred) is
 // covered; the first cell that may not be run over, the columns

@@ -1225,13 +1225,13 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
         }
 
-        // Centre across selection: the span takes the empty cells to the
-        // right that are centred across too.
+        // Centre across selection: the span takes the cells to the right
+        // that a text may run over and that are centred across too.
         double span_left = cell.x, span_right = right_limit;
         bool across = false;
         if (a == HAlign::CenterAcross && !rec.merge) {
             for (std::uint32_t c = rec.col + 1; c < kGridColumns && c <= c1 + 20; ++c) {
-                if (!cell_is_empty(s, rec.row, c) || merge_at(s, CellRef{rec.row, c}) ||
+                if (!cell_free_for_overflow(s, rec.row, c, s.merges) ||
                     wb.styles.get(effective_style_id(s, rec.row, c)).align.h != HAlign::CenterAcross)
                     break;
                 span_right += column_width(s, c) * sc;

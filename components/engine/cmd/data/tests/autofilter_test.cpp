@@ -2,6 +2,8 @@
 // column errors, clearing and re-applying, and the check list of a column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/engine/cmd/data/tests/data_fixture.h"
 #include "components/engine/cmd/support/data/autofilter.h"
 
@@ -321,6 +323,48 @@ TEST(DataFilter, EmptyRowsBelowTheListAreDecidedAsOne) {
         EXPECT_LT(rows.rbegin()->first, 20u);
         EXPECT_TRUE(rows.at(6).custom);
         EXPECT_TRUE(rows.at(8).style.has_value());
+    }
+}
+
+// A value far below a short list leaves the rows between empty: they are
+// decided as one, as blanks, and each row that holds something on its own
+// (a value, a number a top filter ranks, a row filled yellow), as a filter
+// over every row decides them. A hand-hidden row between is shown where
+// blanks pass, and a row's height is kept.
+TEST(DataFilter, EmptyRowsAboveAValueFarDownAreDecidedAsOne) {
+    constexpr std::uint32_t kFar = 99'999, kLast = 149'999;
+    struct Case {
+        const char* args;
+        std::vector<std::uint32_t> listed;  // the rows hidden, or with `others_hidden` the rows shown
+        bool others_hidden;
+    };
+    const Case cases[] = {
+        {R"({"column":"A","values":["east"],"blanks":true})", {2}, false},
+        {R"({"column":"A","values":["east"]})", {1, 3, kFar}, true},
+        {R"({"column":"B","top":{"count":2}})", {2, kFar}, true},
+        {R"({"column":"A","fillColor":"#FFEB9C"})", {69'999}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine engine = book_with(R"([["Region","n"],["East",5],["West",9],["east",7]])");
+        const char* const steps[][2] = {
+            {"range.setValues", R"({"range":"A100000","values":[["east",8]]})"},
+            {"home.rowHeight", R"({"rows":"50000:50000","height":30})"},
+            {"home.hideRows", R"({"rows":"60000:60000"})"},
+            {"home.fillColor", R"({"range":"70000:70000","color":"#FFEB9C"})"},
+            {"data.filter", R"({"range":"A1:B150000"})"},
+        };
+        for (const auto& [id, args] : steps) ASSERT_TRUE(run(engine, id, args).ok()) << id;
+        const CmdResult r = run(engine, "data.filterBy", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        std::vector<std::uint32_t> want;
+        if (!c.others_hidden) want = c.listed;
+        else
+            for (std::uint32_t row = 1; row <= kLast; ++row)
+                if (std::find(c.listed.begin(), c.listed.end(), row) == c.listed.end()) want.push_back(row);
+        EXPECT_EQ(hidden_rows(engine), want);
+        EXPECT_TRUE(sheet0(engine).rows.at(49'999).custom);
+        EXPECT_EQ(sheet0(engine).rows.rbegin()->first, c.others_hidden ? kLast : 69'999u);
     }
 }
 

@@ -1638,6 +1638,62 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
 }
 
+// A text centred across spans the following free cells centred across too,
+// through a run of 16,000 hidden ones (no width) to the shown column past
+// it: a value or a style not centred across anywhere in the run ends the
+// span there, and the text centres in its own cell.
+TEST(PageRender, CentreAcrossRunsThroughHiddenColumns) {
+    const auto text_x = [](std::function<void(Workbook&, std::uint32_t)> change) {
+        Workbook wb = new_workbook();
+        const auto across = page_style_with(wb, [](Style& s) { s.align.h = HAlign::CenterAcross; });
+        Sheet& sheet = *wb.sheet_mut(0);
+        for (std::uint32_t c = 2; c <= 16'002; ++c) {
+            sheet.cols[c].style = across;
+            sheet.cols[c].hidden = c < 16'002;
+        }
+        put_cell(wb, "B1", Value::text("Across"), across);
+        put_cell(wb, "A2", Value::number(1));
+        change(wb, across);
+        kg::formats::pdf::PdfPageRecorder recorder;
+        EXPECT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+        for (const auto& call : recorder.calls())
+            if (const auto* text = std::get_if<kg::formats::pdf::PdfRecordedText>(&call); text && text->text == "Across")
+                return text->x;
+        ADD_FAILURE() << "no text";
+        return 0.0f;
+    };
+    const float spanned = text_x([](Workbook&, std::uint32_t) {});
+    const float alone = text_x([](Workbook& wb, std::uint32_t) { wb.sheet_mut(0)->cols[16'002].style.reset(); });
+    // The shown column past the run is 64 pixels: the text moves half of it.
+    EXPECT_FLOAT_EQ(spanned - alone, 0.5f * 64 * 0.75f);
+    const struct {
+        const char* name;
+        std::function<void(Workbook&, std::uint32_t)> change;
+    } stops[] = {
+        {"a value in the run", [](Workbook& wb, std::uint32_t) { put_cell(wb, "MNO1", Value::number(2)); }},
+        {"a cell of another style",
+         [](Workbook& wb, std::uint32_t) {
+             put_cell(wb, "KZZ1", Value{}, page_style_with(wb, [](Style& s) { s.align.h = HAlign::Left; }));
+         }},
+        {"a column of another style", [](Workbook& wb, std::uint32_t) { wb.sheet_mut(0)->cols[9'000].style.reset(); }},
+    };
+    for (const auto& stop : stops) EXPECT_FLOAT_EQ(text_x(stop.change), alone) << stop.name;
+    // A cell centred across in the run keeps the span; the row's style
+    // stands for the columns' where a row has one.
+    EXPECT_FLOAT_EQ(text_x([](Workbook& wb, std::uint32_t across) { put_cell(wb, "KZZ1", Value{}, across); }), spanned);
+    EXPECT_FLOAT_EQ(text_x([](Workbook& wb, std::uint32_t) {
+                        wb.sheet_mut(0)->rows[0].style = page_style_with(wb, [](Style& s) { s.align.h = HAlign::Left; });
+                    }),
+                    alone);
+    EXPECT_FLOAT_EQ(text_x([](Workbook& wb, std::uint32_t across) {
+                        Sheet& sheet = *wb.sheet_mut(0);
+                        sheet.rows[0].style = across;
+                        sheet.cols[9'000].style.reset();
+                        sheet.cells.set(0, 16'003, Cell{Value::number(3), nullptr, 0});
+                    }),
+                    spanned);
+}
+
 // The sheet prints inside the page's margins, where the header and footer
 // do not stand: a filled cell at 400 % (600 by 900 points) on a Letter
 // page (511.2 by 684 inside the margins) is cut at their edges (it ran to

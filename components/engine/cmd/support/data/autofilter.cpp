@@ -29,9 +29,18 @@ struct ColumnStats {
 
 ColumnStats column_stats(const Sheet& sheet, const FilterCriterion& criterion, std::uint32_t col, std::uint32_t first,
                          std::uint32_t last) {
+    // The rows the column holds a cell or a spilled value in, in order (the
+    // mean sums them top down); the others hold no number.
+    std::vector<std::uint32_t> rows;
+    sheet.cells.for_each_in_range(RangeRef{{first, col}, {last, col}},
+                                  [&](std::uint32_t r, std::uint32_t, const Cell&) { rows.push_back(r); });
+    for (auto it = sheet.spilled.lower_bound(CellRef{first, 0}); it != sheet.spilled.end() && it->first.row <= last; ++it)
+        if (it->first.col == col) rows.push_back(it->first.row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<double> numbers;
-    for (std::uint64_t r = first; r <= last; ++r) {
-        const Value* v = cell_or_spill_at(sheet, static_cast<std::uint32_t>(r), col);
+    for (const std::uint32_t r : rows) {
+        const Value* v = cell_or_spill_at(sheet, r, col);
         if (v != nullptr && v->is_number()) numbers.push_back(v->as_number());
     }
     ColumnStats stats;
@@ -352,21 +361,25 @@ bool eval_filter_condition(const ColumnFilterCondition& condition, const Value& 
 
 namespace {
 
-// One past the last data row at which a criterion's column holds a stored
-// cell (a value, a formula or a style alone) or a spilled value: below it
-// every criterion reads an empty cell.
-std::uint64_t rows_held_end(const Sheet& sheet, const std::vector<std::uint32_t>& columns, std::uint32_t first,
-                            std::uint32_t last) {
-    std::uint64_t end = first;
-    for (const std::uint32_t col : columns) {
-        sheet.cells.for_each_in_range(RangeRef{{first, col}, {last, col}}, [&](std::uint32_t r, std::uint32_t, const Cell&) {
-            end = std::max<std::uint64_t>(end, std::uint64_t{r} + 1);
-        });
-    }
+// The rows from `first` to `last` that hold a stored cell (a value, a
+// formula or a style alone) or a spilled value in one of `columns`, or have
+// a row record with a style of its own (a colour criterion reads it), in
+// order: every other row reads empty in each criterion's column, under the
+// same column styles.
+std::vector<std::uint32_t> rows_held(const Sheet& sheet, const std::vector<std::uint32_t>& columns, std::uint32_t first,
+                                     std::uint32_t last) {
+    std::vector<std::uint32_t> rows;
+    if (first > last) return rows;
+    for (const std::uint32_t col : columns)
+        sheet.cells.for_each_in_range(RangeRef{{first, col}, {last, col}},
+                                      [&](std::uint32_t r, std::uint32_t, const Cell&) { rows.push_back(r); });
     for (auto it = sheet.spilled.lower_bound(CellRef{first, 0}); it != sheet.spilled.end() && it->first.row <= last; ++it)
-        if (std::find(columns.begin(), columns.end(), it->first.col) != columns.end())
-            end = std::max<std::uint64_t>(end, std::uint64_t{it->first.row} + 1);
-    return end;
+        if (std::find(columns.begin(), columns.end(), it->first.col) != columns.end()) rows.push_back(it->first.row);
+    for (auto it = sheet.rows.lower_bound(first); it != sheet.rows.end() && it->first <= last; ++it)
+        if (it->second.style) rows.push_back(it->first);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 // Whether a criterion reads more of an empty cell than its emptiness: the
@@ -390,28 +403,30 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
     const auto column_of = [&](std::uint32_t offset) {
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{range.start.col} + offset, kLastCol));
     };
-    // Rows from `held_end` on read empty in every criterion's column (a whole
-    // column's filter over a short list): those without a row record all
-    // pass or all fail, decided once; those with one (a row style a colour
-    // criterion reads) are decided each. A conditional format may tell rows
-    // apart for a colour or icon criterion: the rows it covers in that
-    // criterion's column are decided each.
+    // A conditional format may tell rows apart for a colour or icon
+    // criterion: the rows from the first data row down to the last it
+    // covers in that criterion's column are decided each. Below them only
+    // the rows that hold something a criterion reads are (a whole column's
+    // filter over a short list); the others read empty in every criterion's
+    // column and all pass or all fail, decided once.
     std::vector<std::uint32_t> columns;
     for (const auto& [offset, criterion] : filter.criteria) columns.push_back(column_of(offset));
-    std::uint64_t held_end = rows_held_end(sheet, columns, first, last);
+    std::uint64_t each_end = first;
     for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
         if (!reads_drawn_looks(filter.criteria[i].second)) continue;
         for (const CondFormat& format : sheet.cond_formats)
             for (const RangeRef& covered : format.ranges)
                 if (covered.start.col <= columns[i] && covered.end.col >= columns[i] && covered.start.row <= last)
-                    held_end = std::max<std::uint64_t>(held_end, std::uint64_t{std::min(covered.end.row, last)} + 1);
+                    each_end = std::max<std::uint64_t>(each_end, std::uint64_t{std::min(covered.end.row, last)} + 1);
     }
-    const auto held_last = static_cast<std::uint32_t>(held_end - 1);
+    const std::vector<std::uint32_t> held =
+        each_end <= last ? rows_held(sheet, columns, static_cast<std::uint32_t>(each_end), last)
+                         : std::vector<std::uint32_t>{};
     std::map<std::size_t, ColumnStats> stats;
     for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
         const auto& [offset, criterion] = filter.criteria[i];
         if (std::holds_alternative<FilterTop10>(criterion) || std::holds_alternative<FilterAboveAverage>(criterion))
-            stats.emplace(i, column_stats(sheet, criterion, column_of(offset), first, held_last));
+            stats.emplace(i, column_stats(sheet, criterion, column_of(offset), first, last));
     }
     std::map<std::size_t, CustomConditions> custom;
     for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
@@ -441,21 +456,15 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
         }
         return false;
     };
-    std::vector<bool> fails(held_end - first, false);
-    for (std::uint64_t r = first; r < held_end; ++r) fails[r - first] = row_fails(static_cast<std::uint32_t>(r));
-    // The empty rows below: each with a record on its own, the others once
-    // (at the first of them).
-    std::vector<std::pair<std::uint32_t, bool>> recorded_empty;
-    std::optional<bool> bare_empty_fails;
-    if (held_end <= last) {
-        std::uint64_t next_bare = held_end;
-        for (auto it = sheet.rows.lower_bound(static_cast<std::uint32_t>(held_end));
-             it != sheet.rows.end() && it->first <= last; ++it) {
-            if (it->first == next_bare) ++next_bare;
-            recorded_empty.emplace_back(it->first, row_fails(it->first));
-        }
-        if (next_bare <= last) bare_empty_fails = row_fails(static_cast<std::uint32_t>(next_bare));
-    }
+    std::vector<bool> fails(each_end - first, false);
+    for (std::uint64_t r = first; r < each_end; ++r) fails[r - first] = row_fails(static_cast<std::uint32_t>(r));
+    std::vector<bool> held_fails(held.size(), false);
+    for (std::size_t k = 0; k < held.size(); ++k) held_fails[k] = row_fails(held[k]);
+    // The first row below that holds nothing stands for all of them.
+    std::optional<bool> bare_fails;
+    std::uint64_t bare = each_end;
+    for (std::size_t k = 0; k < held.size() && held[k] == bare; ++k) ++bare;
+    if (bare <= last) bare_fails = row_fails(static_cast<std::uint32_t>(bare));
     Sheet& writable = *workbook.sheet_mut(sheet_index);
     // A dynamic filter keeps the bounds of the period it was last applied
     // with, as a saved one does.
@@ -472,22 +481,40 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
             if (it->second == LineInfo{}) writable.rows.erase(it);
         }
     };
-    for (std::uint64_t r = first; r < held_end; ++r) write(static_cast<std::uint32_t>(r), fails[r - first]);
-    // Passing rows without a record need none; failing ones each get one
-    // (before the recorded rows are written: a passing one may lose its
-    // record, and is no bare row for all that).
-    if (bare_empty_fails && *bare_empty_fails) {
-        auto hint = writable.rows.lower_bound(static_cast<std::uint32_t>(held_end));
-        for (std::uint64_t r = held_end; r <= last; ++r) {
-            const auto row = static_cast<std::uint32_t>(r);
-            if (hint != writable.rows.end() && hint->first == row) {
-                ++hint;
-                continue;
+    for (std::uint64_t r = first; r < each_end; ++r) write(static_cast<std::uint32_t>(r), fails[r - first]);
+    // The rows that hold nothing: failing ones each get a record; passing
+    // ones need none, and those with one are shown. They are told from the
+    // held rows by the list made before any record changed (a held row that
+    // passes may lose its record, and holds something for all that).
+    if (bare_fails) {
+        std::size_t k = 0;
+        if (*bare_fails) {
+            auto hint = writable.rows.lower_bound(static_cast<std::uint32_t>(bare));
+            for (std::uint64_t r = bare; r <= last; ++r) {
+                const auto row = static_cast<std::uint32_t>(r);
+                const bool is_held = k < held.size() && held[k] == row;
+                if (is_held) ++k;
+                if (hint != writable.rows.end() && hint->first == row) {
+                    if (!is_held) hint->second.hidden = true;
+                    ++hint;
+                    continue;
+                }
+                if (!is_held) writable.rows.emplace_hint(hint, row, LineInfo{})->second.hidden = true;
             }
-            writable.rows.emplace_hint(hint, row, LineInfo{})->second.hidden = true;
+        } else {
+            for (auto it = writable.rows.lower_bound(static_cast<std::uint32_t>(bare));
+                 it != writable.rows.end() && it->first <= last;) {
+                while (k < held.size() && held[k] < it->first) ++k;
+                if (k < held.size() && held[k] == it->first) {
+                    ++it;
+                    continue;
+                }
+                it->second.hidden = false;
+                it = it->second == LineInfo{} ? writable.rows.erase(it) : std::next(it);
+            }
         }
     }
-    for (const auto& [row, failed] : recorded_empty) write(row, failed);
+    for (std::size_t k = 0; k < held.size(); ++k) write(held[k], held_fails[k]);
 }
 
 namespace {

@@ -19,7 +19,9 @@ namespace kg::sheet {
 // shows the others; rows outside its range keep their state. Colour and
 // icon filters read the cells as the grid draws them, conditional formats
 // included; a dynamic filter keeps the bounds of the period it was applied
-// with. Nothing when the sheet is past the end or has no AutoFilter.
+// with. Nothing when the sheet is past the end or has no AutoFilter. The
+// rows that hold nothing a criterion reads are blank, decided as one: a
+// whole column's filter costs what its columns hold, not its length.
 void apply_autofilter(Workbook& workbook, std::uint32_t sheet);
 
 // The dynamic filter a saved type name stands for ("today", "thisMonth",
