@@ -1493,7 +1493,11 @@ void finish_overlay_text_edit(bool then_sync) {
     }
     with_overlay_state([&](OverlayState& s) {
         s.painted_items.reset();
-        if (then_sync && !s.dragging) request_sync(s, ref, "text_edit");
+        // The overlay follows the selection as the edit left it: a press
+        // beside the chart ended the edit and dropped the chart, which the
+        // sync must not hand back to the overlay (a chart the host no longer
+        // has selected would take the toolbar's commands).
+        if (then_sync && !s.dragging) request_sync(s, std::nullopt, "text_edit");
     });
 }
 

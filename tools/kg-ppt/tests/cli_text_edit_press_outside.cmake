@@ -2,7 +2,9 @@
 # PowerPoint's pane rather than the overlay, ends an in-place edit of the
 # chart's title: PowerPoint edits the text from the double-click on (its
 # caret under it), so the typed title is stored, and with nothing typed
-# the edit ends unchanged and the title stays.
+# the edit ends unchanged and the title stays. Either way the press left
+# the chart: after the edit's end neither PowerPoint nor the overlay holds
+# it or its title, also once an Escape and a tick have followed.
 include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 write_titled_chart_deck()
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
@@ -28,6 +30,8 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
     "${_typing}"
     "{\"action\": \"click\", \"x\": 940, \"y\": 520}\n"
     "{\"action\": \"wait\", \"ms\": 100, \"state\": true}\n"
+    "{\"action\": \"key\", \"key\": \"Escape\"}\n"
+    "{\"action\": \"wait\", \"ms\": 300, \"state\": true}\n"
     "{\"action\": \"save\"}\n")
   execute_process(COMMAND ${KG_TOOL} script charts.pptx outside.jsonl --out outside.pptx
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -39,6 +43,18 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
   string(JSON _session TYPE "${_begun}" state text_edit session)
   list(GET _states -1 _s)
   string(JSON _outcome GET "${_s}" state text_edit last outcome)
+  # Right after the end and after the Escape's tick: nothing selected.
+  foreach(_at -2 -1)
+    list(GET _states ${_at} _left)
+    string(JSON _host GET "${_left}" state selection shape_count)
+    string(JSON _held TYPE "${_left}" state selected_chart_ref)
+    string(JSON _element TYPE "${_left}" state korvagraph_selection)
+    string(JSON _shown GET "${_left}" state overlay chart_selected)
+    if(NOT _host EQUAL 0 OR NOT _held STREQUAL "NULL" OR NOT _element STREQUAL "NULL" OR _shown)
+      message(FATAL_ERROR "after a press beside the chart (${_want}) a selection is left "
+                          "(host shapes ${_host}, chart ${_held}, element ${_element}, shown ${_shown}): ${_left}")
+    endif()
+  endforeach()
   if(_want STREQUAL "stored")
     set(_log "stored (1 writes; a press outside the text)")
     set(_title_want "Revenue 2026")
