@@ -283,6 +283,28 @@ TEST(Geometry, NextShownLineJumpsHiddenRuns) {
     EXPECT_EQ(zero.next_shown(5), kSheetCols);
 }
 
+// A text's overflow from (row, col) and what it should reach.
+struct OverflowCase {
+    std::uint32_t row, col;
+    OverflowSide side;
+    double excess;
+    std::uint32_t first_col = 0, last_col = kLastCol;
+    TextOverflow want;
+};
+
+template <std::size_t N>
+void expect_overflows(const Sheet& s, const std::vector<RangeRef>& merges, const OverflowCase (&cases)[N]) {
+    const LineOffsets columns = LineOffsets::build(s.cols, s.default_col_width, kSheetCols);
+    for (const OverflowCase& c : cases) {
+        const TextOverflow got =
+            text_overflow(s, columns, c.row, c.col, c.side, c.excess, merges, c.first_col, c.last_col);
+        EXPECT_EQ(got.left, c.want.left) << c.row << "," << c.col;
+        EXPECT_EQ(got.right, c.want.right) << c.row << "," << c.col;
+        EXPECT_EQ(got.first_col, c.want.first_col) << c.row << "," << c.col;
+        EXPECT_EQ(got.last_col, c.want.last_col) << c.row << "," << c.col;
+    }
+}
+
 // A one-line text runs over free neighbours only: a value, a formula whose
 // result is a value (the empty text and 0 too), a spilled value or a merged
 // range stops it; a formula whose result is the empty value, an empty
@@ -302,14 +324,7 @@ TEST(Geometry, TextOverflowRunsOverFreeNeighbours) {
     s.cells.set(9, 3, Cell{Value{}, make_formula(Formula("Z99")), 0});
     s.spilled[CellRef{9, 3}] = Value::number(1);
     const std::vector<RangeRef> merges = {RangeRef{{4, 4}, {5, 5}}};
-    struct Case {
-        std::uint32_t row, col;
-        OverflowSide side;
-        double excess;
-        std::uint32_t first_col = 0, last_col = kLastCol;
-        TextOverflow want;
-    };
-    const Case cases[] = {
+    const OverflowCase cases[] = {
         {0, 2, OverflowSide::Right, 10, 0, kLastCol, {0, 64, 2, 3}},       // one column covers 10
         {0, 2, OverflowSide::Right, 100, 0, kLastCol, {0, 64, 2, 3}},      // E1 holds a value
         {0, 6, OverflowSide::Left, 100, 0, kLastCol, {64, 0, 5, 6}},       // and stops it from the right too
@@ -327,15 +342,7 @@ TEST(Geometry, TextOverflowRunsOverFreeNeighbours) {
         {0, 8, OverflowSide::Left, 300, 7, kLastCol, {64, 0, 7, 8}},       // and its first
         {0, 2, OverflowSide::Right, 0, 0, kLastCol, {0, 0, 2, 2}},         // it fits
     };
-    const LineOffsets columns = LineOffsets::build(s.cols, s.default_col_width, kSheetCols);
-    for (const Case& c : cases) {
-        const TextOverflow got =
-            text_overflow(s, columns, c.row, c.col, c.side, c.excess, merges, c.first_col, c.last_col);
-        EXPECT_EQ(got.left, c.want.left) << c.row << "," << c.col;
-        EXPECT_EQ(got.right, c.want.right) << c.row << "," << c.col;
-        EXPECT_EQ(got.first_col, c.want.first_col) << c.row << "," << c.col;
-        EXPECT_EQ(got.last_col, c.want.last_col) << c.row << "," << c.col;
-    }
+    expect_overflows(s, merges, cases);
 }
 
 // A text runs on through hidden columns as through shown ones of no width:
@@ -353,15 +360,7 @@ TEST(Geometry, TextOverflowPassesHiddenRuns) {
     s.cells.set(4, 700, Cell{Value{}, nullptr, 5});  // a style alone leaves it free
     s.cells.set(5, 12'000, Cell{Value::number(2), nullptr, 0});
     const std::vector<RangeRef> merges = {RangeRef{{6, 500}, {7, 600}}};
-    const LineOffsets columns = LineOffsets::build(s.cols, s.default_col_width, kSheetCols);
-    struct Case {
-        std::uint32_t row, col;
-        OverflowSide side;
-        double excess;
-        std::uint32_t first_col = 0, last_col = kLastCol;
-        TextOverflow want;
-    };
-    const Case cases[] = {
+    const OverflowCase cases[] = {
         {0, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 9, 16'011}},        // through the run, on past it
         {1, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 8'999}},           // a value in the run
         {2, 9, OverflowSide::Right, 100, 0, kLastCol, {0, 0, 9, 9}},               // a formula at its start
@@ -379,14 +378,7 @@ TEST(Geometry, TextOverflowPassesHiddenRuns) {
         {0, 16'010, OverflowSide::Both, 100, 0, kLastCol, {64, 64, 9, 16'011}},
         {1, 12'000, OverflowSide::Both, 100, 0, kLastCol, {0, 64, 9'001, 16'010}},
     };
-    for (const Case& c : cases) {
-        const TextOverflow got =
-            text_overflow(s, columns, c.row, c.col, c.side, c.excess, merges, c.first_col, c.last_col);
-        EXPECT_EQ(got.left, c.want.left) << c.row << "," << c.col;
-        EXPECT_EQ(got.right, c.want.right) << c.row << "," << c.col;
-        EXPECT_EQ(got.first_col, c.want.first_col) << c.row << "," << c.col;
-        EXPECT_EQ(got.last_col, c.want.last_col) << c.row << "," << c.col;
-    }
+    expect_overflows(s, merges, cases);
 }
 
 // Runs passed at once reach what a walk column by column reaches: small
