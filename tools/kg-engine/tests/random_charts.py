@@ -207,9 +207,8 @@ def box(e):
 
 # Shown texts of one kind, by the start of their ids: the axis labels of
 # each side, data labels, totals, legend entries.
-# Data labels are placed at their points and may crowd each other there;
-# they are not among them.
-KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"totalLabel-", r"legendText-")]
+KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"dataLabel-", r"totalLabel-",
+                                 r"legendText-")]
 # The title blocks' boxes start half their 8 px gap above their span, so
 # a box at the canvas edge reaches up to 4 px (3 pt) beyond it; its text
 # stays inside.
