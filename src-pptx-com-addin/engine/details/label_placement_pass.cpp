@@ -108,7 +108,7 @@ enum class Crowding : std::uint8_t { Totals, DataLabels };
 // Whether a placed data label stands on a data label shown before it.
 bool lands_on_shown(const LabelBox& box, std::span<const LabelBox> shown_before,
                     std::span<const std::optional<LabelBox>> earlier) {
-    const auto meets = [&box](const LabelBox& other) { return box_overlap_area(box, other) > 0; };
+    const auto meets = [&box](const LabelBox& other) { return label_boxes_crowd(box, other); };
     return std::any_of(shown_before.begin(), shown_before.end(), meets) ||
            std::any_of(earlier.begin(), earlier.end(),
                        [&meets](const std::optional<LabelBox>& other) { return other && meets(*other); });

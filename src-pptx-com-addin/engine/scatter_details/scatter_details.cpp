@@ -153,7 +153,7 @@ void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedSca
     const double x0 = p.x + label.state.box_offset.x - sw / 2, y0 = p.y + label.state.box_offset.y - sh / 2;
     set_scatter_box_px(element, x0, y0, sw, sh);
     const LabelBox box{x0, y0, x0 + sw, y0 + sh};
-    const auto meets = [&box](const LabelBox& other) { return box_overlap_area(box, other) > 0; };
+    const auto meets = [&box](const LabelBox& other) { return label_boxes_crowd(box, other); };
     if (!label.stored_offset && std::any_of(shown.begin(), shown.end(), meets)) {
         element.visible = 0;
         elements.push_back(std::move(element));
