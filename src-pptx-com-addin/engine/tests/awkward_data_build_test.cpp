@@ -2177,6 +2177,62 @@ TEST(AwkwardDataBuild, PlacedTotalsDoNotStandOnEachOther) {
     }
 }
 
+// Data labels with less room than they need: a 100 % area of three series
+// over thirty categories on a plot 60 px tall (its labels may move 8 px up
+// or down), a combo's bar and line labels over thirty categories, sixty
+// named points of a scatter chart. The placement left them piled on each
+// other; a label left on one shown before it goes out unshown, so the shown
+// ones stand apart (boxes meeting by half a pixel, 0.375 pt, only touch),
+// the first stays shown and some others do too.
+TEST(AwkwardDataBuild, CrowdedDataLabelsDoNotStandOnEachOther) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json options;
+        const char* first;  // the first label, always shown
+    };
+    const auto categories = [](int series) {
+        Json rows = Json::array({Json::array({""})});
+        for (int i = 0; i < 30; ++i) rows[0].push_back("C" + std::to_string(i));
+        for (int s = 0; s < series; ++s) {
+            Json row = Json::array({"S" + std::to_string(s)});
+            for (int i = 0; i < 30; ++i) row.push_back((i * 7 + s * 13) % 50 + 1);
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    Json points = Json::parse(R"([["", "Metric X", "Metric Y", "Size", "Group"]])");
+    for (int i = 0; i < 60; ++i) points.push_back({"Point " + std::to_string(i), (i * 37) % 100, (i * 53) % 100, 1, "G"});
+    const Case cases[] = {
+        {"a 100 % area on a short plot", "stackedArea100",
+         {{"canvas", {{"width", 320}, {"height", 120}}}, {"seriesData", categories(3)}}, "dataLabel-0-0"},
+        {"a combo's bars and line", "combo", {{"canvas", {{"width", 320}, {"height", 240}}}, {"seriesData", categories(3)}},
+         "dataLabel-0-1"},
+        {"a scatter chart's named points", "scatter", {{"canvas", {{"width", 320}, {"height", 240}}}, {"seriesData", points}},
+         "dataLabel-0-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json options = c.options;
+        options["annotations"]["dataLabels"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
+        ASSERT_GT(labels.size(), 1u);
+        EXPECT_TRUE(std::ranges::any_of(labels, [&c](const DrawElement* e) { return e->id == c.first; }));
+        constexpr double kTouch = 0.375;
+        std::vector<std::string> piled;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const Box a = extent(*labels[i]), b = extent(*labels[j]);
+                if (std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kTouch &&
+                    std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kTouch)
+                    piled.push_back(labels[i]->id + " " + labels[j]->id);
+            }
+        EXPECT_EQ(piled, std::vector<std::string>{});
+    }
+}
+
 // Data labels and totals the placement left on the texts around the plot:
 // labels wider than the plot they stay in (a plot squeezed to its least width
 // by a long legend name or long value axis labels, a Mekko on its side of

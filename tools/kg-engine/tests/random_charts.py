@@ -16,8 +16,8 @@ drawn again from the next stream of the seed; one whose every value is 0
 - every number of the drawing and every coordinate of the SVG is finite
   and not absurd (within a million points of the canvas);
 - every shown text lies on the canvas;
-- shown texts of one kind (axis labels of one side, totals, legend
-  entries) do not stand on each other, nor legend entries on any other
+- shown texts of one kind (axis labels of one side, data labels, totals,
+  legend entries) do not stand on each other, nor legend entries on any other
   shown text, nor data labels and totals on the axis labels, the axis
   titles and the title blocks;
 - the padding passes stay within their bound (a layout they leave
@@ -206,7 +206,9 @@ def box(e):
 
 
 # Shown texts of one kind, by the start of their ids: the axis labels of
-# each side, data labels, totals, legend entries.
+# each side, data labels (of every chart type: bars, areas, lines, points,
+# slices), totals, legend entries. A data label moved by hand may stand on
+# another, its place the user's; these documents move none.
 KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"dataLabel-", r"totalLabel-",
                                  r"legendText-")]
 # The title blocks' boxes start half their 8 px gap above their span, so
