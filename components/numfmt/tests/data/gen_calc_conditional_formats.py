@@ -40,6 +40,11 @@ CASES = [
     ("[<0.5]0.00;0.0", [0.25, 0.5, -0.25, 0.004, -0.004]),
     ("[<>0]0.0;\"zero\"", [0, 2, -2]),
     ('[<0]"neg";"nonneg"', [-0.0, -1e-300]),
+    ("[>=1]0;0", [-2, 0.5]),
+    ("[>=-1]0;0", [-2]),
+    ("[>0]0;0", [-3, 0]),
+    ('[>0]"up";[<=0]"down"', [-1, 0]),
+    ("[=0]?;#,##0.00", [-12.3]),
     # The second section's condition alone; the first takes the rest.
     ("0;[<5]0.0", [2, -2, 7]),
     ("0;[<-5]0.0", [-7.25, -3]),
@@ -53,6 +58,8 @@ CASES = [
     ('[<0]"neg";[>0]"pos";"zero"', [-1, 1, 0]),
     ("[>100]0.0;[<0]0.00", [5, -3, 150]),
     ("[=1]0.0;[=2]0.00;0", [1, 2, 3, -1]),
+    ('[>=1000000]0.0,,"M";[>0]0.0,"K";"-"', [-5, 0, 5000]),
+    ("[<=-25]General;[>=25]General;General", [-25, -3, 30]),
     # A text section after conditional ones.
     ('[>=100]0;[<0]-0.0;0.00;"t:"@', [150, -2, 5, "abc"]),
     ("[<-5]0;@", [-7.25, 3, "abc"]),
@@ -66,10 +73,10 @@ CASES = [
 ]
 
 # Why this system shows another text than Calc.
-SHARED = ("a section positive numbers also reach keeps a negative number's minus, or -7 and 7 would read "
-          "alike; Calc drops it in a second or third section")
+SHARED = ("zero or positive numbers also reach the section, which therefore cannot carry a literal minus: "
+          "a negative number keeps its own; Calc drops it in a second or third section and under [<=0]")
 ONLY_NEGATIVE = ("only negative numbers reach the section: it shows the absolute value, its minus written as "
-                 "literal text, as [<0] does in Calc too; Calc signs a first section whose condition is another")
+                 "literal text, as Calc does under [<0]; Calc signs a first section chosen by another condition")
 GENERAL = ("the one numeric section's condition fails: General, with its minus; Calc drops the minus")
 SECOND_ONLY = ("only the second section has a condition: it takes the numbers that meet it, the first section "
                "the rest; Calc keeps to the first section or shows General")
@@ -102,6 +109,14 @@ OURS = {
     ("[>0]0.0", "n:-3.0"): ("-3", GENERAL),
     ("[<1]hh:mm;0.00", "n:-0.5"): ("########", NEGATIVE_TIME),
     ("[>=1E6]0.00E+00;0", "n:-123456789.0"): ("-123456789", SHARED),
+    ("[<=0]0;0", "n:-7.25"): ("-7", SHARED),
+    ("[>=1]0;0", "n:-2.0"): ("-2", SHARED),
+    ("[>0]0;0", "n:-3.0"): ("-3", SHARED),
+    ('[>0]"up";[<=0]"down"', "n:-1.0"): ("-down", SHARED),
+    ("[=0]?;#,##0.00", "n:-12.3"): ("-12.30", SHARED),
+    ('[>=1000000]0.0,,"M";[>0]0.0,"K";"-"', "n:-5.0"): ("--", SHARED),
+    ("[<=-25]General;[>=25]General;General", "n:-25.0"): ("25", ONLY_NEGATIVE),
+    ("[<=-25]General;[>=25]General;General", "n:-3.0"): ("-3", SHARED),
 }
 
 
