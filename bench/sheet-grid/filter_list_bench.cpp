@@ -6,11 +6,14 @@
 // read as one "(Blanks)" entry, not row by row. Applying a whole column's
 // filter whose column holds one more value far down (row 1,000,000) costs
 // what the column holds too: the empty rows between are blank, decided
-// once, not one by one.
+// once, not one by one. Where those blanks fail, each is hidden in a row
+// record of its own, about a million; what writing them and a sheet copy
+// carrying them cost is measured beside.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,63 @@ void BM_ApplyWholeColumnFilterWithAValueFarDown(benchmark::State& state) {
     state.counters["hidden"] = static_cast<double>(hidden);
 }
 BENCHMARK(BM_ApplyWholeColumnFilterWithAValueFarDown)->Unit(benchmark::kMicrosecond);
+
+// The same list and far value, filtered over the whole column to show the
+// apples alone: every blank row fails and is hidden in a row record of its
+// own (about a million), applied to a fresh copy each time. The second
+// case is what an edit of one cell pays after it: the sheet's copy with
+// those records, which the edit's undo entry then holds.
+Workbook far_apple_book() {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    const char* const fruits[] = {"apple", "banana", "cherry", "damson", "elder", "fig", "grape"};
+    must(engine, "cell.set", Json{{"cell", "A1"}, {"input", "Fruit"}});
+    for (int r = 2; r <= 20; ++r) must(engine, "cell.set", Json{{"cell", "A" + std::to_string(r)}, {"input", fruits[r % 7]}});
+    must(engine, "cell.set", Json{{"cell", "A1000000"}, {"input", "apple"}});
+    must(engine, "data.filter", Json{{"range", "A:A"}});
+    Workbook book = *engine.active_document()->workbook;
+    book.sheet_mut(0)->autofilter->criteria = {{0, FilterValues{{"apple"}, false}}};
+    return book;
+}
+
+void check_blanks_hidden(const Sheet& sheet) {
+    // Rows 2 to 1,048,576 but the three apples.
+    if (sheet.rows.size() != kSheetRows - 1 - 3 || !sheet.rows.at(500'000).hidden || sheet.rows.contains(999'999)) {
+        std::fprintf(stderr, "the filter left %zu row records\n", sheet.rows.size());
+        std::abort();
+    }
+}
+
+void BM_ApplyWholeColumnFilterHidingTheBlanks(benchmark::State& state) {
+    const Workbook fresh = far_apple_book();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workbook book = fresh;
+        state.ResumeTiming();
+        apply_autofilter(book, 0);
+        benchmark::DoNotOptimize(book.sheet(0).rows.size());
+        state.PauseTiming();
+        check_blanks_hidden(book.sheet(0));
+        book = Workbook{};
+        state.ResumeTiming();
+    }
+    state.counters["records"] = static_cast<double>(kSheetRows - 1 - 3);
+}
+BENCHMARK(BM_ApplyWholeColumnFilterHidingTheBlanks)->Unit(benchmark::kMillisecond);
+
+void BM_CopyOfASheetWhoseBlanksAFilterHid(benchmark::State& state) {
+    Workbook book = far_apple_book();
+    apply_autofilter(book, 0);
+    check_blanks_hidden(book.sheet(0));
+    for (auto _ : state) {
+        std::shared_ptr<Sheet> copy = clone_sheet(book.sheet(0));
+        benchmark::DoNotOptimize(copy->rows.size());
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyOfASheetWhoseBlanksAFilterHid)->Unit(benchmark::kMillisecond);
 
 void BM_FilterListWholeColumn(benchmark::State& state) { run_list(state, "A:A", true); }
 BENCHMARK(BM_FilterListWholeColumn)->Unit(benchmark::kMicrosecond);

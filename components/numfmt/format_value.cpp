@@ -45,16 +45,18 @@ std::optional<std::size_t> choose_section(const NumberFormat& format, double x) 
     return 2;
 }
 
-// Whether the conditions can send a positive number to the section. A
-// section only negative numbers reach (the second of a plain format, one
-// whose conditions admit nothing above zero) shows the absolute value, its
-// minus written as literal text; one that positive numbers share, as a
-// section chosen by "[<1000]", would show -7 and 7 alike, so it keeps the
-// minus. The regions the conditions cut are bounded by their values: the
-// smallest and largest positive doubles and each value and the double just
-// above it stand for every positive part.
-bool section_takes_positive(const NumberFormat& format, std::size_t index) {
-    std::vector<double> probes{std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()};
+// Whether zero or a positive number can reach the section. A section only
+// negative numbers reach (the second of a plain format, one chosen by
+// "[<0]" or "[<-5]") shows the absolute value: a minus it needs is written
+// into it as literal text. A section that zero or positive numbers also
+// reach cannot carry that literal minus (0 would show it), so a negative
+// number there keeps its own; else "[<1000]0;0.0,\"k\"" would show -7 and 7
+// alike, and "[>0]0;0" would show -7 as 7. The conditions cut the numbers
+// at their values: zero, the smallest and largest positive doubles, and
+// each value at or above zero with the double just above it stand for every
+// part from zero up.
+bool section_takes_non_negative(const NumberFormat& format, std::size_t index) {
+    std::vector<double> probes{0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()};
     for (std::size_t i = 0; i < 2 && i < format.sections.size(); ++i) {
         const auto& condition = format.sections[i].condition;
         if (!condition || condition->value < 0) continue;
@@ -62,7 +64,7 @@ bool section_takes_positive(const NumberFormat& format, std::size_t index) {
         probes.push_back(std::nextafter(condition->value, std::numeric_limits<double>::infinity()));
     }
     for (const double p : probes)
-        if (p > 0 && choose_section(format, p) == index) return true;
+        if (std::isfinite(p) && choose_section(format, p) == index) return true;
     return false;
 }
 
@@ -74,7 +76,7 @@ FormattedText format_number_with_format(const NumberFormat& format, double x, Da
     const auto chosen = choose_section(format, x);
     if (!chosen) return general_rendering(x);
     const FormatSection& section = format.sections[*chosen];
-    const bool minus = x < 0 && (n == 1 || section_takes_positive(format, *chosen));
+    const bool minus = x < 0 && (n == 1 || section_takes_non_negative(format, *chosen));
     const double magnitude = std::fabs(x);
 
     FormattedText out;

@@ -14,6 +14,11 @@ namespace {
 constexpr pw::Rect kMainRect{0, 0, 1400, 900};
 constexpr pw::Rect kPaneRect{200, 150, 1400, 850};
 constexpr pw::Rect kThumbnailRect{0, 150, 200, 900};
+constexpr pw::Rect kCommandBarRect{0, 0, 1400, 150};
+// The Quick Access Toolbar's buttons in the command bar's own pixels.
+constexpr pw::Rect kUndoButton{8, 4, 32, 28}, kRedoButton{36, 4, 60, 28};
+
+bool rect_holds(const pw::Rect& r, pw::Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 bool box_contains(const Shape& s, double x, double y) {
     return s.visible && x >= s.left && x <= s.left + s.width && y >= s.top && y <= s.top + s.height;
@@ -41,7 +46,8 @@ bool shape_contains(const Shape& s, double x, double y) {
 const AppWindows& open_app_windows(SimApp& app) {
     thread_local AppWindows w;
     if (app.main_window && pw::IsWindow(app.main_window)) {
-        w = AppWindows{app.main_window, app.mdi_client, app.document_window, app.slide_pane, app.thumbnail_pane};
+        w = AppWindows{app.main_window, app.mdi_client, app.document_window, app.slide_pane, app.thumbnail_pane,
+                       app.command_bar};
         return w;
     }
     pw::WindowDesc main;
@@ -53,6 +59,30 @@ const AppWindows& open_app_windows(SimApp& app) {
     // PowerPoint's frame is a window of the desktop: the data sheet, another
     // process, takes it for its owner.
     (void)pw::PublishWindow(w.main);
+    // The Quick Access Toolbar's Undo and Redo: as Ctrl+Z (in an edited
+    // text its last run of typing) and Ctrl+Y (out of a text) are.
+    SimApp* bar_app = &app;
+    pw::WindowDesc bar;
+    bar.class_name = "MsoCommandBar";
+    bar.style = pw::WS_VISIBLE | pw::WS_CHILD;
+    bar.rect = kCommandBarRect;
+    bar.parent = w.main;
+    bar.proc = [bar_app](pw::Hwnd, std::uint32_t msg, pw::WParam, pw::LParam l) -> pw::LResult {
+        if (msg == pw::WM_SETCURSOR) {
+            pw::SetCursor(pw::IDC_ARROW);
+            return 1;
+        }
+        if (msg != pw::WM_LBUTTONUP) return 0;
+        const pw::Point c = pw::UnpackPoint(l);
+        const PresentationPtr p = bar_app->active_presentation();
+        if (rect_holds(kUndoButton, c) && bar_app->can_undo()) {
+            if (!p || !text_editing_undo(*bar_app, *p)) bar_app->undo();
+        } else if (rect_holds(kRedoButton, c) && !(p && live_text_editing(*p))) {
+            bar_app->redo();
+        }
+        return 0;
+    };
+    w.command_bar = pw::CreateWindow(bar);
     pw::WindowDesc mdi;
     mdi.class_name = "MDIClient";
     mdi.style = pw::WS_VISIBLE | pw::WS_CHILD;
@@ -86,19 +116,23 @@ const AppWindows& open_app_windows(SimApp& app) {
         }
         const PresentationPtr p = a->active_presentation();
         if (!p) return 0;
-        // Ctrl+Z is the host's Undo (Ctrl+Y its Redo): in a text the user edits it takes the
+        // Ctrl+Z and Alt+Backspace are the host's Undo (Ctrl+Y and F4 its
+        // Redo): in a text the user edits it takes the
         // typing back and the edit goes on, and where the last entry is no
         // typing in that text it goes back to that entry as out of a text;
         // other keys and typed characters go into that text; out of a text,
         // Ctrl+C, X, V and D copy, cut, paste and duplicate shapes.
         if (msg == pw::WM_KEYDOWN) {
             const bool ctrl = pw::GetKeyState(pw::VK_CONTROL), shift = pw::GetKeyState(pw::VK_SHIFT);
-            if (w == 'Z' && ctrl && !shift && !pw::GetKeyState(pw::VK_MENU)) {
+            const bool alt = pw::GetKeyState(pw::VK_MENU);
+            constexpr pw::WParam kBackspace = 0x08, kF4 = 0x73;
+            if ((w == 'Z' && ctrl && !shift && !alt) || (w == kBackspace && alt && !ctrl && !shift)) {
                 if (!text_editing_undo(*a, *p)) a->undo();
                 return 0;
             }
-            // Ctrl+Y out of a text is the host's Redo.
-            if (w == 'Y' && ctrl && !shift && !pw::GetKeyState(pw::VK_MENU) && !live_text_editing(*p)) {
+            // Ctrl+Y and F4 out of a text are the host's Redo.
+            if (((w == 'Y' && ctrl && !shift && !alt) || (w == kF4 && !ctrl && !shift && !alt)) &&
+                !live_text_editing(*p)) {
                 a->redo();
                 return 0;
             }
@@ -147,14 +181,20 @@ const AppWindows& open_app_windows(SimApp& app) {
     app.document_window = w.document;
     app.slide_pane = w.pane;
     app.thumbnail_pane = w.thumbnails;
+    app.command_bar = w.command_bar;
     return w;
+}
+
+pw::Point quick_access_button_point(QuickAccessButton button) {
+    const pw::Rect& r = button == QuickAccessButton::undo ? kUndoButton : kRedoButton;
+    return {kCommandBarRect.left + (r.left + r.right) / 2, kCommandBarRect.top + (r.top + r.bottom) / 2};
 }
 
 void close_app_windows(SimApp& app) {
     if (app.other_program_window) pw::DestroyWindow(app.other_program_window);
     app.other_program_window = 0;
     if (app.main_window) pw::DestroyWindow(app.main_window);
-    app.main_window = app.mdi_client = app.document_window = app.slide_pane = app.thumbnail_pane = 0;
+    app.main_window = app.mdi_client = app.document_window = app.slide_pane = app.thumbnail_pane = app.command_bar = 0;
 }
 
 SimApp::~SimApp() { close_app_windows(*this); }

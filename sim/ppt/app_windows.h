@@ -11,7 +11,10 @@
 // A press of the left button on the pane selects the topmost shape under
 // the pointer, or empties the selection on bare slide, as the host does;
 // over a shape's box the pane sets the host's move cursor, elsewhere the
-// arrow.
+// arrow. Above the document window lies the host's command bar (class
+// "MsoCommandBar") with its Quick Access Toolbar: its Undo and Redo
+// buttons carry their command out as the left button is released over
+// them, as the host's buttons do, and the host raises no event for either.
 #pragma once
 
 #include <memory>
@@ -28,12 +31,18 @@ struct SlideView {
 };
 
 struct AppWindows {
-    platform::window::Hwnd main = 0, mdi_client = 0, document = 0, pane = 0, thumbnails = 0;
+    platform::window::Hwnd main = 0, mdi_client = 0, document = 0, pane = 0, thumbnails = 0, command_bar = 0;
 };
 
+// The Quick Access Toolbar's buttons, and the screen point at a button's
+// middle.
+enum class QuickAccessButton { undo, redo };
+platform::window::Point quick_access_button_point(QuickAccessButton button);
+
 // Creates the windows on the calling thread (once; again after they were
-// destroyed): main window 0,0–1400,900, the pane 200,150–1400,850, the
-// thumbnails 0,150–200,900, shown, the main window in front.
+// destroyed): main window 0,0–1400,900, the command bar 0,0–1400,150, the
+// pane 200,150–1400,850, the thumbnails 0,150–200,900, shown, the main
+// window in front.
 const AppWindows& open_app_windows(SimApp& app);
 // Destroys them.
 void close_app_windows(SimApp& app);

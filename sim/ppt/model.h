@@ -357,7 +357,8 @@ public:
     // The window's split bars (SplitHorizontal: the thumbnails' share of
     // the width, SplitVertical: the slide's share of the height; percent).
     double view_split_horizontal = 18, view_split_vertical = 80;
-    std::uintptr_t main_window = 0, mdi_client = 0, document_window = 0, slide_pane = 0, thumbnail_pane = 0;
+    std::uintptr_t main_window = 0, mdi_client = 0, document_window = 0, slide_pane = 0, thumbnail_pane = 0,
+                   command_bar = 0;
     std::uintptr_t other_program_window = 0;  // another program's window, once one came to the front
     std::shared_ptr<FileStore> files = disk_files();  // where Save and Open go
     // How Shape.Export pictures a shape as a PNG file of the given pixel

@@ -261,6 +261,29 @@ Result<Json> run_redo(UserSession& s, const Json&) {
     return Json{{"redone", s.app.redos != before}, {"undo_entries", s.app.undo_entries_started}};
 }
 
+// The user's click on the Undo or Redo button of the host's Quick Access
+// Toolbar: the press and release pass the thread's mouse hooks, and the
+// button carries its command out on the release, with no event.
+Result<Json> run_quick_access(UserSession& s, const Json& f) {
+    const std::string button = field_text(f, "button");
+    if (button != "undo" && button != "redo")
+        return Error{"bad_line", "quick_access \"button\" is \"undo\" or \"redo\""};
+    (void)open_app_windows(s.app);
+    const std::uint64_t undos = s.app.undos, redos = s.app.redos;
+    const pw::Point at =
+        quick_access_button_point(button == "undo" ? QuickAccessButton::undo : QuickAccessButton::redo);
+    std::string target;
+    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+        const pw::Hwnd h = pw::InjectMouse(m, at);
+        target = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    Json out{{"window", target}, {"undo_entries", s.app.undo_entries_started}};
+    if (button == "undo") out["undone"] = s.app.undos != undos;
+    else out["redone"] = s.app.redos != redos;
+    return out;
+}
+
 // The "deck" action: the whole simulated application's model (presentations,
 // slides, shapes with their tags, selection), as the host holds it now.
 Result<Json> run_deck(UserSession& s, const Json&) { return Json{{"deck", s.app.dump()}}; }
@@ -499,7 +522,7 @@ std::optional<std::uint32_t> key_code(std::string_view name) {
     static const std::pair<std::string_view, std::uint32_t> named[] = {
         {"Backspace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Escape", 0x1B}, {"Space", 0x20},
         {"PageUp", 0x21}, {"PageDown", 0x22}, {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
-        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71}, {"F6", 0x75},
+        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71}, {"F4", 0x73}, {"F6", 0x75},
     };
     for (const auto& [n, code] : named)
         if (n == name) return code;
@@ -1139,6 +1162,11 @@ const std::vector<ActionSpec>& actions() {
          "the user's Undo (Ctrl+Z through the keyboard hooks, as \"key\" Z with \"ctrl\"): back to the last undo "
          "entry; inside an edited text the last run of typing there is taken back and the edit goes on",
          "{\"action\": \"undo\"}"},
+        {"quick_access", {{"button", Field::text}}, run_quick_access,
+         "the user's click on the Undo or Redo button (\"button\": \"undo\" or \"redo\") of the host's Quick "
+         "Access Toolbar: carried out on the release, as Ctrl+Z or Ctrl+Y, with no event (\"undone\" or "
+         "\"redone\" says whether there was an entry)",
+         "{\"action\": \"quick_access\", \"button\": \"undo\"}"},
         {"redo", {}, run_redo,
          "the user's Redo (Ctrl+Y): forward to the state the last undo left, while no new edit started since "
          "(\"redone\" says whether there was one)",

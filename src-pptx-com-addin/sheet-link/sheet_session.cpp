@@ -320,7 +320,7 @@ void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_vi
     // With no chart of this session's selected, the chart may have gone:
     // with the selection (deleted, cut), or with the selection as it was
     // (a slide deleted among the selected ones, an undo, its presentation
-    // closed), which a host event or the host's Undo or Redo key marks.
+    // closed), which a host event or the host's Undo or Redo marks.
     std::string now = "several";
     if (!several) {
         now = "no window";

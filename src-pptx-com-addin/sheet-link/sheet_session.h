@@ -80,9 +80,10 @@ inline constexpr std::chrono::milliseconds kDataSheetThreadsBound{5000};
 void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several);
 // The chart the data sheet edits may go with no change of the selection
 // (a slide deleted while slides stay selected, an undo, its presentation
-// closed): a host event marks it, and so does the host's Undo or Redo key
-// (which raises none), and the next selection check looks for the chart
-// although the selection is as it was.
+// closed): a host event marks it, and so does the host's Undo or Redo
+// (its keys, its Quick Access Toolbar, the text edit's walk back; the host
+// raises no event for them), and the next selection check looks for the
+// chart although the selection is as it was.
 void note_host_change();
 // When this thread's session's chart is in no open presentation, the data
 // sheet is told at once, once per going (a `failed` numbered 0 with

@@ -400,6 +400,33 @@ TEST(ExecuteCommand, TheNewestUndoEntryStaysOverTheMemoryBudget) {
     EXPECT_EQ(undo_entry_labels(doc), std::vector<std::string>{"Sort"});
 }
 
+// A filter over a long column whose blanks fail hides each blank row in a
+// record of its own; an edit of one cell after it copies the sheet with
+// them, and its undo entry holds that copy: its held bytes count the row
+// records, so the budget drops the oldest entries instead of keeping a
+// copy of them for every edit.
+TEST(ExecuteCommand, AnUndoEntryCountsTheRowRecordsItHolds) {
+    Engine engine = engine_with_new_book();
+    OpenWorkbook& doc = *engine.active_document();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"Fruit"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"apple"})").ok());
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A20001"})").ok());
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":["apple"]})").ok());
+    ASSERT_EQ(doc.workbook->sheet(0).rows.size(), 19'999u);
+    // The filter's own entry holds the sheet as it was, without them.
+    EXPECT_LT(doc.undo.back().held_bytes, 19'999u * sizeof(LineInfo));
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":"1"})").ok());
+    const std::size_t edit_bytes = doc.undo.back().held_bytes;
+    EXPECT_GT(edit_bytes, 19'999u * sizeof(LineMap::value_type));
+    engine.undo_memory_budget = edit_bytes * 5 / 2;
+    for (int i = 2; i <= 6; ++i)
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":")" + std::to_string(i) + R"("})").ok());
+    std::size_t held = 0;
+    for (const UndoEntry& e : doc.undo) held += e.held_bytes;
+    EXPECT_LE(held, engine.undo_memory_budget);
+    EXPECT_EQ(doc.undo.size(), 2u);
+}
+
 TEST(ExecuteCommand, RefusedChangeRecordsNothing) {
     Engine engine = engine_with_new_book();
     OpenWorkbook& doc = *engine.active_document();

@@ -92,6 +92,42 @@ TEST(EffectiveStyle, CellThenRowThenColumn) {
     EXPECT_EQ(s.cells.get(9, 9), nullptr);
 }
 
+// The first column of a run whose effective style stops it, found from the
+// row's cells and the column records, is the one a walk asking
+// effective_style_id column by column finds: random rows of stored cells,
+// row styles and column records (with and without styles) over a short row.
+TEST(EffectiveStyle, FirstInARowAsColumnByColumn) {
+    std::mt19937 random(29);
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    constexpr std::uint32_t kWidth = 16;
+    for (int round = 0; round < 400; ++round) {
+        Sheet s = new_sheet("S");
+        if (pick(4) == 0) s.rows[0] = styled(pick(3));
+        if (pick(4) == 0) s.rows[0] = hidden();  // a record without a style
+        for (std::uint32_t c = 0; c < kWidth; ++c) {
+            switch (pick(4)) {
+                case 0: s.cols[c] = styled(pick(3)); break;
+                case 1: s.cols[c] = hidden(); break;
+                default: break;
+            }
+            if (pick(4) == 0) s.cells.set(0, c, Cell{pick(2) ? Value::number(1) : Value{}, nullptr, pick(3)});
+        }
+        const std::uint32_t stopping = pick(3);
+        const auto stops = [&](std::uint32_t id) { return id == stopping; };
+        const std::uint32_t from = pick(kWidth), to = pick(kWidth);
+        std::optional<std::uint32_t> want;
+        for (std::uint32_t c = from; !want && c <= to; ++c)
+            if (stops(effective_style_id(s, 0, c))) want = c;
+        ASSERT_EQ(first_effective_style_in_row(s, 0, from, to, stops), want) << "round " << round;
+    }
+    // The far end of the sheet is reached without wrapping round.
+    Sheet s = new_sheet("S");
+    s.cols[kLastCol] = styled(4);
+    EXPECT_EQ(first_effective_style_in_row(s, 0, kLastCol - 5, kLastCol, [](std::uint32_t id) { return id == 4; }),
+              kLastCol);
+    EXPECT_EQ(first_effective_style_in_row(s, 0, 0, kLastCol, [](std::uint32_t id) { return id == 5; }), std::nullopt);
+}
+
 TEST(CellPictures, PictureCellsShowValueErrorAndNoInputText) {
     Sheet s = new_sheet("S");
     put_cell_picture(s, 2, 2, std::make_shared<const CellPicture>());

@@ -96,6 +96,52 @@ std::uint32_t line_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t
     return 0;
 }
 
+std::optional<std::uint32_t> first_effective_style_in_row(const Sheet& sheet, std::uint32_t row, std::uint32_t from,
+                                                          std::uint32_t to,
+                                                          const std::function<bool(std::uint32_t)>& stops) {
+    if (from > to) return std::nullopt;
+    std::optional<std::uint32_t> row_style;
+    if (const auto it = sheet.rows.find(row); it != sheet.rows.end()) row_style = it->second.style;
+    std::uint32_t asked_id = 0;
+    bool asked = false, asked_stops = false;
+    const auto stops_at = [&](std::uint32_t id) {
+        if (!asked || id != asked_id) {
+            asked = true;
+            asked_id = id;
+            asked_stops = stops(id);
+        }
+        return asked_stops;
+    };
+    // The columns from `a` to `b` without a stored cell: the row's style
+    // where it has one, else each column record's, else the default.
+    const auto line_stop = [&](std::uint32_t a, std::uint32_t b) -> std::optional<std::uint32_t> {
+        if (a > b) return std::nullopt;
+        if (row_style) return stops_at(*row_style) ? std::optional<std::uint32_t>(a) : std::nullopt;
+        auto it = sheet.cols.lower_bound(a);
+        for (std::uint64_t c = a; c <= b;) {
+            if (it == sheet.cols.end() || it->first > c) {
+                if (stops_at(0)) return static_cast<std::uint32_t>(c);
+                c = it == sheet.cols.end() ? std::uint64_t{b} + 1 : it->first;
+                continue;
+            }
+            if (stops_at(it->second.style.value_or(0))) return static_cast<std::uint32_t>(c);
+            ++it;
+            ++c;
+        }
+        return std::nullopt;
+    };
+    std::optional<std::uint32_t> stop;
+    std::uint64_t next = from;
+    sheet.cells.for_each_in_row(row, from, to, [&](std::uint32_t c, const Cell& cell) {
+        if (c > next) stop = line_stop(static_cast<std::uint32_t>(next), c - 1);
+        if (!stop && stops_at(cell.style)) stop = c;
+        next = std::uint64_t{c} + 1;
+        return !stop;
+    });
+    if (!stop && next <= to) stop = line_stop(static_cast<std::uint32_t>(next), to);
+    return stop;
+}
+
 void keep_plain_in_styled_line(const Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell& cell) {
     if ((cell.style != 0 && cell.style != kPlainStyle) || !cell.value.is_empty() || cell.formula) return;
     cell.style = line_style_id(sheet, row, col) != 0 ? kPlainStyle : 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,14 @@ void put_cell_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::s
 std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // What a place without a stored cell shows: the row's style; else the column's; else 0.
 std::uint32_t line_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The first column from `from` to `to` of a row whose effective style (the
+// rule of effective_style_id) `stops` holds for; none when it holds for
+// none. Reads the row's stored cells in the run and the column records
+// there, not each place, so a run of thousands of columns costs what the
+// sheet holds; `stops` is asked again only when the style id changes.
+std::optional<std::uint32_t> first_effective_style_in_row(const Sheet& sheet, std::uint32_t row, std::uint32_t from,
+                                                          std::uint32_t to,
+                                                          const std::function<bool(std::uint32_t)>& stops);
 // A blank cell of style 0 where the row or column has a format gets
 // kPlainStyle, so that it stays stored and plain instead of taking the
 // line's format; a blank kPlainStyle cell elsewhere gets style 0 (nothing

@@ -62,7 +62,9 @@ std::size_t approx_bytes_not_in(const Workbook& held, const Workbook& newer) {
     for (std::size_t i = 0; i < held.sheets.size(); ++i) {
         const SharedSheet& sheet = held.sheets[i];
         if (std::ranges::find(newer.sheets, sheet) != newer.sheets.end()) continue;
-        bytes += sizeof(Sheet);
+        // A map node: the entry and the tree's three links and colour.
+        constexpr std::size_t kLineRecordBytes = sizeof(LineMap::value_type) + 4 * sizeof(void*);
+        bytes += sizeof(Sheet) + (sheet->rows.size() + sheet->cols.size()) * kLineRecordBytes;
         const auto same_name = std::ranges::find_if(newer.sheets, [&](const SharedSheet& s) { return s->name == sheet->name; });
         const Sheet* counterpart = same_name != newer.sheets.end() ? same_name->get()
                                    : i < newer.sheets.size()       ? newer.sheets[i].get()

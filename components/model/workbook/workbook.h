@@ -227,11 +227,13 @@ Sheet new_sheet(std::string name);  // every field at its default; the name is n
 std::shared_ptr<Sheet> clone_sheet(const Sheet& sheet);
 
 // Approximate heap bytes `held` (an earlier version of the workbook) holds
-// that `newer` does not hold too: the sheet records `newer` does not share
-// and what their cells hold apart from the newer sheet of the same name, or
-// else at the same place (CellStore::approx_bytes_not_in). The workbook's
-// own records and a sheet's records beside its cells (line sizes, comments,
-// objects) count by their fixed size only. Proportional to what differs.
+// that `newer` does not hold too: the sheet records `newer` does not share,
+// with their row and column records (a sheet's copy copies them, a million
+// rows a filter hid among them), and what their cells hold apart from the
+// newer sheet of the same name, or else at the same place
+// (CellStore::approx_bytes_not_in). The workbook's own records and a
+// sheet's other records beside its cells (comments, objects) count by their
+// fixed size only. Proportional to what differs.
 std::size_t approx_bytes_not_in(const Workbook& held, const Workbook& newer);
 
 // ---- look-ups (names compare ASCII case-insensitively)

@@ -158,10 +158,12 @@ TEST(RenderNumbers, SectionChoiceAndConditions) {
         {"[>100]0.0;[<0]0.00;0.000", 5, "5.000"},
         {"0;[<5]0.0", 2, "2.0"},
         // A section only negative numbers reach shows |x|, its minus written
-        // as literal text; one that positive numbers share keeps the minus.
+        // as literal text; one that zero or positive numbers share keeps the
+        // minus.
         {"0;0", -5, "5"},
         {"[<0]0;0", -7.25, "7"},
-        {"[<=0]0;0", -7.25, "7"},
+        {"[<=0]0;0", -7.25, "-7"},
+        {"[>0]0;0", -3, "-3"},
         {"[>=-1]0;0", -2, "2"},
         {"[<5]0.0;0", -2, "-2.0"},
         {"[<1000]0;0.0,\"k\"", -7.25, "-7"},

@@ -234,10 +234,22 @@ bool escape_key() {
     return true;
 }
 
+HostUndoKey host_undo_key(std::uint32_t key) {
+    constexpr std::uint32_t VK_F4 = 0x73;
+    const KeyModifiers mods = key_modifiers_now();
+    const bool ctrl_only = mods.ctrl && !mods.alt && !mods.shift;
+    const bool alt_only = mods.alt && !mods.ctrl && !mods.shift;
+    const bool none = !mods.ctrl && !mods.alt && !mods.shift;
+    if ((key == 'Z' && ctrl_only) || (key == vk::back && alt_only)) return HostUndoKey::undo;
+    if ((key == 'Y' && ctrl_only) || (key == VK_F4 && none)) return HostUndoKey::redo;
+    return HostUndoKey::none;
+}
+
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
     if (auto taken = module_toolbar_choice_key(key, pressed)) return taken;
     if (!pressed) return std::nullopt;
+    if (host_undo_key(key) != HostUndoKey::none) return false;
     if (key == vk::del || key == vk::back) {
         switch (delete_selected_elements()) {
             case ElementDelete::prepared: return true;

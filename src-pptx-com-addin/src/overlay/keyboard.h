@@ -15,6 +15,12 @@ namespace kg::addin {
 
 inline constexpr std::uint32_t kOverlayPendingDelete = platform::window::WM_APP + 4;
 
+// The host's Undo and Redo keys, with the modifiers held now: Ctrl+Z and
+// Alt+Backspace undo, Ctrl+Y and F4 redo (F4 also repeats the last
+// action). They are the host's own, also with charts selected in the
+// overlay: Alt+Backspace deletes nothing of ours.
+enum class HostUndoKey { none, undo, redo };
+HostUndoKey host_undo_key(std::uint32_t vk);
 // Whether the overlay's own handling takes the key (the hook swallows it
 // then); none: the hook's chart-key rules decide.
 std::optional<bool> offer_key_to_overlay(std::uint32_t vk, bool pressed);

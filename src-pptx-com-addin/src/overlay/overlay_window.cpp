@@ -76,15 +76,26 @@ bool forward_key_to_overlay(std::uint32_t vk) {
     return true;
 }
 
-// Ctrl+Z and Ctrl+Y, the host's Undo and Redo, pressed: either may take a
+// The host's Undo or Redo key pressed (`host_undo_key`): either may take a
 // chart away or bring one back with the selection as it was, and the host
 // raises no event for it. The key counts as a host event, so that the tick
 // after it (the key keeps the overlay awake) looks for the chart the data
 // sheet edits; the host has carried the key out by then.
-void note_host_undo_key(std::uint32_t vk) {
-    if (vk != 'Z' && vk != 'Y') return;
-    if (!pw::GetKeyState(pw::VK_CONTROL) || pw::GetKeyState(pw::VK_MENU) || pw::GetKeyState(pw::VK_SHIFT)) return;
-    if (const auto& mark = data_sheet_steps().host_changed) mark();
+HostUndoKey note_host_undo_key(std::uint32_t vk) {
+    const HostUndoKey key = host_undo_key(vk);
+    if (key != HostUndoKey::none) note_host_undo();
+    return key;
+}
+
+// A release of the left button on the host's own controls outside the
+// slide pane (its Quick Access Toolbar, the ribbon, their menus; none of
+// the add-in's windows): its Undo or Redo may have run there, for which
+// the host raises no event.
+bool release_on_host_controls(pw::Hwnd hwnd) {
+    if (!hwnd) return false;
+    const pw::Hwnd pane = chart_map().pane_window;
+    if (pane && (hwnd == pane || pw::IsChild(pane, hwnd))) return false;
+    return !pw::GetClassName(pw::GetAncestorRoot(hwnd)).starts_with("Korvagraph");
 }
 
 void group_off_hide() {
@@ -220,11 +231,12 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
         // Also in a text edited in place: the host's Undo there goes back
         // past the typing to the entries before it.
-        if (pressed) note_host_undo_key(vk);
+        const HostUndoKey undo_key = pressed ? note_host_undo_key(vk) : HostUndoKey::none;
         // An in-place text edit's keys are all the host's own editing's
         // (Enter a new paragraph, Escape leaving the text).
         if (overlay_text_edit_passes_keys()) {
-            if (pressed && !is_modifier(vk)) note_text_edit_key(vk, pw::GetKeyState(pw::VK_CONTROL));
+            if (pressed && !is_modifier(vk))
+                note_text_edit_key(vk, pw::GetKeyState(pw::VK_CONTROL), undo_key == HostUndoKey::undo);
             return false;
         }
         const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -393,11 +405,16 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             swallowed = true;
             return;
         }
-        if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {
+        if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK || msg == pw::WM_RBUTTONDOWN) {
             // A press on the slide beside the overlay: the overlay's selection
-            // ends and the host's own selection follows the press.
-            if (const auto at = screen_to_slide_point(info->hwnd, info->pt)) {
-                with_overlay_state([](OverlayState& s) { s.press_held = true; });
+            // ends and the host's own selection follows the press. So does a
+            // right press where no chart lies (the host's menu is then the
+            // slide's, with nothing selected); one on the chart of a text
+            // edit it ends keeps the chart.
+            const bool right = msg == pw::WM_RBUTTONDOWN;
+            if (const auto at = screen_to_slide_point(info->hwnd, info->pt);
+                at && !(right && chart_at_screen_point(info->hwnd, info->pt))) {
+                if (!right) with_overlay_state([](OverlayState& s) { s.press_held = true; });
                 clear_selected_charts();
                 // With nothing selected, a chart of the other add-in under
                 // this press is the one to convert.
@@ -406,6 +423,14 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             if (msg == pw::WM_LBUTTONDOWN) note_gap_press(info->hwnd, info->pt);
         }
         if (msg == pw::WM_LBUTTONUP) note_gap_release(info->pt);
+        // The host carries the command out as it handles the release: the
+        // mark waits for a tick after that, which the awake frame timer runs
+        // (a sync message posted now could come first).
+        if (msg == pw::WM_LBUTTONUP && release_on_host_controls(info->hwnd)) {
+            note_host_undo();
+            keep_overlay_awake();
+            return;
+        }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONUP || msg == pw::WM_LBUTTONDBLCLK ||
             msg == pw::WM_RBUTTONDOWN || msg == pw::WM_RBUTTONUP)
             wake_overlay();

@@ -163,6 +163,10 @@ DataSheetSteps& data_sheet_steps_cell() {
 void set_data_sheet_steps(DataSheetSteps steps) { data_sheet_steps_cell() = std::move(steps); }
 const DataSheetSteps& data_sheet_steps() { return data_sheet_steps_cell(); }
 
+void note_host_undo() {
+    if (const auto& mark = data_sheet_steps().host_changed) mark();
+}
+
 void open_chart_data(IDispatch* application, std::string_view chart_ref, std::string_view what) {
     const DataSheetSteps& steps = data_sheet_steps();
     if (!steps.open_for_chart) return;

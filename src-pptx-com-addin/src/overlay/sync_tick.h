@@ -39,9 +39,9 @@ const ExcelWatchStep& excel_watch_step();
 // chart ("sync.gridsheet"), the edit the link announced (WM_APP+8), the
 // opening of a chart's data (an error as {message, code}), and the start
 // of the data-sheet program ahead of use when the overlay takes a chart,
-// and the mark of a host event or of the host's Undo or Redo key (the
-// chart the data sheet edits may have gone with the selection as it was;
-// the tick's switch then looks).
+// and the mark of a host event or of the host's Undo or Redo (the chart
+// the data sheet edits may have gone with the selection as it was; the
+// tick's switch then looks).
 struct DataSheetSteps {
     std::function<void(IDispatch* application, std::optional<std::string_view> chart_ref, bool several)> follow;
     std::function<void(IDispatch* application)> apply_change;
@@ -52,6 +52,12 @@ struct DataSheetSteps {
 };
 void set_data_sheet_steps(DataSheetSteps steps);
 const DataSheetSteps& data_sheet_steps();
+// The host's Undo or Redo ran or is about to run (its keys, its Quick
+// Access Toolbar, the text edit's walk back through its entries): the
+// host raises no event for it, and it may take a chart away or bring one
+// back with the selection as it was, so it counts as a host event for the
+// data sheet's look for its chart at the next tick.
+void note_host_undo();
 // The chart's data opened (a failure is logged at WARN with `what` before it).
 void open_chart_data(IDispatch* application, std::string_view chart_ref, std::string_view what);
 

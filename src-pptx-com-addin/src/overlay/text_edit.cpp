@@ -123,6 +123,11 @@ struct OverlayTextEdit {
     // it and the state before the edit does not. The end walks the host's
     // Undo back to where it is gone. Empty until written.
     std::string mark;
+    // The add-in's undo entries (undo_entry_count_tls) as the edit began:
+    // another change made while the edit ran (the automation's, the data
+    // sheet's, on another chart) opened one among the edit's entries (the
+    // mark may even have joined it), which the walk back must not take.
+    std::uint64_t entries_at_start = 0;
     bool undone_in_text = false;  // the user pressed the host's Undo in the text
     // The host's selection in the text and the text at the last look: a
     // caret moved with the text as it was (a press or a key the add-in did
@@ -1007,8 +1012,10 @@ enum class WalkBack { none, done, stopped };
 // edit. None without a mark. Stopped where the walk cannot go on (the
 // chart or the host's Undo failed, the host kept too few entries, or the
 // user's own Undo in the text took the edit's first entry back and the text
-// shows its start): the mark is taken off and the slide is as the walk
-// left it. The host's objects are new after each Undo: the deck is found
+// shows its start), and before it starts when the add-in made a change
+// while the edit ran (its entry lies among the edit's, and a walk would
+// take it back for good): the mark is taken off and the slide is as the
+// walk left it. The host's objects are new after each Undo: the deck is found
 // again by its name.
 WalkBack take_back_edit_entries(OverlayTextEdit& e, const std::string& deck_name) {
     if (e.mark.empty() || !e.application) return WalkBack::none;
@@ -1017,6 +1024,15 @@ WalkBack take_back_edit_entries(OverlayTextEdit& e, const std::string& deck_name
     auto bars = dispatch_get_object(app, "CommandBars");
     const com::Variant undo_id(com::make_bstr("Undo"));
     std::string why;
+    if (undo_entry_count_tls() != e.entries_at_start) {
+        // Another change opened entries among the edit's: they stay, and so
+        // do the edit's (an Undo after the store goes back through them one
+        // by one, which loses nothing).
+        write_log("INFO", "text edit: " + e.key + " of " + e.chart_ref +
+                              ": other changes were made while it ran; the host's entries stay");
+        unmark_edit(e);
+        return WalkBack::stopped;
+    }
     for (int steps = 0;; ++steps) {
         auto chart = find_native_chart(app, e.chart_ref, in_edit_deck(e));
         if (!chart) {
@@ -1059,6 +1075,10 @@ WalkBack take_back_edit_entries(OverlayTextEdit& e, const std::string& deck_name
             why = com_error_text(undone.error());
             break;
         }
+        // The host's Undo, for which it raises no event: an entry among the
+        // edit's that the add-in did not count (another add-in's) may have
+        // taken a chart with it.
+        note_host_undo();
         if (!deck_name.empty()) e.presentation = open_presentation_named(app, deck_name);
     }
     write_log("WARN", "text edit: " + e.key + " of " + e.chart_ref + ": the host's entries of the edit were not all taken "
@@ -1103,6 +1123,7 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     e.presentation = shown_chart_presentation(s);
     e.look = element_text_look(*object);
     e.select_all = !press_px;
+    e.entries_at_start = undo_entry_count_tls();
     for (const overlay::OverlayElement& el : s.model->model->elements)
         if (el.id == element) e.live = RectPt{el.x, el.y, el.width, el.height};
     if (press_px) e.press_pt = screen_to_slide_point(s.model->pane, *press_px);
@@ -1236,7 +1257,7 @@ void note_text_edit_caret_move() {
     count_typing_run(*edit);
 }
 
-void note_text_edit_key(std::uint32_t vk, bool ctrl) {
+void note_text_edit_key(std::uint32_t vk, bool ctrl, bool host_undo) {
     auto& edit = text_edit_cell().edit;
     if (!edit || text_edit_ending()) return;
     // Page Up and Down, End, Home, the arrows and Ctrl+A move the caret.
@@ -1245,7 +1266,7 @@ void note_text_edit_key(std::uint32_t vk, bool ctrl) {
         return;
     }
     mark_edit_entry(*edit);
-    if (ctrl && vk == 'Z') edit->undone_in_text = true;
+    if (host_undo) edit->undone_in_text = true;
 }
 
 bool overlay_text_edit_passes_keys() {

@@ -86,10 +86,11 @@ bool overlay_text_edit_passes_keys();
 // the typing before it was an undo entry of the host's.
 void note_text_edit_caret_move();
 // A key pressed while the edit passes keys on, before the host's editing
-// takes it: a caret key (Ctrl+A too) as above; Ctrl+Z, the host's Undo
-// inside the text, is noted for the end's walk back through the host's
-// entries (the entries it takes back are the edit's no longer).
-void note_text_edit_key(std::uint32_t vk, bool ctrl);
+// takes it: a caret key (Ctrl+A too) as above; the host's Undo key
+// (`host_undo`: Ctrl+Z, Alt+Backspace) inside the text is noted for the
+// end's walk back through the host's entries (the entries it takes back
+// are the edit's no longer).
+void note_text_edit_key(std::uint32_t vk, bool ctrl, bool host_undo);
 
 // Whether a press at a slide point lands on the edited text: inside its
 // box (the shape's as the watch last saw it, else the element's) widened

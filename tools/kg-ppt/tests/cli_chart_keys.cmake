@@ -117,3 +117,40 @@ string(JSON y GET "${charts}" charts 0 origin 1)
 if(x LESS 199.99 OR x GREATER 200.01 OR y LESS 102.49 OR y GREATER 102.51)
   message(FATAL_ERROR "the grid nudges left the chart at ${x}, ${y}, not 200, 102.5")
 endif()
+
+# The host's Undo and Redo keys stay the host's with a chart selected:
+# chart A clicked and nudged right (to x 41), Alt+Backspace undoes the
+# nudge (A back at 40, B still there; the overlay deletes nothing) and F4
+# redoes it.
+file(WRITE undo_keys.jsonl [=[
+{"action": "click", "x": 60, "y": 45}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Right"}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Backspace", "alt": true}
+{"action": "wait", "ms": 50}
+{"action": "call", "method": "ListCharts", "request": {}}
+{"action": "key", "key": "F4"}
+{"action": "wait", "ms": 50}
+{"action": "call", "method": "ListCharts", "request": {}}
+]=])
+run_drag(two.pptx undo_keys.jsonl undo_keys.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+foreach(_check "5;;reached_host;true" "7;0;x;40.0" "7;1;x;400.0" "8;;reached_host;true" "10;0;x;41.0" "10;1;x;400.0")
+  list(GET _check 0 _at)
+  list(GET _check 1 _chart)
+  list(GET _check 2 _name)
+  list(GET _check 3 _want)
+  list(GET _replies ${_at} _reply)
+  if(_chart STREQUAL "")
+    string(JSON _got GET "${_reply}" ${_name})
+    if(_got)
+      set(_got true)
+    endif()
+  else()
+    string(JSON _got ERROR_VARIABLE _missing GET "${_reply}" reply charts ${_chart} box ${_name})
+  endif()
+  if(NOT _got STREQUAL _want)
+    message(FATAL_ERROR "after the host's undo keys, reply ${_at}: ${_name} of chart '${_chart}' is '${_got}', not ${_want}:\n${_reply}")
+  endif()
+endforeach()

@@ -132,17 +132,19 @@ reply_field(${_made} _made_ref chart_ref)
 # The notice is the sheet's, on the chart the automation made.
 line_is(${_n} "\"sheet\":{\"cells\":[^{}]*,\"chart_ref\":\"${_made_ref}\",\"notice\":\"${_deleted}\"")
 
-# The user's Undo key takes the chart away with nothing selected before or
+# The user's Undo takes the chart away with nothing selected before or
 # after: the host raises no event for it, and no automation call comes
-# between the key and the look at the sheet (its own control channel is
-# asked until its notice shows), so only the key can have the add-in look.
-# A chart the automation made, selected by the user (the data sheet follows
-# it), nothing selected (the host's selection emptied, Escape drops the
-# overlay's), the making undone; then, the notice dismissed in
-# the sheet, the making redone and undone again: told again, which the
-# add-in does only once it looked after the Redo key and found the chart
-# back. The application's clock moves on after each key, so that the ticks
-# the key woke run.
+# between the Undo and the look at the sheet (its own control channel is
+# asked until its notice shows), so only the Undo itself can have the
+# add-in look. Each way of the host's Undo and Redo in turn: the keys
+# Ctrl+Z and Ctrl+Y, Alt+Backspace and F4, the Quick Access Toolbar's
+# buttons. A chart the automation made, selected by the user (the data
+# sheet follows it), nothing selected (the host's selection emptied,
+# Escape drops the overlay's), the making undone; then, the notice
+# dismissed in the sheet, the making redone and undone again: told again,
+# which the add-in does only once it looked after the Redo and found the
+# chart back. The application's clock moves on after each, so that the
+# ticks the Undo or Redo woke run.
 file(REMOVE_RECURSE keys.pptx keys_out.pptx)
 expect_run(ARGS new keys.pptx --slides 1 EXIT 0)
 insert_pie(keys.pptx 1 _keys_ref)
@@ -153,37 +155,68 @@ macro(sheet_notice_is holds)
   add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"data_sheet\": {\"method\": \"command\", \"params\": {\"command\": \"ui.notice\"}}, \"holds\": {${holds}}}}")
   list(APPEND _held ${_n})
 endmacro()
+set(_ways
+  "Ctrl+Z|{\"action\": \"undo\"}|{\"action\": \"redo\"}"
+  "Alt+Backspace|{\"action\": \"key\", \"key\": \"Backspace\", \"alt\": true}|{\"action\": \"key\", \"key\": \"F4\"}"
+  "toolbar|{\"action\": \"quick_access\", \"button\": \"undo\"}|{\"action\": \"quick_access\", \"button\": \"redo\"}")
 call(OpenDataSheet "{\"chart_ref\": \"${_keys_ref}\"}")
-call(CreateChart "{\"index\": 1, \"document\": {\"chartType\": \"pie\", \"seriesData\": [[\"\", \"A\", \"B\"], [\"S\", 1, 2]]}}")
-set(_keys_made ${_n})
-add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
-state_holds("\"/last_open/switch\": true, \"/sheet/notice\": null, \"/visible\": true")
-add_line("{\"action\": \"select\", \"shapes\": []}")
-add_line("{\"action\": \"key\", \"key\": \"Escape\"}")
-add_line("{\"action\": \"undo\"}")
-set(_keys_undone ${_n})
-add_line("{\"action\": \"wait\", \"ms\": 100}")
-set(_keys_undone_ticks ${_n})
-sheet_notice_is("\"/result/text\": \"${_deleted}\"")
-sheet_command(ui.notice.dismiss "{}")
-add_line("{\"action\": \"redo\"}")
-set(_keys_redone ${_n})
-add_line("{\"action\": \"wait\", \"ms\": 100}")
-add_line("{\"action\": \"undo\"}")
-set(_keys_undone_again ${_n})
-add_line("{\"action\": \"wait\", \"ms\": 100}")
-set(_keys_undone_again_ticks ${_n})
-sheet_notice_is("\"/result/text\": \"${_deleted}\"")
+set(_checks "")
+foreach(_way IN LISTS _ways)
+  string(REPLACE "|" ";" _way "${_way}")
+  list(GET _way 0 _name)
+  list(GET _way 1 _undo)
+  list(GET _way 2 _redo)
+  call(CreateChart "{\"index\": 1, \"document\": {\"chartType\": \"pie\", \"seriesData\": [[\"\", \"A\", \"B\"], [\"S\", 1, 2]]}}")
+  set(_made ${_n})
+  add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+  state_holds("\"/last_open/switch\": true, \"/sheet/notice\": null, \"/visible\": true")
+  add_line("{\"action\": \"select\", \"shapes\": []}")
+  add_line("{\"action\": \"key\", \"key\": \"Escape\"}")
+  add_line("${_undo}")
+  set(_undone ${_n})
+  add_line("{\"action\": \"wait\", \"ms\": 100}")
+  set(_undone_ticks ${_n})
+  sheet_notice_is("\"/result/text\": \"${_deleted}\"")
+  sheet_command(ui.notice.dismiss "{}")
+  add_line("${_redo}")
+  set(_redone ${_n})
+  add_line("{\"action\": \"wait\", \"ms\": 100}")
+  add_line("${_undo}")
+  set(_undone_again ${_n})
+  add_line("{\"action\": \"wait\", \"ms\": 100}")
+  set(_undone_again_ticks ${_n})
+  sheet_notice_is("\"/result/text\": \"${_deleted}\"")
+  sheet_command(ui.notice.dismiss "{}")
+  list(APPEND _checks "${_name}|${_made}|${_undone}|${_redone}|${_undone_again}|${_undone_ticks}|${_undone_again_ticks}")
+endforeach()
 file(WRITE keys.jsonl "${_script}")
 run_data_sheet_script(keys.pptx keys.jsonl keys_out.pptx ENV ${_env})
 foreach(_at IN LISTS _held)
   line_is(${_at} "\"held\":true")
 endforeach()
-line_is(${_keys_undone} "\"undone\":true")
-line_is(${_keys_redone} "\"redone\":true")
-line_is(${_keys_undone_again} "\"undone\":true")
-# Told by the ticks after each Undo key, of the chart the automation made.
-reply_field(${_keys_made} _keys_made_ref chart_ref)
-foreach(_at ${_keys_undone_ticks} ${_keys_undone_again_ticks})
-  line_is(${_at} "${_keys_made_ref} ${_told}")
+foreach(_check IN LISTS _checks)
+  string(REPLACE "|" ";" _check "${_check}")
+  list(GET _check 0 _name)
+  list(SUBLIST _check 1 -1 _at)
+  list(GET _at 0 _made)
+  list(GET _at 1 _undone)
+  list(GET _at 2 _redone)
+  list(GET _at 3 _undone_again)
+  # The keys reach the host; the actions and the toolbar say what they did.
+  if(_name STREQUAL "Alt+Backspace")
+    foreach(_key ${_undone} ${_redone} ${_undone_again})
+      line_is(${_key} "\"reached_host\":true")
+    endforeach()
+  else()
+    line_is(${_undone} "\"undone\":true")
+    line_is(${_redone} "\"redone\":true")
+    line_is(${_undone_again} "\"undone\":true")
+  endif()
+  # Told by the ticks after each Undo, of the chart the automation made.
+  reply_field(${_made} _made_ref chart_ref)
+  list(GET _at 4 _ticks)
+  list(GET _at 5 _ticks_again)
+  foreach(_tick ${_ticks} ${_ticks_again})
+    line_is(${_tick} "${_made_ref} ${_told}")
+  endforeach()
 endforeach()

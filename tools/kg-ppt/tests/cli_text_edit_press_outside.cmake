@@ -1,10 +1,12 @@
-# kg-ppt script: a press on the slide away from the chart, which reaches
-# PowerPoint's pane rather than the overlay, ends an in-place edit of the
-# chart's title: PowerPoint edits the text from the double-click on (its
-# caret under it), so the typed title is stored, and with nothing typed
-# the edit ends unchanged and the title stays. Either way the press left
-# the chart: after the edit's end neither PowerPoint nor the overlay holds
-# it or its title, also once an Escape and a tick have followed.
+# kg-ppt script: a press on the slide away from the chart, of either
+# button, which reaches PowerPoint's pane rather than the overlay, ends an
+# in-place edit of the chart's title: PowerPoint edits the text from the
+# double-click on (its caret under it), so the typed title is stored, and
+# with nothing typed the edit ends unchanged and the title stays. Either
+# way the press left the chart: after the edit's end neither PowerPoint
+# nor the overlay holds it or its title, also once an Escape and a tick
+# have followed. With no edit open the press leaves nothing selected too
+# (a right press there is the slide's, with the chart no longer selected).
 include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 write_titled_chart_deck()
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
@@ -13,7 +15,9 @@ string(JSON _title_before GET "${_charts}" charts 0 document title text)
 # The title lies at 180, 100.5 pt; the slide's corner at 940, 520 pt is
 # bare.
 foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
-              "unchanged;")
+              "unchanged;"
+              "none;")
+ foreach(_button click right_click)
   list(GET _case 0 _want)
   list(LENGTH _case _n)
   set(_typing "")
@@ -21,14 +25,20 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
     list(GET _case 1 _typing)
   endif()
   string(REPLACE "\\n" "\n" _typing "${_typing}")
+  # The first click selects the title in the overlay; the double-click
+  # edits it.
+  set(_edit "{\"action\": \"double_click\", \"x\": 220, \"y\": 111, \"state\": true}\n")
+  if(_want STREQUAL "none")
+    set(_edit "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n")
+  endif()
   file(WRITE outside.jsonl
     "{\"action\": \"slide\", \"index\": 1}\n"
     "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
     "{\"action\": \"wait\", \"ms\": 50}\n"
     "{\"action\": \"click\", \"x\": 220, \"y\": 111}\n"
-    "{\"action\": \"double_click\", \"x\": 220, \"y\": 111, \"state\": true}\n"
+    "${_edit}"
     "${_typing}"
-    "{\"action\": \"click\", \"x\": 940, \"y\": 520}\n"
+    "{\"action\": \"${_button}\", \"x\": 940, \"y\": 520}\n"
     "{\"action\": \"wait\", \"ms\": 100, \"state\": true}\n"
     "{\"action\": \"key\", \"key\": \"Escape\"}\n"
     "{\"action\": \"wait\", \"ms\": 300, \"state\": true}\n"
@@ -36,14 +46,24 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
   execute_process(COMMAND ${KG_TOOL} script charts.pptx outside.jsonl --out outside.pptx
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
-    message(FATAL_ERROR "press-outside script (${_want}) failed (${rc}):\n${out}\n${err}")
+    message(FATAL_ERROR "press-outside script (${_want}, ${_button}) failed (${rc}):\n${out}\n${err}")
   endif()
   string(REGEX MATCHALL "[^\n]*\"state\":[^\n]+" _states "${out}")
   list(GET _states 0 _begun)
-  string(JSON _session TYPE "${_begun}" state text_edit session)
-  list(GET _states -1 _s)
-  string(JSON _outcome GET "${_s}" state text_edit last outcome)
-  # Right after the end and after the Escape's tick: nothing selected.
+  if(_want STREQUAL "none")
+    # Before the press the overlay shows the chart selected, its title too.
+    string(JSON _element TYPE "${_begun}" state korvagraph_selection)
+    string(JSON _shown GET "${_begun}" state overlay chart_selected)
+    if(NOT _element STREQUAL "OBJECT" OR NOT _shown)
+      message(FATAL_ERROR "before the ${_button} no title is selected: ${_begun}")
+    endif()
+  else()
+    string(JSON _session TYPE "${_begun}" state text_edit session)
+    list(GET _states -1 _s)
+    string(JSON _outcome GET "${_s}" state text_edit last outcome)
+  endif()
+  # Right after the press (and the edit's end) and after the Escape's tick:
+  # nothing selected.
   foreach(_at -2 -1)
     list(GET _states ${_at} _left)
     string(JSON _host GET "${_left}" state selection shape_count)
@@ -51,20 +71,22 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
     string(JSON _element TYPE "${_left}" state korvagraph_selection)
     string(JSON _shown GET "${_left}" state overlay chart_selected)
     if(NOT _host EQUAL 0 OR NOT _held STREQUAL "NULL" OR NOT _element STREQUAL "NULL" OR _shown)
-      message(FATAL_ERROR "after a press beside the chart (${_want}) a selection is left "
+      message(FATAL_ERROR "after a ${_button} beside the chart (${_want}) a selection is left "
                           "(host shapes ${_host}, chart ${_held}, element ${_element}, shown ${_shown}): ${_left}")
     endif()
   endforeach()
+  set(_title_want "${_title_before}")
   if(_want STREQUAL "stored")
     set(_log "stored (1 writes; a press outside the text)")
     set(_title_want "Revenue 2026")
-  else()
+  elseif(_want STREQUAL "unchanged")
     set(_log "unchanged (a press outside the text)")
-    set(_title_want "${_title_before}")
   endif()
-  string(FIND "${out}" "${_log}" _at)
-  if(NOT _session STREQUAL "OBJECT" OR NOT _outcome STREQUAL _want OR _at LESS 0)
-    message(FATAL_ERROR "a press beside the chart, wanted ${_want}: ${_s}\n${out}")
+  if(NOT _want STREQUAL "none")
+    string(FIND "${out}" "${_log}" _at)
+    if(NOT _session STREQUAL "OBJECT" OR NOT _outcome STREQUAL _want OR _at LESS 0)
+      message(FATAL_ERROR "a ${_button} beside the chart, wanted ${_want}: ${_s}\n${out}")
+    endif()
   endif()
   execute_process(COMMAND ${KG_TOOL} charts outside.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
   string(JSON _title GET "${_charts}" charts 0 document title text)
@@ -73,6 +95,7 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
     string(REGEX REPLACE "<[^>]*>" "" _title "${_title}")
   endif()
   if(NOT _title STREQUAL _title_want)
-    message(FATAL_ERROR "after a press beside the chart (${_want}) the title is '${_title}'")
+    message(FATAL_ERROR "after a ${_button} beside the chart (${_want}) the title is '${_title}'")
   endif()
+ endforeach()
 endforeach()

@@ -195,6 +195,31 @@ run_script(charts.pptx two_runs.jsonl two_runs.pptx out)
 expect_same_slides(two_runs 1 16 "one Undo after two runs of typing did not give the slide back")
 expect_same_slides(two_runs 14 18 "Redo after two runs of typing did not give them again")
 
+# A chart the automation makes while the edit runs, between two runs of
+# typing: its undo entry lies among the edit's, so they are not taken back
+# (that would take the chart with them, for good); the chart stays and the
+# title is stored as typed.
+file(WRITE made_meanwhile.jsonl "${_opening}" [=[
+{"action": "key", "key": "End"}
+{"action": "type", "text": "ab"}
+{"action": "call", "method": "CreateChart", "request": {"index": 1, "document": {"chartType": "pie", "seriesData": [["", "A", "B"], ["S", 1, 2]]}}}
+{"action": "key", "key": "Left"}
+{"action": "type", "text": "XY"}
+{"action": "key", "key": "Escape"}
+{"action": "wait", "ms": 300}
+{"action": "call", "method": "ListCharts", "request": {}}
+]=] "{\"action\": \"call\", \"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${_ref}\"}}\n")
+run_script(charts.pptx made_meanwhile.jsonl made_meanwhile.pptx out)
+output_reply(9 _made)
+string(JSON _made_ref GET "${_made}" reply chart_ref)
+output_reply(14 _listed)
+output_reply(15 _stored)
+string(JSON _title GET "${_stored}" reply document title text)
+string(REGEX REPLACE "<[^>]*>" "" _title "${_title}")
+if(NOT _listed MATCHES "\"chart_ref\":\"${_made_ref}\"" OR NOT _title MATCHES "aXYb$")
+  message(FATAL_ERROR "the chart made during the edit went or the title is not stored ('${_title}'):\n${out}")
+endif()
+
 # A bottom axis title of one line, too long for it: drawn with "…".
 file(COPY_FILE charts.pptx cut.pptx)
 expect_run(ARGS set cut.pptx ${_ref} axes.bottom.axisTitle.visible=true axes.bottom.axisTitle.maxLines=1

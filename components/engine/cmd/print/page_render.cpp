@@ -123,54 +123,6 @@ std::string repeated_hash(double room, double hash_width) {
     return std::string(static_cast<std::size_t>(std::clamp(std::isfinite(n) ? n : 1.0, 1.0, 255.0)), '#');
 }
 
-// The first column from `from` to `to` of a row whose style (a stored
-// cell's, else the row's, else the column's) is not centred across; none
-// when all are. Reads the row's stored cells in the run and the column
-// records there, not each column's style from the table.
-std::optional<std::uint32_t> first_not_centred_across(const Workbook& workbook, const Sheet& sheet, std::uint32_t row,
-                                                      std::uint32_t from, std::uint32_t to) {
-    std::optional<std::uint32_t> row_style;
-    if (const auto it = sheet.rows.find(row); it != sheet.rows.end()) row_style = it->second.style;
-    std::uint32_t seen_id = 0;
-    bool seen_across = false, seen = false;
-    const auto across = [&](std::uint32_t id) {
-        if (!seen || id != seen_id) {
-            seen = true;
-            seen_id = id;
-            seen_across = workbook.styles.get(id).align.h == HAlign::CenterAcross;
-        }
-        return seen_across;
-    };
-    // The columns from `a` to `b` without a stored cell take the line style.
-    const auto line_stop = [&](std::uint32_t a, std::uint32_t b) -> std::optional<std::uint32_t> {
-        if (a > b) return std::nullopt;
-        if (row_style) return across(*row_style) ? std::nullopt : std::optional<std::uint32_t>(a);
-        auto it = sheet.cols.lower_bound(a);
-        for (std::uint64_t c = a; c <= b;) {
-            if (it == sheet.cols.end() || it->first > c) {
-                // Columns without a record have no style of their own.
-                if (!across(0)) return static_cast<std::uint32_t>(c);
-                c = it == sheet.cols.end() ? std::uint64_t{b} + 1 : it->first;
-                continue;
-            }
-            if (!across(it->second.style.value_or(0))) return static_cast<std::uint32_t>(c);
-            ++it;
-            ++c;
-        }
-        return std::nullopt;
-    };
-    std::optional<std::uint32_t> stop;
-    std::uint32_t next = from;
-    sheet.cells.for_each_in_row(row, from, to, [&](std::uint32_t c, const Cell& cell) {
-        if (c > next) stop = line_stop(next, c - 1);
-        if (!stop && !across(cell.style)) stop = c;
-        next = c + 1;
-        return !stop;
-    });
-    if (!stop && next <= to) stop = line_stop(next, to);
-    return stop;
-}
-
 struct CellJob {
     const Workbook& workbook;
     const Sheet& sheet;
@@ -687,7 +639,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             if (const std::uint32_t shown = job.columns.next_shown(c); shown > c) {
                 const std::uint32_t run_end = std::min(shown - 1, kLastCol);
                 if (overflow_stop(sheet, at.row, c, run_end, job.merges, false) ||
-                    first_not_centred_across(job.workbook, sheet, at.row, c, run_end))
+                    first_effective_style_in_row(sheet, at.row, c, run_end, [&](std::uint32_t id) {
+                        return job.workbook.styles.get(id).align.h != HAlign::CenterAcross;
+                    }))
                     break;
                 c = run_end + 1;
                 continue;
