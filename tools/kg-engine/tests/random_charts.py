@@ -6,8 +6,8 @@ Each seed draws one document: a default document of a random chart type
 cells, huge and tiny magnitudes, one category or hundreds, long names,
 names with line breaks, unicode) and random options the chart schema
 allows (canvas sizes from tiny to huge, custom axis bounds and tick
-intervals, number formats, data labels and totals, legend places, gaps,
-orientation, a secondary axis). A document `kg-engine check` refuses is
+intervals, number formats, data labels and totals, legend places and font
+sizes, gaps, orientation, a secondary axis). A document `kg-engine check` refuses is
 drawn again from the next stream of the seed; one whose every value is 0
 (no positive one for a pie) may be refused by the build with no_values. The checks, on
 `kg-engine build DOC --json --svg` and `kg-engine layout DOC`:
@@ -157,6 +157,9 @@ def options(rng, doc, chart_type):
         doc["axes"]["right"]["boundSeries"] = [0]
     if maybe(0.2):
         doc["axes"]["left"]["gridlines"]["visible"] = True
+    # Drawn last, so the options above stay those each seed drew before.
+    if maybe(0.2):
+        legend.setdefault("text", {})["fontSize"] = rng.choice([1, 6, 18, 40])
 
 
 def engine(args, tool, timeout=TIMEOUT_S):
