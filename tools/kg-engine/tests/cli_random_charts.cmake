@@ -14,18 +14,18 @@
 # the state they were built from (53, 63, 124, 311 the last category name),
 # passes that take turns between two states, unsettled after six as the
 # padding rule says and drawn clear, with the tick step their last bands were
-# built over (248 the totals of a bar on its side;
-# 518 a scatter x axis' end label), legends on small canvases beside the
+# built over (518 a scatter x axis' end label; 248, the totals of a bar on
+# its side, now settles on the wider of its two steps), legends on small canvases beside the
 # axis labels and titles they met (88, 114, 129, 200), the last name under
 # a plot at its least width (180), data labels of a stacked area's first
 # category left past the plot onto the value axis labels and the legend, and
 # legend entries whose names hold line breaks (196), the room for totals
 # beside bars on their side that crept towards them a few pixels a pass
 # or, for labels wider than the length beside the names, ran past the canvas
-# (491), and one whose tick step takes turns between two plot widths, each
-# the other's room for the totals, unsettled and drawn clear (197; 97 with a
-# legend name in three lines, whose last pass keeps no room for a total left
-# of its bar: pushed onto the names and the legend, it goes out unshown), passes
+# (491), and one whose tick step took turns between two plot widths, each
+# the other's room for the totals, to the passes' limit: the step the plot
+# built over it cannot hold stays out, and it settles on the wider one (197;
+# 97 with a legend name in three lines), passes
 # that come back to their state by ever smaller fractions (662 the one name
 # of a narrow column chart), names wrapped in more lines than a short
 # canvas holds under a plot at its least width (456, 535, 611; 7 and 20 of
