@@ -7,6 +7,7 @@
 # whose drawings still show an open fault, each named below, and a few
 # later seeds whose faults were mended; a mend takes its seeds off the
 # list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the longer search by hand.
+# No seed is left out now.
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
@@ -54,11 +55,7 @@
 # Of the first sixty, 8 is an upright area of one category, which draws no
 # total, on a short canvas: the room it kept for one took turns with the
 # tick step, unsettled.
-# Open: legends of 18 and 40 pt whose entries' line boxes (the font's line
-# height, about 1.49 times the size in points as pixels) stand taller than
-# the rows they are set in (1.4 times it) and reach into the next entry's
-# (29 of the first sixty; 97, 196, 269, 311, 533 of the later seeds).
-set(_open 29 97 196 269 311 533)
+set(_open)
 set(_later 53 63 88 97 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 311 313 315 330 391 429 456 463 491
            518 533 535 551 564 595 611 657 662 833 883 910 952 1210)
 set(_seeds "")

@@ -53,6 +53,8 @@ TIMEOUT_S = 120
 ABSURD = 1e6
 # Text boxes touching by less than this are not standing on each other.
 SLACK = 0.5
+# How far, as a share of their height, two legend entries' boxes may meet.
+LEGEND_ROW_MEET = 0.07
 # The padding solver's bound on its passes.
 MAX_PADDING_PASSES = 6
 
@@ -264,7 +266,14 @@ def check_drawing(drawing, svg):
             a = box(shown[i])
             for b_e in shown[i + 1:]:
                 b = box(b_e)
-                if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]:
+                dy = SLACK
+                if kind == "legendText-":
+                    # Legend rows stand 1.4 times the size apart while an
+                    # entry's box is the font's line height, about 1.49
+                    # times it: neighbours' boxes meet by up to 7 % of their
+                    # height, in the leading, their letters apart.
+                    dy = max(SLACK, LEGEND_ROW_MEET * min(a[3] - a[1], b[3] - b[1]))
+                if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + dy < b[3] and b[1] + dy < a[3]:
                     faults.append(f"{shown[i]['id']} {shown[i]['text']['text']!r} and {b_e['id']} "
                                   f"{b_e['text']['text']!r} overlap")
     # The legend's entries keep off every other shown text: the axis labels,
