@@ -1236,13 +1236,11 @@ TEST(AwkwardDataBuild, TheLowestValueLabelKeepsOffTheBlocksUnderThePlot) {
 
 // Clustered bars on a canvas 120 px high beside a legend at the left: the
 // step the short plot takes (0.00005 % or 0.0001 %) and the room for the
-// totals over and under the bars take turns, and the passes end unsettled.
-// The last pass built its bands (the value labels' room beside the legend,
-// the totals' room) over the axis of the step before it, then chose the
-// other one for its plot, whose labels are a decimal longer than the room
-// they were measured in: drawn with it they reached into the legend's column.
-// The drawing keeps the step its bands were built with, and the labels stand
-// in their own column right of the legend's entries.
+// totals over and under the bars took turns, and the passes ended unsettled,
+// the last one drawing labels a decimal longer than the room they were
+// measured in, into the legend's column. The plot built over the narrower
+// step cannot hold it: that step stays out, the passes settle on the wider
+// one, and the labels stand in their own column right of the legend's entries.
 TEST(AwkwardDataBuild, ValueLabelsOfUnsettledPassesKeepToTheirRoomBesideTheLegend) {
     const Result<ChartDrawing> drawing = build_default("clusteredBar", Json::parse(R"j({
         "canvas": {"width": 800, "height": 120}, "legend": {"visible": true, "position": "left"},
@@ -1250,6 +1248,7 @@ TEST(AwkwardDataBuild, ValueLabelsOfUnsettledPassesKeepToTheirRoomBesideTheLegen
             {"decimalPlaces": 1, "postfix": "%", "scaleDown": 6}}}}},
         "seriesData": [["", "A", "B"], ["S1", -5, -84], ["S2", 46, 6]]})j"));
     ASSERT_TRUE(drawing) << drawing.error().message;
+    EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
     const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
     const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
     ASSERT_FALSE(labels.empty());
@@ -1752,23 +1751,23 @@ TEST(AwkwardDataBuild, TotalsLeftOfBarsOnTheirSideKeepOffTheNames) {
 // the bar values of a narrow canvas whose two labels are wider than the
 // length beside the names (the room asked for a plot below 0, hundreds of
 // thousands of pixels, squeezed the plot to its least width). A legend name
-// in three lines beside those stacks makes the tick step take turns with the
-// totals' room, pass after pass: the last pass keeps no room left of the
-// plot, and the total there, pushed onto the category name beside it, goes
-// out unshown. The totals that are shown stand on the canvas, off each
-// other, off the names and off the legend's entries.
+// in three lines beside those stacks made the tick step take turns with the
+// totals' room, pass after pass, to the passes' limit: the plot built over
+// the narrower step cannot hold it, and that step stays out for the rest of
+// the layout, which settles on the wider one. The totals that are shown
+// stand on the canvas, off each other, off the names and off the legend's
+// entries.
 TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
     const struct {
         const char* type;
-        bool settles;
         Json options;
     } cases[] = {
-        {"stackedBar", true, Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+        {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
             ["Line one line two line three", 370000000000, -999000000000000], ["S2", 999000000000000, -1000000000000]]})j")},
-        {"stackedBar", false, Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+        {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
             ["Line one\nline two\nline three", 370000000000, -999000000000000],
             ["S2", 999000000000000, -1000000000000]]})j")},
-        {"clusteredBar", true, Json::parse(R"j({"canvas": {"width": 320},
+        {"clusteredBar", Json::parse(R"j({"canvas": {"width": 320},
             "axes": {"bottom": {"labels": {"fontSize": 40}}, "left": {"labels": {"fontSize": 18}}},
             "seriesData": [["", "C1", "C2"], ["Ünïcode ✓ 日本語", 999000000000000, -999000000000000]]})j")},
     };
@@ -1779,7 +1778,7 @@ TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
         options["annotations"]["totals"]["visible"] = true;
         const Result<ChartDrawing> drawing = build_default(c.type, options);
         ASSERT_TRUE(drawing) << drawing.error().message;
-        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(c.settles));
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
         EXPECT_EQ(off_canvas(*drawing, "totalLabel-", true), std::vector<std::string>{});
         EXPECT_EQ(overlapping(*drawing, "totalLabel-"), std::vector<std::string>{});
         std::vector<const DrawElement*> kept_off = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");

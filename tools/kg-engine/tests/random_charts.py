@@ -6,8 +6,8 @@ Each seed draws one document: a default document of a random chart type
 cells, huge and tiny magnitudes, one category or hundreds, long names,
 names with line breaks, unicode) and random options the chart schema
 allows (canvas sizes from tiny to huge, custom axis bounds and tick
-intervals, number formats, data labels and totals, legend places, gaps,
-orientation, a secondary axis). A document `kg-engine check` refuses is
+intervals, number formats, data labels and totals, legend places and font
+sizes, gaps, orientation, a secondary axis). A document `kg-engine check` refuses is
 drawn again from the next stream of the seed; one whose every value is 0
 (no positive one for a pie) may be refused by the build with no_values. The checks, on
 `kg-engine build DOC --json --svg` and `kg-engine layout DOC`:
@@ -53,6 +53,8 @@ TIMEOUT_S = 120
 ABSURD = 1e6
 # Text boxes touching by less than this are not standing on each other.
 SLACK = 0.5
+# How far, as a share of their height, two legend entries' boxes may meet.
+LEGEND_ROW_MEET = 0.07
 # The padding solver's bound on its passes.
 MAX_PADDING_PASSES = 6
 
@@ -157,6 +159,9 @@ def options(rng, doc, chart_type):
         doc["axes"]["right"]["boundSeries"] = [0]
     if maybe(0.2):
         doc["axes"]["left"]["gridlines"]["visible"] = True
+    # Drawn last, so the options above stay those each seed drew before.
+    if maybe(0.2):
+        legend.setdefault("text", {})["fontSize"] = rng.choice([1, 6, 18, 40])
 
 
 def engine(args, tool, timeout=TIMEOUT_S):
@@ -262,7 +267,14 @@ def check_drawing(drawing, svg):
             a = box(shown[i])
             for b_e in shown[i + 1:]:
                 b = box(b_e)
-                if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]:
+                dy = SLACK
+                if kind == "legendText-":
+                    # Legend rows stand 1.4 times the size apart while an
+                    # entry's box is the font's line height, about 1.49
+                    # times it: neighbours' boxes meet by up to 7 % of their
+                    # height, in the leading, their letters apart.
+                    dy = max(SLACK, LEGEND_ROW_MEET * min(a[3] - a[1], b[3] - b[1]))
+                if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + dy < b[3] and b[1] + dy < a[3]:
                     faults.append(f"{shown[i]['id']} {shown[i]['text']['text']!r} and {b_e['id']} "
                                   f"{b_e['text']['text']!r} overlap")
     # The legend's entries keep off every other shown text: the axis labels,
