@@ -481,17 +481,22 @@ KNOWN = {
         "multiplied), one answers #NUM! and the other a number",
     "date-looking text":
         "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
-        "package's own program; Calc answers #VALUE!",
+        "package's own program, and one such as \"12.5-2\" as a date whatever its separators (\"/\", \"-\" "
+        "and \".\" alike: month 12, day 5 of 2002); Calc answers #VALUE!",
     "Calc's own error":
         "Calc saves an error it has no package name for by its own text (Err:502), which our ods reader keeps",
     "MOD of a huge number":
-        "MOD of a number whose quotient is 2^48 or more is 0 or #VALUE! in Calc; ours is the exact remainder "
-        "(the package's own program answers #NUM!)",
+        "MOD of a number (or of a text that reads as one, \"1E+308\") whose quotient is 2^48 or more is 0 or "
+        "#VALUE! in Calc; ours is the exact remainder (the package's own program answers #NUM!)",
     "number shown as a truth value":
         "Calc writes a number its cell shows as a truth value (a formula over a TRUE cell) as TRUE in csv",
     "negative date":
         "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
-        "in the 1900 system; our ods reader keeps the text it shows",
+        "in the 1900 system; our ods reader keeps the text it shows (1773-12-05, or 12/05/73 in Calc's "
+        "short form)",
+    "small number in Calc's ods":
+        "Calc saves a number from 1E-14 up to 1E-09 into ods in plain decimals cut at the twentieth "
+        "(2.54469007230996E-14 as 0.0000000000000254469), so it reads back with fewer digits",
     "date before 1900":
         "Calc shows a number below 2 formatted as a date as a day before 1900 (serial 0 is 1899-12-30, "
         "serial 1 1899-12-31) and saves it so in ods; the 1900 system has no such day, so our ods reader "
@@ -606,8 +611,34 @@ def wants_a_number(formula):
 
 
 def huge_quotient(value):
-    """A number whose quotient by 7 (the generator's divisor) is 2^48 or more."""
+    """A number, or a text that reads as one, whose quotient by 7 (the
+    generator's divisor) is 2^48 or more."""
+    if value.get("t") == "Text":
+        try:
+            number = float(str(value.get("v")).strip())
+        except ValueError:
+            return False
+        return math.isfinite(number) and abs(number) / 7 >= 2.0 ** 48
     return value.get("t") == "Number" and abs(value.get("v") or 0) / 7 >= 2.0 ** 48
+
+
+def date_looking(value):
+    """A text our date reader takes and Calc does not: two or three numbers
+    split by "/", "-" or "." ("1-1", "12.5-2"), not a decimal number."""
+    text = str(value.get("v"))
+    return (value.get("t") == "Text" and bool(re.fullmatch(r"\d{1,2}[-./]\d{1,2}(?:[-./]\d{1,4})?", text))
+            and not re.fullmatch(r"\d+\.\d+", text))
+
+
+def ods_plain_decimals(mine, theirs):
+    """True when one number is the other as Calc writes it into ods: from
+    1E-14 up to 1E-09 in plain decimals cut at the twentieth."""
+    if mine[0] != "n" or theirs[0] != "n":
+        return False
+    for x, y in ((mine[1], theirs[1]), (theirs[1], mine[1])):
+        if 1e-14 <= abs(x) < 1e-9 and x != y and float(calc_plain_text(x)) == y:
+            return True
+    return False
 
 
 def general_text(x):
@@ -992,13 +1023,16 @@ def sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
     return x != y and abs(x - y) <= dropped
 
 
-def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
+def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False):
     """Which of Calc's known differences a value mismatch is, if any: by
-    the formula and, where it needs them, the cells it reads."""
+    the formula and, where it needs them, the cells it reads (`ods`: one
+    of the two values is read from an ods Calc saved)."""
     formula = formula or ""
+    if ods and ods_plain_decimals(mine, theirs):
+        return "small number in Calc's ods"
     if theirs == ("s", "#FMT") or mine[0] == "n" and abs(mine[1]) > 2958465 and theirs[0] == "s":
         return "impossible date"
-    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d", theirs[1]):
+    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/\d\d", theirs[1]):
         return "negative date"
     if (mine[0] == "n" and -693594 <= mine[1] < 2 and theirs[0] == "s"
             and re.fullmatch(r".*1899.*|(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day", theirs[1])):
@@ -1071,8 +1105,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
                 else "number text past 15 digits")
     if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
         read = references(formula, sheet, book.sheets)
-        if any(re.fullmatch(r"\d{1,2}-\d{1,2}", str(((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")))
-               for n, r, c in read if n in book.sheets):
+        if any(date_looking((book.cells(n).get((r, c)) or {}).get("value") or {}) for n, r, c in read if n in book.sheets):
             return "date-looking text"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
         return "blank lookup value"
@@ -1301,7 +1334,7 @@ def compare_books(before, after, where, report, ods=False):
             fa, fb = (a.get("formula") or {}).get("text"), (b.get("formula") or {}).get("text")
             if not same_value(our_value(a), our_value(b)):
                 report.fault(here, "value %r, after Calc %r" % (our_value(a), our_value(b)),
-                             known_value(our_value(a), our_value(b), fa, before, name, report))
+                             known_value(our_value(a), our_value(b), fa, before, name, report, ods))
                 report.differs(name, at[0], at[1])
             if fa != fb and (fa or our_value(a)[0] != "e"):
                 known = features if ods else "boolean as a formula" if fb in ("TRUE()", "FALSE()") and not fa else None
@@ -1462,7 +1495,7 @@ def reverse(tool, work, seed, desktop, report):
                     formula = (cells.get(at, {}).get("formula") or {}).get("text")
                     report.fault("%s %s!%s" % (here, name, a1(at[1], at[0])),
                                  "we read %r, Calc had %r (formula %r)" % (got, want, formula),
-                                 known_value(got, want, formula, ours, name, report))
+                                 known_value(got, want, formula, ours, name, report, ext == "ods"))
                     report.differs(name, at[0], at[1])
             if ours.merges(name) != [(ROWS + 1, 0, ROWS + 1, 1)]:
                 report.fault("%s %s" % (here, name), "merges %r in ours" % ours.merges(name))
@@ -1623,6 +1656,28 @@ REASON_TABLE = [
     (("s", "1E-11!"), ("s", "0.0000000001!"), 'A1&"!"', cells_of(A1=(N, 1e-11)), None),
     # Below 1E-14 Calc writes the scientific form too.
     (("s", "8.1E-15!"), ("s", "0.0000000000000081!"), 'A1&"!"', cells_of(A1=(N, 8.1e-15)), None),
+    # MOD of a text that reads as a huge number; of a small one's the difference is ours.
+    (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "1E+308")), "MOD of a huge number"),
+    (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "10")), None),
+    # "12.5-2" is 12/5/2002 to our date reader, no number to Calc; "12.5" is a number to both.
+    (("n", 2002.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "12.5-2")), "date-looking text"),
+    (("n", 2002.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "1-1")), "date-looking text"),
+    (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "12.5")), None),
+    (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(N, 12.5)), None),
+    # A negative date in Calc's short form; a positive number shown so is ours.
+    (("n", -46044.25), ("s", "12/05/73"), "F1-A3", {}, "negative date"),
+    (("n", 46044.25), ("s", "12/05/73"), "F1-A3", {}, None),
+]
+# Each ods reason's claim: (ours, Calc's, whether Calc's is read from its
+# ods, the reason or None).
+ODS_TABLE = [
+    # 2.54469007230996E-14 cut at the twentieth decimal, either way round.
+    (("n", 2.544690072309957e-14), ("n", 2.54469e-14), True, "small number in Calc's ods"),
+    (("n", 2.54469e-14), ("n", 2.544690072309957e-14), True, "small number in Calc's ods"),
+    (("n", 2.544690072309957e-14), ("n", 2.5447e-14), True, None),
+    (("n", 2.544690072309957e-14), ("n", 2.54469e-14), False, None),
+    # Below 1E-14 Calc writes 15 digits in scientific form.
+    (("n", 8.100000072900054e-15), ("n", 0.0), True, None),
 ]
 # Each shown-text reason's claim: (format code, number, our text, Calc's,
 # the reason or None); Calc's texts are Calc 7.4's for that number.
@@ -1670,6 +1725,10 @@ def check_reasons():
         got = known_value(mine, theirs, formula, book, "Data")
         if got != want:
             wrong.append("%s with %r, ours %r, Calc's %r: %r, not %r" % (formula, cells, mine, theirs, got, want))
+    for mine, theirs, ods, want in ODS_TABLE:
+        got = known_value(mine, theirs, None, ods=ods)
+        if got != want:
+            wrong.append("%r in ours, %r in Calc's %s: %r, not %r" % (mine, theirs, "ods" if ods else "xlsx", got, want))
     for code, value, mine, theirs, want in SHOWN_TABLE:
         got = known_shown(code, value, mine, theirs)
         if got != want:
