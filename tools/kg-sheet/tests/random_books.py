@@ -453,9 +453,16 @@ KNOWN = {
     "follows a difference":
         "the formula reads a cell whose value already differs for one of these reasons",
     "texts as numbers":
-        "Calc turns a text \"TRUE\" or \"FALSE\" into 1 or 0, and a number with a trailing minus (\"0.5-\") "
-        "into the negative number, where arithmetic or a function of one number wants a number; ours, as the "
-        "package's own program, answers #VALUE!",
+        "Calc turns a text \"TRUE\" or \"FALSE\" into 1 or 0, a number with a trailing minus (\"0.5-\") "
+        "into the negative number, and a time whose last part is empty (\"00:\") into that time, where "
+        "arithmetic or a function of one number wants a number; ours answers #VALUE! (as the package's own "
+        "program; our time needs each of its parts)",
+    "error of the last argument":
+        "a function of cells two or more of which hold errors (EXACT(A1,B1)) answers the first argument's "
+        "error in ours, the last one's in Calc",
+    "last digits of a number read":
+        "a text of a number whose value Calc's saved book changes in its last digits, within the comparison's "
+        "tolerance (SUMPRODUCT over Calc's 15-digit xlsx numbers), rounds its fifteenth digit the other way",
     "year of serial 0":
         "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
         "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
@@ -622,6 +629,26 @@ def huge_quotient(value):
     return value.get("t") == "Number" and abs(value.get("v") or 0) / 7 >= 2.0 ** 48
 
 
+def last_digits_of_number_read(mine, theirs, formula, sheet, book, after):
+    """True when the two texts differ exactly by the texts of a number the
+    formula reads, which is within the tolerance in both books but not the
+    same number."""
+    if mine[0] != "s" or theirs[0] != "s":
+        return False
+    for n, r, c in references(formula, sheet, book.sheets):
+        if n not in book.sheets or n not in after.sheets:
+            continue
+        x = ((book.cells(n).get((r, c)) or {}).get("value") or {})
+        y = ((after.cells(n).get((r, c)) or {}).get("value") or {})
+        if x.get("t") != "Number" or y.get("t") != "Number" or x.get("v") == y.get("v"):
+            continue
+        ours, calcs = general_text(float(x["v"])), general_text(float(y["v"]))
+        if (same_value(("n", x["v"]), ("n", y["v"])) and ours != calcs and ours in mine[1]
+                and mine[1].replace(ours, calcs) == theirs[1]):
+            return True
+    return False
+
+
 def date_looking(value):
     """A text our date reader takes and Calc does not: two or three numbers
     split by "/", "-" or "." ("1-1", "12.5-2"), not a decimal number."""
@@ -747,6 +774,19 @@ def wider_exponent(text):
 # names and texts already taken out by bare_formula).
 CELL = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+"
 ARITHMETIC_OF_TWO = re.compile(r"%s\s*[-+*/^]\s*%s" % (CELL, CELL))
+
+# A function of single cells, as the generator writes them (texts and
+# sheet names already taken out): EXACT(F4,D1).
+FUNCTION_OF_CELLS = re.compile(r"[A-Z]+\(%s(?:,%s)+\)" % (CELL, CELL))
+
+
+def errors_of_arguments(formula, sheet, book):
+    """(the first, the last) error of a function of single cells two or
+    more of which hold errors, when the two differ; else None."""
+    if not FUNCTION_OF_CELLS.fullmatch(bare_formula(formula or "")):
+        return None
+    errors = [e for e in (element_error(v, "", False) for _, v in range_cells(formula, sheet, book) or []) if e]
+    return (errors[0], errors[-1]) if len(errors) >= 2 and errors[0] != errors[-1] else None
 
 
 def text_and_error_operands(formula, sheet, book):
@@ -1023,16 +1063,17 @@ def sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
     return x != y and abs(x - y) <= dropped
 
 
-def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False):
+def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False, after=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads (`ods`: one
-    of the two values is read from an ods Calc saved)."""
+    of the two values is read from an ods Calc saved; `after`: our reading
+    of the book Calc saved, when Calc's value is read from it)."""
     formula = formula or ""
     if ods and ods_plain_decimals(mine, theirs):
         return "small number in Calc's ods"
     if theirs == ("s", "#FMT") or mine[0] == "n" and abs(mine[1]) > 2958465 and theirs[0] == "s":
         return "impossible date"
-    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/\d\d", theirs[1]):
+    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?", theirs[1]):
         return "negative date"
     if (mine[0] == "n" and -693594 <= mine[1] < 2 and theirs[0] == "s"
             and re.fullmatch(r".*1899.*|(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day", theirs[1])):
@@ -1046,7 +1087,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
             if name in book.sheets:
                 value = (book.cells(name).get((r, c)) or {}).get("value") or {}
                 kinds.add(value.get("t"))
-                if value.get("t") == "Text" and re.fullmatch(r"TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?-",
+                if value.get("t") == "Text" and re.fullmatch(r"TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?-|\d+(:\d+)?:",
                                                              str(value.get("v")), re.I):
                     kinds.add("Calc's number text")
         if "Bool" in kinds and reads_truth_values_apart(formula) and (
@@ -1054,6 +1095,10 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
             return "booleans are numbers"
         if "Calc's number text" in kinds and wants_a_number(formula):
             return "texts as numbers"
+        if after is not None and last_digits_of_number_read(mine, theirs, formula, sheet, book, after):
+            return "last digits of a number read"
+        if mine[0] == theirs[0] == "e" and errors_of_arguments(formula, sheet, book) == (mine[1], theirs[1]):
+            return "error of the last argument"
     if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
                                        or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))):
         return "year of serial 0"
@@ -1204,6 +1249,8 @@ def known_shown(code, value, ours, calcs):
     by the format code, the number, and the two texts."""
     if "1900-01-00" in ours or "00/01/1900" in ours or "00 Jan 1900" in ours:
         return "year of serial 0"
+    if 0 <= value < 1 and "1899" in calcs and "1900" in ours and re.search(r"[dy]", code.lower()):
+        return "year of serial 0"
     if 0 < value < 61 and re.search(r"[dy]", code.lower()):
         return "first days of 1900"
     sections = format_sections(code)
@@ -1334,7 +1381,7 @@ def compare_books(before, after, where, report, ods=False):
             fa, fb = (a.get("formula") or {}).get("text"), (b.get("formula") or {}).get("text")
             if not same_value(our_value(a), our_value(b)):
                 report.fault(here, "value %r, after Calc %r" % (our_value(a), our_value(b)),
-                             known_value(our_value(a), our_value(b), fa, before, name, report, ods))
+                             known_value(our_value(a), our_value(b), fa, before, name, report, ods, after))
                 report.differs(name, at[0], at[1])
             if fa != fb and (fa or our_value(a)[0] != "e"):
                 known = features if ods else "boolean as a formula" if fb in ("TRUE()", "FALSE()") and not fa else None
@@ -1667,6 +1714,31 @@ REASON_TABLE = [
     # A negative date in Calc's short form; a positive number shown so is ours.
     (("n", -46044.25), ("s", "12/05/73"), "F1-A3", {}, "negative date"),
     (("n", 46044.25), ("s", "12/05/73"), "F1-A3", {}, None),
+    (("n", -46036.479166666664), ("s", "12/13/73 12:30 PM"), "F1-A3", {}, "negative date"),
+    # A time with an empty last part is a number to Calc, no number to ours.
+    (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00:")), "texts as numbers"),
+    (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00")), None),
+    # Two errors among a function's cells: ours the first, Calc's the last.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "EXACT(F4,D1)", cells_of(F4=(E, "Value"), D1=(E, "Div0")),
+     "error of the last argument"),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "EXACT(F4,D1)", cells_of(F4=(E, "Value"), D1=(E, "Div0")), None),
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "EXACT(F4,D1)", cells_of(F4=(E, "Value"), D1=(T, "x")), None),
+]
+# Each claim on a number Calc's saved book changes: (ours, Calc's, formula,
+# the first sheet's cells in ours, in our reading of Calc's book, the reason
+# or None).
+AFTER_TABLE = [
+    # SUMPRODUCT of squares of 9007199254740992 and 1000: Calc's 15 digits
+    # of the first make the sum a few units smaller; its text rounds down.
+    (("s", "8.11296384146067E+310.3"), ("s", "8.11296384146066E+310.3"), "CONCATENATE(D4,A4)",
+     cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")), cells_of(D4=(N, 8.112963841460665e+31), A4=(T, "0.3")),
+     "last digits of a number read"),
+    (("s", "8.11296384146067E+310.3"), ("s", "8.11296384146066E+310.3"), "CONCATENATE(D4,A4)",
+     cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")), cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")),
+     None),
+    (("s", "8.11296384146067E+310.3"), ("s", "8.11296384146066E+310.4"), "CONCATENATE(D4,A4)",
+     cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")), cells_of(D4=(N, 8.112963841460665e+31), A4=(T, "0.3")),
+     None),
 ]
 # Each ods reason's claim: (ours, Calc's, whether Calc's is read from its
 # ods, the reason or None).
@@ -1711,6 +1783,9 @@ SHOWN_TABLE = [
     ("# ?/8", 42.125, "42 1/8", "42    ", None),
     ("# ?/?", 42.0, "42    ", "42   ", None),
     ("?/8", 0.0, "0/8", "0/ ", None),
+    # Day 0 is in 1900 in ours, 1899-12-30 in Calc.
+    ("mmmm yyyy", 0.0, "January 1900", "December 1899", "year of serial 0"),
+    ("mmmm yyyy", 366.0, "January 1901", "December 1899", None),
 ]
 # The sheets a formula of the table names, with their cells.
 TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA")),
@@ -1725,6 +1800,11 @@ def check_reasons():
         got = known_value(mine, theirs, formula, book, "Data")
         if got != want:
             wrong.append("%s with %r, ours %r, Calc's %r: %r, not %r" % (formula, cells, mine, theirs, got, want))
+    for mine, theirs, formula, cells, after_cells, want in AFTER_TABLE:
+        book = TableBook({"Data": cells})
+        got = known_value(mine, theirs, formula, book, "Data", after=TableBook({"Data": after_cells}))
+        if got != want:
+            wrong.append("%s with %r, after Calc %r: %r, not %r" % (formula, cells, after_cells, got, want))
     for mine, theirs, ods, want in ODS_TABLE:
         got = known_value(mine, theirs, None, ods=ods)
         if got != want:
