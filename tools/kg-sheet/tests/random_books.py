@@ -37,6 +37,7 @@ as seed-<N>.jsonl in the work folder (its replay: kg-sheet new, then exec).
 Exit 1 when any check failed.
 """
 import argparse
+import decimal
 import json
 import math
 import os
@@ -433,7 +434,9 @@ KNOWN = {
     "first error of a range":
         "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
         "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
-        "row by row in ours, the first column by column in Calc; an element of {=SUM(A1:B2*2)} that overflows "
+        "row by row in ours, the first column by column in Calc (SUM(A1:B4): in the first column holding one, "
+        "the first error of the last run of adjacent formula cells holding one, an error typed into a cell being "
+        "a formula to Calc: A2 #N/A and A4 #DIV/0! with a gap between are #DIV/0!); an element of {=SUM(A1:B2*2)} that overflows "
         "(1E+308*2) is #NUM! where it stands in ours and no error in Calc, which answers a later element's "
         "error; SUMPRODUCT(A1:B2,A1:B2) whose sum of squares overflows is #NUM! in Calc whatever error its "
         "range holds, that error in ours",
@@ -457,6 +460,10 @@ KNOWN = {
         "into the negative number, and a time whose last part is empty (\"00:\") into that time, where "
         "arithmetic or a function of one number wants a number; ours answers #VALUE! (as the package's own "
         "program; our time needs each of its parts)",
+    "rounding of a number's text":
+        "Calc rounds a number turned into text to 15 significant digits from its decimal digits, rounding "
+        "twice (707106.7811865475, the double 707106.78118654747959..., as 707106.781186548); ours rounds the "
+        "exact number once (707106.781186547): a join or text function differs by that last digit",
     "error of the last argument":
         "a function of cells two or more of which hold errors (EXACT(A1,B1)) answers the first argument's "
         "error in ours, the last one's in Calc",
@@ -765,6 +772,31 @@ def number_texts_explain(mine, theirs, formula, numbers):
     return None
 
 
+def twice_rounded_texts(x):
+    """Calc's texts of a plain number (1E-9 up to 1E+15) rounded to 15
+    significant digits from its shortest or 17 significant decimal digits,
+    halves away from zero, where that differs from ours."""
+    if x == 0 or not math.isfinite(x) or not 1e-9 <= abs(x) < 1e15:
+        return set()
+    texts = set()
+    for digits in (repr(x), "%.17g" % x):
+        d = decimal.Decimal(digits)
+        exponent = d.adjusted() - 14
+        text = format(d.quantize(decimal.Decimal(1).scaleb(exponent), rounding=decimal.ROUND_HALF_UP), "f")
+        text = text.rstrip("0").rstrip(".") if "." in text else text
+        texts.add(text)
+    return texts - {general_text(x)}
+
+
+def twice_rounded_explains(mine, theirs, x):
+    """True when the two texts differ exactly by ours of the number and a
+    text of it Calc's twice rounding makes."""
+    if mine[0] != "s" or theirs[0] != "s":
+        return False
+    ours = general_text(x)
+    return ours in mine[1] and any(mine[1].replace(ours, t) == theirs[1] for t in twice_rounded_texts(x))
+
+
 def wider_exponent(text):
     """The text with its exponent written in three digits (E+23 to E+023)."""
     return re.sub(r"E([-+])(\d\d)$", r"E\g<1>0\2", text)
@@ -885,10 +917,10 @@ def element_error(value, shape, calc):
 
 def first_errors_of_range(formula, sheet, book):
     """(ours, Calc's) error of an aggregate of one range: ours the first
-    element error row by row; Calc's the first column by column, the last
-    column by column for SUMIF, or #NUM! when SUMPRODUCT's sum of squares
-    overflows; None when the formula is no such aggregate or its range
-    makes no error."""
+    element error row by row; Calc's the first column by column (for SUM
+    as `calc_sum_error` finds it), the last column by column for SUMIF, or
+    #NUM! when SUMPRODUCT's sum of squares overflows; None when the formula
+    is no such aggregate or its range makes no error."""
     shape = aggregate_shape(formula)
     cells = range_cells(formula, sheet, book) if shape else None
     if not cells:
@@ -898,11 +930,40 @@ def first_errors_of_range(formula, sheet, book):
     if shape[0] == "SUMIF":
         by_column.reverse()
     calcs = next((e for e in (element_error(v, shape[1], True) for _, v in by_column) if e), None)
+    if shape == ("SUM", ""):
+        calcs = calc_sum_error(formula, sheet, book)
     if shape[1] == ",":
         squares = sum(float(v["v"]) * float(v["v"]) for _, v in cells if v.get("t") == "Number")
         if not math.isfinite(squares):
             calcs = "#NUM!"
     return (ours, calcs) if ours else None
+
+
+def calc_sum_error(formula, sheet, book):
+    """Calc's error of SUM over one range: it walks the range column by
+    column and stops after the first column holding an error; within a
+    column each run of adjacent formula cells (an error typed into a cell is
+    a formula to Calc) gives its first error, a later run's replacing an
+    earlier one's."""
+    columns = {}
+    for name, r, c in references(formula, sheet, book.sheets):
+        cell = book.cells(name).get((r, c)) or {}
+        columns.setdefault((name, c), []).append((r, cell))
+    for key in sorted(columns, key=lambda key: key[1]):
+        found, in_run, run_error = None, False, None
+        for _, cell in sorted(columns[key], key=lambda item: item[0]):
+            value = cell.get("value") or {}
+            if cell.get("formula") or value.get("t") == "Error":
+                if not in_run:
+                    in_run, run_error = True, None
+                error = element_error(value, "", True)
+                if error and run_error is None:
+                    run_error = found = error
+            else:
+                in_run = False
+        if found:
+            return found
+    return None
 
 
 SQUARE_OF_ONE = re.compile(r"-?%s\^2|POWER\(%s,2\)" % (CELL, CELL))
@@ -1142,6 +1203,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "Calc's 15-digit xlsx numbers"
     if sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
         return "sum of Calc's 15-digit xlsx numbers"
+    if any(twice_rounded_explains(mine, theirs, x) for x in numbers):
+        return "rounding of a number's text"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
         if any(1e-14 <= abs(x) < 1e-9 and calcs == calc_plain_text(x) for x in numbers):
@@ -1623,6 +1686,19 @@ REASON_TABLE = [
     (("e", "#DIV/0!"), ("e", "#N/A"), "LARGE('It''s'!A1:B2,1)", {}, "first error of a range"),
     (("e", "#N/A"), ("e", "#DIV/0!"), "MAX(A1:B2)", cells_of(B1=(E, "Div0"), A2=(E, "NA")), None),
     (("e", "#DIV/0!"), ("e", "#N/A"), "MAX(A1:B1)", cells_of(B1=(E, "Div0")), None),
+    # SUM: in Calc's first column with an error, the last run of adjacent
+    # formula cells with one gives its first error (A2's run, then A4's).
+    (("e", "#N/A"), ("e", "#DIV/0!"), "SUM(A1:A4)", cells_of(A2=(E, "NA", "NA()"), A4=(E, "Div0", "1/0")),
+     "first error of a range"),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "SUM(A1:A4)",
+     cells_of(A1=(N, 2.0), A2=(E, "NA", "NA()"), A3=(N, 5.0), A4=(E, "Div0")), "first error of a range"),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "SUM(A1:A4)", cells_of(A2=(E, "NA", "NA()"), A3=(E, "Div0", "1/0")), None),
+    (("e", "#DIV/0!"), ("e", "#N/A"), "SUM(A1:B2)", cells_of(B1=(E, "Div0", "1/0"), A2=(E, "NA", "NA()")),
+     "first error of a range"),
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "SUM(A1:B2)",
+     cells_of(A1=(E, "Div0", "1/0"), B1=(E, "Num"), A2=(N, 1.0, "1+0"), B2=(E, "Num")), None),
+    # MAX takes the first error column by column.
+    (("e", "#N/A"), ("e", "#DIV/0!"), "MAX(A1:A4)", cells_of(A2=(E, "NA", "NA()"), A4=(E, "Div0", "1/0")), None),
     # A text is #VALUE! as an element of {=SUM(A1:B1*2)} and {=MAX(ABS(A1:B2))}.
     (("e", "#VALUE!"), ("e", "#DIV/0!"), "MAX(ABS(A1:B2))", cells_of(B1=(T, "x"), A2=(E, "Div0")),
      "first error of a range"),
@@ -1703,6 +1779,11 @@ REASON_TABLE = [
     (("s", "1E-11!"), ("s", "0.0000000001!"), 'A1&"!"', cells_of(A1=(N, 1e-11)), None),
     # Below 1E-14 Calc writes the scientific form too.
     (("s", "8.1E-15!"), ("s", "0.0000000000000081!"), 'A1&"!"', cells_of(A1=(N, 8.1e-15)), None),
+    # 707106.7811865475 (the double ...747959...) rounded twice to 15 digits in Calc.
+    (("s", "707106.781186547-"), ("s", "707106.781186548-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865475)),
+     "rounding of a number's text"),
+    (("s", "707106.781186547-"), ("s", "707106.781186548-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865472)), None),
+    (("s", "707106.781186547-"), ("s", "707106.781186546-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865475)), None),
     # MOD of a text that reads as a huge number; of a small one's the difference is ours.
     (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "1E+308")), "MOD of a huge number"),
     (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "10")), None),
