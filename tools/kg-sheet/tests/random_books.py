@@ -436,10 +436,11 @@ KNOWN = {
         "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
         "row by row in ours, the first column by column in Calc (SUM(A1:B4): in the first column holding one, "
         "the first error of the last run of adjacent formula cells holding one, an error typed into a cell being "
-        "a formula to Calc: A2 #N/A and A4 #DIV/0! with a gap between are #DIV/0!); an element of {=SUM(A1:B2*2)} that overflows "
+        "a formula to Calc: A2 #N/A and A4 #DIV/0! with a gap between are #DIV/0!); an element of "
+        "{=SUM(A1:B2*2)} that overflows "
         "(1E+308*2) is #NUM! where it stands in ours and no error in Calc, which answers a later element's "
-        "error; SUMPRODUCT(A1:B2,A1:B2) whose sum of squares overflows is #NUM! in Calc whatever error its "
-        "range holds, that error in ours",
+        "error; SUMPRODUCT(A1:B2,A1:B2) is #NUM! in Calc where its sum of squares, taken column by column, "
+        "overflows before it meets an error, that error in ours",
     "last error of SUMIF":
         "SUMIF(A1:B2,\"<>0\") over a range holding two or more different errors answers the first row by row "
         "in ours, as the package's own program, the last column by column in Calc",
@@ -468,8 +469,9 @@ KNOWN = {
         "a function of cells two or more of which hold errors (EXACT(A1,B1)) answers the first argument's "
         "error in ours, the last one's in Calc",
     "last digits of a number read":
-        "a text of a number whose value Calc's saved book changes in its last digits, within the comparison's "
-        "tolerance (SUMPRODUCT over Calc's 15-digit xlsx numbers), rounds its fifteenth digit the other way",
+        "a number whose value Calc's saved book changes in its last digits, within the comparison's tolerance "
+        "(SUMPRODUCT or SQRT over Calc's 15-digit xlsx numbers): its text rounds the fifteenth digit the other "
+        "way, and its remainder (MOD(D6,7) of 94906265.62425156) keeps the change whole, past the tolerance",
     "year of serial 0":
         "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
         "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
@@ -478,8 +480,8 @@ KNOWN = {
         "day): shown so, and saved so in ods, which our ods reader reads by the calendar (a day less, or "
         "the text it shows for 1899-12-31)",
     "underflow":
-        "the square of a number (POWER(A1,2), -A1^2) too small for a double is 0 in ours, as in the package's "
-        "own program; Calc answers #NUM!",
+        "the square of a number or of a number's text (POWER(A1,2), -A1^2) too small for a double is 0 in "
+        "ours, as in the package's own program; Calc answers #NUM!",
     "NOT of a number's text":
         "NOT of a cell holding a text that reads as a number, a time or a date (\"0012\", \"-0\", \"1e5\", "
         "\"00:30\", \"1/2/2026\") is #VALUE! in ours, as in the package's own program; Calc takes the number "
@@ -496,7 +498,7 @@ KNOWN = {
     "date-looking text":
         "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
         "package's own program, and one such as \"12.5-2\" as a date whatever its separators (\"/\", \"-\" "
-        "and \".\" alike: month 12, day 5 of 2002); Calc answers #VALUE!",
+        "and \".\" alike: month 12, day 5 of 2002); Calc answers #VALUE!, and TEXT of it is the text unchanged",
     "Calc's own error":
         "Calc saves an error it has no package name for by its own text (Err:502), which our ods reader keeps",
     "MOD of a huge number":
@@ -637,10 +639,11 @@ def huge_quotient(value):
 
 
 def last_digits_of_number_read(mine, theirs, formula, sheet, book, after):
-    """True when the two texts differ exactly by the texts of a number the
-    formula reads, which is within the tolerance in both books but not the
-    same number."""
-    if mine[0] != "s" or theirs[0] != "s":
+    """True when the formula reads a number that is within the tolerance in
+    both books but not the same number, and the two results are exactly
+    what it makes of each: texts that differ by its texts, or MOD(x,7) of
+    each."""
+    if mine[0] != theirs[0] or mine[0] not in ("s", "n"):
         return False
     for n, r, c in references(formula, sheet, book.sheets):
         if n not in book.sheets or n not in after.sheets:
@@ -649,9 +652,15 @@ def last_digits_of_number_read(mine, theirs, formula, sheet, book, after):
         y = ((after.cells(n).get((r, c)) or {}).get("value") or {})
         if x.get("t") != "Number" or y.get("t") != "Number" or x.get("v") == y.get("v"):
             continue
+        if not same_value(("n", x["v"]), ("n", y["v"])):
+            continue
+        if mine[0] == "n":
+            if (re.fullmatch(r"MOD\(%s,7\)" % CELL, bare_formula(formula)) and same_value(mine, ("n", x["v"] % 7))
+                    and same_value(theirs, ("n", y["v"] % 7))):
+                return True
+            continue
         ours, calcs = general_text(float(x["v"])), general_text(float(y["v"]))
-        if (same_value(("n", x["v"]), ("n", y["v"])) and ours != calcs and ours in mine[1]
-                and mine[1].replace(ours, calcs) == theirs[1]):
+        if ours != calcs and ours in mine[1] and mine[1].replace(ours, calcs) == theirs[1]:
             return True
     return False
 
@@ -919,8 +928,9 @@ def first_errors_of_range(formula, sheet, book):
     """(ours, Calc's) error of an aggregate of one range: ours the first
     element error row by row; Calc's the first column by column (for SUM
     as `calc_sum_error` finds it), the last column by column for SUMIF, or
-    #NUM! when SUMPRODUCT's sum of squares overflows; None when the formula
-    is no such aggregate or its range makes no error."""
+    #NUM! when SUMPRODUCT's sum of squares overflows, column by column,
+    before an error; None when the formula is no such aggregate or its
+    range makes no error."""
     shape = aggregate_shape(formula)
     cells = range_cells(formula, sheet, book) if shape else None
     if not cells:
@@ -933,9 +943,15 @@ def first_errors_of_range(formula, sheet, book):
     if shape == ("SUM", ""):
         calcs = calc_sum_error(formula, sheet, book)
     if shape[1] == ",":
-        squares = sum(float(v["v"]) * float(v["v"]) for _, v in cells if v.get("t") == "Number")
-        if not math.isfinite(squares):
-            calcs = "#NUM!"
+        squares = 0.0
+        for _, v in by_column:
+            if v.get("t") == "Error":
+                break
+            if v.get("t") == "Number":
+                squares += float(v["v"]) * float(v["v"])
+                if not math.isfinite(squares):
+                    calcs = "#NUM!"
+                    break
     return (ours, calcs) if ours else None
 
 
@@ -975,6 +991,12 @@ def square_underflows(formula, sheet, book):
     if not SQUARE_OF_ONE.fullmatch(bare_formula(formula or "")):
         return False
     numbers = read_numbers(formula, sheet, book)
+    if not numbers:
+        cells = range_cells(formula, sheet, book) or []
+        try:
+            numbers = [float(str(v.get("v"))) for _, v in cells if v.get("t") == "Text"]
+        except ValueError:
+            return False
     return len(numbers) == 1 and numbers[0] != 0 and numbers[0] * numbers[0] < sys.float_info.min
 
 
@@ -1124,6 +1146,11 @@ def sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
     return x != y and abs(x - y) <= dropped
 
 
+# A day before 1899-12-30 as Calc shows it: 1773-12-05, or in its short
+# form 12/05/73, 02/26/-13 (the year 13 before the first), 12/13/73 12:30 PM.
+NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?"
+
+
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False, after=None):
     """Which of Calc's known differences a value mismatch is, if any: by
     the formula and, where it needs them, the cells it reads (`ods`: one
@@ -1134,7 +1161,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "small number in Calc's ods"
     if theirs == ("s", "#FMT") or mine[0] == "n" and abs(mine[1]) > 2958465 and theirs[0] == "s":
         return "impossible date"
-    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?", theirs[1]):
+    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(NEGATIVE_DATE, theirs[1]):
         return "negative date"
     if (mine[0] == "n" and -693594 <= mine[1] < 2 and theirs[0] == "s"
             and re.fullmatch(r".*1899.*|(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day", theirs[1])):
@@ -1213,7 +1240,13 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
                 else "number text past 15 digits")
     if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
         read = references(formula, sheet, book.sheets)
-        if any(date_looking((book.cells(n).get((r, c)) or {}).get("value") or {}) for n, r, c in read if n in book.sheets):
+        if any(date_looking((book.cells(n).get((r, c)) or {}).get("value") or {})
+               for n, r, c in read if n in book.sheets):
+            return "date-looking text"
+    if formula.startswith("TEXT(") and theirs[0] == "s" and mine[0] == "s" and book is not None:
+        read = references(formula, sheet, book.sheets)
+        values = [(book.cells(n).get((r, c)) or {}).get("value") or {} for n, r, c in read if n in book.sheets]
+        if len(values) == 1 and date_looking(values[0]) and theirs[1] == values[0].get("v"):
             return "date-looking text"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
         return "blank lookup value"
@@ -1710,6 +1743,11 @@ REASON_TABLE = [
     (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e308), B1=(E, "Div0")),
      "first error of a range"),
     (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e150), B1=(E, "Div0")), None),
+    # An error column by column before the overflowing square: that error in Calc.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "SUMPRODUCT(A1:B2,A1:B2)",
+     cells_of(B1=(E, "Value"), A2=(E, "Div0"), B2=(N, 1.7976931348623157e308)), "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B2,A1:B2)",
+     cells_of(B1=(E, "Value"), A2=(E, "Div0"), B2=(N, 1.7976931348623157e308)), None),
     # SUMIF: Calc's last error column by column (A1, A2, B1: B1's #NUM!).
     (("e", "#DIV/0!"), ("e", "#NUM!"), 'SUMIF(A1:B2,"<>0")',
      cells_of(A1=(E, "Div0"), B1=(E, "Num"), A2=(E, "NA"), B2=(N, 3.0)), "last error of SUMIF"),
@@ -1746,6 +1784,8 @@ REASON_TABLE = [
     # A square below the smallest double.
     (("n", 0.0), ("e", "#NUM!"), "-A1^2", cells_of(A1=(N, 2.2250738585072014e-308)), "underflow"),
     (("n", 0.0), ("e", "#NUM!"), "POWER(A1,2)", cells_of(A1=(N, 1e-100)), None),
+    (("n", 0.0), ("e", "#NUM!"), "-F2^2", cells_of(F2=(T, "1E-300", "TRIM(A1)")), "underflow"),
+    (("n", 0.0), ("e", "#NUM!"), "-F2^2", cells_of(F2=(T, "1E-100", "TRIM(A1)")), None),
     # 9007199254740992 in ours, 9007199254740990 in Calc's xlsx: MOD 4 and 2.
     (("n", 4.0), ("n", 2.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), "Calc's 15-digit xlsx numbers"),
     (("n", 4.0), ("n", 5.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), None),
@@ -1792,10 +1832,14 @@ REASON_TABLE = [
     (("n", 2002.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "1-1")), "date-looking text"),
     (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "12.5")), None),
     (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(N, 12.5)), None),
+    # TEXT of such a text: its date formatted in ours, the text itself in Calc.
+    (("s", "46388.00"), ("s", "1-1"), 'TEXT(E6,"0.00")', cells_of(E6=(T, "1-1")), "date-looking text"),
+    (("s", "46388.00"), ("s", "1-2"), 'TEXT(E6,"0.00")', cells_of(E6=(T, "1-1")), None),
     # A negative date in Calc's short form; a positive number shown so is ours.
     (("n", -46044.25), ("s", "12/05/73"), "F1-A3", {}, "negative date"),
     (("n", 46044.25), ("s", "12/05/73"), "F1-A3", {}, None),
     (("n", -46036.479166666664), ("s", "12/13/73 12:30 PM"), "F1-A3", {}, "negative date"),
+    (("n", -953963.0), ("s", "02/26/-13"), "F1-A3", {}, "negative date"),
     # A time with an empty last part is a number to Calc, no number to ours.
     (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00:")), "texts as numbers"),
     (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00")), None),
@@ -1820,6 +1864,11 @@ AFTER_TABLE = [
     (("s", "8.11296384146067E+310.3"), ("s", "8.11296384146066E+310.4"), "CONCATENATE(D4,A4)",
      cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")), cells_of(D4=(N, 8.112963841460665e+31), A4=(T, "0.3")),
      None),
+    # MOD keeps the change of the last digits whole.
+    (("n", 6.62425155937672), ("n", 6.62425154447556), "MOD(D6,7)", cells_of(D6=(N, 94906265.62425156)),
+     cells_of(D6=(N, 94906265.62425154)), "last digits of a number read"),
+    (("n", 6.62425155937672), ("n", 6.6242515), "MOD(D6,7)", cells_of(D6=(N, 94906265.62425156)),
+     cells_of(D6=(N, 94906265.62425154)), None),
 ]
 # Each ods reason's claim: (ours, Calc's, whether Calc's is read from its
 # ods, the reason or None).
@@ -1889,7 +1938,8 @@ def check_reasons():
     for mine, theirs, ods, want in ODS_TABLE:
         got = known_value(mine, theirs, None, ods=ods)
         if got != want:
-            wrong.append("%r in ours, %r in Calc's %s: %r, not %r" % (mine, theirs, "ods" if ods else "xlsx", got, want))
+            wrong.append("%r in ours, %r in Calc's %s: %r, not %r"
+                         % (mine, theirs, "ods" if ods else "xlsx", got, want))
     for code, value, mine, theirs, want in SHOWN_TABLE:
         got = known_shown(code, value, mine, theirs)
         if got != want:
