@@ -474,7 +474,12 @@ KNOWN = {
         "way, and its remainder (MOD(D6,7) of 94906265.62425156) keeps the change whole, past the tolerance",
     "year of serial 0":
         "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
-        "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
+        "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899, a year of its "
+        "calendar before that (YEAR(-3000000) is -6315) or #VALUE!",
+    "digits past the fifteenth":
+        "a number shown through a format (TEXT(B2,\"0.00\")) keeps 15 significant digits in ours, zeros after "
+        "them (1000000000000042 as 1000000000000040.00), as every number the sheet shows; Calc shows all its "
+        "digits",
     "first days of 1900":
         "serials 1 to 60 are a day earlier in Calc (serial 1 is 1899-12-31, before the 1900 system's first "
         "day): shown so, and saved so in ods, which our ods reader reads by the calendar (a day less, or "
@@ -663,6 +668,21 @@ def last_digits_of_number_read(mine, theirs, formula, sheet, book, after):
         if ours != calcs and ours in mine[1] and mine[1].replace(ours, calcs) == theirs[1]:
             return True
     return False
+
+
+def fifteen_digits_shown(mine, theirs):
+    """True when the two texts are one number's, ours its digits rounded to
+    15 significant with zeros after them, Calc's all its digits (16 or more
+    before the point), the rest of the texts alike."""
+    if mine[0] != "s" or theirs[0] != "s":
+        return False
+    number = r"-?\d[\d,]{15,}(?:\.\d*)?"
+    a, b = re.search(number, mine[1]), re.search(number, theirs[1])
+    if not a or not b or mine[1][:a.start()] != theirs[1][:b.start()] or mine[1][a.end():] != theirs[1][b.end():]:
+        return False
+    ours, calcs = decimal.Decimal(a.group().replace(",", "")), decimal.Decimal(b.group().replace(",", ""))
+    rounded = calcs.quantize(decimal.Decimal(1).scaleb(calcs.adjusted() - 14), rounding=decimal.ROUND_HALF_UP)
+    return ours != calcs and ours == rounded
 
 
 def date_looking(value):
@@ -1188,8 +1208,12 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         if mine[0] == theirs[0] == "e" and errors_of_arguments(formula, sheet, book) == (mine[1], theirs[1]):
             return "error of the last argument"
     if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
-                                       or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))):
+                                       or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))
+                                       or mine == ("e", "#NUM!") and theirs[0] == "n" and theirs[1] < 1899
+                                       and theirs[1] == int(theirs[1])):
         return "year of serial 0"
+    if formula.startswith("TEXT(") and fifteen_digits_shown(mine, theirs):
+        return "digits past the fifteenth"
     if formula.startswith("MATCH(") and mine[0] == "e" and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
         return "two-dimensional MATCH"
     if mine[0] == "e" and theirs == ("e", "#VALUE!") and book is not None and text_and_error_operands(
@@ -1832,6 +1856,15 @@ REASON_TABLE = [
     (("n", 2002.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "1-1")), "date-looking text"),
     (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "12.5")), None),
     (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(N, 12.5)), None),
+    # A year before day 0 in Calc's calendar; after 9999 or a fraction ours.
+    (("e", "#NUM!"), ("n", -6315.0), "YEAR(D9)", cells_of(D9=(N, -3000000.0)), "year of serial 0"),
+    (("e", "#NUM!"), ("n", 10000.0), "YEAR(D9)", cells_of(D9=(N, 2958466.0)), None),
+    # 15 significant digits shown in ours, all of them in Calc.
+    (("s", "1000000000000040.00"), ("s", "1000000000000042.00"), 'TEXT(B2,"0.00")',
+     cells_of(B2=(N, 1000000000000042.0)), "digits past the fifteenth"),
+    (("s", "1000000000000040.00"), ("s", "1000000000000052.00"), 'TEXT(B2,"0.00")',
+     cells_of(B2=(N, 1000000000000042.0)), None),
+    (("s", "100000000000.00"), ("s", "100000000002.00"), 'TEXT(B2,"0.00")', cells_of(B2=(N, 100000000002.0)), None),
     # TEXT of such a text: its date formatted in ours, the text itself in Calc.
     (("s", "46388.00"), ("s", "1-1"), 'TEXT(E6,"0.00")', cells_of(E6=(T, "1-1")), "date-looking text"),
     (("s", "46388.00"), ("s", "1-2"), 'TEXT(E6,"0.00")', cells_of(E6=(T, "1-1")), None),
