@@ -438,8 +438,8 @@ KNOWN = {
         "the first error of the last run of adjacent formula cells holding one, an error typed into a cell being "
         "a formula to Calc: A2 #N/A and A4 #DIV/0! with a gap between are #DIV/0!); an element of "
         "{=SUM(A1:B2*2)} that overflows "
-        "(1E+308*2) is #NUM! where it stands in ours and no error in Calc, which answers a later element's "
-        "error; SUMPRODUCT(A1:B2,A1:B2) is #NUM! in Calc where its sum of squares, taken column by column, "
+        "(1E+308*2) is #NUM! where it stands in ours, and Calc's sum, adding its infinity, answers #NUM! or an "
+        "element's error by the order it adds them in; SUMPRODUCT(A1:B2,A1:B2) is #NUM! in Calc where its sum of squares, taken column by column, "
         "overflows before it meets an error, that error in ours",
     "last error of SUMIF":
         "SUMIF(A1:B2,\"<>0\") over a range holding two or more different errors answers the first row by row "
@@ -465,6 +465,11 @@ KNOWN = {
         "Calc rounds a number turned into text to 15 significant digits from its decimal digits, rounding "
         "twice (707106.7811865475, the double 707106.78118654747959..., as 707106.781186548); ours rounds the "
         "exact number once (707106.781186547): a join or text function differs by that last digit",
+    "collated text order":
+        "Calc orders two texts by its locale's collation, punctuation before digits before letters "
+        "(\"=not a formula\" before \"1e5\" and \"0.00\"); ours compares them lower-cased code point by code "
+        "point (\"0\" and \"1\" before \"=\"): a comparison whose first differing characters are not both "
+        "letters or both digits can differ",
     "error of the last argument":
         "a function of cells two or more of which hold errors (EXACT(A1,B1)) answers the first argument's "
         "error in ours, the last one's in Calc",
@@ -540,9 +545,10 @@ KNOWN = {
         "those digits and by Calc from the whole numbers: a join of it (D2&\"!\") differs by no more than the "
         "digits Calc dropped (9007199254740983 in ours, 9007199254740985 in Calc)",
     "plain text of a small number":
-        "Calc writes a number from 1E-14 up to 1E-09 turned into text in plain decimals cut at the twentieth "
-        "(1.00000000001E-11 as 0.00000000001), where ours writes 15 significant digits in scientific form: a "
-        "join, text function or LEN differs by exactly that",
+        "Calc writes a number from 1E-14 up to 1E-05 turned into text in plain decimals cut at the twentieth "
+        "(1.00000000001E-11 as 0.00000000001, 1.05367121277235E-08 as 0.00000001053671212772), where ours "
+        "writes 15 significant digits (in scientific form below 1E-09): a join, text function or LEN differs "
+        "by exactly that",
     "number in a text format":
         "Calc shows a number in a cell whose format has only a text section (\"@\") with 15 significant "
         "digits cut at the twentieth decimal, so 1E-300 as 0 and 123456789012345 whole; ours, as the "
@@ -726,9 +732,12 @@ def calc_number_texts(x):
     significant digits or is 1E+15 and more: below 1E+15 its shortest exact
     digits (0.30000000000000004); from 1E+15 on its whole digits
     (1000000000000000), or 15 to 17 significant digits in scientific form
-    with a two- or three-digit exponent, as below 1E-9."""
+    with a two- or three-digit exponent, as below 1E-9; below 1E-5 its
+    plain decimals cut at the twentieth."""
     if x == 0 or not math.isfinite(x):
         return set()
+    if 1e-9 <= abs(x) < 1e-5 and calc_plain_text(x) != general_text(x):
+        return {calc_plain_text(x)}
     if 1e-9 <= abs(x) < 1e15:
         shortest = repr(x)
         digits = shortest.replace("-", "").replace(".", "").strip("0")
@@ -1002,6 +1011,19 @@ def calc_sum_error(formula, sheet, book):
     return None
 
 
+def overflowing_array_sum(mine, theirs, formula, sheet, book):
+    """True when the formula is {=SUM(range*2)} with an element that
+    overflows, ours its first error row by row and Calc's #NUM! or the error
+    of another element."""
+    if aggregate_shape(formula) != ("SUM", "*2"):
+        return False
+    cells = range_cells(formula, sheet, book) or []
+    overflows = any(v.get("t") == "Number" and not math.isfinite(float(v.get("v") or 0) * 2) for _, v in cells)
+    ours = next((e for e in (element_error(v, "*2", False) for _, v in cells) if e), None)
+    calcs = {e for e in (element_error(v, "*2", True) for _, v in cells) if e} | {"#NUM!"}
+    return overflows and mine[1] == ours and theirs[1] in calcs
+
+
 SQUARE_OF_ONE = re.compile(r"-?%s\^2|POWER\(%s,2\)" % (CELL, CELL))
 
 
@@ -1166,6 +1188,26 @@ def sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
     return x != y and abs(x - y) <= dropped
 
 
+# Calc's days 0 and 1 of the 1900 system as it shows them.
+CALC_FIRST_DAYS = {"1899-12-30": 0.0, "1899-12-31": 1.0, "30 Dec 1899": 0.0, "31 Dec 1899": 1.0}
+
+
+def collated_order(formula, sheet, book):
+    """True when the formula is IF(A1>B1,..) or IF(A1<B1,..) of two cells
+    holding texts whose first differing characters (lower-cased) are not
+    both letters or both digits."""
+    if not re.fullmatch(r'IF\(%s[<>]=?%s,"",""\)' % (CELL, CELL), bare_formula(formula or "")):
+        return False
+    cells = range_cells(formula, sheet, book) or []
+    if len(cells) != 2 or any(v.get("t") != "Text" for _, v in cells):
+        return False
+    a, b = (str(v.get("v")).lower() for _, v in cells)
+    for x, y in zip(a, b):
+        if x != y:
+            return not (x.isalpha() and y.isalpha() or x.isdigit() and y.isdigit())
+    return False
+
+
 # A day before 1899-12-30 as Calc shows it: 1773-12-05, or in its short
 # form 12/05/73, 02/26/-13 (the year 13 before the first), 12/13/73 12:30 PM.
 NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?"
@@ -1179,6 +1221,12 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
     formula = formula or ""
     if ods and ods_plain_decimals(mine, theirs):
         return "small number in Calc's ods"
+    # Calc's day 0 or 1 shown as a date (its number formatted so, read back
+    # as text): the difference is its number's.
+    if theirs[0] == "s" and theirs[1] in CALC_FIRST_DAYS and not (mine[0] == "n" and mine[1] < 2):
+        again = known_value(mine, ("n", CALC_FIRST_DAYS[theirs[1]]), formula, book, sheet, report, ods, after)
+        if again:
+            return again
     if theirs == ("s", "#FMT") or mine[0] == "n" and abs(mine[1]) > 2958465 and theirs[0] == "s":
         return "impossible date"
     if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(NEGATIVE_DATE, theirs[1]):
@@ -1207,6 +1255,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
             return "last digits of a number read"
         if mine[0] == theirs[0] == "e" and errors_of_arguments(formula, sheet, book) == (mine[1], theirs[1]):
             return "error of the last argument"
+        if mine[0] == theirs[0] == "s" and mine != theirs and collated_order(formula, sheet, book):
+            return "collated text order"
     if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
                                        or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))
                                        or mine == ("e", "#NUM!") and theirs[0] == "n" and theirs[1] < 1899
@@ -1227,6 +1277,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
     if (mine[0] == "e" and theirs[0] == "e" and book is not None
             and first_errors_of_range(formula, sheet, book) == (mine[1], theirs[1])):
         return "last error of SUMIF" if formula.startswith("SUMIF(") else "first error of a range"
+    if mine[0] == theirs[0] == "e" and book is not None and overflowing_array_sum(mine, theirs, formula, sheet, book):
+        return "first error of a range"
     if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
             and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
         return "three-digit exponent"
@@ -1258,7 +1310,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "rounding of a number's text"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
-        if any(1e-14 <= abs(x) < 1e-9 and calcs == calc_plain_text(x) for x in numbers):
+        if any(1e-14 <= abs(x) < 1e-5 and calcs == calc_plain_text(x) for x in numbers):
             return "plain text of a small number"
         return ("three-digit exponent" if any(calcs == wider_exponent(general_text(x)) for x in numbers)
                 else "number text past 15 digits")
@@ -1763,6 +1815,14 @@ REASON_TABLE = [
     # 1E+308*2 is #NUM! where it stands in ours, no error in Calc.
     (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e308), B1=(T, "x")), "first error of a range"),
     (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e300), B1=(T, "x")), None),
+    # Calc's sum with the infinity of -1.79E+308*2 in it: #NUM!.
+    (("e", "#VALUE!"), ("e", "#NUM!"), "SUM(E3:F4*2)",
+     cells_of(E3=(T, "12.50"), F3=(T, "=not a formula"), E4=(N, -1.7976931348623157e308), F4=(B, False)),
+     "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#NUM!"), "SUM(E3:F4*2)",
+     cells_of(E3=(T, "12.50"), F3=(T, "=not a formula"), E4=(N, -5.0), F4=(B, False)), None),
+    (("e", "#VALUE!"), ("e", "#N/A"), "SUM(E3:F4*2)",
+     cells_of(E3=(T, "12.50"), F3=(T, "=not a formula"), E4=(N, -1.7976931348623157e308), F4=(B, False)), None),
     # SUMPRODUCT: Calc's overflow of the squares before the range's error.
     (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e308), B1=(E, "Div0")),
      "first error of a range"),
@@ -1841,6 +1901,10 @@ REASON_TABLE = [
     (("s", "1.23456789E-10!"), ("s", "0.000000000123456789!"), 'A1&"!"', cells_of(A1=(N, 1.23456789e-10)),
      "plain text of a small number"),
     (("s", "1E-11!"), ("s", "0.0000000001!"), 'A1&"!"', cells_of(A1=(N, 1e-11)), None),
+    (("s", "0.0000000105367121277235"), ("s", "0.00000001053671212772"), 'SUBSTITUTE(E3,"a","b")',
+     cells_of(E3=(N, 1.05367121277235e-08)), "plain text of a small number"),
+    (("s", "0.0000000105367121277235"), ("s", "0.0000000105367121277"), 'SUBSTITUTE(E3,"a","b")',
+     cells_of(E3=(N, 1.05367121277235e-08)), None),
     # Below 1E-14 Calc writes the scientific form too.
     (("s", "8.1E-15!"), ("s", "0.0000000000000081!"), 'A1&"!"', cells_of(A1=(N, 8.1e-15)), None),
     # 707106.7811865475 (the double ...747959...) rounded twice to 15 digits in Calc.
@@ -1876,6 +1940,16 @@ REASON_TABLE = [
     # A time with an empty last part is a number to Calc, no number to ours.
     (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00:")), "texts as numbers"),
     (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00")), None),
+    # "1e5" > "=not a formula": FALSE by code point, TRUE by Calc's collation.
+    (("s", "down"), ("s", "up"), 'IF(A6>A5,"up","down")', cells_of(A5=(T, "=not a formula"), A6=(T, "1e5")),
+     "collated text order"),
+    (("s", "up"), ("s", "down"), "IF('It''s'!A5>E1,\"up\",\"down\")", cells_of(E1=(T, "0.00", 'TEXT(A8,"0.00")')),
+     None),
+    (("s", "down"), ("s", "up"), 'IF(A6>A5,"up","down")', cells_of(A5=(T, "North"), A6=(T, "line one")), None),
+    (("s", "down"), ("s", "up"), 'IF(A6>A5,"up","down")', cells_of(A5=(T, "=not a formula"), A6=(N, 5.0)), None),
+    # Calc's 0 of MOD of a huge number shown as its day 0.
+    (("n", 4.0), ("s", "1899-12-30"), "MOD(E2,7)", cells_of(E2=(N, 9007199254740992.0)), "MOD of a huge number"),
+    (("n", 4.0), ("s", "1899-12-30"), "MOD(E2,7)", cells_of(E2=(N, 11.0)), None),
     # Two errors among a function's cells: ours the first, Calc's the last.
     (("e", "#VALUE!"), ("e", "#DIV/0!"), "EXACT(F4,D1)", cells_of(F4=(E, "Value"), D1=(E, "Div0")),
      "error of the last argument"),
