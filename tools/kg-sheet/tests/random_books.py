@@ -463,8 +463,12 @@ KNOWN = {
         "program; our time needs each of its parts)",
     "rounding of a number's text":
         "Calc rounds a number turned into text to 15 significant digits from its decimal digits, rounding "
-        "twice (707106.7811865475, the double 707106.78118654747959..., as 707106.781186548); ours rounds the "
-        "exact number once (707106.781186547): a join or text function differs by that last digit",
+        "twice (707106.7811865475, the double 707106.78118654747959..., as 707106.781186548; "
+        "2.972615965802975E+29 as 2.97261596580298E+029); ours rounds the exact number once "
+        "(707106.781186547): a join or text function differs by that last digit (and the exponent's width)",
+    "text of a subnormal number":
+        "Calc writes a number below the smallest normal double (2.2E-308) turned into text with its shortest "
+        "digits (1.110223E-316); ours writes 15 significant digits of its exact value (1.11022301544646E-316)",
     "collated text order":
         "Calc orders two texts by its locale's collation, punctuation before digits before letters "
         "(\"=not a formula\" before \"1e5\" and \"0.00\"); ours compares them lower-cased code point by code "
@@ -811,28 +815,44 @@ def number_texts_explain(mine, theirs, formula, numbers):
 
 
 def twice_rounded_texts(x):
-    """Calc's texts of a plain number (1E-9 up to 1E+15) rounded to 15
-    significant digits from its shortest or 17 significant decimal digits,
-    halves away from zero, where that differs from ours."""
-    if x == 0 or not math.isfinite(x) or not 1e-9 <= abs(x) < 1e15:
+    """Calc's texts of a number rounded to 15 significant digits from its
+    shortest or 17 significant decimal digits, halves away from zero, where
+    that differs from ours: plain from 1E-9 up to 1E+15, else scientific
+    with a two- or three-digit exponent."""
+    if x == 0 or not math.isfinite(x) or abs(x) < sys.float_info.min:
         return set()
     texts = set()
     for digits in (repr(x), "%.17g" % x):
         d = decimal.Decimal(digits)
-        exponent = d.adjusted() - 14
-        text = format(d.quantize(decimal.Decimal(1).scaleb(exponent), rounding=decimal.ROUND_HALF_UP), "f")
-        text = text.rstrip("0").rstrip(".") if "." in text else text
-        texts.add(text)
+        if 1e-9 <= abs(x) < 1e15:
+            exponent = d.adjusted() - 14
+            text = format(d.quantize(decimal.Decimal(1).scaleb(exponent), rounding=decimal.ROUND_HALF_UP), "f")
+            texts.add(text.rstrip("0").rstrip(".") if "." in text else text)
+            continue
+        power = d.adjusted()
+        mantissa = format(d.scaleb(-power).quantize(decimal.Decimal("1E-14"), rounding=decimal.ROUND_HALF_UP), "f")
+        mantissa = mantissa.rstrip("0").rstrip(".")
+        for width in (2, 3):
+            texts.add("%sE%s%0*d" % (mantissa, "-" if power < 0 else "+", width, abs(power)))
     return texts - {general_text(x)}
 
 
-def twice_rounded_explains(mine, theirs, x):
+def subnormal_texts(x):
+    """Calc's texts of a number below the smallest normal double: its
+    shortest digits, with a two- or three-digit exponent."""
+    if x == 0 or abs(x) >= sys.float_info.min:
+        return set()
+    mantissa, exponent = repr(x).split("e")
+    return {"%sE%s%0*d" % (mantissa, exponent[0], width, abs(int(exponent))) for width in (2, 3)} - {general_text(x)}
+
+
+def twice_rounded_explains(mine, theirs, x, calc_texts):
     """True when the two texts differ exactly by ours of the number and a
-    text of it Calc's twice rounding makes."""
+    text of it that `calc_texts` says Calc writes."""
     if mine[0] != "s" or theirs[0] != "s":
         return False
     ours = general_text(x)
-    return ours in mine[1] and any(mine[1].replace(ours, t) == theirs[1] for t in twice_rounded_texts(x))
+    return ours in mine[1] and any(mine[1].replace(ours, t) == theirs[1] for t in calc_texts(x))
 
 
 def wider_exponent(text):
@@ -1306,8 +1326,10 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "Calc's 15-digit xlsx numbers"
     if sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
         return "sum of Calc's 15-digit xlsx numbers"
-    if any(twice_rounded_explains(mine, theirs, x) for x in numbers):
+    if any(twice_rounded_explains(mine, theirs, x, twice_rounded_texts) for x in numbers):
         return "rounding of a number's text"
+    if any(twice_rounded_explains(mine, theirs, x, subnormal_texts) for x in numbers):
+        return "text of a subnormal number"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
         if any(1e-14 <= abs(x) < 1e-5 and calcs == calc_plain_text(x) for x in numbers):
@@ -1912,6 +1934,14 @@ REASON_TABLE = [
      "rounding of a number's text"),
     (("s", "707106.781186547-"), ("s", "707106.781186548-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865472)), None),
     (("s", "707106.781186547-"), ("s", "707106.781186546-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865475)), None),
+    (("s", "text 2.97261596580297E+29"), ("s", "text 2.97261596580298E+029"), '"text "&E5',
+     cells_of(E5=(N, 2.972615965802975e+29)), "rounding of a number's text"),
+    (("s", "text 2.97261596580297E+29"), ("s", "text 2.97261596580298E+029"), '"text "&E5',
+     cells_of(E5=(N, 2.972615965802972e+29)), None),
+    # A subnormal number's shortest digits in Calc.
+    (("s", "1.11022301544646E-316"), ("s", "1.110223E-316"), "UPPER(A2)", cells_of(A2=(N, 1.110223e-316)),
+     "text of a subnormal number"),
+    (("s", "1.11022301544646E-316"), ("s", "1.110224E-316"), "UPPER(A2)", cells_of(A2=(N, 1.110223e-316)), None),
     # MOD of a text that reads as a huge number; of a small one's the difference is ours.
     (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "1E+308")), "MOD of a huge number"),
     (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "10")), None),
