@@ -437,9 +437,9 @@ KNOWN = {
         "row by row in ours, the first column by column in Calc (SUM(A1:B4): in the first column holding one, "
         "the first error of the last run of adjacent formula cells holding one, an error typed into a cell being "
         "a formula to Calc: A2 #N/A and A4 #DIV/0! with a gap between are #DIV/0!); an element of "
-        "{=SUM(A1:B2*2)} that overflows "
-        "(1E+308*2) is #NUM! where it stands in ours, and Calc's sum, adding its infinity, answers #NUM! or an "
-        "element's error by the order it adds them in; SUMPRODUCT(A1:B2,A1:B2) is #NUM! in Calc where its sum of squares, taken column by column, "
+        "{=SUM(A1:B2*2)} that overflows (1E+308*2) is #NUM! where it stands in ours, and Calc's sum, adding "
+        "its infinity, answers #NUM! or an element's error by the order it adds them in; "
+        "SUMPRODUCT(A1:B2,A1:B2) is #NUM! in Calc where its sum of squares, taken column by column, "
         "overflows before it meets an error, that error in ours",
     "last error of SUMIF":
         "SUMIF(A1:B2,\"<>0\") over a range holding two or more different errors answers the first row by row "
