@@ -186,6 +186,50 @@ BENCHMARK(BM_GridFrameHiddenMiddleColumns)->Unit(benchmark::kMillisecond);
 void BM_GridFrameGroupedCollapsedMiddleRows(benchmark::State& state) { run_hidden_middle(state, false, true); }
 BENCHMARK(BM_GridFrameGroupedCollapsedMiddleRows)->Unit(benchmark::kMillisecond);
 
+// A sheet of 10,000 row groups down to row 1,000,000 (a group of 50 rows
+// every 100, each holding 10 rows a level deeper, every tenth one
+// collapsed) with the usual cells around row 950,000, the window opened
+// there. Goal: a frame costs what it shows, as one with a handful of
+// groups: the gutter visits only the groups reaching into the view.
+void BM_GridFrameTenThousandRowGroupsFarDown(benchmark::State& state) {
+    Engine filled(all_commands());
+    filled.new_untitled_workbook();
+    const std::uint32_t first_row = 949'990;
+    fill(filled, first_row);
+    // The outline written into the lines at once: 10,000 grouping commands
+    // would each copy the lines of the groups before.
+    Workbook book = *filled.active_document()->workbook;
+    LineMap& rows = book.sheet_mut(0)->rows;
+    for (std::uint32_t g = 0; g < 10'000; ++g) {
+        const std::uint32_t first = g * 100, last = first + 49;
+        for (std::uint32_t r = first; r <= last; ++r) rows[r].outline = r >= first + 20 && r < first + 30 ? 2 : 1;
+        if (g % 10 == 9) {
+            for (std::uint32_t r = first; r <= last; ++r) rows[r].hidden = true;
+            rows[last + 1].collapsed = true;
+        }
+    }
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(book), std::nullopt, "groups"));
+    must(engine, "selection.set", Json{{"range", column_letters(3) + std::to_string(first_row + 50)}});
+    ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
+    ui.scroll_to_active_cell = true;
+    const toolkit::HeadlessFrame frame = run_frames(state, ui, pointer_move);
+    // The far cells and the groups' buttons beside them are on screen.
+    std::size_t buttons = 0;
+    for (const toolkit::Shape& s : frame.output.shapes.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s)) buttons += t->text == "\xE2\x88\x92" || t->text == "+";
+    const std::size_t texts = text_shapes(frame.output);
+    const auto [sx, sy] = ui::sheet_scroll_of(ui);
+    if (texts < 700 || buttons == 0 || sy < 1e6) {
+        std::fprintf(stderr, "the frame is not what it should be: %zu texts, %zu group buttons, scroll %g\n", texts, buttons, sy);
+        std::abort();
+    }
+    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["group_buttons"] = static_cast<double>(buttons);
+    state.counters["grid_ms"] = ui.grid_ms;
+}
+BENCHMARK(BM_GridFrameTenThousandRowGroupsFarDown)->Unit(benchmark::kMillisecond);
+
 // 60 rows, each a long text in column A running past columns B to WQJ
 // (15,999 of them) hidden into the empty shown columns after them; shown
 // at the top left, so that the frame shows column A beside WQK. Goal: a

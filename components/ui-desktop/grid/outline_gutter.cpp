@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "components/core/cell_ref.h"
 #include "components/model/workbook/sheet_geometry.h"
@@ -60,7 +61,23 @@ void layout_axis(const GridLayout& l, const Sheet& sheet, const Axis& a, Outline
         out.buttons.push_back(b);
     }
     const std::uint32_t count = a.rows ? kGridRows : kGridColumns;
-    for (const OutlineSummary::Group& g : outline->groups) {
+    // Only the groups reaching into the lines on screen can show a button
+    // or a bracket: those of the frozen strip, then those of the scrolling
+    // part from the line under the strip's edge to the one at the area's
+    // end (a line more each side, for an edge falling on a line's border).
+    const std::uint32_t under =
+        a.rows ? row_at_y(l, static_cast<float>(a.frozen_end)) : column_at_x(l, static_cast<float>(a.frozen_end));
+    const std::uint32_t at_end = a.rows ? row_at_y(l, static_cast<float>(a.end)) : column_at_x(l, static_cast<float>(a.end));
+    std::vector<std::size_t> shown;
+    if (a.frozen_count > a.first_frozen) shown = outline->groups_touching(a.first_frozen, a.frozen_count - 1);
+    const std::uint32_t from = std::max(a.frozen_count, under > 0 ? under - 1 : 0);
+    const std::uint32_t to = std::min(at_end, count - 2) + 1;
+    const std::vector<std::size_t> scrolling = outline->groups_touching(from, to);
+    shown.insert(shown.end(), scrolling.begin(), scrolling.end());
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    for (const std::size_t index : shown) {
+        const OutlineSummary::Group& g = outline->groups[index];
         const std::uint32_t s = g.last == std::numeric_limits<std::uint32_t>::max() ? g.last : g.last + 1;
         const bool collapsed = g.collapsed;
         const double at = a.origin + (g.level - 0.5) * c;
@@ -82,8 +99,6 @@ void layout_axis(const GridLayout& l, const Sheet& sheet, const Axis& a, Outline
         for (std::uint32_t i = std::max(g.first, a.first_frozen); i < std::min(s, a.frozen_count) && !first_line; ++i)
             if (const auto e = visible_extent(l, sheet, a, i)) first_line = i, first_extent = e;
         if (!first_line) {
-            const std::uint32_t under = a.rows ? row_at_y(l, static_cast<float>(a.frozen_end))
-                                               : column_at_x(l, static_cast<float>(a.frozen_end));
             // Hidden runs are stepped over whole: their lines show nothing.
             const LineOffsets& offsets = a.rows ? *l.row_offsets : *l.column_offsets;
             for (std::uint32_t i = offsets.next_shown(std::max({g.first, a.frozen_count, under})); i <= g.last && i < count;

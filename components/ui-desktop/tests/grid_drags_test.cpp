@@ -223,5 +223,49 @@ TEST(OutlineGutter, BracketsAndHits) {
     EXPECT_DOUBLE_EQ(o.brackets[0].line.second.y, kDragView.bottom());
 }
 
+// Far down a sheet of 20,000 groups the gutter shows the groups reaching
+// into the view: the inner groups (level 2, five rows every ten) whose
+// summary rows are on screen have their buttons, each with a line on
+// screen its bracket, and the outer group holding them all (rows 2 to
+// 200,000), which starts far above, its bracket down the whole view. With
+// the top nine rows frozen, that bracket starts in the frozen strip at the
+// group's first row, ticked, and the inner group of rows 3 to 7, frozen
+// with its summary row, shows there too.
+TEST(OutlineGutter, FarDownAmongManyGroupsTheOnesOnScreen) {
+    Sheet sheet = grouped_rows(1, 199'999, 1);
+    for (std::uint32_t r = 1; r < 200'000; ++r)
+        if (r % 10 >= 2 && r % 10 <= 6) sheet.rows[r].outline = 2;
+    const std::uint32_t top = 150'000;  // the first row under the frozen ones
+    for (const bool frozen : {false, true}) {
+        if (frozen) sheet.freeze = std::pair<std::uint32_t, std::uint32_t>{9, 0};
+        const GridLayout unscrolled = grid_metrics_for_zoom(sheet, kDragView, 0, 0);
+        const GridLayout l = grid_metrics_for_zoom(sheet, kDragView, 0, row_scroll_offset(unscrolled, top));
+        const std::uint32_t bottom = row_at_y(l, static_cast<float>(l.cell_area.bottom()) - 0.5f);
+        ASSERT_GT(bottom, top + 20) << frozen;
+        std::vector<std::uint32_t> expected_buttons, buttons;
+        std::size_t inner_brackets = frozen ? 1 : 0;
+        if (frozen) expected_buttons.push_back(2);
+        for (std::uint32_t r = top; r <= bottom; ++r) {
+            if (r % 10 == 7) expected_buttons.push_back(r - 5);
+            inner_brackets += r % 10 == 2 || (r == top && r % 10 > 2 && r % 10 <= 6);
+        }
+        const OutlineLayout o = outline_layout(l, sheet);
+        for (const OutlineButton& b : o.buttons)
+            if (b.kind == OutlineButton::Kind::Group) {
+                EXPECT_EQ(b.level, 2) << frozen;
+                buttons.push_back(b.first);
+            }
+        EXPECT_EQ(buttons, expected_buttons) << frozen;
+        std::vector<OutlineBracket> outer;
+        for (const OutlineBracket& b : o.brackets)
+            if (b.line.first.x < o.buttons[1].rect.x) outer.push_back(b);
+        EXPECT_EQ(o.brackets.size(), inner_brackets + 1) << frozen;
+        ASSERT_EQ(outer.size(), 1u) << frozen;
+        EXPECT_EQ(outer[0].has_tick, frozen);
+        EXPECT_DOUBLE_EQ(outer[0].line.first.y, (frozen ? grid_row_offset(l, 1) : l.cell_area.top()) + 0.5) << frozen;
+        EXPECT_DOUBLE_EQ(outer[0].line.second.y, l.cell_area.bottom()) << frozen;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui

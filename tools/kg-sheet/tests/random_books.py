@@ -37,6 +37,7 @@ as seed-<N>.jsonl in the work folder (its replay: kg-sheet new, then exec).
 Exit 1 when any check failed.
 """
 import argparse
+import decimal
 import json
 import math
 import os
@@ -433,10 +434,13 @@ KNOWN = {
     "first error of a range":
         "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
         "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
-        "row by row in ours, the first column by column in Calc; an element of {=SUM(A1:B2*2)} that overflows "
-        "(1E+308*2) is #NUM! where it stands in ours and no error in Calc, which answers a later element's "
-        "error; SUMPRODUCT(A1:B2,A1:B2) whose sum of squares overflows is #NUM! in Calc whatever error its "
-        "range holds, that error in ours",
+        "row by row in ours, the first column by column in Calc (SUM(A1:B4): in the first column holding one, "
+        "the first error of the last run of adjacent formula cells holding one, an error typed into a cell being "
+        "a formula to Calc: A2 #N/A and A4 #DIV/0! with a gap between are #DIV/0!); an element of "
+        "{=SUM(A1:B2*2)} that overflows (1E+308*2) is #NUM! where it stands in ours, and Calc's sum, adding "
+        "its infinity, answers #NUM! or an element's error by the order it adds them in; "
+        "SUMPRODUCT(A1:B2,A1:B2) is #NUM! in Calc where its sum of squares, taken column by column, "
+        "overflows before it meets an error, that error in ours",
     "last error of SUMIF":
         "SUMIF(A1:B2,\"<>0\") over a range holding two or more different errors answers the first row by row "
         "in ours, as the package's own program, the last column by column in Calc",
@@ -453,19 +457,45 @@ KNOWN = {
     "follows a difference":
         "the formula reads a cell whose value already differs for one of these reasons",
     "texts as numbers":
-        "Calc turns a text \"TRUE\" or \"FALSE\" into 1 or 0, and a number with a trailing minus (\"0.5-\") "
-        "into the negative number, where arithmetic or a function of one number wants a number; ours, as the "
-        "package's own program, answers #VALUE!",
+        "Calc turns a text \"TRUE\" or \"FALSE\" into 1 or 0, a number with a trailing minus (\"0.5-\") "
+        "into the negative number, and a time whose last part is empty (\"00:\") into that time, where "
+        "arithmetic or a function of one number wants a number; ours answers #VALUE! (as the package's own "
+        "program; our time needs each of its parts)",
+    "rounding of a number's text":
+        "Calc rounds a number turned into text to 15 significant digits from its decimal digits, rounding "
+        "twice (707106.7811865475, the double 707106.78118654747959..., as 707106.781186548; "
+        "2.972615965802975E+29 as 2.97261596580298E+029); ours rounds the exact number once "
+        "(707106.781186547): a join or text function differs by that last digit (and the exponent's width)",
+    "text of a subnormal number":
+        "Calc writes a number below the smallest normal double (2.2E-308) turned into text with its shortest "
+        "digits (1.110223E-316); ours writes 15 significant digits of its exact value (1.11022301544646E-316)",
+    "collated text order":
+        "Calc orders two texts by its locale's collation, punctuation before digits before letters "
+        "(\"=not a formula\" before \"1e5\" and \"0.00\"); ours compares them lower-cased code point by code "
+        "point (\"0\" and \"1\" before \"=\"): a comparison whose first differing characters are not both "
+        "letters or both digits can differ",
+    "error of the last argument":
+        "a function of cells two or more of which hold errors (EXACT(A1,B1)) answers the first argument's "
+        "error in ours, the last one's in Calc",
+    "last digits of a number read":
+        "a number whose value Calc's saved book changes in its last digits, within the comparison's tolerance "
+        "(SUMPRODUCT or SQRT over Calc's 15-digit xlsx numbers): its text rounds the fifteenth digit the other "
+        "way, and its remainder (MOD(D6,7) of 94906265.62425156) keeps the change whole, past the tolerance",
     "year of serial 0":
         "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
-        "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899 or #VALUE!",
+        "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899, a year of its "
+        "calendar before that (YEAR(-3000000) is -6315) or #VALUE!",
+    "digits past the fifteenth":
+        "a number shown through a format (TEXT(B2,\"0.00\")) keeps 15 significant digits in ours, zeros after "
+        "them (1000000000000042 as 1000000000000040.00), as every number the sheet shows; Calc shows all its "
+        "digits",
     "first days of 1900":
         "serials 1 to 60 are a day earlier in Calc (serial 1 is 1899-12-31, before the 1900 system's first "
         "day): shown so, and saved so in ods, which our ods reader reads by the calendar (a day less, or "
         "the text it shows for 1899-12-31)",
     "underflow":
-        "the square of a number (POWER(A1,2), -A1^2) too small for a double is 0 in ours, as in the package's "
-        "own program; Calc answers #NUM!",
+        "the square of a number or of a number's text (POWER(A1,2), -A1^2) too small for a double is 0 in "
+        "ours, as in the package's own program; Calc answers #NUM!",
     "NOT of a number's text":
         "NOT of a cell holding a text that reads as a number, a time or a date (\"0012\", \"-0\", \"1e5\", "
         "\"00:30\", \"1/2/2026\") is #VALUE! in ours, as in the package's own program; Calc takes the number "
@@ -481,17 +511,22 @@ KNOWN = {
         "multiplied), one answers #NUM! and the other a number",
     "date-looking text":
         "a text such as \"1-1\" reads as a date of this year where a number is wanted in ours, as in the "
-        "package's own program; Calc answers #VALUE!",
+        "package's own program, and one such as \"12.5-2\" as a date whatever its separators (\"/\", \"-\" "
+        "and \".\" alike: month 12, day 5 of 2002); Calc answers #VALUE!, and TEXT of it is the text unchanged",
     "Calc's own error":
         "Calc saves an error it has no package name for by its own text (Err:502), which our ods reader keeps",
     "MOD of a huge number":
-        "MOD of a number whose quotient is 2^48 or more is 0 or #VALUE! in Calc; ours is the exact remainder "
-        "(the package's own program answers #NUM!)",
+        "MOD of a number (or of a text that reads as one, \"1E+308\") whose quotient is 2^48 or more is 0 or "
+        "#VALUE! in Calc; ours is the exact remainder (the package's own program answers #NUM!)",
     "number shown as a truth value":
         "Calc writes a number its cell shows as a truth value (a formula over a TRUE cell) as TRUE in csv",
     "negative date":
         "Calc saves a negative number formatted as a date as a date before 1899-12-30, which has no serial "
-        "in the 1900 system; our ods reader keeps the text it shows",
+        "in the 1900 system; our ods reader keeps the text it shows (1773-12-05, or 12/05/73 in Calc's "
+        "short form)",
+    "small number in Calc's ods":
+        "Calc saves a number from 1E-14 up to 1E-09 into ods in plain decimals cut at the twentieth "
+        "(2.54469007230996E-14 as 0.0000000000000254469), so it reads back with fewer digits",
     "date before 1900":
         "Calc shows a number below 2 formatted as a date as a day before 1900 (serial 0 is 1899-12-30, "
         "serial 1 1899-12-31) and saves it so in ods; the 1900 system has no such day, so our ods reader "
@@ -514,9 +549,10 @@ KNOWN = {
         "those digits and by Calc from the whole numbers: a join of it (D2&\"!\") differs by no more than the "
         "digits Calc dropped (9007199254740983 in ours, 9007199254740985 in Calc)",
     "plain text of a small number":
-        "Calc writes a number from 1E-14 up to 1E-09 turned into text in plain decimals cut at the twentieth "
-        "(1.00000000001E-11 as 0.00000000001), where ours writes 15 significant digits in scientific form: a "
-        "join, text function or LEN differs by exactly that",
+        "Calc writes a number from 1E-14 up to 1E-05 turned into text in plain decimals cut at the twentieth "
+        "(1.00000000001E-11 as 0.00000000001, 1.05367121277235E-08 as 0.00000001053671212772), where ours "
+        "writes 15 significant digits (in scientific form below 1E-09): a join, text function or LEN differs "
+        "by exactly that",
     "number in a text format":
         "Calc shows a number in a cell whose format has only a text section (\"@\") with 15 significant "
         "digits cut at the twentieth decimal, so 1E-300 as 0 and 123456789012345 whole; ours, as the "
@@ -606,8 +642,76 @@ def wants_a_number(formula):
 
 
 def huge_quotient(value):
-    """A number whose quotient by 7 (the generator's divisor) is 2^48 or more."""
+    """A number, or a text that reads as one, whose quotient by 7 (the
+    generator's divisor) is 2^48 or more."""
+    if value.get("t") == "Text":
+        try:
+            number = float(str(value.get("v")).strip())
+        except ValueError:
+            return False
+        return math.isfinite(number) and abs(number) / 7 >= 2.0 ** 48
     return value.get("t") == "Number" and abs(value.get("v") or 0) / 7 >= 2.0 ** 48
+
+
+def last_digits_of_number_read(mine, theirs, formula, sheet, book, after):
+    """True when the formula reads a number that is within the tolerance in
+    both books but not the same number, and the two results are exactly
+    what it makes of each: texts that differ by its texts, or MOD(x,7) of
+    each."""
+    if mine[0] != theirs[0] or mine[0] not in ("s", "n"):
+        return False
+    for n, r, c in references(formula, sheet, book.sheets):
+        if n not in book.sheets or n not in after.sheets:
+            continue
+        x = ((book.cells(n).get((r, c)) or {}).get("value") or {})
+        y = ((after.cells(n).get((r, c)) or {}).get("value") or {})
+        if x.get("t") != "Number" or y.get("t") != "Number" or x.get("v") == y.get("v"):
+            continue
+        if not same_value(("n", x["v"]), ("n", y["v"])):
+            continue
+        if mine[0] == "n":
+            if (re.fullmatch(r"MOD\(%s,7\)" % CELL, bare_formula(formula)) and same_value(mine, ("n", x["v"] % 7))
+                    and same_value(theirs, ("n", y["v"] % 7))):
+                return True
+            continue
+        ours, calcs = general_text(float(x["v"])), general_text(float(y["v"]))
+        if ours != calcs and ours in mine[1] and mine[1].replace(ours, calcs) == theirs[1]:
+            return True
+    return False
+
+
+def fifteen_digits_shown(mine, theirs):
+    """True when the two texts are one number's, ours its digits rounded to
+    15 significant with zeros after them, Calc's all its digits (16 or more
+    before the point), the rest of the texts alike."""
+    if mine[0] != "s" or theirs[0] != "s":
+        return False
+    number = r"-?\d[\d,]{15,}(?:\.\d*)?"
+    a, b = re.search(number, mine[1]), re.search(number, theirs[1])
+    if not a or not b or mine[1][:a.start()] != theirs[1][:b.start()] or mine[1][a.end():] != theirs[1][b.end():]:
+        return False
+    ours, calcs = decimal.Decimal(a.group().replace(",", "")), decimal.Decimal(b.group().replace(",", ""))
+    rounded = calcs.quantize(decimal.Decimal(1).scaleb(calcs.adjusted() - 14), rounding=decimal.ROUND_HALF_UP)
+    return ours != calcs and ours == rounded
+
+
+def date_looking(value):
+    """A text our date reader takes and Calc does not: two or three numbers
+    split by "/", "-" or "." ("1-1", "12.5-2"), not a decimal number."""
+    text = str(value.get("v"))
+    return (value.get("t") == "Text" and bool(re.fullmatch(r"\d{1,2}[-./]\d{1,2}(?:[-./]\d{1,4})?", text))
+            and not re.fullmatch(r"\d+\.\d+", text))
+
+
+def ods_plain_decimals(mine, theirs):
+    """True when one number is the other as Calc writes it into ods: from
+    1E-14 up to 1E-09 in plain decimals cut at the twentieth."""
+    if mine[0] != "n" or theirs[0] != "n":
+        return False
+    for x, y in ((mine[1], theirs[1]), (theirs[1], mine[1])):
+        if 1e-14 <= abs(x) < 1e-9 and x != y and float(calc_plain_text(x)) == y:
+            return True
+    return False
 
 
 def general_text(x):
@@ -632,9 +736,12 @@ def calc_number_texts(x):
     significant digits or is 1E+15 and more: below 1E+15 its shortest exact
     digits (0.30000000000000004); from 1E+15 on its whole digits
     (1000000000000000), or 15 to 17 significant digits in scientific form
-    with a two- or three-digit exponent, as below 1E-9."""
+    with a two- or three-digit exponent, as below 1E-9; below 1E-5 its
+    plain decimals cut at the twentieth."""
     if x == 0 or not math.isfinite(x):
         return set()
+    if 1e-9 <= abs(x) < 1e-5 and calc_plain_text(x) != general_text(x):
+        return {calc_plain_text(x)}
     if 1e-9 <= abs(x) < 1e15:
         shortest = repr(x)
         digits = shortest.replace("-", "").replace(".", "").strip("0")
@@ -707,6 +814,47 @@ def number_texts_explain(mine, theirs, formula, numbers):
     return None
 
 
+def twice_rounded_texts(x):
+    """Calc's texts of a number rounded to 15 significant digits from its
+    shortest or 17 significant decimal digits, halves away from zero, where
+    that differs from ours: plain from 1E-9 up to 1E+15, else scientific
+    with a two- or three-digit exponent."""
+    if x == 0 or not math.isfinite(x) or abs(x) < sys.float_info.min:
+        return set()
+    texts = set()
+    for digits in (repr(x), "%.17g" % x):
+        d = decimal.Decimal(digits)
+        if 1e-9 <= abs(x) < 1e15:
+            exponent = d.adjusted() - 14
+            text = format(d.quantize(decimal.Decimal(1).scaleb(exponent), rounding=decimal.ROUND_HALF_UP), "f")
+            texts.add(text.rstrip("0").rstrip(".") if "." in text else text)
+            continue
+        power = d.adjusted()
+        mantissa = format(d.scaleb(-power).quantize(decimal.Decimal("1E-14"), rounding=decimal.ROUND_HALF_UP), "f")
+        mantissa = mantissa.rstrip("0").rstrip(".")
+        for width in (2, 3):
+            texts.add("%sE%s%0*d" % (mantissa, "-" if power < 0 else "+", width, abs(power)))
+    return texts - {general_text(x)}
+
+
+def subnormal_texts(x):
+    """Calc's texts of a number below the smallest normal double: its
+    shortest digits, with a two- or three-digit exponent."""
+    if x == 0 or abs(x) >= sys.float_info.min:
+        return set()
+    mantissa, exponent = repr(x).split("e")
+    return {"%sE%s%0*d" % (mantissa, exponent[0], width, abs(int(exponent))) for width in (2, 3)} - {general_text(x)}
+
+
+def twice_rounded_explains(mine, theirs, x, calc_texts):
+    """True when the two texts differ exactly by ours of the number and a
+    text of it that `calc_texts` says Calc writes."""
+    if mine[0] != "s" or theirs[0] != "s":
+        return False
+    ours = general_text(x)
+    return ours in mine[1] and any(mine[1].replace(ours, t) == theirs[1] for t in calc_texts(x))
+
+
 def wider_exponent(text):
     """The text with its exponent written in three digits (E+23 to E+023)."""
     return re.sub(r"E([-+])(\d\d)$", r"E\g<1>0\2", text)
@@ -716,6 +864,19 @@ def wider_exponent(text):
 # names and texts already taken out by bare_formula).
 CELL = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+"
 ARITHMETIC_OF_TWO = re.compile(r"%s\s*[-+*/^]\s*%s" % (CELL, CELL))
+
+# A function of single cells, as the generator writes them (texts and
+# sheet names already taken out): EXACT(F4,D1).
+FUNCTION_OF_CELLS = re.compile(r"[A-Z]+\(%s(?:,%s)+\)" % (CELL, CELL))
+
+
+def errors_of_arguments(formula, sheet, book):
+    """(the first, the last) error of a function of single cells two or
+    more of which hold errors, when the two differ; else None."""
+    if not FUNCTION_OF_CELLS.fullmatch(bare_formula(formula or "")):
+        return None
+    errors = [e for e in (element_error(v, "", False) for _, v in range_cells(formula, sheet, book) or []) if e]
+    return (errors[0], errors[-1]) if len(errors) >= 2 and errors[0] != errors[-1] else None
 
 
 def text_and_error_operands(formula, sheet, book):
@@ -814,10 +975,11 @@ def element_error(value, shape, calc):
 
 def first_errors_of_range(formula, sheet, book):
     """(ours, Calc's) error of an aggregate of one range: ours the first
-    element error row by row; Calc's the first column by column, the last
-    column by column for SUMIF, or #NUM! when SUMPRODUCT's sum of squares
-    overflows; None when the formula is no such aggregate or its range
-    makes no error."""
+    element error row by row; Calc's the first column by column (for SUM
+    as `calc_sum_error` finds it), the last column by column for SUMIF, or
+    #NUM! when SUMPRODUCT's sum of squares overflows, column by column,
+    before an error; None when the formula is no such aggregate or its
+    range makes no error."""
     shape = aggregate_shape(formula)
     cells = range_cells(formula, sheet, book) if shape else None
     if not cells:
@@ -827,11 +989,59 @@ def first_errors_of_range(formula, sheet, book):
     if shape[0] == "SUMIF":
         by_column.reverse()
     calcs = next((e for e in (element_error(v, shape[1], True) for _, v in by_column) if e), None)
+    if shape == ("SUM", ""):
+        calcs = calc_sum_error(formula, sheet, book)
     if shape[1] == ",":
-        squares = sum(float(v["v"]) * float(v["v"]) for _, v in cells if v.get("t") == "Number")
-        if not math.isfinite(squares):
-            calcs = "#NUM!"
+        squares = 0.0
+        for _, v in by_column:
+            if v.get("t") == "Error":
+                break
+            if v.get("t") == "Number":
+                squares += float(v["v"]) * float(v["v"])
+                if not math.isfinite(squares):
+                    calcs = "#NUM!"
+                    break
     return (ours, calcs) if ours else None
+
+
+def calc_sum_error(formula, sheet, book):
+    """Calc's error of SUM over one range: it walks the range column by
+    column and stops after the first column holding an error; within a
+    column each run of adjacent formula cells (an error typed into a cell is
+    a formula to Calc) gives its first error, a later run's replacing an
+    earlier one's."""
+    columns = {}
+    for name, r, c in references(formula, sheet, book.sheets):
+        cell = book.cells(name).get((r, c)) or {}
+        columns.setdefault((name, c), []).append((r, cell))
+    for key in sorted(columns, key=lambda key: key[1]):
+        found, in_run, run_error = None, False, None
+        for _, cell in sorted(columns[key], key=lambda item: item[0]):
+            value = cell.get("value") or {}
+            if cell.get("formula") or value.get("t") == "Error":
+                if not in_run:
+                    in_run, run_error = True, None
+                error = element_error(value, "", True)
+                if error and run_error is None:
+                    run_error = found = error
+            else:
+                in_run = False
+        if found:
+            return found
+    return None
+
+
+def overflowing_array_sum(mine, theirs, formula, sheet, book):
+    """True when the formula is {=SUM(range*2)} with an element that
+    overflows, ours its first error row by row and Calc's #NUM! or the error
+    of another element."""
+    if aggregate_shape(formula) != ("SUM", "*2"):
+        return False
+    cells = range_cells(formula, sheet, book) or []
+    overflows = any(v.get("t") == "Number" and not math.isfinite(float(v.get("v") or 0) * 2) for _, v in cells)
+    ours = next((e for e in (element_error(v, "*2", False) for _, v in cells) if e), None)
+    calcs = {e for e in (element_error(v, "*2", True) for _, v in cells) if e} | {"#NUM!"}
+    return overflows and mine[1] == ours and theirs[1] in calcs
 
 
 SQUARE_OF_ONE = re.compile(r"-?%s\^2|POWER\(%s,2\)" % (CELL, CELL))
@@ -843,6 +1053,12 @@ def square_underflows(formula, sheet, book):
     if not SQUARE_OF_ONE.fullmatch(bare_formula(formula or "")):
         return False
     numbers = read_numbers(formula, sheet, book)
+    if not numbers:
+        cells = range_cells(formula, sheet, book) or []
+        try:
+            numbers = [float(str(v.get("v"))) for _, v in cells if v.get("t") == "Text"]
+        except ValueError:
+            return False
     return len(numbers) == 1 and numbers[0] != 0 and numbers[0] * numbers[0] < sys.float_info.min
 
 
@@ -992,13 +1208,48 @@ def sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
     return x != y and abs(x - y) <= dropped
 
 
-def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
+# Calc's days 0 and 1 of the 1900 system as it shows them.
+CALC_FIRST_DAYS = {"1899-12-30": 0.0, "1899-12-31": 1.0, "30 Dec 1899": 0.0, "31 Dec 1899": 1.0}
+
+
+def collated_order(formula, sheet, book):
+    """True when the formula is IF(A1>B1,..) or IF(A1<B1,..) of two cells
+    holding texts whose first differing characters (lower-cased) are not
+    both letters or both digits."""
+    if not re.fullmatch(r'IF\(%s[<>]=?%s,"",""\)' % (CELL, CELL), bare_formula(formula or "")):
+        return False
+    cells = range_cells(formula, sheet, book) or []
+    if len(cells) != 2 or any(v.get("t") != "Text" for _, v in cells):
+        return False
+    a, b = (str(v.get("v")).lower() for _, v in cells)
+    for x, y in zip(a, b):
+        if x != y:
+            return not (x.isalpha() and y.isalpha() or x.isdigit() and y.isdigit())
+    return False
+
+
+# A day before 1899-12-30 as Calc shows it: 1773-12-05, or in its short
+# form 12/05/73, 02/26/-13 (the year 13 before the first), 12/13/73 12:30 PM.
+NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?"
+
+
+def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False, after=None):
     """Which of Calc's known differences a value mismatch is, if any: by
-    the formula and, where it needs them, the cells it reads."""
+    the formula and, where it needs them, the cells it reads (`ods`: one
+    of the two values is read from an ods Calc saved; `after`: our reading
+    of the book Calc saved, when Calc's value is read from it)."""
     formula = formula or ""
+    if ods and ods_plain_decimals(mine, theirs):
+        return "small number in Calc's ods"
+    # Calc's day 0 or 1 shown as a date (its number formatted so, read back
+    # as text): the difference is its number's.
+    if theirs[0] == "s" and theirs[1] in CALC_FIRST_DAYS and not (mine[0] == "n" and mine[1] < 2):
+        again = known_value(mine, ("n", CALC_FIRST_DAYS[theirs[1]]), formula, book, sheet, report, ods, after)
+        if again:
+            return again
     if theirs == ("s", "#FMT") or mine[0] == "n" and abs(mine[1]) > 2958465 and theirs[0] == "s":
         return "impossible date"
-    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(r"1[0-8]\d\d-\d\d-\d\d", theirs[1]):
+    if mine[0] == "n" and mine[1] < 0 and theirs[0] == "s" and re.fullmatch(NEGATIVE_DATE, theirs[1]):
         return "negative date"
     if (mine[0] == "n" and -693594 <= mine[1] < 2 and theirs[0] == "s"
             and re.fullmatch(r".*1899.*|(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day", theirs[1])):
@@ -1012,7 +1263,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             if name in book.sheets:
                 value = (book.cells(name).get((r, c)) or {}).get("value") or {}
                 kinds.add(value.get("t"))
-                if value.get("t") == "Text" and re.fullmatch(r"TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?-",
+                if value.get("t") == "Text" and re.fullmatch(r"TRUE|FALSE|[-+]?[\d.]+(e[-+]?\d+)?-|\d+(:\d+)?:",
                                                              str(value.get("v")), re.I):
                     kinds.add("Calc's number text")
         if "Bool" in kinds and reads_truth_values_apart(formula) and (
@@ -1020,9 +1271,19 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
             return "booleans are numbers"
         if "Calc's number text" in kinds and wants_a_number(formula):
             return "texts as numbers"
+        if after is not None and last_digits_of_number_read(mine, theirs, formula, sheet, book, after):
+            return "last digits of a number read"
+        if mine[0] == theirs[0] == "e" and errors_of_arguments(formula, sheet, book) == (mine[1], theirs[1]):
+            return "error of the last argument"
+        if mine[0] == theirs[0] == "s" and mine != theirs and collated_order(formula, sheet, book):
+            return "collated text order"
     if formula.startswith("YEAR(") and ({mine, theirs} == {("n", 1900.0), ("n", 1899.0)}
-                                       or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))):
+                                       or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))
+                                       or mine == ("e", "#NUM!") and theirs[0] == "n" and theirs[1] < 1899
+                                       and theirs[1] == int(theirs[1])):
         return "year of serial 0"
+    if formula.startswith("TEXT(") and fifteen_digits_shown(mine, theirs):
+        return "digits past the fifteenth"
     if formula.startswith("MATCH(") and mine[0] == "e" and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
         return "two-dimensional MATCH"
     if mine[0] == "e" and theirs == ("e", "#VALUE!") and book is not None and text_and_error_operands(
@@ -1036,6 +1297,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
     if (mine[0] == "e" and theirs[0] == "e" and book is not None
             and first_errors_of_range(formula, sheet, book) == (mine[1], theirs[1])):
         return "last error of SUMIF" if formula.startswith("SUMIF(") else "first error of a range"
+    if mine[0] == theirs[0] == "e" and book is not None and overflowing_array_sum(mine, theirs, formula, sheet, book):
+        return "first error of a range"
     if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
             and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
         return "three-digit exponent"
@@ -1063,16 +1326,25 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None):
         return "Calc's 15-digit xlsx numbers"
     if sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
         return "sum of Calc's 15-digit xlsx numbers"
+    if any(twice_rounded_explains(mine, theirs, x, twice_rounded_texts) for x in numbers):
+        return "rounding of a number's text"
+    if any(twice_rounded_explains(mine, theirs, x, subnormal_texts) for x in numbers):
+        return "text of a subnormal number"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
-        if any(1e-14 <= abs(x) < 1e-9 and calcs == calc_plain_text(x) for x in numbers):
+        if any(1e-14 <= abs(x) < 1e-5 and calcs == calc_plain_text(x) for x in numbers):
             return "plain text of a small number"
         return ("three-digit exponent" if any(calcs == wider_exponent(general_text(x)) for x in numbers)
                 else "number text past 15 digits")
     if theirs == ("e", "#VALUE!") and mine[0] == "n" and book is not None:
         read = references(formula, sheet, book.sheets)
-        if any(re.fullmatch(r"\d{1,2}-\d{1,2}", str(((book.cells(n).get((r, c)) or {}).get("value") or {}).get("v")))
+        if any(date_looking((book.cells(n).get((r, c)) or {}).get("value") or {})
                for n, r, c in read if n in book.sheets):
+            return "date-looking text"
+    if formula.startswith("TEXT(") and theirs[0] == "s" and mine[0] == "s" and book is not None:
+        read = references(formula, sheet, book.sheets)
+        values = [(book.cells(n).get((r, c)) or {}).get("value") or {} for n, r, c in read if n in book.sheets]
+        if len(values) == 1 and date_looking(values[0]) and theirs[1] == values[0].get("v"):
             return "date-looking text"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
         return "blank lookup value"
@@ -1170,6 +1442,8 @@ def known_shown(code, value, ours, calcs):
     """Which of Calc's known differences a number's shown text is, if any:
     by the format code, the number, and the two texts."""
     if "1900-01-00" in ours or "00/01/1900" in ours or "00 Jan 1900" in ours:
+        return "year of serial 0"
+    if 0 <= value < 1 and "1899" in calcs and "1900" in ours and re.search(r"[dy]", code.lower()):
         return "year of serial 0"
     if 0 < value < 61 and re.search(r"[dy]", code.lower()):
         return "first days of 1900"
@@ -1301,7 +1575,7 @@ def compare_books(before, after, where, report, ods=False):
             fa, fb = (a.get("formula") or {}).get("text"), (b.get("formula") or {}).get("text")
             if not same_value(our_value(a), our_value(b)):
                 report.fault(here, "value %r, after Calc %r" % (our_value(a), our_value(b)),
-                             known_value(our_value(a), our_value(b), fa, before, name, report))
+                             known_value(our_value(a), our_value(b), fa, before, name, report, ods, after))
                 report.differs(name, at[0], at[1])
             if fa != fb and (fa or our_value(a)[0] != "e"):
                 known = features if ods else "boolean as a formula" if fb in ("TRUE()", "FALSE()") and not fa else None
@@ -1462,7 +1736,7 @@ def reverse(tool, work, seed, desktop, report):
                     formula = (cells.get(at, {}).get("formula") or {}).get("text")
                     report.fault("%s %s!%s" % (here, name, a1(at[1], at[0])),
                                  "we read %r, Calc had %r (formula %r)" % (got, want, formula),
-                                 known_value(got, want, formula, ours, name, report))
+                                 known_value(got, want, formula, ours, name, report, ext == "ods"))
                     report.differs(name, at[0], at[1])
             if ours.merges(name) != [(ROWS + 1, 0, ROWS + 1, 1)]:
                 report.fault("%s %s" % (here, name), "merges %r in ours" % ours.merges(name))
@@ -1543,6 +1817,19 @@ REASON_TABLE = [
     (("e", "#DIV/0!"), ("e", "#N/A"), "LARGE('It''s'!A1:B2,1)", {}, "first error of a range"),
     (("e", "#N/A"), ("e", "#DIV/0!"), "MAX(A1:B2)", cells_of(B1=(E, "Div0"), A2=(E, "NA")), None),
     (("e", "#DIV/0!"), ("e", "#N/A"), "MAX(A1:B1)", cells_of(B1=(E, "Div0")), None),
+    # SUM: in Calc's first column with an error, the last run of adjacent
+    # formula cells with one gives its first error (A2's run, then A4's).
+    (("e", "#N/A"), ("e", "#DIV/0!"), "SUM(A1:A4)", cells_of(A2=(E, "NA", "NA()"), A4=(E, "Div0", "1/0")),
+     "first error of a range"),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "SUM(A1:A4)",
+     cells_of(A1=(N, 2.0), A2=(E, "NA", "NA()"), A3=(N, 5.0), A4=(E, "Div0")), "first error of a range"),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "SUM(A1:A4)", cells_of(A2=(E, "NA", "NA()"), A3=(E, "Div0", "1/0")), None),
+    (("e", "#DIV/0!"), ("e", "#N/A"), "SUM(A1:B2)", cells_of(B1=(E, "Div0", "1/0"), A2=(E, "NA", "NA()")),
+     "first error of a range"),
+    (("e", "#DIV/0!"), ("e", "#NUM!"), "SUM(A1:B2)",
+     cells_of(A1=(E, "Div0", "1/0"), B1=(E, "Num"), A2=(N, 1.0, "1+0"), B2=(E, "Num")), None),
+    # MAX takes the first error column by column.
+    (("e", "#N/A"), ("e", "#DIV/0!"), "MAX(A1:A4)", cells_of(A2=(E, "NA", "NA()"), A4=(E, "Div0", "1/0")), None),
     # A text is #VALUE! as an element of {=SUM(A1:B1*2)} and {=MAX(ABS(A1:B2))}.
     (("e", "#VALUE!"), ("e", "#DIV/0!"), "MAX(ABS(A1:B2))", cells_of(B1=(T, "x"), A2=(E, "Div0")),
      "first error of a range"),
@@ -1550,10 +1837,23 @@ REASON_TABLE = [
     # 1E+308*2 is #NUM! where it stands in ours, no error in Calc.
     (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e308), B1=(T, "x")), "first error of a range"),
     (("e", "#NUM!"), ("e", "#VALUE!"), "SUM(A1:B1*2)", cells_of(A1=(N, 1e300), B1=(T, "x")), None),
+    # Calc's sum with the infinity of -1.79E+308*2 in it: #NUM!.
+    (("e", "#VALUE!"), ("e", "#NUM!"), "SUM(E3:F4*2)",
+     cells_of(E3=(T, "12.50"), F3=(T, "=not a formula"), E4=(N, -1.7976931348623157e308), F4=(B, False)),
+     "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#NUM!"), "SUM(E3:F4*2)",
+     cells_of(E3=(T, "12.50"), F3=(T, "=not a formula"), E4=(N, -5.0), F4=(B, False)), None),
+    (("e", "#VALUE!"), ("e", "#N/A"), "SUM(E3:F4*2)",
+     cells_of(E3=(T, "12.50"), F3=(T, "=not a formula"), E4=(N, -1.7976931348623157e308), F4=(B, False)), None),
     # SUMPRODUCT: Calc's overflow of the squares before the range's error.
     (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e308), B1=(E, "Div0")),
      "first error of a range"),
     (("e", "#DIV/0!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B1,A1:B1)", cells_of(A1=(N, 1e150), B1=(E, "Div0")), None),
+    # An error column by column before the overflowing square: that error in Calc.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "SUMPRODUCT(A1:B2,A1:B2)",
+     cells_of(B1=(E, "Value"), A2=(E, "Div0"), B2=(N, 1.7976931348623157e308)), "first error of a range"),
+    (("e", "#VALUE!"), ("e", "#NUM!"), "SUMPRODUCT(A1:B2,A1:B2)",
+     cells_of(B1=(E, "Value"), A2=(E, "Div0"), B2=(N, 1.7976931348623157e308)), None),
     # SUMIF: Calc's last error column by column (A1, A2, B1: B1's #NUM!).
     (("e", "#DIV/0!"), ("e", "#NUM!"), 'SUMIF(A1:B2,"<>0")',
      cells_of(A1=(E, "Div0"), B1=(E, "Num"), A2=(E, "NA"), B2=(N, 3.0)), "last error of SUMIF"),
@@ -1590,6 +1890,8 @@ REASON_TABLE = [
     # A square below the smallest double.
     (("n", 0.0), ("e", "#NUM!"), "-A1^2", cells_of(A1=(N, 2.2250738585072014e-308)), "underflow"),
     (("n", 0.0), ("e", "#NUM!"), "POWER(A1,2)", cells_of(A1=(N, 1e-100)), None),
+    (("n", 0.0), ("e", "#NUM!"), "-F2^2", cells_of(F2=(T, "1E-300", "TRIM(A1)")), "underflow"),
+    (("n", 0.0), ("e", "#NUM!"), "-F2^2", cells_of(F2=(T, "1E-100", "TRIM(A1)")), None),
     # 9007199254740992 in ours, 9007199254740990 in Calc's xlsx: MOD 4 and 2.
     (("n", 4.0), ("n", 2.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), "Calc's 15-digit xlsx numbers"),
     (("n", 4.0), ("n", 5.0), "MOD(A1,7)", cells_of(A1=(N, 9007199254740992.0)), None),
@@ -1621,8 +1923,100 @@ REASON_TABLE = [
     (("s", "1.23456789E-10!"), ("s", "0.000000000123456789!"), 'A1&"!"', cells_of(A1=(N, 1.23456789e-10)),
      "plain text of a small number"),
     (("s", "1E-11!"), ("s", "0.0000000001!"), 'A1&"!"', cells_of(A1=(N, 1e-11)), None),
+    (("s", "0.0000000105367121277235"), ("s", "0.00000001053671212772"), 'SUBSTITUTE(E3,"a","b")',
+     cells_of(E3=(N, 1.05367121277235e-08)), "plain text of a small number"),
+    (("s", "0.0000000105367121277235"), ("s", "0.0000000105367121277"), 'SUBSTITUTE(E3,"a","b")',
+     cells_of(E3=(N, 1.05367121277235e-08)), None),
     # Below 1E-14 Calc writes the scientific form too.
     (("s", "8.1E-15!"), ("s", "0.0000000000000081!"), 'A1&"!"', cells_of(A1=(N, 8.1e-15)), None),
+    # 707106.7811865475 (the double ...747959...) rounded twice to 15 digits in Calc.
+    (("s", "707106.781186547-"), ("s", "707106.781186548-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865475)),
+     "rounding of a number's text"),
+    (("s", "707106.781186547-"), ("s", "707106.781186548-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865472)), None),
+    (("s", "707106.781186547-"), ("s", "707106.781186546-"), 'D3&"-"', cells_of(D3=(N, 707106.7811865475)), None),
+    (("s", "text 2.97261596580297E+29"), ("s", "text 2.97261596580298E+029"), '"text "&E5',
+     cells_of(E5=(N, 2.972615965802975e+29)), "rounding of a number's text"),
+    (("s", "text 2.97261596580297E+29"), ("s", "text 2.97261596580298E+029"), '"text "&E5',
+     cells_of(E5=(N, 2.972615965802972e+29)), None),
+    # A subnormal number's shortest digits in Calc.
+    (("s", "1.11022301544646E-316"), ("s", "1.110223E-316"), "UPPER(A2)", cells_of(A2=(N, 1.110223e-316)),
+     "text of a subnormal number"),
+    (("s", "1.11022301544646E-316"), ("s", "1.110224E-316"), "UPPER(A2)", cells_of(A2=(N, 1.110223e-316)), None),
+    # MOD of a text that reads as a huge number; of a small one's the difference is ours.
+    (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "1E+308")), "MOD of a huge number"),
+    (("n", 3.0), ("n", 0.0), "MOD(A1,7)", cells_of(A1=(T, "10")), None),
+    # "12.5-2" is 12/5/2002 to our date reader, no number to Calc; "12.5" is a number to both.
+    (("n", 2002.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "12.5-2")), "date-looking text"),
+    (("n", 2002.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "1-1")), "date-looking text"),
+    (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "12.5")), None),
+    (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(N, 12.5)), None),
+    # A year before day 0 in Calc's calendar; after 9999 or a fraction ours.
+    (("e", "#NUM!"), ("n", -6315.0), "YEAR(D9)", cells_of(D9=(N, -3000000.0)), "year of serial 0"),
+    (("e", "#NUM!"), ("n", 10000.0), "YEAR(D9)", cells_of(D9=(N, 2958466.0)), None),
+    # 15 significant digits shown in ours, all of them in Calc.
+    (("s", "1000000000000040.00"), ("s", "1000000000000042.00"), 'TEXT(B2,"0.00")',
+     cells_of(B2=(N, 1000000000000042.0)), "digits past the fifteenth"),
+    (("s", "1000000000000040.00"), ("s", "1000000000000052.00"), 'TEXT(B2,"0.00")',
+     cells_of(B2=(N, 1000000000000042.0)), None),
+    (("s", "100000000000.00"), ("s", "100000000002.00"), 'TEXT(B2,"0.00")', cells_of(B2=(N, 100000000002.0)), None),
+    # TEXT of such a text: its date formatted in ours, the text itself in Calc.
+    (("s", "46388.00"), ("s", "1-1"), 'TEXT(E6,"0.00")', cells_of(E6=(T, "1-1")), "date-looking text"),
+    (("s", "46388.00"), ("s", "1-2"), 'TEXT(E6,"0.00")', cells_of(E6=(T, "1-1")), None),
+    # A negative date in Calc's short form; a positive number shown so is ours.
+    (("n", -46044.25), ("s", "12/05/73"), "F1-A3", {}, "negative date"),
+    (("n", 46044.25), ("s", "12/05/73"), "F1-A3", {}, None),
+    (("n", -46036.479166666664), ("s", "12/13/73 12:30 PM"), "F1-A3", {}, "negative date"),
+    (("n", -953963.0), ("s", "02/26/-13"), "F1-A3", {}, "negative date"),
+    # A time with an empty last part is a number to Calc, no number to ours.
+    (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00:")), "texts as numbers"),
+    (("e", "#VALUE!"), ("n", 0.1), "A7+B7", cells_of(A7=(N, 0.1), B7=(T, "00")), None),
+    # "1e5" > "=not a formula": FALSE by code point, TRUE by Calc's collation.
+    (("s", "down"), ("s", "up"), 'IF(A6>A5,"up","down")', cells_of(A5=(T, "=not a formula"), A6=(T, "1e5")),
+     "collated text order"),
+    (("s", "up"), ("s", "down"), "IF('It''s'!A5>E1,\"up\",\"down\")", cells_of(E1=(T, "0.00", 'TEXT(A8,"0.00")')),
+     None),
+    (("s", "down"), ("s", "up"), 'IF(A6>A5,"up","down")', cells_of(A5=(T, "North"), A6=(T, "line one")), None),
+    (("s", "down"), ("s", "up"), 'IF(A6>A5,"up","down")', cells_of(A5=(T, "=not a formula"), A6=(N, 5.0)), None),
+    # Calc's 0 of MOD of a huge number shown as its day 0.
+    (("n", 4.0), ("s", "1899-12-30"), "MOD(E2,7)", cells_of(E2=(N, 9007199254740992.0)), "MOD of a huge number"),
+    (("n", 4.0), ("s", "1899-12-30"), "MOD(E2,7)", cells_of(E2=(N, 11.0)), None),
+    # Two errors among a function's cells: ours the first, Calc's the last.
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "EXACT(F4,D1)", cells_of(F4=(E, "Value"), D1=(E, "Div0")),
+     "error of the last argument"),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "EXACT(F4,D1)", cells_of(F4=(E, "Value"), D1=(E, "Div0")), None),
+    (("e", "#VALUE!"), ("e", "#DIV/0!"), "EXACT(F4,D1)", cells_of(F4=(E, "Value"), D1=(T, "x")), None),
+]
+# Each claim on a number Calc's saved book changes: (ours, Calc's, formula,
+# the first sheet's cells in ours, in our reading of Calc's book, the reason
+# or None).
+AFTER_TABLE = [
+    # SUMPRODUCT of squares of 9007199254740992 and 1000: Calc's 15 digits
+    # of the first make the sum a few units smaller; its text rounds down.
+    (("s", "8.11296384146067E+310.3"), ("s", "8.11296384146066E+310.3"), "CONCATENATE(D4,A4)",
+     cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")), cells_of(D4=(N, 8.112963841460665e+31), A4=(T, "0.3")),
+     "last digits of a number read"),
+    (("s", "8.11296384146067E+310.3"), ("s", "8.11296384146066E+310.3"), "CONCATENATE(D4,A4)",
+     cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")), cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")),
+     None),
+    (("s", "8.11296384146067E+310.3"), ("s", "8.11296384146066E+310.4"), "CONCATENATE(D4,A4)",
+     cells_of(D4=(N, 8.112963841460668e+31), A4=(T, "0.3")), cells_of(D4=(N, 8.112963841460665e+31), A4=(T, "0.3")),
+     None),
+    # MOD keeps the change of the last digits whole.
+    (("n", 6.62425155937672), ("n", 6.62425154447556), "MOD(D6,7)", cells_of(D6=(N, 94906265.62425156)),
+     cells_of(D6=(N, 94906265.62425154)), "last digits of a number read"),
+    (("n", 6.62425155937672), ("n", 6.6242515), "MOD(D6,7)", cells_of(D6=(N, 94906265.62425156)),
+     cells_of(D6=(N, 94906265.62425154)), None),
+]
+# Each ods reason's claim: (ours, Calc's, whether Calc's is read from its
+# ods, the reason or None).
+ODS_TABLE = [
+    # 2.54469007230996E-14 cut at the twentieth decimal, either way round.
+    (("n", 2.544690072309957e-14), ("n", 2.54469e-14), True, "small number in Calc's ods"),
+    (("n", 2.54469e-14), ("n", 2.544690072309957e-14), True, "small number in Calc's ods"),
+    (("n", 2.544690072309957e-14), ("n", 2.5447e-14), True, None),
+    (("n", 2.544690072309957e-14), ("n", 2.54469e-14), False, None),
+    # Below 1E-14 Calc writes 15 digits in scientific form.
+    (("n", 8.100000072900054e-15), ("n", 0.0), True, None),
 ]
 # Each shown-text reason's claim: (format code, number, our text, Calc's,
 # the reason or None); Calc's texts are Calc 7.4's for that number.
@@ -1656,6 +2050,9 @@ SHOWN_TABLE = [
     ("# ?/8", 42.125, "42 1/8", "42    ", None),
     ("# ?/?", 42.0, "42    ", "42   ", None),
     ("?/8", 0.0, "0/8", "0/ ", None),
+    # Day 0 is in 1900 in ours, 1899-12-30 in Calc.
+    ("mmmm yyyy", 0.0, "January 1900", "December 1899", "year of serial 0"),
+    ("mmmm yyyy", 366.0, "January 1901", "December 1899", None),
 ]
 # The sheets a formula of the table names, with their cells.
 TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA")),
@@ -1670,6 +2067,16 @@ def check_reasons():
         got = known_value(mine, theirs, formula, book, "Data")
         if got != want:
             wrong.append("%s with %r, ours %r, Calc's %r: %r, not %r" % (formula, cells, mine, theirs, got, want))
+    for mine, theirs, formula, cells, after_cells, want in AFTER_TABLE:
+        book = TableBook({"Data": cells})
+        got = known_value(mine, theirs, formula, book, "Data", after=TableBook({"Data": after_cells}))
+        if got != want:
+            wrong.append("%s with %r, after Calc %r: %r, not %r" % (formula, cells, after_cells, got, want))
+    for mine, theirs, ods, want in ODS_TABLE:
+        got = known_value(mine, theirs, None, ods=ods)
+        if got != want:
+            wrong.append("%r in ours, %r in Calc's %s: %r, not %r"
+                         % (mine, theirs, "ods" if ods else "xlsx", got, want))
     for code, value, mine, theirs, want in SHOWN_TABLE:
         got = known_shown(code, value, mine, theirs)
         if got != want:

@@ -114,6 +114,7 @@ TEST(DataFilter, FilterByTheActiveCellsValueForEachSelection) {
     };
     const Case cases[] = {
         {kList, "A1:XFD1048576", "B3", "A1:C6", {1, 4, 5}},  // whole sheet: its used cells
+        {kList, "A1:XFD1048576", "A1", "A1:C6", {1, 2, 3, 4, 5}},  // ... at A1: the header's text, no row has it
         {shifted, "A1:XFD1048576", "A1", nullptr, {}},       // ... which leave column A out
         {kList, "B:B", "B3", "B1:B6", {1, 4, 5}},            // whole column: its used cells
         {kList, "E:E", "E1", "E:E", {}},                     // an empty column: every row shows blank

@@ -51,9 +51,29 @@ std::shared_ptr<const OutlineSummary> outline_summary(const LineMap& lines) {
         const std::uint32_t s = g.last == std::numeric_limits<std::uint32_t>::max() ? g.last : g.last + 1;
         const auto after = lines.find(s);
         const bool collapsed = g.all_hidden || (after != lines.end() && after->second.collapsed);
+        summary->by_level[g.level].push_back(summary->groups.size());
         summary->groups.push_back({g.first, g.last, g.level, collapsed});
     }
+    for (std::vector<std::size_t>& level : summary->by_level)
+        std::sort(level.begin(), level.end(),
+                  [&](std::size_t a, std::size_t b) { return summary->groups[a].first < summary->groups[b].first; });
     return summary;
+}
+
+std::vector<std::size_t> OutlineSummary::groups_touching(std::uint32_t first, std::uint32_t last) const {
+    std::vector<std::size_t> out;
+    if (first > last) return out;
+    for (const std::vector<std::size_t>& level : by_level) {
+        // The first group whose summary line is at `first` or after it;
+        // from there on, those starting by `last`.
+        auto it = std::partition_point(level.begin(), level.end(), [&](std::size_t i) {
+            const std::uint32_t end = groups[i].last;
+            return end != std::numeric_limits<std::uint32_t>::max() && end + 1 < first;
+        });
+        for (; it != level.end() && groups[*it].first <= last; ++it) out.push_back(*it);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace kg::sheet

@@ -3,6 +3,8 @@
 // whose level is at least L; its summary line is the line after it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,6 +44,15 @@ struct OutlineSummary {
     };
     std::uint8_t level = 0;  // 0: no outline
     std::vector<Group> groups;
+    // The positions in `groups` of the groups that reach into the lines
+    // `first` to `last`: those holding one of them or having its summary
+    // line (the one after the group) among them, in `groups` order. Costs
+    // what it finds: a window over one part of a sheet of many groups
+    // visits the few it shows.
+    std::vector<std::size_t> groups_touching(std::uint32_t first, std::uint32_t last) const;
+    // The groups of each level by their first line (at one level groups
+    // never overlap, so also by their last): built with `groups`.
+    std::array<std::vector<std::size_t>, 8> by_level;
 };
 std::shared_ptr<const OutlineSummary> outline_summary(const LineMap& lines);
 
