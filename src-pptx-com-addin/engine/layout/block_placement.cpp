@@ -14,19 +14,27 @@ double span_start(const EdgeBand& band, std::string_view name) {
     return span ? span->start : 0.0;
 }
 
-// A part of a band that is a gap between texts, or the chart padding at
-// the plot's edge, which a block above the plot may reach into as it did
-// before the band was fitted.
+// A part of a band that is a gap between texts, which a block above the
+// plot may reach into as it did before the band was fitted.
 bool gap_part(std::string_view name) {
     return name.ends_with("Padding") || name.ends_with("Offset") || name.ends_with("OffsetIfNoTitle");
+}
+
+// The chart padding at the plot's edge that holds room: the texts standing
+// over the plot's top (the top value label's upper half, totals, labels
+// above their bars) are set in it, and a block reaching into it would stand
+// on them.
+bool held_chart_padding(const BandPart& part) {
+    return part.name.ends_with("ChartPadding") && part.counts && part.amount > 0;
 }
 
 // The height of a title block's box above the plot, whose text starts at
 // its part's start: its measured box, or, where the band was fitted into a
 // canvas too short for it, the box of the room down to the next part that
-// holds a text (a block, a legend) or the plot (the gaps after the block
-// are its room too), so that it stands on neither the block after it nor
-// the plot. Its lines are cut to that room when drawn.
+// holds a text (a block, a legend, the chart padding that holds the texts
+// over the plot's top) or the plot (the gaps after the block are its room
+// too), so that it stands on neither the block after it nor the plot and
+// its texts. Its lines are cut to that room when drawn.
 // `yielded` names a block whose room is taken as a gap too.
 double top_block_height(const EdgeBand& band, std::string_view name, double box_height, double padding,
                         std::string_view yielded = {}) {
@@ -39,7 +47,8 @@ double top_block_height(const EdgeBand& band, std::string_view name, double box_
             after = true;
             continue;
         }
-        if (!after || gap_part(part.name) || !part.counts || part.name == yielded) continue;
+        if (!after || (gap_part(part.name) && !held_chart_padding(part)) || !part.counts || part.name == yielded)
+            continue;
         if (const BandSpan* next = band_span(band, part.name)) end = next->start;
         break;
     }
