@@ -120,6 +120,9 @@ std::vector<std::string> wrap_at_limit(std::string_view text, const std::optiona
     return lines;
 }
 
+// The width a title block's lines wrap at, in pixels.
+double title_wrap_width(const ChartContext& context) { return title_block_width(context) - 4; }
+
 // The height of one of a title block's lines: the larger of its family's
 // and its markup face's, at the block's pixel size g.
 double title_line_height(const TextBlockOptions& block, double g, std::string_view face) {
@@ -219,8 +222,6 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
 }
 
 }  // namespace
-
-double title_wrap_width(const ChartContext& context) { return title_block_width(context) - 4; }
 
 std::vector<std::string> title_block_lines(const ChartContext& context, const TextBlockOptions& block,
                                            const SizedWidth& measure) {

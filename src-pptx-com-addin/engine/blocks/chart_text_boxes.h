@@ -43,11 +43,6 @@ using SizedWidth = std::function<double(std::string_view text, double size_px, s
 // widths are not consulted. `measurer` may be null.
 SizedWidth host_or_estimate_width(text::TextMeasurer* measurer);
 
-// The width the title, subtitle and footnote wrap at, in px: the title
-// block width less 4 px. The drawing wraps their text there too, so a line
-// is drawn as it was measured.
-double title_wrap_width(const ChartContext& context);
-
 // A title block's plain lines (title, subtitle or footnote), as measured
 // and drawn: a word wider than the width the block wraps at (the title
 // block width less 4 px) shortened with "…", since it cannot wrap and would

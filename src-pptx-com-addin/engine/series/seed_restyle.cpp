@@ -170,10 +170,7 @@ void restyle_title(const SeedWalk& walk, DrawElement& e) {
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
     const Json& style = title_block_style(context.model, e.id);
     e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "left");
-    // Wrapped where the layout measured the lines: a line between the
-    // measured width and the block width would otherwise be drawn whole,
-    // wider than its box, on the texts beside it.
-    e.text->wrap_width = title_wrap_width(context) * kPointsPerPixel;
+    e.text->wrap_width = title_block_width(context) * kPointsPerPixel;
 }
 
 // False when the element is dropped.

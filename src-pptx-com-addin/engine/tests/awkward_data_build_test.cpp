@@ -15,9 +15,9 @@
 
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/text/text_estimate.h"
-#include "src-pptx-com-addin/engine/text/text_wrap.h"
 #include "src-pptx-com-addin/engine/util/feature_switches.h"
 
 namespace kg::chart {
@@ -1550,8 +1550,24 @@ TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
 // label beside the plot (lines 100 x 80; columns 60 x 60, whose totals keep
 // off the subtitle), and a title is drawn in the lines it was measured in
 // (a line a little wider than the width it wraps at, drawn whole, ran past
-// its box onto the totals beside it). The text of a block stands within its
-// box less the half padding at its top and foot.
+// its box onto the totals beside it). A block's lines, as the SVG sets
+// them, stand within its box's width and on none of those texts.
+// The lines of the element `id` as the SVG sets them: its text's spans
+// (the texts of these cases hold nothing the SVG escapes).
+std::vector<std::string> svg_lines(const std::string& svg, const std::string& id) {
+    std::vector<std::string> lines;
+    const std::size_t group = svg.find("<g data-id=\"" + id + "\"");
+    if (group == std::string::npos) return lines;
+    const std::size_t end = svg.find("</text>", group);
+    for (std::size_t at = svg.find("<tspan", group); at < end; at = svg.find("<tspan", at)) {
+        const std::size_t open = svg.find('>', at) + 1;
+        const std::size_t close = svg.find("</tspan>", open);
+        lines.push_back(svg.substr(open, close - open));
+        at = close;
+    }
+    return lines;
+}
+
 TEST(AwkwardDataBuild, TitleBlocksKeepOffTheTextsOfThePlot) {
     const auto doc = [](const char* type, double width, double height) {
         Json d = *default_document_for_type(type);
@@ -1583,18 +1599,18 @@ TEST(AwkwardDataBuild, TitleBlocksKeepOffTheTextsOfThePlot) {
         SCOPED_TRACE(c.name);
         const Result<ChartDrawing> drawing = build(c.doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::string svg = drawing_to_svg(*drawing);
         std::size_t blocks = 0;
         for (const DrawElement& e : drawing->elements) {
             if (!e.visible || !e.text || (e.id != "title" && e.id != "subtitle" && e.id != "footnote")) continue;
             ++blocks;
-            // The lines as the drawing wraps them at the block's wrap width.
+            // The lines as the SVG sets them, measured as it measures them.
+            const std::vector<std::string> lines = svg_lines(svg, e.id);
+            ASSERT_FALSE(lines.empty()) << e.id;
             const double size_px = e.text->font_size.value_or(12) * 4 / 3;
-            const auto measure = [&](std::string_view t) { return text::estimate_text_width(t, size_px, "Arial"); };
-            ASSERT_TRUE(e.text->wrap_width);
             double widest = 0;
-            const std::vector<std::string> lines =
-                text::wrap_line_to_width(e.text->text, *e.text->wrap_width * 4 / 3, measure);
-            for (const std::string& l : lines) widest = std::max(widest, measure(l) * 0.75);
+            for (const std::string& l : lines)
+                widest = std::max(widest, text::estimate_text_width(l, size_px, "Arial") * 0.75);
             EXPECT_LE(widest, e.width + 1e-6) << e.id << " " << e.text->text;
             // The lines as they are set, centred on the box a line step of
             // 1.2 sizes apart, each an ascent over and a descent under its
