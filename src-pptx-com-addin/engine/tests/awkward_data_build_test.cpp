@@ -15,7 +15,9 @@
 
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
 #include "src-pptx-com-addin/engine/util/feature_switches.h"
 
 namespace kg::chart {
@@ -1540,6 +1542,133 @@ TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
                 EXPECT_FALSE(boxes_meet(text_of(*blocks[i]), *entry)) << blocks[i]->id << " and " << entry->id;
         }
     }
+}
+
+// Title blocks over a plot on a small canvas keep off the plot's texts: a
+// subtitle cut to the room its fitted part leaves stops over the top value
+// label beside the plot (lines 100 x 80; columns 60 x 60, whose totals keep
+// off the subtitle), and a title is drawn in the lines it was measured in
+// (a line a little wider than the width it wraps at, drawn whole, ran past
+// its box onto the totals beside it). A block's lines, as the SVG sets
+// them, stand within its box's width and on none of those texts.
+// The lines of the element `id` as the SVG sets them: its text's spans
+// (the texts of these cases hold nothing the SVG escapes).
+std::vector<std::string> svg_lines(const std::string& svg, const std::string& id) {
+    std::vector<std::string> lines;
+    const std::size_t group = svg.find("<g data-id=\"" + id + "\"");
+    if (group == std::string::npos) return lines;
+    const std::size_t end = svg.find("</text>", group);
+    for (std::size_t at = svg.find("<tspan", group); at < end; at = svg.find("<tspan", at)) {
+        const std::size_t open = svg.find('>', at) + 1;
+        const std::size_t close = svg.find("</tspan>", open);
+        lines.push_back(svg.substr(open, close - open));
+        at = close;
+    }
+    return lines;
+}
+
+TEST(AwkwardDataBuild, TitleBlocksKeepOffTheTextsOfThePlot) {
+    const auto doc = [](const char* type, double width, double height) {
+        Json d = *default_document_for_type(type);
+        d["canvas"]["width"] = width;
+        d["canvas"]["height"] = height;
+        return d;
+    };
+    Json line = doc("line", 100, 80);
+    line["legend"]["position"] = "bottom";
+    line["seriesData"] = Json::parse(R"([["", "Q1"], ["Series 1", 10]])");
+    line["subtitle"]["visible"] = true;
+    Json columns = doc("clusteredBar", 60, 60);
+    columns["seriesData"] = Json::parse(R"([["", "C0", "A long name"], ["C0", -38, 1.63]])");
+    columns["subtitle"]["visible"] = true;
+    Json wrapped = doc("clusteredBar", 100, 80);
+    wrapped["title"]["visible"] = true;
+    wrapped["title"]["text"] = "North America";
+    for (const char* side : {"left", "bottom"}) wrapped["axes"][side]["labels"]["fontSize"] = 6;
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"a subtitle over lines 100 x 80", line},
+        {"a subtitle over columns 60 x 60", columns},
+        {"a title wrapped over columns 100 x 80", wrapped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::string svg = drawing_to_svg(*drawing);
+        std::size_t blocks = 0;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible || !e.text || (e.id != "title" && e.id != "subtitle" && e.id != "footnote")) continue;
+            ++blocks;
+            // The lines as the SVG sets them, measured as it measures them.
+            const std::vector<std::string> lines = svg_lines(svg, e.id);
+            ASSERT_FALSE(lines.empty()) << e.id;
+            const double size_px = e.text->font_size.value_or(12) * 4 / 3;
+            double widest = 0;
+            for (const std::string& l : lines)
+                widest = std::max(widest, text::estimate_text_width(l, size_px, "Arial") * 0.75);
+            EXPECT_LE(widest, e.width + 1e-6) << e.id << " " << e.text->text;
+            // The lines as they are set, centred on the box a line step of
+            // 1.2 sizes apart, each an ascent over and a descent under its
+            // baseline; half a point less on each side (a 12 pt label reaches
+            // 8.5 px above its tick, where 8 are kept for it).
+            const double size = e.text->font_size.value_or(12), step = 1.2 * size;
+            const double n = static_cast<double>(lines.size());
+            const double first = e.y + e.height / 2 - step * (n - 1) / 2 + (0.9053 - 0.2119) / 2 * size;
+            DrawElement text = e;
+            text.x += 0.5;
+            text.width = widest - 1;
+            text.y = first - 0.9053 * size + 0.5;
+            text.height = step * (n - 1) + (0.9053 + 0.2119) * size - 1;
+            for (const DrawElement& other : drawing->elements) {
+                const std::string_view id = other.id;
+                if (!other.visible || !(id.starts_with("axisLabel-") || id.starts_with("dataLabel-") ||
+                                        id.starts_with("totalLabel-")))
+                    continue;
+                EXPECT_FALSE(boxes_meet(text, other)) << e.id << " " << e.text->text << " and " << other.id;
+            }
+        }
+        EXPECT_EQ(blocks, 1u);
+    }
+}
+
+// Texts at the canvas edges of a small canvas: the total beside the last of
+// three bars on their side under a title and a subtitle hangs half a line
+// past the plot, where the band keeps a pixel, and moves in to end on the
+// canvas; a Mekko's one column named wider than the room about its centre
+// gets the name shortened with "..." to that room, on the canvas.
+TEST(AwkwardDataBuild, TextsAtTheCanvasEdgesKeepToIt) {
+    Json bars = *default_document_for_type("stackedBar100");
+    bars["canvas"]["width"] = 100;
+    bars["canvas"]["height"] = 80;
+    bars["orientation"] = "horizontal";
+    bars["title"]["visible"] = true;
+    bars["subtitle"]["visible"] = true;
+    for (const char* side : {"left", "bottom"}) bars["axes"][side]["labels"]["fontSize"] = 1;
+    bars["seriesData"] = Json::parse(R"([["", "Q1", "Q2", "Q3"], ["Series 1", 10, 20, 15]])");
+    Json mekko = *default_document_for_type("mekko");
+    mekko["canvas"]["width"] = 100;
+    mekko["canvas"]["height"] = 80;
+    mekko["seriesData"] = Json::parse(R"([["", "North America"], ["Series 1", 0]])");
+
+    const Result<ChartDrawing> with_totals = build(bars);
+    ASSERT_TRUE(with_totals) << with_totals.error().message;
+    EXPECT_EQ(off_canvas(*with_totals, "totalLabel-", true), std::vector<std::string>{});
+    const DrawElement* last = element(*with_totals, "totalLabel-2");
+    ASSERT_TRUE(last && last->text);
+    EXPECT_TRUE(last->visible);
+    EXPECT_EQ(last->text->text, "15");
+
+    const Result<ChartDrawing> named = build(mekko);
+    ASSERT_TRUE(named) << named.error().message;
+    EXPECT_EQ(off_canvas(*named, "axisLabel-bottom-", true), std::vector<std::string>{});
+    const DrawElement* name = element(*named, "axisLabel-bottom-0");
+    ASSERT_TRUE(name && name->text);
+    EXPECT_TRUE(name->visible);
+    EXPECT_TRUE(name->text->text.starts_with("North") && name->text->text.ends_with("...")) << name->text->text;
 }
 
 // A legend on a canvas too small for it and the axis labels beside it: the

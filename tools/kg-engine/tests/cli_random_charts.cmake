@@ -2,7 +2,8 @@
 # drawing checked: no failure or hang, finite coordinates, texts on the
 # canvas, no shown labels of one kind on each other nor legend entries on
 # other texts, nor data labels and totals on the axis labels, axis titles
-# and title blocks, the padding passes in their bound, clustered bars on their axis values (random_charts.py says
+# and title blocks, nor title blocks on the axis labels, data labels and
+# totals, the padding passes in their bound, clustered bars on their axis values (random_charts.py says
 # what varies and what is checked). The suite runs seeds 1 to 60 but those
 # whose drawings still show an open fault, each named below, and a few
 # later seeds whose faults were mended; a mend takes its seeds off the
