@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/engine/axis/final_tick_step.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -81,7 +82,8 @@ std::vector<std::string> secondary_axis_sample_labels(const ChartModel& model) {
 
 double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
                               const MeasureWidth& measure, std::optional<double> previous_step,
-                              std::optional<double>& secondary_step, std::optional<double> plot_length) {
+                              std::optional<double>& secondary_step, std::optional<double> plot_length,
+                              std::optional<double>& refused_step) {
     const AxisSamples axis_samples = primary_axis_samples(model);
     if (auto link = linked_value_range(model, axis_samples)) return link->interval;
     const auto [lo, hi] = value_data_range(axis_samples);
@@ -132,17 +134,34 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
                                                    flags.scatter_like, flags.hundred_percent_scaled);
     if (!plot_length || (preferred.given && step == preferred.value)) return step;
     const auto primary_axis = [&model](double s) { return layout_value_axis_with_breaks(model, true, s); };
+    const auto widened = [&](double s) {
+        return widen_for_plot(primary_axis, lo, hi, s, *plot_length, extent, flags.scatter_like,
+                              flags.hundred_percent_scaled);
+    };
+    const auto allowed = [&refused_step](double s) { return !refused_step || s > *refused_step; };
+    // The plot built over the previous step cannot hold it: that step, and
+    // every narrower one, is refused for the rest of the layout. A wider
+    // step leaves other room (the totals' over and under the bars), and a
+    // taller plot over which the narrower step would fit again, and the
+    // passes would take turns between the two.
+    if (previous.given && previous.value > 0 && widened(previous.value) != previous.value)
+        refused_step = std::max(refused_step.value_or(previous.value), previous.value);
     // A previous pass may have widened the step for a plot shorter than this
-    // one; the step chosen afresh is taken again when this plot holds it.
+    // one; the step chosen afresh is taken again when this plot holds it,
+    // unless the passes refused it.
     if (previous.given) {
         const double fresh = choose_tick_step_from_data(lo, hi, length, extent, preferred, {},
                                                         flags.scatter_like, flags.hundred_percent_scaled);
-        if (fresh < step && widen_for_plot(primary_axis, lo, hi, fresh, *plot_length, extent, flags.scatter_like,
-                                           flags.hundred_percent_scaled) == fresh)
-            return fresh;
+        if (fresh < step && allowed(fresh) && widened(fresh) == fresh) return fresh;
     }
-    return widen_for_plot(primary_axis, lo, hi, step, *plot_length, extent, flags.scatter_like,
-                          flags.hundred_percent_scaled);
+    double chosen = widened(step);
+    if (!allowed(chosen)) {
+        const std::vector<double> wider = candidate_tick_steps(lo, hi, kMaxTickIntervals, flags.scatter_like,
+                                                               flags.hundred_percent_scaled);
+        const auto next = std::find_if(wider.begin(), wider.end(), allowed);
+        if (next != wider.end()) chosen = widened(*next);
+    }
+    return chosen;
 }
 
 }  // namespace kg::chart

@@ -35,10 +35,23 @@ struct ChartModel;
 // chosen from the data (no link, no custom bound, no preferred interval taken)
 // is then widened until the ticks the axis draws stand a label's extent apart
 // on that length, or to the widest candidate.
+// `refused_step`: a step the padding passes refused, with every narrower one
+// (none at first). When the previous step is chosen again but the fitted plot,
+// built over it, cannot hold it, it is widened and the previous step refused
+// here; a step chosen while one is refused is wider than it (the narrowest
+// wider candidate the plot holds, or the widest).
 double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
                               const MeasureWidth& measure, std::optional<double> previous_step,
-                              std::optional<double>& secondary_step,
-                              std::optional<double> plot_length = std::nullopt);
+                              std::optional<double>& secondary_step, std::optional<double> plot_length,
+                              std::optional<double>& refused_step);
+
+// The same with no plot length and no step refused.
+inline double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
+                                     const MeasureWidth& measure, std::optional<double> previous_step,
+                                     std::optional<double>& secondary_step) {
+    std::optional<double> refused;
+    return choose_final_tick_step(model, paddings, measure, previous_step, secondary_step, std::nullopt, refused);
+}
 
 // The sample label texts of the secondary value axis: the low end, the middle
 // and the high end of its data range (secondary_data_range, (0, 0) without a

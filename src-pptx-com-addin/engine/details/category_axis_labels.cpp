@@ -140,10 +140,26 @@ void add_bottom_category_labels(DetailsBuild& build) {
             continue;
         }
 
-        const std::vector<std::string> lines =
+        std::vector<std::string> lines =
             category_label_lines(build.metrics, build.plot.width, fit, i, names.budgets, names.line_limit);
         const std::size_t n = lines.size();
-        const double width = widest_line(build, lines, font);
+        double width = widest_line(build, lines, font);
+        // A name of one line centred on its column past a side of the canvas
+        // (wider than the canvas, or than the room a legend beside it left
+        // its column's end: a Mekko's one column of any width, named at
+        // length) is shortened with "..." to the room about its centre; one
+        // that room cannot hold goes out unshown below.
+        const double canvas_width = build.model().canvas_width;
+        const double about_centre = 2 * std::min(centre, canvas_width - centre);
+        bool past_side = width > about_centre + 2 * kEdgeSlack;
+        if (past_side && n == 1) {
+            FittedText cut = fit_text_to_width(build.metrics, lines.front(), about_centre, font.px, font.family);
+            if (cut.width <= about_centre + 2 * kEdgeSlack) {
+                lines.front() = std::move(cut.text);
+                width = cut.width;
+                past_side = false;
+            }
+        }
         const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);
         const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
         const double lift = static_cast<double>(level) * stacked.level_offset;
@@ -169,7 +185,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
         label.kind = ElementKind::AxisLabel;
         label.side = Side::Bottom;
         label.text = label_font.read(joined_lines(lines), false, index, "");
-        label.visible = shown && !past_foot;
+        label.visible = shown && !past_foot && !past_side;
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
     }

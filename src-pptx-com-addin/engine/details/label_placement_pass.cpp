@@ -93,27 +93,40 @@ struct PlacedGroup {
     std::vector<LabelPoint> positions;           // placed positions (the anchor when unplaced)
 };
 
-// Which placed labels may stand on each other: totals may not, as fixed
-// totals may not either; a total placed onto one placed before it goes out
-// unshown. Every label the placement could not keep off the boxes its group
-// keeps off (`keep_off`: for totals totals_keep_off, for data labels
-// texts_kept_off, the legend drawn over them among them) goes out unshown too, unless it was moved there by
-// hand; a total's text is its box less kTotalLabelGap each side.
-enum class Crowding : std::uint8_t { Allowed, Dropped };
+// Shown labels of one kind do not stand on each other. A total placed onto
+// one placed before it goes out unshown (by the rule every total keeps, as
+// fixed totals do). A data label the placement left on one shown before it
+// (of its group, or of a group placed earlier: `shown_before`) goes out
+// unshown too, unless it was moved there by hand: a crowded plot shows the
+// labels it has room for, not a pile. Every label the placement could not
+// keep off the boxes its group keeps off (`keep_off`: for totals
+// totals_keep_off, for data labels texts_kept_off, the legend drawn over them
+// among them) goes out unshown too, unless it was moved there by hand; a
+// total's text is its box less kTotalLabelGap each side.
+enum class Crowding : std::uint8_t { Totals, DataLabels };
+
+// Whether a placed data label stands on a data label shown before it.
+bool lands_on_shown(const LabelBox& box, std::span<const LabelBox> shown_before,
+                    std::span<const std::optional<LabelBox>> earlier) {
+    const auto meets = [&box](const LabelBox& other) { return label_boxes_crowd(box, other); };
+    return std::any_of(shown_before.begin(), shown_before.end(), meets) ||
+           std::any_of(earlier.begin(), earlier.end(),
+                       [&meets](const std::optional<LabelBox>& other) { return other && meets(*other); });
+}
 
 // When a placed label past its bounds comes back inside them: only when
 // that runs into no more boxes than it met where it was (totals, which may
-// stand past the plot), or always (data labels, which may crowd each other
-// and the segments they label but past the plot stand on the axis labels
-// and the legend). A label wider or taller than its bounds stays where it
+// stand past the plot), or always (data labels, which may stand on the
+// segments they label but past the plot stand on the axis labels and the
+// legend). A label wider or taller than its bounds stays where it
 // was placed, and one moved by hand keeps the first rule: its place is the
 // user's.
 enum class Return : std::uint8_t { WhenClearer, Always };
 
 PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeLabel>& labels,
                         const std::vector<LabelOffset>& offsets, const LabelBox& bounds,
-                        const PlacementProfile& profile, Crowding crowding = Crowding::Allowed,
-                        std::span<const LabelBox> keep_off = {}, Return back = Return::WhenClearer) {
+                        const PlacementProfile& profile, Crowding crowding, std::span<const LabelBox> keep_off,
+                        Return back = Return::WhenClearer, std::span<const LabelBox> shown_before = {}) {
     std::vector<FreeLabelState> states;
     states.reserve(labels.size());
     for (const DetailFreeLabel& label : labels) states.push_back(free_label_state(label.request));
@@ -152,8 +165,10 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
                 position = {position.x + dx, position.y + dy};
             }
         }
-        if (crowding == Crowding::Dropped && lands_on_earlier(rect, std::span(group.boxes.data(), i))) continue;
-        const double inset = crowding == Crowding::Dropped ? kTotalLabelGap : 0;
+        const std::span<const std::optional<LabelBox>> earlier(group.boxes.data(), i);
+        if (crowding == Crowding::Totals && lands_on_earlier(rect, earlier)) continue;
+        if (crowding == Crowding::DataLabels && !by_hand && lands_on_shown(rect, shown_before, earlier)) continue;
+        const double inset = crowding == Crowding::Totals ? kTotalLabelGap : 0;
         if (!by_hand && lands_on_kept_off(rect, inset, labels[i].request.anchor_box, keep_off)) continue;
         group.boxes[i] = rect;
         group.positions[i] = position;
@@ -198,12 +213,21 @@ std::vector<LabelBox> legend_boxes(std::span<const DrawElement> items) {
     return boxes;
 }
 
-void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, std::span<const LabelBox> keep_off) {
+// The boxes of a group's shown labels, added to `shown`.
+void add_shown(std::vector<LabelBox>& shown, const PlacedGroup& group) {
+    for (const std::optional<LabelBox>& box : group.boxes)
+        if (box) shown.push_back(*box);
+}
+
+// `shown` holds the data labels shown so far; the line labels shown join it.
+void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels, std::span<const LabelBox> keep_off,
+                       std::vector<LabelBox>& shown) {
     const std::vector<DrawElement> elements = elements_of(labels);
     const std::vector<LabelOffset> offsets = series_label_offsets(
         elements, build.model().label_placements.line_points, build.plot.width, build.plot.height);
     const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile(),
-                                          Crowding::Allowed, keep_off);
+                                          Crowding::DataLabels, keep_off, Return::WhenClearer, shown);
+    add_shown(shown, group);
     emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
 
@@ -288,7 +312,7 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
             category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
         const std::vector<LabelBox> keep_off = totals_keep_off(build, legend);
         const PlacedGroup group =
-            place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped, keep_off);
+            place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Totals, keep_off);
         const std::string_view chart_type = build.context.model.chart_type;
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
@@ -301,13 +325,17 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
 
     for (const LabelObstacle& obstacle : build.fixed_obstacles) build.obstacles.push_back(obstacle);
 
+    // The data labels shown so far, which the groups placed later do not
+    // stand on.
+    std::vector<LabelBox> shown;
+
     if (model.line_or_area) {
         LineDataLabels built = build_line_data_labels(build);
         const std::size_t shift = build.obstacles.size();
         for (LabelObstacle& obstacle : built.obstacles) build.obstacles.push_back(obstacle);
         for (DetailFreeLabel& label : built.labels)
             if (label.request.obstacle) *label.request.obstacle += shift;
-        place_line_labels(build, capped(build, std::move(built.labels)), texts);
+        place_line_labels(build, capped(build, std::move(built.labels)), texts, shown);
     }
 
     {
@@ -317,7 +345,9 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
             area ? series_label_offsets(elements, model.label_placements.area_points, plot.width, plot.height)
                  : total_label_offsets(elements, model.label_placements.segments, plot.width, plot.height);
         const PlacedGroup group =
-            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::Allowed, texts, Return::Always);
+            place_group(build, labels, offsets, plot_bounds(build), bar_profile, Crowding::DataLabels, texts,
+                        Return::Always, shown);
+        add_shown(shown, group);
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";
@@ -326,7 +356,7 @@ void run_label_placement_pass(DetailsBuild& build, std::span<const DrawElement> 
         emit_placed_labels(build, labels, group.boxes, 0, std::uint8_t{0});
     }
 
-    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines), texts);
+    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines), texts, shown);
 }
 
 }  // namespace kg::chart

@@ -17,7 +17,10 @@
 // The boxes of the legend's shown items are obstacles of every group (the
 // legend is drawn over the labels); a label the placement leaves on one, or
 // on a shown axis label or a title's lines (texts_kept_off), unless moved
-// there by hand, goes out unshown.
+// there by hand, goes out unshown. Shown labels of one kind do not stand on
+// each other: a total placed onto one placed before it goes out unshown, and
+// so does a data label left on a data label shown before it (of its group
+// or an earlier one), unless moved there by hand.
 //
 // A label the placement cannot place, and a label over the cap, stays in the
 // list with its shown flag cleared (`visible` 0): it is never dropped, so

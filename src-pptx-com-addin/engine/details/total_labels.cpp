@@ -296,6 +296,13 @@ void add_stacked_total_labels(DetailsBuild& build) {
             } else {
                 request.anchor_box = ordered_box(build.value_px(0), band.start, build.value_px(end_value),
                                                  band.start + band.width);
+                // Beside a bar at the plot's end, thinner than the label on
+                // a short plot, the label keeps to the canvas: it moves in
+                // rather than hang past its edge (the room under the plot
+                // may be a pixel; the total a neighbour then meets goes out).
+                const double foot = model.canvas_height;
+                if (h <= foot) y = std::clamp(y, 0.0, foot - h);
+                request.anchor = {near, y + 0.5 * h};
             }
             request.side_offset = (up ? 0.5 : -0.5) * w;
         }

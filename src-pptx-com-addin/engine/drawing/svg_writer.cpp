@@ -23,6 +23,14 @@ namespace {
 
 constexpr double kDefaultStrokeWidth = 0.75;
 constexpr double kDefaultFontSize = 12;
+// A title, subtitle or footnote is measured in lines wrapped 4 px (3 pt)
+// inside its wrap width, the block width its text box spans: its text
+// stands within the box's insets. Its lines are set as they were measured.
+constexpr double kTitleBlockInsetsPt = 3;
+
+bool title_block_kind(ElementKind kind) {
+    return kind == ElementKind::Title || kind == ElementKind::Subtitle || kind == ElementKind::Footnote;
+}
 
 // Characters XML 1.0 does not allow in a document: controls other than tab,
 // line feed and carriage return, the surrogates, U+FFFE and U+FFFF.
@@ -281,7 +289,8 @@ private:
             if (t.wrap_width && *t.wrap_width > 0) {
                 const double size_px = size * 4 / 3;
                 const auto measure = [&](std::string_view s) { return text::estimate_text_width(s, size_px, family); };
-                for (auto& l : text::wrap_line_to_width(piece, *t.wrap_width * 4 / 3, measure)) lines.push_back(std::move(l));
+                const double wrap_pt = *t.wrap_width - (title_block_kind(e.kind) ? kTitleBlockInsetsPt : 0.0);
+                for (auto& l : text::wrap_line_to_width(piece, wrap_pt * 4 / 3, measure)) lines.push_back(std::move(l));
             } else {
                 lines.emplace_back(piece);
             }

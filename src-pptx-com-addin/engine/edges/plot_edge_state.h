@@ -38,6 +38,11 @@ struct PlotEdgeState {
     // The value-axis tick step handed to the next value-axis layout: the
     // customTickInterval at first, the step chosen for the plot afterwards.
     std::optional<double> tick_step;
+    // A step a pass built its bands over and then found its plot could not
+    // hold: it and every narrower step stay out for the rest of the layout
+    // (the wider step leaves a taller plot, over which the next pass would
+    // take the narrower one again, and the passes would take turns).
+    std::optional<double> refused_tick_step;
     LabelFit label_fit;  // kind Rotate (1) means the category labels are rotated
     // The most lines a wrapped category name under the plot takes: fewer
     // than its wrapMaxLines where the canvas under a plot kept at its least

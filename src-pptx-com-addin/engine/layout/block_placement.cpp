@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/label_space_requests.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace kg::chart {
@@ -26,10 +27,13 @@ bool gap_part(std::string_view name) {
 // canvas too short for it, the box of the room down to the next part that
 // holds a text (a block, a legend) or the plot (the gaps after the block
 // are its room too), so that it stands on neither the block after it nor
-// the plot. Its lines are cut to that room when drawn.
+// the plot, and never below the top of the value labels beside the plot
+// (`label_reach` above it): they stand where their ticks are, while the
+// totals and data labels over the plot keep off the block. Its lines are
+// cut to that room when drawn.
 // `yielded` names a block whose room is taken as a gap too.
 double top_block_height(const EdgeBand& band, std::string_view name, double box_height, double padding,
-                        std::string_view yielded = {}) {
+                        double label_reach, std::string_view yielded = {}) {
     const BandSpan* own = band_span(band, name);
     if (!own) return box_height;
     double end = band.total;
@@ -43,7 +47,30 @@ double top_block_height(const EdgeBand& band, std::string_view name, double box_
         if (const BandSpan* next = band_span(band, part.name)) end = next->start;
         break;
     }
+    end = std::min(end, band.total - label_reach);
     return std::clamp(end - own->start + padding, 0.0, box_height);
+}
+
+// How far the top value labels beside the plot that stand under the span
+// x0..x1 reach above it (0 for none). A left axis' labels end the gap
+// after their band part away from the plot and are at most the part's
+// measured size wide (a fitted band keeps the sizes of its parts); a right
+// axis' likewise. Horizontal charts have their value labels under the plot.
+double top_value_label_reach(const ChartContext& context, const PlotEdges& edges, double x0, double x1) {
+    if (context.model.horizontal) return 0;
+    const Rect& plot = edges.plot;
+    double reach = 0;
+    if (const BandSpan* span = band_span(edges.bands.left, "leftLabel")) {
+        const double end = plot.x - (edges.bands.left.total - span->end);
+        if (x0 < end && end - span->size < x1)
+            reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Left]));
+    }
+    if (const BandSpan* span = band_span(edges.bands.right, "rightLabel")) {
+        const double start = plot.x + plot.width + (edges.bands.right.total - span->end);
+        if (start < x1 && x0 < start + span->size)
+            reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Right]));
+    }
+    return reach;
 }
 
 // Upper bound first, then the lower: a block wider than the room sits at lo.
@@ -127,9 +154,10 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
         const TextBlockOptions& block = name == "title" ? context.model.title : context.model.subtitle;
         if (!box || !block.shown()) continue;
         const double padding = state.options.title_block_padding;
-        double height = top_block_height(edges.bands.top, name, box->height, padding);
+        const double label_reach = top_value_label_reach(context, edges, cx, cx + box->width);
+        double height = top_block_height(edges.bands.top, name, box->height, padding, label_reach);
         if (name == "title" && height < box->height && context.model.subtitle.shown() && regions.subtitle) {
-            height = top_block_height(edges.bands.top, name, box->height, padding, "subtitle");
+            height = top_block_height(edges.bands.top, name, box->height, padding, label_reach, "subtitle");
             title_cut = true;
         } else if (name == "subtitle" && title_cut) {
             height = 0;

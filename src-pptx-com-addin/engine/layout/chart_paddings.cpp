@@ -59,7 +59,8 @@ bool same_claims(const ClaimsMap& a, const ClaimsMap& b) {
 }  // namespace
 
 bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
-    if (!(a.tick_step == b.tick_step) || !(a.label_fit == b.label_fit)) return false;
+    if (!(a.tick_step == b.tick_step) || !(a.refused_tick_step == b.refused_tick_step) || !(a.label_fit == b.label_fit))
+        return false;
     for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
         if (!same_band(a.bands[side], b.bands[side])) return false;
     if (a.category_name_lines != b.category_name_lines) return false;

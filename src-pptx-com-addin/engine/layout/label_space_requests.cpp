@@ -110,15 +110,16 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     push_space_claim(claims, Side::Top, std::ceil(axis_label_offset(labels, nullptr) + h), "above-axis-labels-top");
 }
 
+double value_axis_top_label_reach(const AxisOptions& axis) {
+    if (!value_axis_shows_top_label(axis)) return 0;
+    const std::optional<double> size = axis.labels.font_size;
+    return size ? std::ceil(*size * 1.333 * 0.5) : 8.0;
+}
+
 void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartAxes& axes = input.metrics.context->model.axes;
-    double amount = 0;
-    for (Side side : {Side::Left, Side::Right}) {
-        const AxisOptions& axis = axes.sides[side];
-        if (!value_axis_shows_top_label(axis)) continue;
-        const std::optional<double> size = axis.labels.font_size;
-        amount = std::max(amount, size ? std::ceil(*size * 1.333 * 0.5) : 8.0);
-    }
+    const double amount =
+        std::max(value_axis_top_label_reach(axes.sides[Side::Left]), value_axis_top_label_reach(axes.sides[Side::Right]));
     push_space_claim(claims, Side::Top, amount, "value-axis-top-label");
 }
 

@@ -29,6 +29,11 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
 // plot's top edge, so half of it reaches above the plot.
 void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& claims);
 
+// How far, in px, the top tick label of a value axis reaches above the
+// plot: half its font height, 0 when the axis shows no labels. The request
+// above claims the larger of the left and right axes'.
+double value_axis_top_label_reach(const AxisOptions& axis);
+
 // The half height of a category label at a font size given in points: 11
 // without a number.
 double category_label_half_height(std::optional<double> font_size);

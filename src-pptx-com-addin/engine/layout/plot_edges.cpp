@@ -430,7 +430,11 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     }
     // 8. Tick step for the fitted plot.
     state.tick_step = previous.tick_step;
+    state.refused_tick_step = previous.refused_tick_step;
     if (hints.choose_ticks_from_plot) {
+        // The first pass builds its bands from the starting paddings, not
+        // from a plot of its own: the step it widens is not refused.
+        std::optional<double> refused = state.refused_tick_step;
         const PerSide<double> starts{.bottom = chart_padding_start(bottom, "bottomChartPadding"),
                                      .left = chart_padding_start(left, "leftChartPadding"),
                                      .right = chart_padding_start(right, "rightChartPadding"),
@@ -441,7 +445,8 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         const double plot_length = vertical ? state.value_axis_start_px - state.value_axis_end_px
                                             : state.value_axis_end_px - state.value_axis_start_px;
         state.tick_step = choose_final_tick_step(context.model, starts, measure, previous.tick_step,
-                                                 context.layout_state.secondary_tick_step, plot_length);
+                                                 context.layout_state.secondary_tick_step, plot_length, refused);
+        if (previous.edges_known) state.refused_tick_step = refused;
     }
     // 9. The scatter x axis for the fitted plot width.
     if (model.scatter_series) {

@@ -50,6 +50,14 @@ inline double box_overlap_area(const LabelBox& a, const LabelBox& b) {
     return w * h;
 }
 
+// Whether two shown labels' boxes stand on each other: they overlap by more
+// than half a pixel both ways. Boxes that meet by less only touch: the texts,
+// inside their boxes' padding, stay apart.
+inline bool label_boxes_crowd(const LabelBox& a, const LabelBox& b) {
+    constexpr double kTouch = 0.5;
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kTouch && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kTouch;
+}
+
 // The circle a pie label sits beside: centre, radius and side (+1 right of
 // the circle, -1 left).
 struct CircleLane {

@@ -54,8 +54,10 @@ Json chart_paddings_json(const ChartPaddings& p) {
         const PaddingPass& last = p.passes.back();
         out["claims"] = claims_json(last.state.applied_claims);
         out["labelFit"] = {{"kind", label_fit_name(last.state.label_fit.kind)}, {"angle", last.state.label_fit.angle}};
-        out["tickStep"] = last.state.tick_step ? Json(*last.state.tick_step) : Json(nullptr);
     }
+    // The step the value axis is drawn with: an unsettled run keeps the one
+    // its last bands were built over, not the last pass's choice.
+    out["tickStep"] = p.value_scale.step > 0 ? Json(p.value_scale.step) : Json(nullptr);
     if (p.scatter_scale) out["scatterAxis"] = scatter_axis_json(*p.scatter_scale, p);
     return out;
 }

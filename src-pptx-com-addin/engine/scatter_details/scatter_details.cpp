@@ -138,16 +138,28 @@ double clamp_scatter_label_into_plot(double value, double start, double length, 
     return std::clamp(value, low, high);
 }
 
+// Writes a placed label (after its leader line). A label the placement left
+// on one shown before it (`shown`, px boxes) goes out unshown, unless it was
+// moved there by hand: a crowded plot shows the labels it has room for, not a
+// pile. A shown label's box joins `shown`.
 void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedScatterLabel& label,
                           const LabelCandidate& candidate, std::span<const FilledMarkerDisc> discs,
-                          std::vector<DrawElement>& elements) {
+                          std::vector<LabelBox>& shown, std::vector<DrawElement>& elements) {
     const LeadlineOptions& leadline = layout.context.model.data_labels.leadline;
     const double sw = candidate.rect.width(), sh = candidate.rect.height();
     const LabelPoint p{clamp_scatter_label_into_plot(candidate.position.x, plot.x, plot.width, sw),
                        clamp_scatter_label_into_plot(candidate.position.y, plot.y, plot.height, sh)};
     DrawElement& element = label.item.element;
-    set_scatter_box_px(element, p.x + label.state.box_offset.x - sw / 2, p.y + label.state.box_offset.y - sh / 2, sw,
-                       sh);
+    const double x0 = p.x + label.state.box_offset.x - sw / 2, y0 = p.y + label.state.box_offset.y - sh / 2;
+    set_scatter_box_px(element, x0, y0, sw, sh);
+    const LabelBox box{x0, y0, x0 + sw, y0 + sh};
+    const auto meets = [&box](const LabelBox& other) { return label_boxes_crowd(box, other); };
+    if (!label.stored_offset && std::any_of(shown.begin(), shown.end(), meets)) {
+        element.visible = 0;
+        elements.push_back(std::move(element));
+        return;
+    }
+    shown.push_back(box);
 
     if (label.item.auto_color && element.text)
         for (auto disc = discs.rbegin(); disc != discs.rend(); ++disc)
@@ -218,6 +230,7 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
     const Result<std::vector<LabelCandidate>> placed =
         run_free_label_layout(states, offsets, obstacles, bounds, scatter_label_profile(),
                               Size{model.canvas_width, model.canvas_height});
+    std::vector<LabelBox> shown;
     for (std::size_t i = 0; i < split.kept.size(); ++i) {
         LabelCandidate candidate;
         if (placed && i < placed->size()) {
@@ -229,7 +242,7 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
             candidate.rect = LabelBox{state.anchor.x - state.size.width / 2, state.anchor.y - state.size.height / 2,
                                       state.anchor.x + state.size.width / 2, state.anchor.y + state.size.height / 2};
         }
-        finish_scatter_label(layout, plot, split.kept[i], candidate, discs, elements);
+        finish_scatter_label(layout, plot, split.kept[i], candidate, discs, shown, elements);
     }
 }
 

@@ -15,7 +15,9 @@
 
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
 #include "src-pptx-com-addin/engine/util/feature_switches.h"
 
 namespace kg::chart {
@@ -1236,13 +1238,11 @@ TEST(AwkwardDataBuild, TheLowestValueLabelKeepsOffTheBlocksUnderThePlot) {
 
 // Clustered bars on a canvas 120 px high beside a legend at the left: the
 // step the short plot takes (0.00005 % or 0.0001 %) and the room for the
-// totals over and under the bars take turns, and the passes end unsettled.
-// The last pass built its bands (the value labels' room beside the legend,
-// the totals' room) over the axis of the step before it, then chose the
-// other one for its plot, whose labels are a decimal longer than the room
-// they were measured in: drawn with it they reached into the legend's column.
-// The drawing keeps the step its bands were built with, and the labels stand
-// in their own column right of the legend's entries.
+// totals over and under the bars took turns, and the passes ended unsettled,
+// the last one drawing labels a decimal longer than the room they were
+// measured in, into the legend's column. The plot built over the narrower
+// step cannot hold it: that step stays out, the passes settle on the wider
+// one, and the labels stand in their own column right of the legend's entries.
 TEST(AwkwardDataBuild, ValueLabelsOfUnsettledPassesKeepToTheirRoomBesideTheLegend) {
     const Result<ChartDrawing> drawing = build_default("clusteredBar", Json::parse(R"j({
         "canvas": {"width": 800, "height": 120}, "legend": {"visible": true, "position": "left"},
@@ -1250,6 +1250,7 @@ TEST(AwkwardDataBuild, ValueLabelsOfUnsettledPassesKeepToTheirRoomBesideTheLegen
             {"decimalPlaces": 1, "postfix": "%", "scaleDown": 6}}}}},
         "seriesData": [["", "A", "B"], ["S1", -5, -84], ["S2", 46, 6]]})j"));
     ASSERT_TRUE(drawing) << drawing.error().message;
+    EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
     const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
     const std::vector<const DrawElement*> entries = shown(*drawing, ElementKind::LegendItem, "legendText-");
     ASSERT_FALSE(labels.empty());
@@ -1543,6 +1544,133 @@ TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
     }
 }
 
+// Title blocks over a plot on a small canvas keep off the plot's texts: a
+// subtitle cut to the room its fitted part leaves stops over the top value
+// label beside the plot (lines 100 x 80; columns 60 x 60, whose totals keep
+// off the subtitle), and a title is drawn in the lines it was measured in
+// (a line a little wider than the width it wraps at, drawn whole, ran past
+// its box onto the totals beside it). A block's lines, as the SVG sets
+// them, stand within its box's width and on none of those texts.
+// The lines of the element `id` as the SVG sets them: its text's spans
+// (the texts of these cases hold nothing the SVG escapes).
+std::vector<std::string> svg_lines(const std::string& svg, const std::string& id) {
+    std::vector<std::string> lines;
+    const std::size_t group = svg.find("<g data-id=\"" + id + "\"");
+    if (group == std::string::npos) return lines;
+    const std::size_t end = svg.find("</text>", group);
+    for (std::size_t at = svg.find("<tspan", group); at < end; at = svg.find("<tspan", at)) {
+        const std::size_t open = svg.find('>', at) + 1;
+        const std::size_t close = svg.find("</tspan>", open);
+        lines.push_back(svg.substr(open, close - open));
+        at = close;
+    }
+    return lines;
+}
+
+TEST(AwkwardDataBuild, TitleBlocksKeepOffTheTextsOfThePlot) {
+    const auto doc = [](const char* type, double width, double height) {
+        Json d = *default_document_for_type(type);
+        d["canvas"]["width"] = width;
+        d["canvas"]["height"] = height;
+        return d;
+    };
+    Json line = doc("line", 100, 80);
+    line["legend"]["position"] = "bottom";
+    line["seriesData"] = Json::parse(R"([["", "Q1"], ["Series 1", 10]])");
+    line["subtitle"]["visible"] = true;
+    Json columns = doc("clusteredBar", 60, 60);
+    columns["seriesData"] = Json::parse(R"([["", "C0", "A long name"], ["C0", -38, 1.63]])");
+    columns["subtitle"]["visible"] = true;
+    Json wrapped = doc("clusteredBar", 100, 80);
+    wrapped["title"]["visible"] = true;
+    wrapped["title"]["text"] = "North America";
+    for (const char* side : {"left", "bottom"}) wrapped["axes"][side]["labels"]["fontSize"] = 6;
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"a subtitle over lines 100 x 80", line},
+        {"a subtitle over columns 60 x 60", columns},
+        {"a title wrapped over columns 100 x 80", wrapped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::string svg = drawing_to_svg(*drawing);
+        std::size_t blocks = 0;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible || !e.text || (e.id != "title" && e.id != "subtitle" && e.id != "footnote")) continue;
+            ++blocks;
+            // The lines as the SVG sets them, measured as it measures them.
+            const std::vector<std::string> lines = svg_lines(svg, e.id);
+            ASSERT_FALSE(lines.empty()) << e.id;
+            const double size_px = e.text->font_size.value_or(12) * 4 / 3;
+            double widest = 0;
+            for (const std::string& l : lines)
+                widest = std::max(widest, text::estimate_text_width(l, size_px, "Arial") * 0.75);
+            EXPECT_LE(widest, e.width + 1e-6) << e.id << " " << e.text->text;
+            // The lines as they are set, centred on the box a line step of
+            // 1.2 sizes apart, each an ascent over and a descent under its
+            // baseline; half a point less on each side (a 12 pt label reaches
+            // 8.5 px above its tick, where 8 are kept for it).
+            const double size = e.text->font_size.value_or(12), step = 1.2 * size;
+            const double n = static_cast<double>(lines.size());
+            const double first = e.y + e.height / 2 - step * (n - 1) / 2 + (0.9053 - 0.2119) / 2 * size;
+            DrawElement text = e;
+            text.x += 0.5;
+            text.width = widest - 1;
+            text.y = first - 0.9053 * size + 0.5;
+            text.height = step * (n - 1) + (0.9053 + 0.2119) * size - 1;
+            for (const DrawElement& other : drawing->elements) {
+                const std::string_view id = other.id;
+                if (!other.visible || !(id.starts_with("axisLabel-") || id.starts_with("dataLabel-") ||
+                                        id.starts_with("totalLabel-")))
+                    continue;
+                EXPECT_FALSE(boxes_meet(text, other)) << e.id << " " << e.text->text << " and " << other.id;
+            }
+        }
+        EXPECT_EQ(blocks, 1u);
+    }
+}
+
+// Texts at the canvas edges of a small canvas: the total beside the last of
+// three bars on their side under a title and a subtitle hangs half a line
+// past the plot, where the band keeps a pixel, and moves in to end on the
+// canvas; a Mekko's one column named wider than the room about its centre
+// gets the name shortened with "..." to that room, on the canvas.
+TEST(AwkwardDataBuild, TextsAtTheCanvasEdgesKeepToIt) {
+    Json bars = *default_document_for_type("stackedBar100");
+    bars["canvas"]["width"] = 100;
+    bars["canvas"]["height"] = 80;
+    bars["orientation"] = "horizontal";
+    bars["title"]["visible"] = true;
+    bars["subtitle"]["visible"] = true;
+    for (const char* side : {"left", "bottom"}) bars["axes"][side]["labels"]["fontSize"] = 1;
+    bars["seriesData"] = Json::parse(R"([["", "Q1", "Q2", "Q3"], ["Series 1", 10, 20, 15]])");
+    Json mekko = *default_document_for_type("mekko");
+    mekko["canvas"]["width"] = 100;
+    mekko["canvas"]["height"] = 80;
+    mekko["seriesData"] = Json::parse(R"([["", "North America"], ["Series 1", 0]])");
+
+    const Result<ChartDrawing> with_totals = build(bars);
+    ASSERT_TRUE(with_totals) << with_totals.error().message;
+    EXPECT_EQ(off_canvas(*with_totals, "totalLabel-", true), std::vector<std::string>{});
+    const DrawElement* last = element(*with_totals, "totalLabel-2");
+    ASSERT_TRUE(last && last->text);
+    EXPECT_TRUE(last->visible);
+    EXPECT_EQ(last->text->text, "15");
+
+    const Result<ChartDrawing> named = build(mekko);
+    ASSERT_TRUE(named) << named.error().message;
+    EXPECT_EQ(off_canvas(*named, "axisLabel-bottom-", true), std::vector<std::string>{});
+    const DrawElement* name = element(*named, "axisLabel-bottom-0");
+    ASSERT_TRUE(name && name->text);
+    EXPECT_TRUE(name->visible);
+    EXPECT_TRUE(name->text->text.starts_with("North") && name->text->text.ends_with("...")) << name->text->text;
+}
+
 // A legend on a canvas too small for it and the axis labels beside it: the
 // bands are fitted into the canvas, and the entries keep to the room left
 // to the legend's part, cut with "…" across a side legend's room or left
@@ -1752,23 +1880,23 @@ TEST(AwkwardDataBuild, TotalsLeftOfBarsOnTheirSideKeepOffTheNames) {
 // the bar values of a narrow canvas whose two labels are wider than the
 // length beside the names (the room asked for a plot below 0, hundreds of
 // thousands of pixels, squeezed the plot to its least width). A legend name
-// in three lines beside those stacks makes the tick step take turns with the
-// totals' room, pass after pass: the last pass keeps no room left of the
-// plot, and the total there, pushed onto the category name beside it, goes
-// out unshown. The totals that are shown stand on the canvas, off each
-// other, off the names and off the legend's entries.
+// in three lines beside those stacks made the tick step take turns with the
+// totals' room, pass after pass, to the passes' limit: the plot built over
+// the narrower step cannot hold it, and that step stays out for the rest of
+// the layout, which settles on the wider one. The totals that are shown
+// stand on the canvas, off each other, off the names and off the legend's
+// entries.
 TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
     const struct {
         const char* type;
-        bool settles;
         Json options;
     } cases[] = {
-        {"stackedBar", true, Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+        {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
             ["Line one line two line three", 370000000000, -999000000000000], ["S2", 999000000000000, -1000000000000]]})j")},
-        {"stackedBar", false, Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
+        {"stackedBar", Json::parse(R"j({"seriesData": [["", "C1", "Ünïcode ✓ 日本語"],
             ["Line one\nline two\nline three", 370000000000, -999000000000000],
             ["S2", 999000000000000, -1000000000000]]})j")},
-        {"clusteredBar", true, Json::parse(R"j({"canvas": {"width": 320},
+        {"clusteredBar", Json::parse(R"j({"canvas": {"width": 320},
             "axes": {"bottom": {"labels": {"fontSize": 40}}, "left": {"labels": {"fontSize": 18}}},
             "seriesData": [["", "C1", "C2"], ["Ünïcode ✓ 日本語", 999000000000000, -999000000000000]]})j")},
     };
@@ -1779,7 +1907,7 @@ TEST(AwkwardDataBuild, TotalsBesideBarsOnTheirSideTakeRoomThatSettles) {
         options["annotations"]["totals"]["visible"] = true;
         const Result<ChartDrawing> drawing = build_default(c.type, options);
         ASSERT_TRUE(drawing) << drawing.error().message;
-        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(c.settles));
+        EXPECT_EQ(drawing->padding_settled, std::optional<bool>(true));
         EXPECT_EQ(off_canvas(*drawing, "totalLabel-", true), std::vector<std::string>{});
         EXPECT_EQ(overlapping(*drawing, "totalLabel-"), std::vector<std::string>{});
         std::vector<const DrawElement*> kept_off = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
@@ -2174,6 +2302,62 @@ TEST(AwkwardDataBuild, PlacedTotalsDoNotStandOnEachOther) {
         for (std::size_t i = 0; i < totals.size(); ++i)
             for (std::size_t j = i + 1; j < totals.size(); ++j)
                 EXPECT_FALSE(boxes_meet(*totals[i], *totals[j])) << totals[i]->id << " " << totals[j]->id;
+    }
+}
+
+// Data labels with less room than they need: a 100 % area of three series
+// over thirty categories on a plot 60 px tall (its labels may move 8 px up
+// or down), a combo's bar and line labels over thirty categories, sixty
+// named points of a scatter chart. The placement left them piled on each
+// other; a label left on one shown before it goes out unshown, so the shown
+// ones stand apart (boxes meeting by half a pixel, 0.375 pt, only touch),
+// the first stays shown and some others do too.
+TEST(AwkwardDataBuild, CrowdedDataLabelsDoNotStandOnEachOther) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json options;
+        const char* first;  // the first label, always shown
+    };
+    const auto categories = [](int series) {
+        Json rows = Json::array({Json::array({""})});
+        for (int i = 0; i < 30; ++i) rows[0].push_back("C" + std::to_string(i));
+        for (int s = 0; s < series; ++s) {
+            Json row = Json::array({"S" + std::to_string(s)});
+            for (int i = 0; i < 30; ++i) row.push_back((i * 7 + s * 13) % 50 + 1);
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    Json points = Json::parse(R"([["", "Metric X", "Metric Y", "Size", "Group"]])");
+    for (int i = 0; i < 60; ++i) points.push_back({"Point " + std::to_string(i), (i * 37) % 100, (i * 53) % 100, 1, "G"});
+    const Case cases[] = {
+        {"a 100 % area on a short plot", "stackedArea100",
+         {{"canvas", {{"width", 320}, {"height", 120}}}, {"seriesData", categories(3)}}, "dataLabel-0-0"},
+        {"a combo's bars and line", "combo", {{"canvas", {{"width", 320}, {"height", 240}}}, {"seriesData", categories(3)}},
+         "dataLabel-0-1"},
+        {"a scatter chart's named points", "scatter", {{"canvas", {{"width", 320}, {"height", 240}}}, {"seriesData", points}},
+         "dataLabel-0-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json options = c.options;
+        options["annotations"]["dataLabels"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
+        ASSERT_GT(labels.size(), 1u);
+        EXPECT_TRUE(std::ranges::any_of(labels, [&c](const DrawElement* e) { return e->id == c.first; }));
+        constexpr double kTouch = 0.375;
+        std::vector<std::string> piled;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const Box a = extent(*labels[i]), b = extent(*labels[j]);
+                if (std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kTouch &&
+                    std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kTouch)
+                    piled.push_back(labels[i]->id + " " + labels[j]->id);
+            }
+        EXPECT_EQ(piled, std::vector<std::string>{});
     }
 }
 

@@ -67,6 +67,27 @@ TEST(FinalTickStep, VerticalChartsUseTheLabelSizeBetweenThePaddings) {
               choose_tick_step_from_data(0, 37, 350, 9 * 1.3333 * 1.2, {}, {true, 4}, false, false));
 }
 
+// A plot built over a step too short to hold it refuses that step: the
+// wider step it takes leaves a taller plot, which would hold the narrower
+// one again, and the padding passes would take turns between the two.
+TEST(FinalTickStep, AStepThePlotBuiltOverItCannotHoldStaysOut) {
+    CountingMeasure measure;
+    std::optional<double> no_secondary;
+    ChartModel m = model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 37})})));
+    const double fresh = choose_final_tick_step(m, {}, measure.fn(), std::nullopt, no_secondary);
+    std::optional<double> refused;
+    const double wide = choose_final_tick_step(m, {}, measure.fn(), fresh, no_secondary, 30.0, refused);
+    EXPECT_GT(wide, fresh);
+    EXPECT_EQ(refused, std::optional<double>(fresh));
+    // Over the wider step the plot holds the narrower one again: refused, it
+    // stays out; with none refused it is taken again, and none is refused.
+    EXPECT_GT(choose_final_tick_step(m, {}, measure.fn(), wide, no_secondary, 450.0, refused), fresh);
+    EXPECT_EQ(refused, std::optional<double>(fresh));
+    std::optional<double> none;
+    EXPECT_EQ(choose_final_tick_step(m, {}, measure.fn(), wide, no_secondary, 450.0, none), fresh);
+    EXPECT_EQ(none, std::nullopt);
+}
+
 TEST(FinalTickStep, HorizontalChartsMeasureThreeSampleLabels) {
     CountingMeasure measure;
     Json doc = chart_doc("stackedBar", Json::array({Json::array({"A", 37})}),

@@ -509,9 +509,10 @@ TEST(DetailsLabelCap, LabelsOverTheCapStayListedButHidden) {
         categories.push_back("C" + std::to_string(i));
         row.push_back(1 + i % 7);
     }
+    // A plot wide enough for every kept label clear of the others.
     const Json doc = details_document("clusteredBar", categories, {row},
-                                      {{"annotations", {{"dataLabels", {{"visible", true}}}}}});
-    const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 10, 5));
+                                      {{"canvas", {{"width", 9000}}}, {"annotations", {{"dataLabels", {{"visible", true}}}}}});
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 10, 5, {}, {}, {100, 50, 8800, 300}));
     std::size_t shown = 0, hidden = 0;
     for (const DrawElement& e : elements) {
         if (!e.id.starts_with("dataLabel-")) continue;

@@ -391,6 +391,9 @@ TEST(ScatterDetails, OverTwoHundredLabelsTheDroppedStayHidden) {
     for (int i = 0; i < 250; ++i) rows.push_back(Json::array({"p" + std::to_string(i), i, i % 17, 1, "G"}));
     Json document = scatter_details_document(std::move(rows));
     document["annotations"]["dataLabels"]["visible"] = true;
+    // Room for every kept label clear of the others.
+    document["canvas"]["width"] = 9000;
+    document["canvas"]["height"] = 3000;
     const std::vector<DrawElement> elements = scatter_details_of(scatter_details_layout(document));
     std::size_t shown = 0, hidden = 0;
     for (const DrawElement& e : elements)

@@ -91,3 +91,22 @@ expect_run(ARGS layout ${_layout_dir}/too-many-categories.json EXIT 1
            STDERR "data_too_large: .*too-many-categories.json: seriesData holds 1001 categories; a chart takes at most 1000\n")
 expect_run(ARGS check ${_layout_dir}/too-many-categories.json EXIT 1
            STDERR "seriesData holds 1001 categories; a chart takes at most 1000\n")
+
+# An area on a short canvas whose passes end unsettled, the tick step taking
+# turns with the room kept for its totals: the plot's tickStep is the step
+# the value axis is drawn with, not the one the last pass chose after its
+# bands were built.
+run(_unsettled default stackedArea)
+string(JSON _unsettled SET "${_unsettled}" canvas height 120)
+string(JSON _unsettled SET "${_unsettled}" subtitle visible true)
+string(JSON _unsettled SET "${_unsettled}" footnote visible true)
+string(JSON _unsettled SET "${_unsettled}" annotations totals visible true)
+string(JSON _unsettled SET "${_unsettled}" seriesData [=[[["", "C0", "C1"], ["S1", 124, 124], ["S2", -103, -103]]]=])
+file(WRITE "${_layout_dir}/unsettled.json" "${_unsettled}")
+run(_laid layout ${_layout_dir}/unsettled.json)
+string(JSON _settled GET "${_laid}" plot settled)
+string(JSON _plot_step GET "${_laid}" plot tickStep)
+string(JSON _axis_step GET "${_laid}" valueAxis step)
+if(_settled OR NOT _plot_step STREQUAL _axis_step)
+  message(FATAL_ERROR "unsettled layout: plot.tickStep ${_plot_step}, valueAxis.step ${_axis_step}, settled ${_settled}")
+endif()

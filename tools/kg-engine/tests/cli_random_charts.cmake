@@ -2,12 +2,13 @@
 # drawing checked: no failure or hang, finite coordinates, texts on the
 # canvas, no shown labels of one kind on each other nor legend entries on
 # other texts, nor data labels and totals on the axis labels, axis titles
-# and title blocks, the padding passes in their bound, clustered bars on their axis values (random_charts.py says
+# and title blocks, nor title blocks on the axis labels, data labels and
+# totals, the padding passes in their bound, clustered bars on their axis values (random_charts.py says
 # what varies and what is checked). The suite runs seeds 1 to 60 but those
 # whose drawings still show an open fault, each named below, and a few
 # later seeds whose faults were mended; a mend takes its seeds off the
 # list. KG_RANDOM_CHARTS_SEEDS=N runs seeds 1..N, the longer search by hand.
-# No seed of 1 to 60 is left out now.
+# No seed is left out now.
 # Later seeds: value labels on plots too short for two of them, which keep
 # the end farther from 0 (116 a 100 % chart; 293 and 595 labels taller
 # than the plot; 313 a scatter x axis narrower than two labels), a combo's
@@ -15,18 +16,18 @@
 # the state they were built from (53, 63, 124, 311 the last category name),
 # passes that take turns between two states, unsettled after six as the
 # padding rule says and drawn clear, with the tick step their last bands were
-# built over (248 the totals of a bar on its side;
-# 518 a scatter x axis' end label), legends on small canvases beside the
+# built over (518 a scatter x axis' end label; 248, the totals of a bar on
+# its side, now settles on the wider of its two steps), legends on small canvases beside the
 # axis labels and titles they met (88, 114, 129, 200), the last name under
 # a plot at its least width (180), data labels of a stacked area's first
 # category left past the plot onto the value axis labels and the legend, and
 # legend entries whose names hold line breaks (196), the room for totals
 # beside bars on their side that crept towards them a few pixels a pass
 # or, for labels wider than the length beside the names, ran past the canvas
-# (491), and one whose tick step takes turns between two plot widths, each
-# the other's room for the totals, unsettled and drawn clear (197; 97 with a
-# legend name in three lines, whose last pass keeps no room for a total left
-# of its bar: pushed onto the names and the legend, it goes out unshown), passes
+# (491), and one whose tick step took turns between two plot widths, each
+# the other's room for the totals, to the passes' limit: the step the plot
+# built over it cannot hold stays out, and it settles on the wider one (197;
+# 97 with a legend name in three lines), passes
 # that come back to their state by ever smaller fractions (662 the one name
 # of a narrow column chart), names wrapped in more lines than a short
 # canvas holds under a plot at its least width (456, 535, 611; 7 and 20 of
@@ -59,13 +60,17 @@ set(_open)
 set(_later 53 63 88 97 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 311 313 315 330 391 429 456 463 491
            518 533 535 551 564 595 611 657 662 833 883 910 952 1210)
 set(_seeds "")
+set(_all "")
 foreach(_seed RANGE 1 60)
+  list(APPEND _all ${_seed})
+endforeach()
+list(APPEND _all ${_later})
+foreach(_seed IN LISTS _all)
   list(FIND _open ${_seed} _at)
   if(_at EQUAL -1)
     list(APPEND _seeds ${_seed})
   endif()
 endforeach()
-list(APPEND _seeds ${_later})
 string(REPLACE ";" " " _seed_text "${_seeds}")
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_charts.py" --tool ${KG_TOOL}
                         --work "${CMAKE_CURRENT_BINARY_DIR}/charts" --seeds "${_seed_text}"

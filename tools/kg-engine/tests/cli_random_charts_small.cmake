@@ -2,10 +2,9 @@
 # canvases too small for most of their texts, 100 x 80 and 60 x 60 px,
 # each drawing checked as on its own canvas: a text the canvas cannot hold
 # is cut or left out, never drawn past its edge nor on another. The seeds
-# whose drawings still show an open fault are left out, each named below.
-# Open on 100 x 80: 25, a Mekko whose one column of any width is named
-# wider than the canvas, the name set whole across it.
-set(_open_100x80 25)
+# whose drawings still show an open fault are left out, each named below;
+# none is open now.
+set(_open_100x80)
 set(_open_60x60)
 foreach(_canvas 100x80 60x60)
   set(_seeds "")

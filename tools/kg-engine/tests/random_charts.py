@@ -6,8 +6,8 @@ Each seed draws one document: a default document of a random chart type
 cells, huge and tiny magnitudes, one category or hundreds, long names,
 names with line breaks, unicode) and random options the chart schema
 allows (canvas sizes from tiny to huge, custom axis bounds and tick
-intervals, number formats, data labels and totals, legend places, gaps,
-orientation, a secondary axis). A document `kg-engine check` refuses is
+intervals, number formats, data labels and totals, legend places and font
+sizes, gaps, orientation, a secondary axis). A document `kg-engine check` refuses is
 drawn again from the next stream of the seed; one whose every value is 0
 (no positive one for a pie) may be refused by the build with no_values. The checks, on
 `kg-engine build DOC --json --svg` and `kg-engine layout DOC`:
@@ -16,10 +16,14 @@ drawn again from the next stream of the seed; one whose every value is 0
 - every number of the drawing and every coordinate of the SVG is finite
   and not absurd (within a million points of the canvas);
 - every shown text lies on the canvas;
-- shown texts of one kind (axis labels of one side, totals, legend
-  entries) do not stand on each other, nor legend entries on any other
+- shown texts of one kind (axis labels of one side, data labels, totals,
+  legend entries) do not stand on each other, nor legend entries on any other
   shown text, nor data labels and totals on the axis labels, the axis
   titles and the title blocks;
+- the title, subtitle and footnote, their lines as the SVG sets them, do not
+  stand on the axis labels (the values and the category names), the data
+  labels or the totals (BLOCK_EXCEPTIONS lets pass the few drawings whose
+  rules have them meet, each with its reason);
 - the padding passes stay within their bound (a layout they leave
   unsettled, which the drawing reports, is counted, not failed);
 - the bars of a clustered bar chart end on their values on the value
@@ -53,6 +57,8 @@ TIMEOUT_S = 120
 ABSURD = 1e6
 # Text boxes touching by less than this are not standing on each other.
 SLACK = 0.5
+# How far, as a share of their height, two legend entries' boxes may meet.
+LEGEND_ROW_MEET = 0.07
 # The padding solver's bound on its passes.
 MAX_PADDING_PASSES = 6
 
@@ -157,6 +163,9 @@ def options(rng, doc, chart_type):
         doc["axes"]["right"]["boundSeries"] = [0]
     if maybe(0.2):
         doc["axes"]["left"]["gridlines"]["visible"] = True
+    # Drawn last, so the options above stay those each seed drew before.
+    if maybe(0.2):
+        legend.setdefault("text", {})["fontSize"] = rng.choice([1, 6, 18, 40])
 
 
 def engine(args, tool, timeout=TIMEOUT_S):
@@ -206,10 +215,11 @@ def box(e):
 
 
 # Shown texts of one kind, by the start of their ids: the axis labels of
-# each side, data labels, totals, legend entries.
-# Data labels are placed at their points and may crowd each other there;
-# they are not among them.
-KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"totalLabel-", r"legendText-")]
+# each side, data labels (of every chart type: bars, areas, lines, points,
+# slices), totals, legend entries. A data label moved by hand may stand on
+# another, its place the user's; these documents move none.
+KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"dataLabel-", r"totalLabel-",
+                                 r"legendText-")]
 # The title blocks' boxes start half their 8 px gap above their span, so
 # a box at the canvas edge reaches up to 4 px (3 pt) beyond it; its text
 # stays inside.
@@ -221,6 +231,52 @@ LABELS = re.compile(r"(dataLabel|totalLabel)-")
 AROUND = re.compile(r"axisLabel-|axisTitle-|(title|subtitle|footnote)$")
 
 
+# The plot's texts a title block keeps off.
+PLOT_TEXTS = re.compile(r"(axisLabel|dataLabel|totalLabel)-")
+# Drawings whose title block meets a text of the plot as the drawing rules
+# have it, by canvas ("WxH", None for the document's own) and seed: the
+# block, the start of the texts' ids it may meet, and why.
+SCATTER_X_LABELS = ("a scatter's x labels stand their tick marks' length below the room their band part keeps "
+                    "(drawn at the label gap, the part kept at the label offset), onto the footnote's top")
+BLOCK_EXCEPTIONS = {
+    (None, 100): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
+    (None, 308): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
+    (None, 393): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
+    ("100x80", 100): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
+    ("100x80", 120): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
+    ("60x60", 100): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
+}
+# The SVG writer's line step, in font sizes, and Arial's ascent and descent
+# (the faces the blocks are drawn in have the same).
+LINE_STEP = 1.2
+ASCENT, DESCENT = 0.9053, 0.2119
+BLOCK_SVG = re.compile(r'<g data-id="(title|subtitle|footnote)"[^>]*>\s*(?:<rect[^>]*/>\s*)?<text x="([^"]+)" y="([^"]+)" '
+                       r'font-family="([^"]*)" font-size="([^"]+)"[^>]*text-anchor="(\w+)"[^>]*>(.*?)</text>')
+
+
+def unescape(text):
+    return (text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&apos;", "'")
+            .replace("&amp;", "&"))
+
+
+def drawn_blocks(svg, measure):
+    """The title blocks as the SVG draws them: their lines and the extent
+    (x0, y0, x1, y1) in points the lines take."""
+    blocks = []
+    for m in BLOCK_SVG.finditer(svg):
+        block_id, x, y, family, size, anchor, body = m.groups()
+        x, y, size = float(x), float(y), float(size)
+        lines = [unescape(t) for t in re.findall(r"<tspan[^>]*>(.*?)</tspan>", body)]
+        if not any(lines):
+            continue
+        widest = max(measure(line, family, size * 4 / 3) * 0.75 for line in lines)
+        x0 = x - widest / 2 if anchor == "middle" else x - widest if anchor == "end" else x
+        top = y - ASCENT * size
+        bottom = y + LINE_STEP * size * (len(lines) - 1) + DESCENT * size
+        blocks.append({"id": block_id, "lines": "\n".join(lines), "extent": (x0, top, x0 + widest, bottom)})
+    return blocks
+
+
 def kind_of(element_id):
     for pattern in KINDS:
         m = pattern.match(element_id)
@@ -229,7 +285,9 @@ def kind_of(element_id):
     return None
 
 
-def check_drawing(drawing, svg):
+def check_drawing(drawing, svg, measure, allowed=None):
+    """The drawing's faults; `allowed` is a (block, id start, reason) entry of
+    BLOCK_EXCEPTIONS whose meetings are let pass."""
     faults = []
     w, h = drawing["width"], drawing["height"]
     for where, v in numbers(drawing):
@@ -261,7 +319,14 @@ def check_drawing(drawing, svg):
             a = box(shown[i])
             for b_e in shown[i + 1:]:
                 b = box(b_e)
-                if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]:
+                dy = SLACK
+                if kind == "legendText-":
+                    # Legend rows stand 1.4 times the size apart while an
+                    # entry's box is the font's line height, about 1.49
+                    # times it: neighbours' boxes meet by up to 7 % of their
+                    # height, in the leading, their letters apart.
+                    dy = max(SLACK, LEGEND_ROW_MEET * min(a[3] - a[1], b[3] - b[1]))
+                if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + dy < b[3] and b[1] + dy < a[3]:
                     faults.append(f"{shown[i]['id']} {shown[i]['text']['text']!r} and {b_e['id']} "
                                   f"{b_e['text']['text']!r} overlap")
     # The legend's entries keep off every other shown text: the axis labels,
@@ -285,6 +350,20 @@ def check_drawing(drawing, svg):
     labels = [e for e in texts if LABELS.match(e["id"]) and not e.get("rotation")]
     around = [e for e in texts if AROUND.match(e["id"]) and not e.get("rotation")]
     keep_off(labels, around)
+    # The title, subtitle and footnote keep off the plot's texts: the axis
+    # labels of every side (the values and the category names), the data
+    # labels and the totals. A block's text is compared as the SVG sets it
+    # (its lines, their widths as the SVG writer estimates them), for a
+    # block drawn in other lines than it measured runs past its box.
+    plot_texts = [e for e in texts if PLOT_TEXTS.match(e["id"]) and not e.get("rotation")]
+    for block in drawn_blocks(svg, measure):
+        a = block["extent"]
+        for other in plot_texts:
+            if allowed and block["id"] == allowed[0] and other["id"].startswith(allowed[1]):
+                continue
+            b = box(other)
+            if a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]:
+                faults.append(f"{block['id']} {block['lines']!r} and {other['id']} {other['text']['text']!r} overlap")
     passes = drawing.get("padding_pass_count")
     if passes is not None and passes > MAX_PADDING_PASSES:
         faults.append(f"{passes} padding passes")
@@ -335,6 +414,26 @@ def valueless(doc):
     return all(c == 0 for c in cells)
 
 
+def text_measure(tool, work):
+    """A text's width in px as the SVG writer estimates it (`kg-engine
+    measure` without recorded widths), each asked once."""
+    empty = os.path.join(work, "no-recorded-widths.json")
+    if not os.path.exists(empty):
+        with open(empty, "w", encoding="utf-8") as f:
+            f.write("{}")
+    known = {}
+
+    def measure(text, family, size_px):
+        key = (text, family, size_px)
+        if key not in known:
+            out = engine(["measure", text, family, repr(size_px), "--oracle", empty], tool)
+            if out.returncode != 0:
+                raise Failure(f"measure {text!r} failed: {out.stderr.strip()[:200]}")
+            known[key] = json.loads(out.stdout)["width"]
+        return known[key]
+    return measure
+
+
 def run_seed(tool, seed, work, keep, canvas=None):
     chart_type, doc, path, refused = document(tool, seed, work, canvas)
     svg_path = os.path.join(work, f"seed-{seed}.svg")
@@ -346,7 +445,8 @@ def run_seed(tool, seed, work, keep, canvas=None):
     drawing = json.loads(built.stdout)
     with open(svg_path, encoding="utf-8") as f:
         svg = f.read()
-    faults = check_drawing(drawing, svg)
+    canvas_key = f"{canvas[0]}x{canvas[1]}" if canvas else None
+    faults = check_drawing(drawing, svg, text_measure(tool, work), BLOCK_EXCEPTIONS.get((canvas_key, seed)))
     unsettled = 1 if drawing.get("padding_unsettled") else 0
     if doc["chartType"] not in ("pie", "donut"):
         laid = engine(["layout", path], tool)
