@@ -295,7 +295,12 @@ def discover_sheet(tool, deck_path, work, refs):
     grid = reply.get("reply", {}).get("result", {}).get("grid")
     if not (isinstance(grid, list) and len(grid) == 4 and all(isinstance(v, (int, float)) for v in grid)):
         raise Failure("the data sheet showed no grid: %s %s" % (json.dumps(reply)[:500], p.stderr[-2000:]))
-    return SheetGeometry(grid)
+    buttons = {}
+    for w in reply["reply"]["result"].get("widgets") or []:
+        x0, y0, x1, y1 = w["rect"]
+        if w["role"] == "button" and w["layer"].startswith("background") and w["state"]["enabled"] and y1 <= grid[1]:
+            buttons.setdefault(w["name"], (round((x0 + x1) / 2, 1), round((y0 + y1) / 2, 1)))
+    return SheetGeometry(grid, buttons)
 
 
 def toolbar_controls(inspect_reply):
@@ -394,13 +399,44 @@ def menu_keys(kind, label):
     return [sheet_ask("ui.key", {"key": k}) for k in keys + ["Enter"]]
 
 
-def sheet_action(rng, action, cell):
-    """Delete, copy, cut or paste by its key, or by the entry of the cells'
-    menu opened on `cell`."""
+def sheet_action(rng, action, cell, geometry):
+    """Delete, copy, cut or paste by its key, by the entry of the cells'
+    menu opened on `cell`, or by the ribbon: its clipboard buttons, the
+    Clear menu's "Clear Contents" (the entry Delete's command runs)."""
     (key, mods), label, _ = WINDOW.ACTIONS[action]
-    if rng.random() < 0.5:
+    how = rng.random()
+    if how < 0.4:
         return [sheet_ask("ui.key", dict({"key": key}, **mods))]
+    if how < 0.7:
+        if action == "clear":
+            return main_menu_lines(geometry, "Clear", "Clear Contents")
+        return [sheet_ask("ui.click", geometry.button(label))]
     return [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look("cell") + menu_keys("cell", label)
+
+
+# The data sheet's main menus (the ribbon's menu buttons its window shows),
+# each entry in order with the command it runs, or the window's DIALOG.
+MAIN_MENUS = {
+    "Insert": [("Insert Cells\u2026", WINDOW.DIALOG), ("Insert Sheet Rows", "home.insertRows"),
+               ("Insert Sheet Columns", "home.insertColumns")],
+    "Delete": [("Delete Cells\u2026", WINDOW.DIALOG), ("Delete Sheet Rows", "home.deleteRows"),
+               ("Delete Sheet Columns", "home.deleteColumns")],
+    "Fill": [("Down", "edit.fillDown"), ("Right", "edit.fillRight"), ("Up", "edit.fillUp"), ("Left", "edit.fillLeft"),
+             ("Series\u2026", WINDOW.DIALOG)],
+    "Clear": [("Clear All", "edit.clearAll"), ("Clear Formats", "edit.clearFormats"),
+              ("Clear Contents", "edit.clearContents")],
+    "Sort & Filter": [("Sort A to Z", "data.sortAscending"), ("Sort Z to A", "data.sortDescending"),
+                      ("Custom Sort\u2026", WINDOW.DIALOG), ("Filter", "data.filter"), ("Clear", "data.clearFilter"),
+                      ("Reapply", "data.reapply")],
+}
+
+
+def main_menu_lines(geometry, menu, label):
+    """The ribbon's menu button pressed, the menu looked at, and its entry
+    chosen by the keys from the top (Down to it, Enter)."""
+    at = [l for l, _ in MAIN_MENUS[menu]].index(label)
+    return ([sheet_ask("ui.click", geometry.button(menu)), sheet_ask("ui.frame"), dict(sheet_ask("ui.inspect"), main_menu=menu)] +
+            [sheet_ask("ui.key", {"key": k}) for k in ["Down"] * (at + 1) + ["Enter"]])
 
 
 def menu_look(kind):
@@ -412,10 +448,12 @@ def menu_look(kind):
 
 class SheetGeometry:
     """Where the data sheet's window draws its grid (x, y, width, height),
-    as a first script found it, for the clicks on the headers."""
+    for the clicks on the headers, and its ribbon's buttons, as a first
+    script found them."""
 
-    def __init__(self, grid=None):
+    def __init__(self, grid=None, buttons=None):
         self.grid = grid or [0, 0, 800, 400]
+        self.buttons = buttons or {}  # name -> the button's middle
 
     def header_point(self, rng, columns):
         x, y, _, _ = self.grid
@@ -423,32 +461,61 @@ class SheetGeometry:
             return round(x + 40 + 64 * rng.randrange(SHEET_COLS) + 30, 1), round(y + 10, 1)
         return round(x + 20, 1), round(y + 30 + 20 * rng.randrange(SHEET_ROWS), 1)
 
+    def button(self, name):
+        if name not in self.buttons:
+            raise Failure("the data sheet's ribbon shows no button %r" % name)
+        x, y = self.buttons[name]
+        return {"x": x, "y": y}
+
 
 def sheet_edit_lines(rng, ci, geometry):
-    """A data-sheet step that is no typing: Delete, copy or cut and paste,
-    or an entry of the cells' or a header's menu, chosen by its place."""
+    """A data-sheet step that is no typing: Delete (of cells, or of whole
+    rows or columns a header click selected), copy or cut and paste, the
+    chart's whole data moved or copied elsewhere in the sheet, or an entry
+    of the cells', a header's or a main menu, chosen by its place."""
     ref = "$chart%d" % ci
     lines = sheet_open(ref, CHARTS[ci])
-    kind = rng.choices(["clear", "copy", "menu"], [2, 2, 3])[0]
+    kind = rng.choices(["clear", "copy", "move", "menu"], [2, 2, 1, 4])[0]
     if kind == "clear":
-        cell, select = sheet_select(rng)
-        lines += select + sheet_action(rng, "clear", cell)
-    elif kind == "copy":
-        cell, select = sheet_select(rng)
-        lines += select + sheet_action(rng, "cut" if rng.random() < 0.35 else "copy", cell)
-        target = sheet_cell(rng)
-        lines += [sheet_ask("ui.cell.click", {"cell": target})] + sheet_action(rng, "paste", target)
-    else:
-        menu = rng.choice(["cell", "cell", "columns", "rows"])
-        if menu == "cell":
-            cell, select = sheet_select(rng)
-            lines += select + [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look(menu)
+        if rng.random() < 0.3:
+            x, y = geometry.header_point(rng, rng.random() < 0.5)
+            lines.append(sheet_ask("ui.click", {"x": x, "y": y}))
+            lines += ([sheet_ask("ui.key", {"key": "Delete"})] if rng.random() < 0.6 else
+                      main_menu_lines(geometry, "Clear", "Clear Contents"))
         else:
-            x, y = geometry.header_point(rng, menu == "columns")
-            lines += [sheet_ask("ui.click", {"x": x, "y": y}),
-                      sheet_ask("ui.click", {"x": x, "y": y, "button": "right"})] + menu_look(menu)
-        label, command = rng.choice(WINDOW.grid_menu_table(menu, data_sheet=True))
-        lines += menu_keys(menu, label)
+            cell, select = sheet_select(rng)
+            lines += select + sheet_action(rng, "clear", cell, geometry)
+    elif kind in ("copy", "move"):
+        if kind == "copy":
+            cell, select = sheet_select(rng)
+            target = sheet_cell(rng)
+        else:
+            # The whole grid the charts fill, to a place over or past it.
+            cell, select = "A1", [sheet_ask("ui.cell.drag", {"from": "A1", "to": WINDOW.a1(SHEET_ROWS - 1, SHEET_COLS - 1)})]
+            target = WINDOW.a1(rng.randrange(4), rng.randrange(4))
+        lines += select + sheet_action(rng, "cut" if rng.random() < 0.35 else "copy", cell, geometry)
+        # (A second click on the cell just clicked is a double click, which
+        # begins its edit: the cell is selected already.)
+        if select[-1] != sheet_ask("ui.cell.click", {"cell": target}):
+            lines.append(sheet_ask("ui.cell.click", {"cell": target}))
+        lines += sheet_action(rng, "paste", target, geometry)
+    else:
+        menu = rng.choice(["cell", "cell", "columns", "rows", "main", "main"])
+        if menu == "main":
+            cell, select = sheet_select(rng)
+            name = rng.choice(sorted(MAIN_MENUS))
+            label, command = rng.choice(MAIN_MENUS[name])
+            lines += select + main_menu_lines(geometry, name, label)
+        else:
+            if menu == "cell":
+                cell, select = sheet_select(rng)
+                lines += select + [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look(menu)
+            else:
+                x, y = geometry.header_point(rng, menu == "columns")
+                lines += [sheet_ask("ui.click", {"x": x, "y": y}),
+                          sheet_ask("ui.click", {"x": x, "y": y, "button": "right"})] + menu_look(menu)
+            label, command = rng.choice(WINDOW.grid_menu_table(menu, data_sheet=True))
+            lines += menu_keys(menu, label)
         if command == WINDOW.DIALOG:
             # The dialog confirmed as it opened, or left.
             lines.append(sheet_ask("ui.key", {"key": rng.choice(["Enter", "Escape"])}))
@@ -682,6 +749,19 @@ def check_sheet_menu(kind, state):
         raise Failure("the data sheet's %s" % f)
 
 
+def check_main_menu(name, state):
+    """The ribbon's menu button opened its menu, with the data sheet's
+    entries in their order."""
+    if state.get("message") or state.get("dialog"):
+        return  # (as for the grid's menus: what is still open takes the click)
+    menus = [p for p in WINDOW.open_popups(state) if p["kind"] == "menu"]
+    if not menus:
+        raise Failure("the data sheet's %s button opened no menu: %s" % (name, json.dumps(WINDOW.open_popups(state))[:300]))
+    entries = [w["name"] for w in WINDOW.popup_entries(state, menus[-1]) if w["role"] == "menu_item"]
+    if entries != [l for l, _ in MAIN_MENUS[name]]:
+        raise Failure("the data sheet's %s menu holds %s" % (name, entries))
+
+
 def check_sheet_step(actions, reply, before, after):
     """A data-sheet step: the program showed the chart, the chart came to
     store the typed value (or took the sheet's last change as it closed),
@@ -697,6 +777,8 @@ def check_sheet_step(actions, reply, before, after):
     for i, l in actions:
         if l.get("menu") and reply(i - 2).get("ok"):
             check_sheet_menu(l["menu"], reply(i).get("reply", {}).get("result") or {})
+        if l.get("main_menu") and reply(i - 2).get("ok"):
+            check_main_menu(l["main_menu"], reply(i).get("reply", {}).get("result") or {})
     settles = [(i, l) for i, l in actions if l["action"] == "settle"]
     for i, l in settles:
         if not reply(i).get("held"):
