@@ -298,7 +298,8 @@ def discover_sheet(tool, deck_path, work, refs):
     buttons = {}
     for w in reply["reply"]["result"].get("widgets") or []:
         x0, y0, x1, y1 = w["rect"]
-        if w["role"] == "button" and w["layer"].startswith("background") and w["state"]["enabled"] and y1 <= grid[1]:
+        # (Undo and Redo too, which the sheet just opened shows disabled.)
+        if w["role"] == "button" and w["layer"].startswith("background") and y1 <= grid[1]:
             buttons.setdefault(w["name"], (round((x0 + x1) / 2, 1), round((y0 + y1) / 2, 1)))
     return SheetGeometry(grid, buttons)
 
@@ -475,8 +476,11 @@ def sheet_edit_lines(rng, ci, geometry):
     of the cells', a header's or a main menu, chosen by its place."""
     ref = "$chart%d" % ci
     lines = sheet_open(ref, CHARTS[ci])
-    kind = rng.choices(["clear", "copy", "move", "menu"], [2, 2, 1, 4])[0]
-    if kind == "clear":
+    kind = rng.choices(["clear", "copy", "move", "menu", "transpose"], [2, 2, 1, 4, 1])[0]
+    if kind == "transpose":
+        # The grid turned over (rows become columns): the chart keeps its data.
+        lines.append(sheet_ask("ui.click", geometry.button("Transpose")))
+    elif kind == "clear":
         if rng.random() < 0.3:
             x, y = geometry.header_point(rng, rng.random() < 0.5)
             lines.append(sheet_ask("ui.click", {"x": x, "y": y}))
@@ -519,6 +523,12 @@ def sheet_edit_lines(rng, ci, geometry):
         if command == WINDOW.DIALOG:
             # The dialog confirmed as it opened, or left.
             lines.append(sheet_ask("ui.key", {"key": rng.choice(["Enter", "Escape"])}))
+    if rng.random() < 0.3:
+        # The sheet's own Undo (its key or the ribbon's button), at times
+        # Redo after it: the chart follows the sheet back and forth.
+        for name, key in [("Undo", "Z")] + ([("Redo", "Y")] if rng.random() < 0.4 else []):
+            lines.append(sheet_ask("ui.key", {"key": key, "ctrl": True}) if rng.random() < 0.5 else
+                         sheet_ask("ui.click", geometry.button(name)))
     return lines + sheet_close()
 
 
@@ -773,7 +783,7 @@ def check_sheet_step(actions, reply, before, after):
     if reply(opening[0]).get("error", {}).get("code") == "not_found":
         # The session took the chart away (a key on it selected): its data
         # opens no more, and the sheet left showing it has nothing to follow.
-        return False
+        return False, False
     for i, l in actions:
         if l.get("menu") and reply(i - 2).get("ok"):
             check_sheet_menu(l["menu"], reply(i).get("reply", {}).get("result") or {})
@@ -799,7 +809,7 @@ def check_sheet_step(actions, reply, before, after):
         kept = {"pptcom:" + tags.get("KGNATIVEID"): json.loads(tags["KGNATIVEDOC"]) for _, _, tags in chart_groups(before)}
         if write["error"].get("code") != "unsupported_chart" or kept.get(ref) != docs[ref]:
             raise Failure("the data sheet's write to its chart failed: %s" % json.dumps(write))
-        return False
+        return False, False
     # The grid shows the data one way or the other, by the chart's type
     # (a scatter's points are its rows).
     data = without_empty_lines(docs[ref].get("seriesData") or [])
@@ -807,7 +817,11 @@ def check_sheet_step(actions, reply, before, after):
     if not same_data(data, grid) and not same_data(data, sheet_grid_data(grid)):
         raise Failure("the chart does not follow the data sheet: it stores %s, the program shows %s" %
                       (json.dumps(data)[:1500], json.dumps(grid)[:1500]))
-    return write.get("chart_ref") == ref and bool(write.get("joined"))
+    # The changes the program sent in this step: after more than one, the
+    # last joined the step's first, which may have joined an earlier run.
+    shown = [i for i, l in actions if l["action"] == "settle" and l["until"]["method"] == "GetDataSheetState"][0]
+    several = (state.get("changes") or 0) - (reply(shown).get("reply", {}).get("changes") or 0) > 1
+    return write.get("chart_ref") == ref and bool(write.get("joined")), several
 
 
 def printable(steps, upto):
@@ -881,11 +895,15 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             history = all(l["action"] in ("undo", "redo") for _, l in actions)
             undo_gives = before
             if any(l["action"] == "data_sheet" for _, l in actions):
-                joined = check_sheet_step(actions, reply, before, after)
+                joined, several = check_sheet_step(actions, reply, before, after)
                 stats["sheet"] += 1
                 if joined and sheet_run_before is not None:
+                    # (After several changes the step's first may have
+                    # started the entry the others joined.)
                     undo_gives = sheet_run_before
-                else:
+                    if several and not first_difference(deck_view(before), deck_view(undone_deck)):
+                        undo_gives = before
+                if undo_gives is before:
                     sheet_run_before = before
             if refused and changed:
                 raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
