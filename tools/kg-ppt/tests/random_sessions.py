@@ -28,14 +28,18 @@ With --data-sheet the data edits go through the real data-sheet program
 for a chart): the chart selected, its data opened, and either a value typed
 into the grid's first value cell (B2, the document's seriesData[1][1]
 whichever way the grid shows the data), the script waiting until the chart
-stores it; or the user in the sheet's window: Delete, copy or cut and
-paste by their keys or the cells' menu, or an entry of the cells', the
-column or the row headers' menu (the menu a right click opened must hold
-the data sheet's entries in their order, none whose command is not for a
-data sheet; the entries chosen by the keys from their place, since the
-labels follow the language; a dialog confirmed or left),
-then the sheet closed, which sends its last change, and the wait until the
-chart took it. Then the chart's stored data must be the grid the program
+stores it; or the user in the sheet's window: Delete (of cells, or of
+whole rows or columns a header click selected), copy or cut and paste by
+their keys, the cells' menu or the ribbon's buttons, the chart's whole grid
+copied or moved over or past itself, the grid turned over (Transpose), or
+an entry of the cells', the column or the row headers' menu or of a main
+menu (the ribbon's Insert, Delete, Fill, Clear and Sort & Filter: the menu
+opened must hold the data sheet's entries in their order, none whose
+command is not for a data sheet; the entries chosen by the keys from their
+place, since the labels follow the language; a dialog confirmed or left),
+at times followed by the sheet's own Undo (and Redo); then the sheet
+closed, which sends its last change, and the wait until the chart took
+it. Then the chart's stored data must be the grid the program
 shows for that chart (the chart follows the data; a line the sheet emptied
 the chart leaves out, and a grid with no value left is refused, the chart
 keeping its data). Typing in the data sheet joins the undo entry of the
@@ -45,7 +49,8 @@ slide's steps that take charts away or give them new ids (Delete, the
 menu, copy and paste of charts) are left out of these sessions, since the
 sheet's chart must stay. The grid menus' tables, the keys and entries of
 Delete, copy, cut and paste come from the window's own random sessions
-(apps/korvagraph-data/tests/random_sessions.py).
+(apps/korvagraph-data/tests/random_sessions.py); the main menus' table is
+this script's own (MAIN_MENUS).
 
 The suite runs a few fixed seeds. By hand:
   KG_RANDOM_SESSIONS_SEEDS=N     runs seeds 1..N instead
