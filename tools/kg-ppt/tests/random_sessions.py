@@ -766,7 +766,8 @@ def check_sheet_menu(kind, state):
 
 def check_main_menu(name, state):
     """The ribbon's menu button opened its menu, with the data sheet's
-    entries in their order."""
+    entries in their order (by their English labels: the sessions' window
+    speaks English)."""
     if state.get("message") or state.get("dialog"):
         return  # (as for the grid's menus: what is still open takes the click)
     menus = [p for p in WINDOW.open_popups(state) if p["kind"] == "menu"]
