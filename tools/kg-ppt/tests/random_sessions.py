@@ -354,9 +354,13 @@ def sheet_open(ref, chart=None):
     """The chart's data opened, as the user opens it from the chart selected
     (the sheet follows the selected chart), until the program shows it."""
     slide, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
-    # (Its slide viewed first: an undo may have shown another.)
-    select = [{"action": "slide", "index": slide}, {"action": "click", "x": left + width / 2, "y": top + height / 2},
-              {"action": "wait", "ms": 50}]
+    # (Its slide viewed first: an undo may have shown another. Escape
+    # first closes what a click of the step before may have opened on the
+    # module toolbar, as the user's turn to the sheet's window would: the
+    # script's next lines would run inside that pop-up's own loop, where
+    # the waits below hand the add-in no messages.)
+    select = [{"action": "key", "key": "Escape"}, {"action": "slide", "index": slide},
+              {"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50}]
     return (select if chart else []) + [
             {"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
             {"action": "settle", "ms": SHEET_SETTLE_MS,
