@@ -182,6 +182,9 @@ std::optional<std::string> current_data_sheet_chart() {
     const bool gone = data_sheet_gone();
     auto& session = data_sheet_session();
     if (gone) {
+        // The change the sheet sent as it closed may not be written yet:
+        // like one sent before a switch, it still goes into its own chart.
+        if (session) data_sheet_left_session() = std::move(session);
         session.reset();
         return std::nullopt;
     }

@@ -59,8 +59,9 @@ struct DataSheetSession {
 // hold, as the data sheet shows it.
 inline constexpr std::string_view kChartGoneText = "the chart was deleted or its presentation closed";
 std::optional<DataSheetSession>& data_sheet_session();  // this thread's
-// The session an open or switch replaced: the data sheet's last edit of the
-// chart it showed, sent as it takes the next one, is still written there.
+// The session an open or switch replaced, or the one the data sheet's
+// close ended: the data sheet's last edit of the chart it showed, sent as
+// it takes the next one or as it closes, is still written there.
 std::optional<DataSheetSession>& data_sheet_left_session();
 // A chart that took a new id on an edit: the sessions holding it by the
 // old ref hold it by the new one (the data sheet keeps speaking of the ref

@@ -2,7 +2,8 @@
 # PowerPoint-host mode, under SDL's dummy video driver) reaches the chart
 # whichever way the user leaves it: Enter, Tab, a click on another cell, the
 # window losing the focus, the data sheet's close key (also pressed in the
-# frame the value is typed in), its window's close, the add-in closing it,
+# frame the value is typed in), its window's close, the add-in closing it
+# (also right after a value the sheet held back to its close),
 # another chart's data opened over it (and a value entered just before
 # another chart is chosen goes into its own); Escape alone drops it. One script run, one start of the program: each row types a
 # value of its own into a cell, sees the editor hold it, leaves it its way,
@@ -107,6 +108,15 @@ typed(C2 7)
 add_line("{\"action\": \"call\", \"method\": \"CloseGridSheet\"}")
 closed(close)
 chart_holds(${_ref1} "\"/document/seriesData/2/1\": 7")
+# Two values entered at once and the add-in's close at once: the second,
+# held back to the close, is sent as the sheet closes and still written
+# after the add-in has seen it closed.
+open_first()
+data_sheet(command "{\"command\": \"cell.set\", \"params\": {\"cell\": \"C3\", \"input\": \"12\"}}")
+data_sheet(command "{\"command\": \"cell.set\", \"params\": {\"cell\": \"C3\", \"input\": \"13\"}}")
+add_line("{\"action\": \"call\", \"method\": \"CloseGridSheet\"}")
+closed(close)
+chart_holds(${_ref1} "\"/document/seriesData/2/2\": 13")
 # A digit typed in the very frame of the close key (one batch of input: the
 # shortcut's press, the digit, its release) opens the editor first; the
 # close then enters it, and the chart holds it.

@@ -3,8 +3,10 @@
 # opens it for a chart (random_sessions.py --data-sheet says what is
 # checked): the chart's data opened, a value typed into the grid, the
 # script waiting until the chart stores it, or Delete, copy, cut and paste
-# by keys and the cells' menu and the entries of the cells' and headers'
-# menus (each menu opened holding a data sheet's entries), the sheet then
+# by keys, the cells' menu and the ribbon's buttons, the chart's whole grid
+# moved or copied in the sheet, Transpose, and the entries of the cells',
+# the headers' and the ribbon's main menus (each menu opened holding a data
+# sheet's entries), at times the sheet's own Undo and Redo, the sheet then
 # closed and the chart waited for; after each step the chart follows the
 # program's grid, and the host's Undo and Redo give back the deck before
 # and after the step (a data-sheet change that joined the one before it,

@@ -28,14 +28,18 @@ With --data-sheet the data edits go through the real data-sheet program
 for a chart): the chart selected, its data opened, and either a value typed
 into the grid's first value cell (B2, the document's seriesData[1][1]
 whichever way the grid shows the data), the script waiting until the chart
-stores it; or the user in the sheet's window: Delete, copy or cut and
-paste by their keys or the cells' menu, or an entry of the cells', the
-column or the row headers' menu (the menu a right click opened must hold
-the data sheet's entries in their order, none whose command is not for a
-data sheet; the entries chosen by the keys from their place, since the
-labels follow the language; a dialog confirmed or left),
-then the sheet closed, which sends its last change, and the wait until the
-chart took it. Then the chart's stored data must be the grid the program
+stores it; or the user in the sheet's window: Delete (of cells, or of
+whole rows or columns a header click selected), copy or cut and paste by
+their keys, the cells' menu or the ribbon's buttons, the chart's whole grid
+copied or moved over or past itself, the grid turned over (Transpose), or
+an entry of the cells', the column or the row headers' menu or of a main
+menu (the ribbon's Insert, Delete, Fill, Clear and Sort & Filter: the menu
+opened must hold the data sheet's entries in their order, none whose
+command is not for a data sheet; the entries chosen by the keys from their
+place, since the labels follow the language; a dialog confirmed or left),
+at times followed by the sheet's own Undo (and Redo); then the sheet
+closed, which sends its last change, and the wait until the chart took
+it. Then the chart's stored data must be the grid the program
 shows for that chart (the chart follows the data; a line the sheet emptied
 the chart leaves out, and a grid with no value left is refused, the chart
 keeping its data). Typing in the data sheet joins the undo entry of the
@@ -45,7 +49,8 @@ slide's steps that take charts away or give them new ids (Delete, the
 menu, copy and paste of charts) are left out of these sessions, since the
 sheet's chart must stay. The grid menus' tables, the keys and entries of
 Delete, copy, cut and paste come from the window's own random sessions
-(apps/korvagraph-data/tests/random_sessions.py).
+(apps/korvagraph-data/tests/random_sessions.py); the main menus' table is
+this script's own (MAIN_MENUS).
 
 The suite runs a few fixed seeds. By hand:
   KG_RANDOM_SESSIONS_SEEDS=N     runs seeds 1..N instead
@@ -295,7 +300,13 @@ def discover_sheet(tool, deck_path, work, refs):
     grid = reply.get("reply", {}).get("result", {}).get("grid")
     if not (isinstance(grid, list) and len(grid) == 4 and all(isinstance(v, (int, float)) for v in grid)):
         raise Failure("the data sheet showed no grid: %s %s" % (json.dumps(reply)[:500], p.stderr[-2000:]))
-    return SheetGeometry(grid)
+    buttons = {}
+    for w in reply["reply"]["result"].get("widgets") or []:
+        x0, y0, x1, y1 = w["rect"]
+        # (Undo and Redo too, which the sheet just opened shows disabled.)
+        if w["role"] == "button" and w["layer"].startswith("background") and y1 <= grid[1]:
+            buttons.setdefault(w["name"], (round((x0 + x1) / 2, 1), round((y0 + y1) / 2, 1)))
+    return SheetGeometry(grid, buttons)
 
 
 def toolbar_controls(inspect_reply):
@@ -343,9 +354,13 @@ def sheet_open(ref, chart=None):
     """The chart's data opened, as the user opens it from the chart selected
     (the sheet follows the selected chart), until the program shows it."""
     slide, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
-    # (Its slide viewed first: an undo may have shown another.)
-    select = [{"action": "slide", "index": slide}, {"action": "click", "x": left + width / 2, "y": top + height / 2},
-              {"action": "wait", "ms": 50}]
+    # (Its slide viewed first: an undo may have shown another. Escape
+    # first closes what a click of the step before may have opened on the
+    # module toolbar, as the user's turn to the sheet's window would: the
+    # script's next lines would run inside that pop-up's own loop, where
+    # the waits below hand the add-in no messages.)
+    select = [{"action": "key", "key": "Escape"}, {"action": "slide", "index": slide},
+              {"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50}]
     return (select if chart else []) + [
             {"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
             {"action": "settle", "ms": SHEET_SETTLE_MS,
@@ -394,13 +409,44 @@ def menu_keys(kind, label):
     return [sheet_ask("ui.key", {"key": k}) for k in keys + ["Enter"]]
 
 
-def sheet_action(rng, action, cell):
-    """Delete, copy, cut or paste by its key, or by the entry of the cells'
-    menu opened on `cell`."""
+def sheet_action(rng, action, cell, geometry):
+    """Delete, copy, cut or paste by its key, by the entry of the cells'
+    menu opened on `cell`, or by the ribbon: its clipboard buttons, the
+    Clear menu's "Clear Contents" (the entry Delete's command runs)."""
     (key, mods), label, _ = WINDOW.ACTIONS[action]
-    if rng.random() < 0.5:
+    how = rng.random()
+    if how < 0.4:
         return [sheet_ask("ui.key", dict({"key": key}, **mods))]
+    if how < 0.7:
+        if action == "clear":
+            return main_menu_lines(geometry, "Clear", "Clear Contents")
+        return [sheet_ask("ui.click", geometry.button(label))]
     return [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look("cell") + menu_keys("cell", label)
+
+
+# The data sheet's main menus (the ribbon's menu buttons its window shows),
+# each entry in order with the command it runs, or the window's DIALOG.
+MAIN_MENUS = {
+    "Insert": [("Insert Cells\u2026", WINDOW.DIALOG), ("Insert Sheet Rows", "home.insertRows"),
+               ("Insert Sheet Columns", "home.insertColumns")],
+    "Delete": [("Delete Cells\u2026", WINDOW.DIALOG), ("Delete Sheet Rows", "home.deleteRows"),
+               ("Delete Sheet Columns", "home.deleteColumns")],
+    "Fill": [("Down", "edit.fillDown"), ("Right", "edit.fillRight"), ("Up", "edit.fillUp"), ("Left", "edit.fillLeft"),
+             ("Series\u2026", WINDOW.DIALOG)],
+    "Clear": [("Clear All", "edit.clearAll"), ("Clear Formats", "edit.clearFormats"),
+              ("Clear Contents", "edit.clearContents")],
+    "Sort & Filter": [("Sort A to Z", "data.sortAscending"), ("Sort Z to A", "data.sortDescending"),
+                      ("Custom Sort\u2026", WINDOW.DIALOG), ("Filter", "data.filter"), ("Clear", "data.clearFilter"),
+                      ("Reapply", "data.reapply")],
+}
+
+
+def main_menu_lines(geometry, menu, label):
+    """The ribbon's menu button pressed, the menu looked at, and its entry
+    chosen by the keys from the top (Down to it, Enter)."""
+    at = [l for l, _ in MAIN_MENUS[menu]].index(label)
+    return ([sheet_ask("ui.click", geometry.button(menu)), sheet_ask("ui.frame"), dict(sheet_ask("ui.inspect"), main_menu=menu)] +
+            [sheet_ask("ui.key", {"key": k}) for k in ["Down"] * (at + 1) + ["Enter"]])
 
 
 def menu_look(kind):
@@ -412,10 +458,12 @@ def menu_look(kind):
 
 class SheetGeometry:
     """Where the data sheet's window draws its grid (x, y, width, height),
-    as a first script found it, for the clicks on the headers."""
+    for the clicks on the headers, and its ribbon's buttons, as a first
+    script found them."""
 
-    def __init__(self, grid=None):
+    def __init__(self, grid=None, buttons=None):
         self.grid = grid or [0, 0, 800, 400]
+        self.buttons = buttons or {}  # name -> the button's middle
 
     def header_point(self, rng, columns):
         x, y, _, _ = self.grid
@@ -423,35 +471,73 @@ class SheetGeometry:
             return round(x + 40 + 64 * rng.randrange(SHEET_COLS) + 30, 1), round(y + 10, 1)
         return round(x + 20, 1), round(y + 30 + 20 * rng.randrange(SHEET_ROWS), 1)
 
+    def button(self, name):
+        if name not in self.buttons:
+            raise Failure("the data sheet's ribbon shows no button %r" % name)
+        x, y = self.buttons[name]
+        return {"x": x, "y": y}
+
 
 def sheet_edit_lines(rng, ci, geometry):
-    """A data-sheet step that is no typing: Delete, copy or cut and paste,
-    or an entry of the cells' or a header's menu, chosen by its place."""
+    """A data-sheet step that is no typing: Delete (of cells, or of whole
+    rows or columns a header click selected), copy or cut and paste, the
+    chart's whole data moved or copied elsewhere in the sheet, or an entry
+    of the cells', a header's or a main menu, chosen by its place."""
     ref = "$chart%d" % ci
     lines = sheet_open(ref, CHARTS[ci])
-    kind = rng.choices(["clear", "copy", "menu"], [2, 2, 3])[0]
-    if kind == "clear":
-        cell, select = sheet_select(rng)
-        lines += select + sheet_action(rng, "clear", cell)
-    elif kind == "copy":
-        cell, select = sheet_select(rng)
-        lines += select + sheet_action(rng, "cut" if rng.random() < 0.35 else "copy", cell)
-        target = sheet_cell(rng)
-        lines += [sheet_ask("ui.cell.click", {"cell": target})] + sheet_action(rng, "paste", target)
-    else:
-        menu = rng.choice(["cell", "cell", "columns", "rows"])
-        if menu == "cell":
-            cell, select = sheet_select(rng)
-            lines += select + [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look(menu)
+    kind = rng.choices(["clear", "copy", "move", "menu", "transpose"], [2, 2, 1, 4, 1])[0]
+    if kind == "transpose":
+        # The grid turned over (rows become columns): the chart keeps its data.
+        lines.append(sheet_ask("ui.click", geometry.button("Transpose")))
+    elif kind == "clear":
+        if rng.random() < 0.3:
+            x, y = geometry.header_point(rng, rng.random() < 0.5)
+            lines.append(sheet_ask("ui.click", {"x": x, "y": y}))
+            lines += ([sheet_ask("ui.key", {"key": "Delete"})] if rng.random() < 0.6 else
+                      main_menu_lines(geometry, "Clear", "Clear Contents"))
         else:
-            x, y = geometry.header_point(rng, menu == "columns")
-            lines += [sheet_ask("ui.click", {"x": x, "y": y}),
-                      sheet_ask("ui.click", {"x": x, "y": y, "button": "right"})] + menu_look(menu)
-        label, command = rng.choice(WINDOW.grid_menu_table(menu, data_sheet=True))
-        lines += menu_keys(menu, label)
+            cell, select = sheet_select(rng)
+            lines += select + sheet_action(rng, "clear", cell, geometry)
+    elif kind in ("copy", "move"):
+        if kind == "copy":
+            cell, select = sheet_select(rng)
+            target = sheet_cell(rng)
+        else:
+            # The whole grid the charts fill, to a place over or past it.
+            cell, select = "A1", [sheet_ask("ui.cell.drag", {"from": "A1", "to": WINDOW.a1(SHEET_ROWS - 1, SHEET_COLS - 1)})]
+            target = WINDOW.a1(rng.randrange(4), rng.randrange(4))
+        lines += select + sheet_action(rng, "cut" if rng.random() < 0.35 else "copy", cell, geometry)
+        # (A second click on the cell just clicked is a double click, which
+        # begins its edit: the cell is selected already.)
+        if select[-1] != sheet_ask("ui.cell.click", {"cell": target}):
+            lines.append(sheet_ask("ui.cell.click", {"cell": target}))
+        lines += sheet_action(rng, "paste", target, geometry)
+    else:
+        menu = rng.choice(["cell", "cell", "columns", "rows", "main", "main"])
+        if menu == "main":
+            cell, select = sheet_select(rng)
+            name = rng.choice(sorted(MAIN_MENUS))
+            label, command = rng.choice(MAIN_MENUS[name])
+            lines += select + main_menu_lines(geometry, name, label)
+        else:
+            if menu == "cell":
+                cell, select = sheet_select(rng)
+                lines += select + [sheet_ask("ui.cell.click", {"cell": cell, "button": "right"})] + menu_look(menu)
+            else:
+                x, y = geometry.header_point(rng, menu == "columns")
+                lines += [sheet_ask("ui.click", {"x": x, "y": y}),
+                          sheet_ask("ui.click", {"x": x, "y": y, "button": "right"})] + menu_look(menu)
+            label, command = rng.choice(WINDOW.grid_menu_table(menu, data_sheet=True))
+            lines += menu_keys(menu, label)
         if command == WINDOW.DIALOG:
             # The dialog confirmed as it opened, or left.
             lines.append(sheet_ask("ui.key", {"key": rng.choice(["Enter", "Escape"])}))
+    if rng.random() < 0.3:
+        # The sheet's own Undo (its key or the ribbon's button), at times
+        # Redo after it: the chart follows the sheet back and forth.
+        for name, key in [("Undo", "Z")] + ([("Redo", "Y")] if rng.random() < 0.4 else []):
+            lines.append(sheet_ask("ui.key", {"key": key, "ctrl": True}) if rng.random() < 0.5 else
+                         sheet_ask("ui.click", geometry.button(name)))
     return lines + sheet_close()
 
 
@@ -682,6 +768,20 @@ def check_sheet_menu(kind, state):
         raise Failure("the data sheet's %s" % f)
 
 
+def check_main_menu(name, state):
+    """The ribbon's menu button opened its menu, with the data sheet's
+    entries in their order (by their English labels: the sessions' window
+    speaks English)."""
+    if state.get("message") or state.get("dialog"):
+        return  # (as for the grid's menus: what is still open takes the click)
+    menus = [p for p in WINDOW.open_popups(state) if p["kind"] == "menu"]
+    if not menus:
+        raise Failure("the data sheet's %s button opened no menu: %s" % (name, json.dumps(WINDOW.open_popups(state))[:300]))
+    entries = [w["name"] for w in WINDOW.popup_entries(state, menus[-1]) if w["role"] == "menu_item"]
+    if entries != [l for l, _ in MAIN_MENUS[name]]:
+        raise Failure("the data sheet's %s menu holds %s" % (name, entries))
+
+
 def check_sheet_step(actions, reply, before, after):
     """A data-sheet step: the program showed the chart, the chart came to
     store the typed value (or took the sheet's last change as it closed),
@@ -693,10 +793,12 @@ def check_sheet_step(actions, reply, before, after):
     if reply(opening[0]).get("error", {}).get("code") == "not_found":
         # The session took the chart away (a key on it selected): its data
         # opens no more, and the sheet left showing it has nothing to follow.
-        return False
+        return False, False
     for i, l in actions:
         if l.get("menu") and reply(i - 2).get("ok"):
             check_sheet_menu(l["menu"], reply(i).get("reply", {}).get("result") or {})
+        if l.get("main_menu") and reply(i - 2).get("ok"):
+            check_main_menu(l["main_menu"], reply(i).get("reply", {}).get("result") or {})
     settles = [(i, l) for i, l in actions if l["action"] == "settle"]
     for i, l in settles:
         if not reply(i).get("held"):
@@ -717,7 +819,7 @@ def check_sheet_step(actions, reply, before, after):
         kept = {"pptcom:" + tags.get("KGNATIVEID"): json.loads(tags["KGNATIVEDOC"]) for _, _, tags in chart_groups(before)}
         if write["error"].get("code") != "unsupported_chart" or kept.get(ref) != docs[ref]:
             raise Failure("the data sheet's write to its chart failed: %s" % json.dumps(write))
-        return False
+        return False, False
     # The grid shows the data one way or the other, by the chart's type
     # (a scatter's points are its rows).
     data = without_empty_lines(docs[ref].get("seriesData") or [])
@@ -725,7 +827,11 @@ def check_sheet_step(actions, reply, before, after):
     if not same_data(data, grid) and not same_data(data, sheet_grid_data(grid)):
         raise Failure("the chart does not follow the data sheet: it stores %s, the program shows %s" %
                       (json.dumps(data)[:1500], json.dumps(grid)[:1500]))
-    return write.get("chart_ref") == ref and bool(write.get("joined"))
+    # The changes the program sent in this step: after more than one, the
+    # last joined the step's first, which may have joined an earlier run.
+    shown = [i for i, l in actions if l["action"] == "settle" and l["until"]["method"] == "GetDataSheetState"][0]
+    several = (state.get("changes") or 0) - (reply(shown).get("reply", {}).get("changes") or 0) > 1
+    return write.get("chart_ref") == ref and bool(write.get("joined")), several
 
 
 def printable(steps, upto):
@@ -799,11 +905,15 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             history = all(l["action"] in ("undo", "redo") for _, l in actions)
             undo_gives = before
             if any(l["action"] == "data_sheet" for _, l in actions):
-                joined = check_sheet_step(actions, reply, before, after)
+                joined, several = check_sheet_step(actions, reply, before, after)
                 stats["sheet"] += 1
                 if joined and sheet_run_before is not None:
+                    # (After several changes the step's first may have
+                    # started the entry the others joined.)
                     undo_gives = sheet_run_before
-                else:
+                    if several and not first_difference(deck_view(before), deck_view(undone_deck)):
+                        undo_gives = before
+                if undo_gives is before:
                     sheet_run_before = before
             if refused and changed:
                 raise Failure("a refused action changed the deck (%s): %s" % (json.dumps(refused[0].get("error")), changed))
