@@ -76,14 +76,16 @@ bool forward_key_to_overlay(std::uint32_t vk) {
     return true;
 }
 
-// The host's Undo or Redo key pressed (`host_undo_key`): either may take a
-// chart away or bring one back with the selection as it was, and the host
-// raises no event for it. The key counts as a host event, so that the tick
+// The host's Undo or Redo key pressed (`host_undo_key`), or a digit that
+// may run either from its Quick Access Toolbar (`quick_access_key`): either
+// may take a chart away or bring one back with the selection as it was, and
+// the host raises no event for it. The key counts as a host event, so that the tick
 // after it (the key keeps the overlay awake) looks for the chart the data
 // sheet edits; the host has carried the key out by then.
-HostUndoKey note_host_undo_key(std::uint32_t vk) {
-    const HostUndoKey key = host_undo_key(vk);
-    if (key != HostUndoKey::none) note_host_undo();
+HostUndoKey note_host_undo_key(std::uint32_t vk, bool pressed) {
+    const bool quick_access = quick_access_key(vk, pressed);
+    const HostUndoKey key = pressed ? host_undo_key(vk) : HostUndoKey::none;
+    if (key != HostUndoKey::none || quick_access) note_host_undo();
     return key;
 }
 
@@ -231,7 +233,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
         // Also in a text edited in place: the host's Undo there goes back
         // past the typing to the entries before it.
-        const HostUndoKey undo_key = pressed ? note_host_undo_key(vk) : HostUndoKey::none;
+        const HostUndoKey undo_key = note_host_undo_key(vk, pressed);
         // An in-place text edit's keys are all the host's own editing's
         // (Enter a new paragraph, Escape leaving the text).
         if (overlay_text_edit_passes_keys()) {
