@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "sim/ppt/text_editing.h"
 
@@ -100,7 +102,10 @@ const AppWindows& open_app_windows(SimApp& app) {
     pane.parent = w.document;
     // The user's press on the slide selects what lies under it.
     SimApp* a = &app;
-    pane.proc = [a](pw::Hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) -> pw::LResult {
+    // Alt pressed with no other key since (1), or so released (2): the
+    // Quick Access Toolbar's key tips are shown.
+    auto alt_tap = std::make_shared<int>(0);
+    pane.proc = [a, alt_tap](pw::Hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) -> pw::LResult {
         if (msg == pw::WM_SETCURSOR) {
             // The host's cursor: its move cursor over a shape (a group
             // anywhere in its box), the arrow on bare slide.
@@ -122,10 +127,25 @@ const AppWindows& open_app_windows(SimApp& app) {
         // typing in that text it goes back to that entry as out of a text;
         // other keys and typed characters go into that text; out of a text,
         // Ctrl+C, X, V and D copy, cut, paste and duplicate shapes.
+        if (msg == pw::WM_KEYUP && w == pw::VK_MENU) *alt_tap = *alt_tap == 1 ? 2 : 0;
+        if (msg == pw::WM_KEYDOWN && w == pw::VK_MENU && *alt_tap != 1) *alt_tap = 1;
         if (msg == pw::WM_KEYDOWN) {
             const bool ctrl = pw::GetKeyState(pw::VK_CONTROL), shift = pw::GetKeyState(pw::VK_SHIFT);
             const bool alt = pw::GetKeyState(pw::VK_MENU);
             constexpr pw::WParam kBackspace = 0x08, kF4 = 0x73;
+            // The Quick Access Toolbar's buttons by the keyboard, by their
+            // places (1 Undo, 2 Redo): the digit with Alt alone held, or
+            // after Alt was tapped alone; carried out as its buttons do.
+            const bool key_tips = w != pw::VK_MENU && !ctrl && !shift && (alt || std::exchange(*alt_tap, 0) == 2);
+            if (w != pw::VK_MENU) *alt_tap = 0;
+            if (key_tips && (w == '1' || w == '2')) {
+                if (w == '1' && a->can_undo()) {
+                    if (!text_editing_undo(*a, *p)) a->undo();
+                } else if (w == '2' && !live_text_editing(*p)) {
+                    a->redo();
+                }
+                return 0;
+            }
             if ((w == 'Z' && ctrl && !shift && !alt) || (w == kBackspace && alt && !ctrl && !shift)) {
                 if (!text_editing_undo(*a, *p)) a->undo();
                 return 0;

@@ -522,7 +522,7 @@ std::optional<std::uint32_t> key_code(std::string_view name) {
     static const std::pair<std::string_view, std::uint32_t> named[] = {
         {"Backspace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Escape", 0x1B}, {"Space", 0x20},
         {"PageUp", 0x21}, {"PageDown", 0x22}, {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
-        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71}, {"F4", 0x73}, {"F6", 0x75},
+        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71}, {"F4", 0x73}, {"F6", 0x75}, {"Alt", 0x12},
     };
     for (const auto& [n, code] : named)
         if (n == name) return code;
@@ -1223,7 +1223,7 @@ const std::vector<ActionSpec>& actions() {
          "press, N moves (\"steps\", 8) and release; \"modifiers\": [\"ctrl\", \"shift\", \"alt\"] held throughout",
          "{\"action\": \"drag\", \"x\": 300, \"y\": 200, \"to_x\": 340, \"to_y\": 200}"},
         {"key", {{"key", Field::text}}, run_key,
-         "a key pressed and released (\"Tab\", \"Enter\", \"Escape\", \"Delete\", \"Backspace\", \"Left\", \"Up\", \"Right\", \"Down\", \"Home\", \"End\", \"PageUp\", \"PageDown\", \"F2\", \"F6\", \"Space\", a letter or digit); \"ctrl\", \"shift\", \"alt\": true hold those",
+         "a key pressed and released (\"Tab\", \"Enter\", \"Escape\", \"Delete\", \"Backspace\", \"Left\", \"Up\", \"Right\", \"Down\", \"Home\", \"End\", \"PageUp\", \"PageDown\", \"F2\", \"F6\", \"Space\", \"Alt\", a letter or digit; Alt alone and then 1 or 2 is the Undo or Redo of the host's Quick Access Toolbar, as Alt held with 1 or 2); \"ctrl\", \"shift\", \"alt\": true hold those",
          "{\"action\": \"key\", \"key\": \"Z\", \"ctrl\": true}"},
         {"type", {{"text", Field::text}}, run_type,
          "characters typed",

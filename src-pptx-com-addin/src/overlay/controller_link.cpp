@@ -411,6 +411,18 @@ bool right_press_other_chart(OverlayState& state, pw::Point p, pw::Hwnd window) 
     return true;
 }
 
+bool right_press_shown_chart(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    if (!state.model || !state.model->selected || !state.visible || !state.hidden_reason.empty() || state.dragging)
+        return false;
+    place_overlay_controller(state);
+    const ov::OverlayController& c = state.controller;
+    if (c.handle_drag || !c.model) return false;
+    const std::optional<ov::ChartTarget> target = link_slide_host().chart_at_point(p.x, p.y, std::uintptr_t(window));
+    if (!target || target->identity != c.placement.identity) return false;
+    pick_context_target_at(state, p);
+    return state.right_press.has_value();
+}
+
 void pick_context_target_at(OverlayState& state, pw::Point p) {
     place_overlay_controller(state);
     ov::OverlayController& c = state.controller;

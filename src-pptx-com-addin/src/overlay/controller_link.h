@@ -92,6 +92,12 @@ bool right_press_asks_match_size(OverlayState& state, platform::window::Point p,
 // under it for the chart's context menu (the release opens it). True when
 // the press was taken (the hook then swallows it and its release).
 bool right_press_other_chart(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
+// A right press (from the mouse hook) on the shown, selected chart where the
+// overlay's window does not lie over it (a part outside its frame, such as a
+// legend moved onto the slide): the element under it becomes the right-press
+// target at once, as on the overlay, and the release opens its menu. True
+// when the press was taken (the hook then swallows it and its release).
+bool right_press_shown_chart(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
 // The replayed right press on the chart shown now: the element under it
 // becomes the right-press target that +3 opens the menu for.
 void pick_context_target_at(OverlayState& state, platform::window::Point p);

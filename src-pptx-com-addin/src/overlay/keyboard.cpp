@@ -245,6 +245,26 @@ HostUndoKey host_undo_key(std::uint32_t key) {
     return HostUndoKey::none;
 }
 
+bool quick_access_key(std::uint32_t key, bool pressed) {
+    constexpr std::uint32_t VK_LMENU = 0xA4, VK_RMENU = 0xA5, VK_NUMPAD0 = 0x60, VK_NUMPAD9 = 0x69;
+    // Alt pressed with no other key since; Alt released so (key tips shown).
+    enum class AltTap { none, held_alone, tapped };
+    thread_local AltTap tap = AltTap::none;
+    const bool alt_key = key == pw::VK_MENU || key == VK_LMENU || key == VK_RMENU;
+    if (alt_key) {
+        if (pressed && tap != AltTap::held_alone) tap = AltTap::held_alone;  // auto-repeat keeps it
+        if (!pressed) tap = tap == AltTap::held_alone ? AltTap::tapped : AltTap::none;
+        return false;
+    }
+    if (!pressed) return false;
+    const bool digit = (key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9);
+    const KeyModifiers mods = key_modifiers_now();
+    const bool alt_alone = mods.alt && !mods.ctrl && !mods.shift;
+    const bool after_tap = tap == AltTap::tapped && !mods.alt && !mods.ctrl && !mods.shift;
+    tap = AltTap::none;
+    return digit && (alt_alone || after_tap);
+}
+
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
     if (auto taken = module_toolbar_choice_key(key, pressed)) return taken;

@@ -21,6 +21,13 @@ inline constexpr std::uint32_t kOverlayPendingDelete = platform::window::WM_APP 
 // overlay: Alt+Backspace deletes nothing of ours.
 enum class HostUndoKey { none, undo, redo };
 HostUndoKey host_undo_key(std::uint32_t vk);
+// The host's Quick Access Toolbar from the keyboard: a digit pressed with
+// Alt alone held, or as the first key after Alt was tapped alone (the
+// host's key tips), runs the toolbar's button at that place. Which place
+// holds Undo or Redo is the user's own toolbar, which the add-in cannot
+// read: true for every such digit, each a possible host change. Called
+// with every key event of the thread's keyboard hook, pressed or released.
+bool quick_access_key(std::uint32_t vk, bool pressed);
 // Whether the overlay's own handling takes the key (the hook swallows it
 // then); none: the hook's chart-key rules decide.
 std::optional<bool> offer_key_to_overlay(std::uint32_t vk, bool pressed);

@@ -682,12 +682,11 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             apply_module_toolbar_press();
             return pw::LResult(0);
         case kOverlayGapPress: {
-            // A press on a chart's box that PowerPoint answered with no
-            // selection (it hit none of the chart's parts).
+            // A press between a chart's parts: the host's selection follows it.
             keep_overlay_awake();
             ComPtr<IDispatch> application;
             with_overlay_state([&](OverlayState& s) { application = s.application; });
-            if (application) run_gap_press(application.get());
+            if (application) select_at_gap_press(application.get());
             with_overlay_state([](OverlayState& s) { run_sync(s, "gap"); });
             return pw::LResult(0);
         }

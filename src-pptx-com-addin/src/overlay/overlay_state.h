@@ -8,7 +8,7 @@
 //   +4 pending delete      +5 replay a press        +6 chart key
 //   +7 Tab                 +8 data-sheet change     +9 open the data sheet
 //   +10 modifiers changed  +11/+12 text edit begin/end
-//   +13 gap press (press_between_parts) +14 Excel watch          +15 text caret
+//   +13 gap press (select_at_gap_press) +14 Excel watch          +15 text caret
 //   +17 module-toolbar press (its prepared edit written outside the press)
 //   +18 adopt the chart copies a sync found (written outside the sync)
 //   +40 text toolbar command

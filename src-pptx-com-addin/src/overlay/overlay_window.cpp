@@ -76,14 +76,16 @@ bool forward_key_to_overlay(std::uint32_t vk) {
     return true;
 }
 
-// The host's Undo or Redo key pressed (`host_undo_key`): either may take a
-// chart away or bring one back with the selection as it was, and the host
-// raises no event for it. The key counts as a host event, so that the tick
+// The host's Undo or Redo key pressed (`host_undo_key`), or a digit that
+// may run either from its Quick Access Toolbar (`quick_access_key`): either
+// may take a chart away or bring one back with the selection as it was, and
+// the host raises no event for it. The key counts as a host event, so that the tick
 // after it (the key keeps the overlay awake) looks for the chart the data
 // sheet edits; the host has carried the key out by then.
-HostUndoKey note_host_undo_key(std::uint32_t vk) {
-    const HostUndoKey key = host_undo_key(vk);
-    if (key != HostUndoKey::none) note_host_undo();
+HostUndoKey note_host_undo_key(std::uint32_t vk, bool pressed) {
+    const bool quick_access = quick_access_key(vk, pressed);
+    const HostUndoKey key = pressed ? host_undo_key(vk) : HostUndoKey::none;
+    if (key != HostUndoKey::none || quick_access) note_host_undo();
     return key;
 }
 
@@ -231,7 +233,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
     auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
         // Also in a text edited in place: the host's Undo there goes back
         // past the typing to the entries before it.
-        const HostUndoKey undo_key = pressed ? note_host_undo_key(vk) : HostUndoKey::none;
+        const HostUndoKey undo_key = note_host_undo_key(vk, pressed);
         // An in-place text edit's keys are all the host's own editing's
         // (Enter a new paragraph, Escape leaving the text).
         if (overlay_text_edit_passes_keys()) {
@@ -330,8 +332,8 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                 wake_overlay();
                 return;
             }
-            if (against == PressAgainstTextEdit::outside && end_text_edit_for_host_press(info->hwnd, info->pt) &&
-                msg != pw::WM_RBUTTONDOWN) {
+            if (against == PressAgainstTextEdit::outside &&
+                end_text_edit_for_host_press(info->hwnd, info->pt, msg == pw::WM_RBUTTONDOWN)) {
                 swallow_press();
                 return;
             }
@@ -405,6 +407,26 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             swallowed = true;
             return;
         }
+        // A right press on the shown chart off the overlay's window (a part
+        // outside its frame; after a text edit it ends, anywhere on the
+        // chart): the element under it is the menu's, as on the overlay; the
+        // host sees neither the press nor its release, which opens the menu.
+        thread_local bool shown_chart_right_pressed = false;
+        if (msg == pw::WM_RBUTTONDOWN) {
+            shown_chart_right_pressed = false;
+            with_overlay_state(
+                [&](OverlayState& s) { shown_chart_right_pressed = right_press_shown_chart(s, info->pt, info->hwnd); });
+            if (shown_chart_right_pressed) {
+                wake_overlay();
+                swallowed = true;
+                return;
+            }
+        }
+        if (msg == pw::WM_RBUTTONUP && std::exchange(shown_chart_right_pressed, false)) {
+            with_overlay_state([&](OverlayState& s) { pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0); });
+            swallowed = true;
+            return;
+        }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK || msg == pw::WM_RBUTTONDOWN) {
             // A press on the slide beside the overlay: the overlay's selection
             // ends and the host's own selection follows the press. So does a
@@ -421,6 +443,15 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                 if (msg == pw::WM_LBUTTONDOWN) note_slide_press(at->first, at->second);
             }
             if (msg == pw::WM_LBUTTONDOWN) note_gap_press(info->hwnd, info->pt);
+            // A right press between a chart's parts: the host's selection
+            // follows it at once (what lies beneath, or nothing), so that
+            // the host's menu is for that; no element nor hovered chart is
+            // left of the overlay's.
+            if (right && right_press_in_gap(info->hwnd, info->pt))
+                with_overlay_state([](OverlayState& s) {
+                    s.selection.reset();
+                    s.hover_chart.reset();
+                });
         }
         if (msg == pw::WM_LBUTTONUP) note_gap_release(info->pt);
         // The host carries the command out as it handles the release: the

@@ -16,15 +16,15 @@ namespace {
 
 constexpr int kMsoGroup = 6;
 
-std::optional<PendingPress>& pending_press_cell() {
-    thread_local std::optional<PendingPress> press;
-    return press;
+std::optional<GapPressRequest>& gap_press_request() {
+    thread_local std::optional<GapPressRequest> request;
+    return request;
 }
 
-// A press noted by the mouse hook, waiting for its release.
+// A left press noted by the mouse hook, waiting for its release.
 struct GapPressStart {
     platform::window::Point px;
-    double x = 0, y = 0;
+    platform::window::Hwnd window = 0;
 };
 std::optional<GapPressStart>& gap_press_start_cell() {
     thread_local std::optional<GapPressStart> start;
@@ -46,7 +46,7 @@ ComResult<RectPt> shape_box_pt(IDispatch* shape) {
 }
 
 // The walk over the slide's shapes; an object-model failure ends it.
-ComResult<void> select_for_press(IDispatch* application, const PendingPress& press) {
+ComResult<void> select_for_press(IDispatch* application, const GapPressRequest& press) {
     KG_TRY_ASSIGN(auto window, dispatch_get_object(application, "ActiveWindow"));
     KG_TRY_ASSIGN(auto slide, dispatch_get_path(window.get(), "View.Slide"));
     KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide.get(), "Shapes"));
@@ -63,7 +63,7 @@ ComResult<void> select_for_press(IDispatch* application, const PendingPress& pre
         if (visible && *visible == 0) continue;
         auto box = shape_box_pt(shape.get());
         if (!box) continue;
-        if (press.drag) {
+        if (press.kind == GapPressRequest::Kind::rectangle) {
             if (left <= box->left && top <= box->top && box->left + box->width <= right &&
                 box->top + box->height <= bottom)
                 collected.push_back(std::move(shape));
@@ -100,7 +100,25 @@ ComResult<void> select_for_press(IDispatch* application, const PendingPress& pre
 
 }  // namespace
 
-void store_pending_press(const PendingPress& press) { pending_press_cell() = press; }
+void put_gap_press_request(const GapPressRequest& request) { gap_press_request() = request; }
+
+void request_gap_selection(platform::window::Point press, platform::window::Point release, platform::window::Hwnd window) {
+    const auto at = screen_to_slide_point(window, press);
+    const ChartMap& map = chart_map();
+    if (!at || !(map.mapping.scale_x > 0) || !(map.mapping.scale_y > 0)) return;
+    GapPressRequest request;
+    request.x = request.to_x = at->first;
+    request.y = request.to_y = at->second;
+    request.between_parts = point_in_chart_gap(press, window);
+    if (std::abs(release.x - press.x) > kGapDragPixels || std::abs(release.y - press.y) > kGapDragPixels) {
+        // The release may lie off the pane: the mapping goes on there.
+        request.kind = GapPressRequest::Kind::rectangle;
+        request.to_x = (release.x - map.mapping.origin_x) / map.mapping.scale_x;
+        request.to_y = (release.y - map.mapping.origin_y) / map.mapping.scale_y;
+    }
+    put_gap_press_request(request);
+    if (const platform::window::Hwnd overlay = overlay_hwnd()) platform::window::PostMessage(overlay, kOverlayGapPress, 0, 0);
+}
 
 void note_gap_press(platform::window::Hwnd hwnd, platform::window::Point p) {
     gap_press_start_cell().reset();
@@ -112,42 +130,32 @@ void note_gap_press(platform::window::Hwnd hwnd, platform::window::Point p) {
         if (it->hidden || !(r.left <= at->first && at->first <= r.left + r.width && r.top <= at->second &&
                             at->second <= r.top + r.height))
             continue;
-        if (it->key) gap_press_start_cell() = GapPressStart{p, at->first, at->second};
+        if (it->key) gap_press_start_cell() = GapPressStart{p, hwnd};
         return;
     }
 }
 
 void note_gap_release(platform::window::Point p) {
     const std::optional<GapPressStart> start = std::exchange(gap_press_start_cell(), std::nullopt);
-    const ChartMap& map = chart_map();
-    if (!start || !map.built || !(map.mapping.scale_x > 0) || !(map.mapping.scale_y > 0)) return;
-    PendingPress press;
-    press.x = press.to_x = start->x;
-    press.y = press.to_y = start->y;
-    press.drag = std::abs(p.x - start->px.x) > kGapDragPixels || std::abs(p.y - start->px.y) > kGapDragPixels;
-    if (press.drag) {
-        press.to_x = (p.x - map.mapping.origin_x) / map.mapping.scale_x;
-        press.to_y = (p.y - map.mapping.origin_y) / map.mapping.scale_y;
-    }
-    store_pending_press(press);
-    if (const platform::window::Hwnd overlay = overlay_hwnd()) platform::window::PostMessage(overlay, kOverlayGapPress, 0, 0);
+    if (start) request_gap_selection(start->px, p, start->window);
 }
 
-void run_gap_press(IDispatch* application) {
-    // Shapes (2) or text (3) selected: the press hit something. None (0)
-    // or the slide itself (1): it hit nothing.
-    auto selection = dispatch_get_path(application, "ActiveWindow.Selection");
-    const double kind = selection ? dispatch_get_f64(selection->get(), "Type").value_or(-1) : -1;
-    if (kind != 0 && kind != 1) {
-        pending_press_cell().reset();
-        return;
-    }
-    press_between_parts(application);
+bool right_press_in_gap(platform::window::Hwnd hwnd, platform::window::Point p) {
+    if (!point_in_chart_gap(p, hwnd)) return false;
+    request_gap_selection(p, p, hwnd);
+    return true;
 }
 
-void press_between_parts(IDispatch* application) {
-    std::optional<PendingPress> press = std::exchange(pending_press_cell(), std::nullopt);
+void select_at_gap_press(IDispatch* application) {
+    std::optional<GapPressRequest> press = std::exchange(gap_press_request(), std::nullopt);
     if (!press) return;
+    if (!press->between_parts) {
+        // Shapes (2) or text (3) selected: PowerPoint's own hit stands.
+        // None (0) or the slide itself (1): it hit nothing.
+        auto selection = dispatch_get_path(application, "ActiveWindow.Selection");
+        const double kind = selection ? dispatch_get_f64(selection->get(), "Type").value_or(-1) : -1;
+        if (kind != 0 && kind != 1) return;
+    }
     if (auto done = select_for_press(application, *press); !done)
         write_log("WARN", "a press between a chart's parts did nothing: " + com_error_text(std::move(done).error()));
 }

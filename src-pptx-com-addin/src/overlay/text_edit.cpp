@@ -1751,7 +1751,7 @@ PressAgainstTextEdit classify_press_against_text_edit(pw::Hwnd window, pw::Point
     return on_edited_text(*edit, at->first, at->second) ? PressAgainstTextEdit::inside : PressAgainstTextEdit::outside;
 }
 
-bool end_text_edit_for_host_press(pw::Hwnd window, pw::Point p) {
+bool end_text_edit_for_host_press(pw::Hwnd window, pw::Point p, bool right) {
     const std::optional<std::string> edited = overlay_text_edit_chart();
     request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
     // The overlay comes back for the press; the end step hides or shows it
@@ -1762,7 +1762,7 @@ bool end_text_edit_for_host_press(pw::Hwnd window, pw::Point p) {
         // On the edited chart the press waits for the edit's end: the stored
         // text may lay the chart out anew under it.
         const std::optional<ChartAtPoint> chart = chart_at_screen_point(window, p);
-        if (edited && chart && chart->chart_ref == *edited) {
+        if (!right && edited && chart && chart->chart_ref == *edited) {
             s.text_edit_press = stored_press_at(s, p);
             kept = true;
         }

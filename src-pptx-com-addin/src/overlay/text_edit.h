@@ -103,9 +103,11 @@ bool press_inside_overlay_text_edit(const OverlayState& state, double x_pt, doub
 enum class PressAgainstTextEdit { outside, inside, no_edit };
 PressAgainstTextEdit classify_press_against_text_edit(platform::window::Hwnd window, platform::window::Point p);
 // A host-window press outside the edited text: the edit is asked to end
-// ("a press outside the text"); true when the press lands on the edited
-// chart and is kept, to reach the chart as drawn once the edit has ended.
-bool end_text_edit_for_host_press(platform::window::Hwnd window, platform::window::Point p);
+// ("a press outside the text"); true when a left press lands on the edited
+// chart and is kept, to reach the chart as drawn once the edit has ended. A
+// right press is never kept: it goes on at once as with no edit (its
+// release opens a menu after the end has run).
+bool end_text_edit_for_host_press(platform::window::Hwnd window, platform::window::Point p, bool right);
 // A press on the edited text goes on to the host's slide pane (its caret
 // goes there); in the slack about the text's box it only keeps the edit.
 void hand_press_to_host(const OverlayState& s, platform::window::Point p);

@@ -1,6 +1,6 @@
 // The overlay's road of a press between a chart's parts: its mouse hook
-// notes a press whose topmost shape is a native chart, the release stores the
-// pending press and posts the overlay +13, and the handler makes the
+// notes a press whose topmost shape is a native chart, the release asks for
+// the gap selection (the overlay is posted +13), and the handler makes the
 // selection meant when the host selected nothing for the press.
 #include <gtest/gtest.h>
 

@@ -1442,29 +1442,33 @@ TEST_F(Overlay, APressBetweenAChartsPartsSelectsWhatTheUserMeant) {
     map.entries.push_back(entry);
     set_chart_map(map);
 
+    using Kind = GapPressRequest::Kind;
     const struct {
-        PendingPress press;
+        GapPressRequest press;
         std::vector<sim::ppt::ShapePtr> selected;
         bool chart_taken;
     } cases[] = {
-        {{false, 420, 220, 420, 220}, {}, true},           // on the bar: the chart, through the overlay
-        {{false, 160, 110, 160, 110}, {text_box}, false},  // beside the bars, over the text box
-        {{false, 650, 370, 650, 370}, {}, false},          // nothing underneath
-        {{false, 320, 270, 320, 270}, {}, false},          // only the invisible shape underneath
-        {{true, 140, 90, 260, 170}, {text_box, square}, false},  // the wide one sticks out
+        {{Kind::point, 420, 220, 420, 220, true}, {}, true},           // on the bar: the chart, through the overlay
+        {{Kind::point, 160, 110, 160, 110, true}, {text_box}, false},  // beside the bars, over the text box
+        {{Kind::point, 650, 370, 650, 370, true}, {}, false},          // nothing underneath
+        {{Kind::point, 320, 270, 320, 270, true}, {}, false},          // only the invisible shape underneath
+        {{Kind::rectangle, 140, 90, 260, 170, true}, {text_box, square}, false},  // the wide one sticks out
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.press.x << "," << c.press.y << (c.press.drag ? " drag" : ""));
+        SCOPED_TRACE(::testing::Message() << c.press.x << "," << c.press.y
+                                          << (c.press.kind == Kind::rectangle ? " drag" : ""));
         clear_selected_charts();
+        // Between the parts, PowerPoint's selection before the press does
+        // not count.
         app->user_select(*pres, {wide});
-        store_pending_press(c.press);
-        press_between_parts(app_obj.get());
+        put_gap_press_request(c.press);
+        select_at_gap_press(app_obj.get());
         EXPECT_EQ(pres->selection, c.selected);
         EXPECT_EQ(selected_chart_keys().size(), c.chart_taken ? 1u : 0u);
     }
     // Taken: a second run has nothing to do.
     app->user_select(*pres, {wide});
-    press_between_parts(app_obj.get());
+    select_at_gap_press(app_obj.get());
     EXPECT_EQ(pres->selection, std::vector<sim::ppt::ShapePtr>{wide});
 }
 

@@ -138,7 +138,8 @@ line_is(${_n} "\"sheet\":{\"cells\":[^{}]*,\"chart_ref\":\"${_made_ref}\",\"noti
 # asked until its notice shows), so only the Undo itself can have the
 # add-in look. Each way of the host's Undo and Redo in turn: the keys
 # Ctrl+Z and Ctrl+Y, Alt+Backspace and F4, the Quick Access Toolbar's
-# buttons. A chart the automation made, selected by the user (the data
+# buttons, and its places by the keyboard (Alt held with a digit, or Alt
+# tapped alone and then the digit: Undo is the first, Redo the second). A chart the automation made, selected by the user (the data
 # sheet follows it), nothing selected (the host's selection emptied,
 # Escape drops the overlay's), the making undone; then, the notice
 # dismissed in the sheet, the making redone and undone again: told again,
@@ -158,7 +159,9 @@ endmacro()
 set(_ways
   "Ctrl+Z|{\"action\": \"undo\"}|{\"action\": \"redo\"}"
   "Alt+Backspace|{\"action\": \"key\", \"key\": \"Backspace\", \"alt\": true}|{\"action\": \"key\", \"key\": \"F4\"}"
-  "toolbar|{\"action\": \"quick_access\", \"button\": \"undo\"}|{\"action\": \"quick_access\", \"button\": \"redo\"}")
+  "toolbar|{\"action\": \"quick_access\", \"button\": \"undo\"}|{\"action\": \"quick_access\", \"button\": \"redo\"}"
+  "Alt+digit|{\"action\": \"key\", \"key\": \"1\", \"alt\": true}|{\"action\": \"key\", \"key\": \"2\", \"alt\": true}"
+  "Alt, digit|{\"action\": \"key\", \"key\": \"1\"}|{\"action\": \"key\", \"key\": \"2\"}|{\"action\": \"key\", \"key\": \"Alt\"}")
 call(OpenDataSheet "{\"chart_ref\": \"${_keys_ref}\"}")
 set(_checks "")
 foreach(_way IN LISTS _ways)
@@ -166,21 +169,36 @@ foreach(_way IN LISTS _ways)
   list(GET _way 0 _name)
   list(GET _way 1 _undo)
   list(GET _way 2 _redo)
+  # A line before each Undo and Redo (Alt tapped for the key tips).
+  set(_lead "")
+  list(LENGTH _way _parts)
+  if(_parts GREATER 3)
+    list(GET _way 3 _lead)
+  endif()
   call(CreateChart "{\"index\": 1, \"document\": {\"chartType\": \"pie\", \"seriesData\": [[\"\", \"A\", \"B\"], [\"S\", 1, 2]]}}")
   set(_made ${_n})
   add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
   state_holds("\"/last_open/switch\": true, \"/sheet/notice\": null, \"/visible\": true")
   add_line("{\"action\": \"select\", \"shapes\": []}")
   add_line("{\"action\": \"key\", \"key\": \"Escape\"}")
+  if(_lead)
+    add_line("${_lead}")
+  endif()
   add_line("${_undo}")
   set(_undone ${_n})
   add_line("{\"action\": \"wait\", \"ms\": 100}")
   set(_undone_ticks ${_n})
   sheet_notice_is("\"/result/text\": \"${_deleted}\"")
   sheet_command(ui.notice.dismiss "{}")
+  if(_lead)
+    add_line("${_lead}")
+  endif()
   add_line("${_redo}")
   set(_redone ${_n})
   add_line("{\"action\": \"wait\", \"ms\": 100}")
+  if(_lead)
+    add_line("${_lead}")
+  endif()
   add_line("${_undo}")
   set(_undone_again ${_n})
   add_line("{\"action\": \"wait\", \"ms\": 100}")
@@ -203,7 +221,7 @@ foreach(_check IN LISTS _checks)
   list(GET _at 2 _redone)
   list(GET _at 3 _undone_again)
   # The keys reach the host; the actions and the toolbar say what they did.
-  if(_name STREQUAL "Alt+Backspace")
+  if(_name MATCHES "^Alt")
     foreach(_key ${_undone} ${_redone} ${_undone_again})
       line_is(${_key} "\"reached_host\":true")
     endforeach()

@@ -34,3 +34,49 @@ endforeach()
 if(NOT _seen STREQUAL "1/0;0/0;1/0" OR out MATCHES "WARN")
   message(FATAL_ERROR "overlay selection / host shapes after each click: ${_seen}\n${out}")
 endif()
+
+# A right press between a chart's parts (its frame and its legend dragged
+# onto the slide) makes the host's selection follow it at once, as the
+# press does there: the picture beneath is selected in place of the shape
+# held before, and over bare slide nothing is left selected. Neither leaves
+# the chart held. What the host holds shows in what a cut then takes away.
+include(${CMAKE_CURRENT_LIST_DIR}/legend_out_deck.cmake)
+write_legend_out_deck()
+foreach(_case "Title box;780;262;Checkerboard" "Checkerboard;900;262;")
+  list(GET _case 0 _held)
+  list(GET _case 1 _x)
+  list(GET _case 2 _y)
+  list(LENGTH _case _n)
+  set(_gone "")
+  if(_n GREATER 3)
+    list(GET _case 3 _gone)
+  endif()
+  file(WRITE right_gap.jsonl
+    "{\"action\": \"select\", \"shapes\": [\"${_held}\"]}\n"
+    "{\"action\": \"right_click\", \"x\": ${_x}, \"y\": ${_y}, \"state\": true}\n"
+    "{\"action\": \"cut\"}\n"
+    "{\"action\": \"save\"}\n")
+  execute_process(COMMAND ${KG_TOOL} script gap.pptx right_gap.jsonl --out right_gap.pptx
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false" OR out MATCHES "WARN")
+    message(FATAL_ERROR "right press between the parts at ${_x}, ${_y} failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "[^\n]*\"state\":[^\n]+" _state "${out}")
+  string(JSON _chart TYPE "${_state}" state selected_chart_ref)
+  execute_process(COMMAND ${KG_TOOL} shapes right_gap.pptx 1 OUTPUT_VARIABLE _shapes RESULT_VARIABLE rc)
+  set(_names "")
+  string(JSON _count LENGTH "${_shapes}")
+  math(EXPR _last "${_count} - 1")
+  foreach(_i RANGE ${_last})
+    string(JSON _name GET "${_shapes}" ${_i} name)
+    list(APPEND _names "${_name}")
+  endforeach()
+  set(_want "Title box;Half-clear oval;Arrow;Freeform triangle;Chart group;Hidden note;Checkerboard;Korvagraph chart")
+  if(_gone)
+    list(REMOVE_ITEM _want "${_gone}")
+  endif()
+  if(NOT _names STREQUAL _want OR NOT _chart STREQUAL "NULL")
+    message(FATAL_ERROR "a right press at ${_x}, ${_y} with '${_held}' selected left the slide's shapes "
+                        "${_names} after a cut (wanted ${_want}) and chart ${_chart}:\n${out}")
+  endif()
+endforeach()

@@ -99,3 +99,40 @@ foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\",
   endif()
  endforeach()
 endforeach()
+
+# A right press on the edited chart outside its text, where the host's pane
+# has it (its legend dragged onto the slide, off the overlay's window): the
+# edit ends, the typed title stored, and the press goes on as with no edit,
+# its release opening the chart's own menu rather than the host's.
+include(${CMAKE_CURRENT_LIST_DIR}/legend_out_deck.cmake)
+write_legend_out_deck()
+file(WRITE legend_menu.jsonl
+  "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+  "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/selected_chart_ref\": \"${_ref}\"}}}\n"
+  "{\"action\": \"click\", \"x\": 600, \"y\": 299}\n"
+  "{\"action\": \"double_click\", \"x\": 600, \"y\": 299}\n"
+  "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/text_edit/session/editing\": true}}}\n"
+  "{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n"
+  "{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
+  "{\"action\": \"menu\", \"x\": 830, \"y\": 221, \"choose\": \"Hide main title\"}\n"
+  "{\"action\": \"save\"}\n")
+execute_process(COMMAND ${KG_TOOL} script gap.pptx legend_menu.jsonl --out legend_menu.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "a right press on the edited chart's legend opened no chart menu (${rc}):\n${out}\n${err}")
+endif()
+string(FIND "${out}" "stored (1 writes; a press outside the text)" _at)
+string(REGEX MATCH "[^\n]*\"action\":\"menu\"[^\n]*" _menu "${out}")
+string(JSON _menu_chart GET "${_menu}" menu chart_ref)
+# The title keeps what was typed and is hidden by the menu's row.
+execute_process(COMMAND ${KG_TOOL} shapes legend_menu.pptx 1 OUTPUT_VARIABLE _shapes RESULT_VARIABLE rc)
+string(JSON _n LENGTH "${_shapes}")
+math(EXPR _last "${_n} - 1")
+string(JSON _doc GET "${_shapes}" ${_last} tags KGNATIVEDOC)
+string(JSON _title_text GET "${_doc}" title text)
+string(JSON _title_shown GET "${_doc}" title visible)
+string(REGEX REPLACE "<[^>]*>" "" _title_text "${_title_text}")
+if(_at LESS 0 OR NOT _menu_chart STREQUAL _ref OR NOT _title_text STREQUAL "Revenue 2026" OR _title_shown)
+  message(FATAL_ERROR "after a right press on the edited chart's legend: title '${_title_text}' shown ${_title_shown}, "
+                      "menu of ${_menu_chart}:\n${out}")
+endif()
