@@ -60,9 +60,10 @@ void run_list(benchmark::State& state, const char* range, bool blanks) {
     state.counters["entries"] = static_cast<double>(items.size());
 }
 
-// The list with one more "apple" at row 1,000,000, filtered over the whole
-// column to show the apples and the blanks; applied again each time.
-void BM_ApplyWholeColumnFilterWithAValueFarDown(benchmark::State& state) {
+// A list of fruits in A2:A20 with one more "apple" at row 1,000,000,
+// filtered over the whole column to show the apples, and the blanks when
+// `blanks` is set (not yet applied).
+Workbook far_apple_book(bool blanks) {
     Engine engine(all_commands());
     engine.new_untitled_workbook();
     const char* const fruits[] = {"apple", "banana", "cherry", "damson", "elder", "fig", "grape"};
@@ -71,7 +72,14 @@ void BM_ApplyWholeColumnFilterWithAValueFarDown(benchmark::State& state) {
     must(engine, "cell.set", Json{{"cell", "A1000000"}, {"input", "apple"}});
     must(engine, "data.filter", Json{{"range", "A:A"}});
     Workbook book = *engine.active_document()->workbook;
-    book.sheet_mut(0)->autofilter->criteria = {{0, FilterValues{{"apple"}, true}}};
+    book.sheet_mut(0)->autofilter->criteria = {{0, FilterValues{{"apple"}, blanks}}};
+    return book;
+}
+
+// The list filtered to show the apples and the blanks; applied again each
+// time.
+void BM_ApplyWholeColumnFilterWithAValueFarDown(benchmark::State& state) {
+    Workbook book = far_apple_book(true);
     for (auto _ : state) {
         apply_autofilter(book, 0);
         benchmark::DoNotOptimize(book.sheet(0).rows.size());
@@ -88,24 +96,11 @@ void BM_ApplyWholeColumnFilterWithAValueFarDown(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyWholeColumnFilterWithAValueFarDown)->Unit(benchmark::kMicrosecond);
 
-// The same list and far value, filtered over the whole column to show the
-// apples alone: every blank row fails and is hidden in a row record of its
-// own (about a million), applied to a fresh copy each time. The second
-// case is what an edit of one cell pays after it: the sheet's copy with
-// those records, which the edit's undo entry then holds.
-Workbook far_apple_book() {
-    Engine engine(all_commands());
-    engine.new_untitled_workbook();
-    const char* const fruits[] = {"apple", "banana", "cherry", "damson", "elder", "fig", "grape"};
-    must(engine, "cell.set", Json{{"cell", "A1"}, {"input", "Fruit"}});
-    for (int r = 2; r <= 20; ++r) must(engine, "cell.set", Json{{"cell", "A" + std::to_string(r)}, {"input", fruits[r % 7]}});
-    must(engine, "cell.set", Json{{"cell", "A1000000"}, {"input", "apple"}});
-    must(engine, "data.filter", Json{{"range", "A:A"}});
-    Workbook book = *engine.active_document()->workbook;
-    book.sheet_mut(0)->autofilter->criteria = {{0, FilterValues{{"apple"}, false}}};
-    return book;
-}
-
+// The list filtered to show the apples alone: every blank row fails and is
+// hidden in a row record of its own (about a million), applied to a fresh
+// copy each time. The second case is what an edit of one cell pays after
+// it: the sheet's copy with those records, which the edit's undo entry then
+// holds.
 void check_blanks_hidden(const Sheet& sheet) {
     // Rows 2 to 1,048,576 but the three apples.
     if (sheet.rows.size() != kSheetRows - 1 - 3 || !sheet.rows.at(500'000).hidden || sheet.rows.contains(999'999)) {
@@ -115,7 +110,7 @@ void check_blanks_hidden(const Sheet& sheet) {
 }
 
 void BM_ApplyWholeColumnFilterHidingTheBlanks(benchmark::State& state) {
-    const Workbook fresh = far_apple_book();
+    const Workbook fresh = far_apple_book(false);
     for (auto _ : state) {
         state.PauseTiming();
         Workbook book = fresh;
@@ -132,7 +127,7 @@ void BM_ApplyWholeColumnFilterHidingTheBlanks(benchmark::State& state) {
 BENCHMARK(BM_ApplyWholeColumnFilterHidingTheBlanks)->Unit(benchmark::kMillisecond);
 
 void BM_CopyOfASheetWhoseBlanksAFilterHid(benchmark::State& state) {
-    Workbook book = far_apple_book();
+    Workbook book = far_apple_book(false);
     apply_autofilter(book, 0);
     check_blanks_hidden(book.sheet(0));
     for (auto _ : state) {
