@@ -14,6 +14,9 @@
 # the end, every edit undone, the book saved holds what the book as opened
 # held, and opens again in the program with its cells. LibreOffice Calc
 # reads the last seed's saved book.
+# With KG_RANDOM_SESSION_BOOK=outlined the book has more for the input to
+# meet: an AutoFilter over the table, panes frozen at B2, grouped rows and
+# columns, a merge holding a text, and a third sheet between the two.
 # usage: program_random_sessions.sh PROGRAM KG-SHEET ROOT EVENTS SEED...
 # A failure prints the seed and the requests sent (the events to replay).
 set -euo pipefail
@@ -54,6 +57,22 @@ cat >"$work/steps.jsonl" <<'EOF'
 {"command":"sheet.activate","args":{"sheet":0}}
 {"command":"selection.set","args":{"cell":"A1"}}
 EOF
+if [ "${KG_RANDOM_SESSION_BOOK:-}" = outlined ]; then
+    cat >>"$work/steps.jsonl" <<'EOF'
+{"command":"data.filter","args":{"range":"A1:D4"}}
+{"command":"view.freezePanes","args":{"cell":"B2"}}
+{"command":"data.group","args":{"rows":"2:3"}}
+{"command":"data.group","args":{"cols":"F:G"}}
+{"command":"home.mergeCells","args":{"range":"F8:G9"}}
+{"command":"cell.set","args":{"cell":"F8","input":"Merged note"}}
+{"command":"home.insertSheet","args":{}}
+{"command":"sheet.rename","args":{"sheet":1,"name":"List"}}
+{"command":"cell.set","args":{"cell":"A1","input":"=Rates!B2+1"}}
+{"command":"cell.set","args":{"cell":"A2","input":"West"}}
+{"command":"sheet.activate","args":{"sheet":0}}
+{"command":"selection.set","args":{"cell":"A1"}}
+EOF
+fi
 "$client" new "$work/book.json" >/dev/null || fail "kg-sheet new"
 "$client" exec "$work/book.json" --script "$work/steps.jsonl" >/dev/null 2>"$work/exec.txt" || fail "kg-sheet exec: $(tail -3 "$work/exec.txt")"
 "$client" convert "$work/book.json" "$work/book.xlsx" >/dev/null || fail "kg-sheet convert"
