@@ -16,7 +16,9 @@
 # reads the last seed's saved book.
 # With KG_RANDOM_SESSION_BOOK=outlined the book has more for the input to
 # meet: an AutoFilter over the table, panes frozen at B2, grouped rows and
-# columns, a merge holding a text, and a third sheet between the two.
+# columns, a merge holding a text, and a third sheet between the two; with
+# a path to a book (.xlsx, .ods, .xlsb) that book, whose saved form is
+# compared the same way (the checks of the own book's cells left out).
 # usage: program_random_sessions.sh PROGRAM KG-SHEET ROOT EVENTS SEED...
 # A failure prints the seed and the requests sent (the events to replay).
 set -euo pipefail
@@ -73,10 +75,17 @@ if [ "${KG_RANDOM_SESSION_BOOK:-}" = outlined ]; then
 {"command":"selection.set","args":{"cell":"A1"}}
 EOF
 fi
-"$client" new "$work/book.json" >/dev/null || fail "kg-sheet new"
-"$client" exec "$work/book.json" --script "$work/steps.jsonl" >/dev/null 2>"$work/exec.txt" || fail "kg-sheet exec: $(tail -3 "$work/exec.txt")"
-"$client" convert "$work/book.json" "$work/book.xlsx" >/dev/null || fail "kg-sheet convert"
-"$client" convert "$work/book.xlsx" "$work/opened.json" >/dev/null || fail "kg-sheet convert (as opened)"
+book=${KG_RANDOM_SESSION_BOOK:-}
+if [ -f "$book" ]; then
+    ext=${book##*.}
+    cp "$book" "$work/book.$ext"
+else
+    ext=xlsx
+    "$client" new "$work/book.json" >/dev/null || fail "kg-sheet new"
+    "$client" exec "$work/book.json" --script "$work/steps.jsonl" >/dev/null 2>"$work/exec.txt" || fail "kg-sheet exec: $(tail -3 "$work/exec.txt")"
+    "$client" convert "$work/book.json" "$work/book.xlsx" >/dev/null || fail "kg-sheet convert"
+fi
+"$client" convert "$work/book.$ext" "$work/opened.json" >/dev/null || fail "kg-sheet convert (as opened)"
 
 # What a saved book holds, for the comparison with the book as opened:
 # the sheets and names, each cell's style by its content rather than its
@@ -110,8 +119,8 @@ PY
 saved_form "$work/opened.json" >"$work/opened.form"
 
 for seed in "${seeds[@]}"; do
-    cp "$work/book.xlsx" "$work/session.xlsx"
-    start_program "$work/session.xlsx"
+    cp "$work/book.$ext" "$work/session.$ext"
+    start_program "$work/session.$ext"
     until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
     # The session's own client; the script's stays idle meanwhile.
     if ! /usr/bin/python3 "$driver" "$client" "$port" "$seed" "$events" "$work/events.$seed.jsonl" "$work/undone.$seed.xlsx" \
@@ -137,10 +146,15 @@ for seed in "${seeds[@]}"; do
     fi
     # The saved book opens in the program with its cells.
     start_program "$work/undone.$seed.xlsx"
-    until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
+    if [ -f "$book" ]; then
+        until_reply '{"method":"ui.inspect"}' '"grid":\[' "seed $seed: the saved book opened without its grid"
+    else
+        until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
+    fi
     quit_program
 done
 
+[ -f "$book" ] && { echo "random sessions passed on $book: seeds ${seeds[*]}, $events events each"; exit 0; }
 # LibreOffice Calc reads the last saved book's cells.
 mkdir -p "$work/lo-tmp"
 TMPDIR="$work/lo-tmp" soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
