@@ -163,7 +163,7 @@ def overlay_of(state):
     # dialog's drop-downs) takes the keys before what it opened over.
     popups = open_popups(state)
     if popups:
-        return "popup", popups[-1].get("cell") and "cell menu" or popups[-1]["kind"]
+        return "popup", "cell menu" if popups[-1]["kind"] == "cell" else popups[-1]["kind"]
     if state.get("dialog"):
         d = state["dialog"]
         return "dialog", d.get("title") or d.get("name") if isinstance(d, dict) else str(d)
@@ -685,7 +685,14 @@ MENU_BUTTONS = ("Conditional Formatting", "Format as Table", "Cell Styles", "Ins
 
 def open_a_popup(s, rng, state):
     """A ribbon menu, a box's list, a drop-down of the ribbon or the name
-    box, or the grid's cell menu (a right-click on a cell or a header)."""
+    box, the grid's cell menu (a right-click on a cell or a header), or an
+    AutoFilter's menu (its button on a header cell, where the sheet has
+    one: a book without drawing nothing for it)."""
+    buttons = state.get("filterButtons") or []
+    if buttons and rng.random() < 0.25:
+        x, y, w, h = rng.choice(buttons)["rect"]
+        s.ask("ui.click", {"x": x + w / 2, "y": y + h / 2})
+        return
     openers = [w for w in state.get("widgets", []) if w["state"]["enabled"] and w["layer"].startswith("background")
                and w["rect"][1] >= 38 and (w["role"] == "combo_box" or w["name"].endswith("▾") or w["name"] in MENU_BUTTONS)]
     if openers and rng.random() < 0.75:
