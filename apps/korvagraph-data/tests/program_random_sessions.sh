@@ -122,6 +122,12 @@ for seed in "${seeds[@]}"; do
     cp "$work/book.$ext" "$work/session.$ext"
     start_program "$work/session.$ext"
     until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
+    # A book given by its path: how many cells it holds once read, for the
+    # saved book's open below (which may show its pages, not a grid).
+    if [ -f "$book" ]; then
+        until_reply '{"method":"ui.inspect"}' '"documents":\[\{"cells":[0-9]+,"dirty":false,"reading":false' "the book's read"
+        held=$(ask '{"method":"ui.inspect"}' | grep -o '"documents":\[{"cells":[0-9]*' | grep -o '[0-9]*$')
+    fi
     # The session's own client; the script's stays idle meanwhile.
     if ! /usr/bin/python3 "$driver" "$client" "$port" "$seed" "$events" "$work/events.$seed.jsonl" "$work/undone.$seed.xlsx" \
         >"$work/driver.txt" 2>&1; then
@@ -147,7 +153,8 @@ for seed in "${seeds[@]}"; do
     # The saved book opens in the program with its cells.
     start_program "$work/undone.$seed.xlsx"
     if [ -f "$book" ]; then
-        until_reply '{"method":"ui.inspect"}' '"grid":\[' "seed $seed: the saved book opened without its grid"
+        until_reply '{"method":"ui.inspect"}' '"documents":\[\{"cells":'"$held"',"dirty":false,"reading":false' \
+            "seed $seed: the saved book opened without its $held cells"
     else
         until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
     fi

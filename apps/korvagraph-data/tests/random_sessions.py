@@ -809,8 +809,12 @@ def close_everything(s, state, why):
 
 def where_keys_go(state):
     focused = [w["name"] + " " + w["role"] for w in state.get("widgets", []) if w["state"]["focused"]]
-    return "mode %s, focus %s, overlay %s, edit %s" % (state.get("mode"), focused or "none", overlay_of(state),
-                                                    json.dumps(state.get("edit")))
+    # (And whatever else the window shows that may take the keys.)
+    shown = {k: state[k] for k in ("taskPane", "pageView", "outputWait", "textBox", "tabRename", "selectedChart")
+             if state.get(k)}
+    return "mode %s, focus %s, overlay %s, edit %s, %d books, %s" % (
+        state.get("mode"), focused or "none", overlay_of(state), json.dumps(state.get("edit")),
+        len(state.get("documents") or []), json.dumps(shown)[:300])
 
 
 def replay(s, path):
@@ -866,7 +870,8 @@ def main():
                 s.settle()
                 state = close_everything(s, s.result("ui.inspect"), "after an undo")
             else:
-                raise Failure("400 undos left the undo list at %s (%s)" % (json.dumps(doc["undo"][-3:]), where_keys_go(state)))
+                raise Failure("400 undos left the undo list of %d at %s (%s)" % (
+                    len(doc["undo"]), json.dumps(doc["undo"][-3:]), where_keys_go(state)))
             reply = s.ask("app.save", {"path": save_as, "replace": True})
             if not reply.get("ok"):
                 raise Failure("saving the undone book: " + json.dumps(reply))
