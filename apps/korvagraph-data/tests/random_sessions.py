@@ -870,8 +870,10 @@ def main():
                 s.settle()
                 state = close_everything(s, s.result("ui.inspect"), "after an undo")
             else:
-                raise Failure("400 undos left the undo list of %d at %s (%s)" % (
-                    len(doc["undo"]), json.dumps(doc["undo"][-3:]), where_keys_go(state)))
+                # (The list shown is the newest entries, newest first; the
+                # journal's end names what ran meanwhile.)
+                raise Failure("400 undos left the undo list at %s; the last commands run %s (%s)" % (
+                    json.dumps(doc["undo"][:6]), new_commands(s, max(0, journal_length(s) - 8)), where_keys_go(state)))
             reply = s.ask("app.save", {"path": save_as, "replace": True})
             if not reply.get("ok"):
                 raise Failure("saving the undone book: " + json.dumps(reply))
