@@ -286,11 +286,19 @@ def differences(expected, got, spills, headers=()):
     return out
 
 
+def editing(state):
+    """A text edited: a cell's, a text box's, a sheet tab's name, or a
+    header or footer on the pages (its keys, Ctrl+Z among them, are the
+    edit's; Escape leaves it)."""
+    return bool(state.get("edit") or state.get("textBox") or state.get("tabRename")
+                or (state.get("pageView") or {}).get("edit"))
+
+
 def grid_takes_keys(state):
     """Keys reach the cells: nothing covers them, no cell or box is edited,
     no object is selected (Delete would take it away) and no widget but
     the cells' holds the focus."""
-    return (not overlay_of(state) and not state.get("edit") and not state.get("textBox") and not state.get("tabRename")
+    return (not overlay_of(state) and not editing(state)
             and not any(o.get("selected") for o in state.get("objects") or [])
             and not any(w["state"]["focused"] and w["role"] != "grid" for w in state.get("widgets", [])))
 
@@ -799,7 +807,7 @@ def close_everything(s, state, why):
     """Escape (Enter on a message) until nothing covers the grid."""
     for _ in range(8):
         covered = overlay_of(state)
-        if not covered and not state.get("edit") and not state.get("textBox") and not state.get("tabRename"):
+        if not covered and not editing(state):
             return state
         key(s, "Enter" if covered and covered[0] == "message" else "Escape")
         s.settle()
