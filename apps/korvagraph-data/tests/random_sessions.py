@@ -12,8 +12,8 @@ open), so a seed replays the same session.
 
 After every event the program must answer the channel and draw new frames
 (no hang, no crash). The toolkit's pop-ups (ribbon menus and submenus, the
-boxes' lists, drop-downs, the grid's cell and header menus, the formula
-editor's function list) are opened on purpose and found through
+boxes' lists, drop-downs, the grid's cell and header menus, an
+AutoFilter's menu, the formula editor's function list) are opened on purpose and found through
 `ui.inspect`'s "popups": a random entry of the innermost chosen (it runs no
 command twice), Escape (it closes that pop-up) or a click outside them all
 (it closes every one). An entry of the grid's context menus (the cells',
