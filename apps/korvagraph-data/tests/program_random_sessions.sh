@@ -14,6 +14,11 @@
 # the end, every edit undone, the book saved holds what the book as opened
 # held, and opens again in the program with its cells. LibreOffice Calc
 # reads the last seed's saved book.
+# With KG_RANDOM_SESSION_BOOK=outlined the book has more for the input to
+# meet: an AutoFilter over the table, panes frozen at B2, grouped rows and
+# columns, a merge holding a text, and a third sheet between the two; with
+# a path to a book (.xlsx, .ods, .xlsb) that book, whose saved form is
+# compared the same way (the checks of the own book's cells left out).
 # usage: program_random_sessions.sh PROGRAM KG-SHEET ROOT EVENTS SEED...
 # A failure prints the seed and the requests sent (the events to replay).
 set -euo pipefail
@@ -54,10 +59,33 @@ cat >"$work/steps.jsonl" <<'EOF'
 {"command":"sheet.activate","args":{"sheet":0}}
 {"command":"selection.set","args":{"cell":"A1"}}
 EOF
-"$client" new "$work/book.json" >/dev/null || fail "kg-sheet new"
-"$client" exec "$work/book.json" --script "$work/steps.jsonl" >/dev/null 2>"$work/exec.txt" || fail "kg-sheet exec: $(tail -3 "$work/exec.txt")"
-"$client" convert "$work/book.json" "$work/book.xlsx" >/dev/null || fail "kg-sheet convert"
-"$client" convert "$work/book.xlsx" "$work/opened.json" >/dev/null || fail "kg-sheet convert (as opened)"
+if [ "${KG_RANDOM_SESSION_BOOK:-}" = outlined ]; then
+    cat >>"$work/steps.jsonl" <<'EOF'
+{"command":"data.filter","args":{"range":"A1:D4"}}
+{"command":"view.freezePanes","args":{"cell":"B2"}}
+{"command":"data.group","args":{"rows":"2:3"}}
+{"command":"data.group","args":{"cols":"F:G"}}
+{"command":"home.mergeCells","args":{"range":"F8:G9"}}
+{"command":"cell.set","args":{"cell":"F8","input":"Merged note"}}
+{"command":"home.insertSheet","args":{}}
+{"command":"sheet.rename","args":{"sheet":1,"name":"List"}}
+{"command":"cell.set","args":{"cell":"A1","input":"=Rates!B2+1"}}
+{"command":"cell.set","args":{"cell":"A2","input":"West"}}
+{"command":"sheet.activate","args":{"sheet":0}}
+{"command":"selection.set","args":{"cell":"A1"}}
+EOF
+fi
+book=${KG_RANDOM_SESSION_BOOK:-}
+if [ -f "$book" ]; then
+    ext=${book##*.}
+    cp "$book" "$work/book.$ext"
+else
+    ext=xlsx
+    "$client" new "$work/book.json" >/dev/null || fail "kg-sheet new"
+    "$client" exec "$work/book.json" --script "$work/steps.jsonl" >/dev/null 2>"$work/exec.txt" || fail "kg-sheet exec: $(tail -3 "$work/exec.txt")"
+    "$client" convert "$work/book.json" "$work/book.xlsx" >/dev/null || fail "kg-sheet convert"
+fi
+"$client" convert "$work/book.$ext" "$work/opened.json" >/dev/null || fail "kg-sheet convert (as opened)"
 
 # What a saved book holds, for the comparison with the book as opened:
 # the sheets and names, each cell's style by its content rather than its
@@ -91,9 +119,15 @@ PY
 saved_form "$work/opened.json" >"$work/opened.form"
 
 for seed in "${seeds[@]}"; do
-    cp "$work/book.xlsx" "$work/session.xlsx"
-    start_program "$work/session.xlsx"
+    cp "$work/book.$ext" "$work/session.$ext"
+    start_program "$work/session.$ext"
     until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
+    # A book given by its path: how many cells it holds once read, for the
+    # saved book's open below (which may show its pages, not a grid).
+    if [ -f "$book" ]; then
+        until_reply '{"method":"ui.inspect"}' '"documents":\[\{"cells":[0-9]+,"dirty":false,"reading":false' "the book's read"
+        held=$(ask '{"method":"ui.inspect"}' | grep -o '"documents":\[{"cells":[0-9]*' | grep -o '[0-9]*$')
+    fi
     # The session's own client; the script's stays idle meanwhile.
     if ! /usr/bin/python3 "$driver" "$client" "$port" "$seed" "$events" "$work/events.$seed.jsonl" "$work/undone.$seed.xlsx" \
         >"$work/driver.txt" 2>&1; then
@@ -118,10 +152,16 @@ for seed in "${seeds[@]}"; do
     fi
     # The saved book opens in the program with its cells.
     start_program "$work/undone.$seed.xlsx"
-    until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
+    if [ -f "$book" ]; then
+        until_reply '{"method":"ui.inspect"}' '"documents":\[\{"cells":'"$held"',"dirty":false,"reading":false' \
+            "seed $seed: the saved book opened without its $held cells"
+    else
+        until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
+    fi
     quit_program
 done
 
+[ -f "$book" ] && { echo "random sessions passed on $book: seeds ${seeds[*]}, $events events each"; exit 0; }
 # LibreOffice Calc reads the last saved book's cells.
 mkdir -p "$work/lo-tmp"
 TMPDIR="$work/lo-tmp" soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \

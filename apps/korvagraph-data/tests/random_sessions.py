@@ -12,8 +12,8 @@ open), so a seed replays the same session.
 
 After every event the program must answer the channel and draw new frames
 (no hang, no crash). The toolkit's pop-ups (ribbon menus and submenus, the
-boxes' lists, drop-downs, the grid's cell and header menus, the formula
-editor's function list) are opened on purpose and found through
+boxes' lists, drop-downs, the grid's cell and header menus, an
+AutoFilter's menu, the formula editor's function list) are opened on purpose and found through
 `ui.inspect`'s "popups": a random entry of the innermost chosen (it runs no
 command twice), Escape (it closes that pop-up) or a click outside them all
 (it closes every one). An entry of the grid's context menus (the cells',
@@ -163,7 +163,7 @@ def overlay_of(state):
     # dialog's drop-downs) takes the keys before what it opened over.
     popups = open_popups(state)
     if popups:
-        return "popup", popups[-1].get("cell") and "cell menu" or popups[-1]["kind"]
+        return "popup", "cell menu" if popups[-1]["kind"] == "cell" else popups[-1]["kind"]
     if state.get("dialog"):
         d = state["dialog"]
         return "dialog", d.get("title") or d.get("name") if isinstance(d, dict) else str(d)
@@ -286,11 +286,19 @@ def differences(expected, got, spills, headers=()):
     return out
 
 
+def editing(state):
+    """A text edited: a cell's, a text box's, a sheet tab's name, or a
+    header or footer on the pages (its keys, Ctrl+Z among them, are the
+    edit's; Escape leaves it)."""
+    return bool(state.get("edit") or state.get("textBox") or state.get("tabRename")
+                or (state.get("pageView") or {}).get("edit"))
+
+
 def grid_takes_keys(state):
     """Keys reach the cells: nothing covers them, no cell or box is edited,
     no object is selected (Delete would take it away) and no widget but
     the cells' holds the focus."""
-    return (not overlay_of(state) and not state.get("edit") and not state.get("textBox") and not state.get("tabRename")
+    return (not overlay_of(state) and not editing(state)
             and not any(o.get("selected") for o in state.get("objects") or [])
             and not any(w["state"]["focused"] and w["role"] != "grid" for w in state.get("widgets", [])))
 
@@ -685,7 +693,14 @@ MENU_BUTTONS = ("Conditional Formatting", "Format as Table", "Cell Styles", "Ins
 
 def open_a_popup(s, rng, state):
     """A ribbon menu, a box's list, a drop-down of the ribbon or the name
-    box, or the grid's cell menu (a right-click on a cell or a header)."""
+    box, the grid's cell menu (a right-click on a cell or a header), or an
+    AutoFilter's menu (its button on a header cell, where the sheet has
+    one: a book without drawing nothing for it)."""
+    buttons = state.get("filterButtons") or []
+    if buttons and rng.random() < 0.25:
+        x, y, w, h = rng.choice(buttons)["rect"]
+        s.ask("ui.click", {"x": x + w / 2, "y": y + h / 2})
+        return
     openers = [w for w in state.get("widgets", []) if w["state"]["enabled"] and w["layer"].startswith("background")
                and w["rect"][1] >= 38 and (w["role"] == "combo_box" or w["name"].endswith("▾") or w["name"] in MENU_BUTTONS)]
     if openers and rng.random() < 0.75:
@@ -792,7 +807,7 @@ def close_everything(s, state, why):
     """Escape (Enter on a message) until nothing covers the grid."""
     for _ in range(8):
         covered = overlay_of(state)
-        if not covered and not state.get("edit") and not state.get("textBox") and not state.get("tabRename"):
+        if not covered and not editing(state):
             return state
         key(s, "Enter" if covered and covered[0] == "message" else "Escape")
         s.settle()
@@ -802,8 +817,12 @@ def close_everything(s, state, why):
 
 def where_keys_go(state):
     focused = [w["name"] + " " + w["role"] for w in state.get("widgets", []) if w["state"]["focused"]]
-    return "mode %s, focus %s, overlay %s, edit %s" % (state.get("mode"), focused or "none", overlay_of(state),
-                                                    json.dumps(state.get("edit")))
+    # (And whatever else the window shows that may take the keys.)
+    shown = {k: state[k] for k in ("taskPane", "pageView", "outputWait", "textBox", "tabRename", "selectedChart")
+             if state.get(k)}
+    return "mode %s, focus %s, overlay %s, edit %s, %d books, %s" % (
+        state.get("mode"), focused or "none", overlay_of(state), json.dumps(state.get("edit")),
+        len(state.get("documents") or []), json.dumps(shown)[:300])
 
 
 def replay(s, path):
@@ -859,7 +878,10 @@ def main():
                 s.settle()
                 state = close_everything(s, s.result("ui.inspect"), "after an undo")
             else:
-                raise Failure("400 undos left the undo list at %s (%s)" % (json.dumps(doc["undo"][-3:]), where_keys_go(state)))
+                # (The list shown is the newest entries, newest first; the
+                # journal's end names what ran meanwhile.)
+                raise Failure("400 undos left the undo list at %s; the last commands run %s (%s)" % (
+                    json.dumps(doc["undo"][:6]), new_commands(s, max(0, journal_length(s) - 8)), where_keys_go(state)))
             reply = s.ask("app.save", {"path": save_as, "replace": True})
             if not reply.get("ok"):
                 raise Failure("saving the undone book: " + json.dumps(reply))
