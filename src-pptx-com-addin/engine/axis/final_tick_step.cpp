@@ -134,7 +134,7 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
                                                    flags.scatter_like, flags.hundred_percent_scaled);
     if (!plot_length || (preferred.given && step == preferred.value)) return step;
     const auto primary_axis = [&model](double s) { return layout_value_axis_with_breaks(model, true, s); };
-    const auto widened = [&](double s) {
+    const auto widened = [&, lo = lo, hi = hi](double s) {
         return widen_for_plot(primary_axis, lo, hi, s, *plot_length, extent, flags.scatter_like,
                               flags.hundred_percent_scaled);
     };
