@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -357,8 +358,12 @@ void append_legend_items(DetailsBuild& build) {
     const double ellipsis = width_at_px("…");
     // The lines end at the legend part's end across a side, else at the
     // canvas edge: a top or bottom legend wider than a tiny canvas cuts
-    // them there.
-    const double right_end = reach && reach->across_x ? reach->high : model.canvas_width;
+    // them there. A legend placed outside the chart stands where it was
+    // dropped on the slide, past the canvas edge, and is not cut.
+    const bool outside = legend.outside_chart && legend.shown_position() == "free";
+    const double right_end = reach && reach->across_x ? reach->high
+                             : outside                ? std::numeric_limits<double>::infinity()
+                                                      : model.canvas_width;
 
     double x = x0;
     double y = y0;

@@ -226,6 +226,30 @@ TEST(DetailsLegend, ItemsSitInTheLegendFrameOfTheSettledLayout) {
     }
 }
 
+TEST(DetailsLegend, AFreeLegendOutsideTheChartIsDrawnWhereItStands) {
+    // Dragged off the chart onto the slide, the legend keeps its place past
+    // any canvas edge, and every item is drawn there, none cut at the edge.
+    struct Case {
+        double x, y;
+    };
+    for (const Case c : {Case{1.3, 0.2}, Case{-0.8, 0.2}, Case{0.2, 1.4}, Case{0.2, -0.9}}) {
+        const Json doc = detailed_default(
+            "stackedBar", {{"legend", {{"position", "free"}, {"outsideChart", true}, {"x", c.x}, {"y", c.y}}}});
+        const ChartLayout layout = settled_layout(doc);
+        const double width = layout.context.model.canvas_width * 0.75, height = layout.context.model.canvas_height * 0.75;
+        const std::vector<DrawElement> elements = testing::details_of(layout);
+        EXPECT_EQ(ids_starting(elements, "legend"),
+                  (std::vector<std::string>{"legendIcon-0", "legendText-0", "legendIcon-1", "legendText-1"}))
+            << c.x << ", " << c.y;
+        const DrawElement* text = element_by_id(elements, "legendText-0");
+        ASSERT_NE(text, nullptr);
+        const bool off_canvas = text->x > width || text->x + text->width < 0 || text->y > height ||
+                                text->y + text->height < 0;
+        EXPECT_TRUE(off_canvas) << c.x << ", " << c.y << ": " << text->x << ", " << text->y;
+        EXPECT_EQ(text->key, "text:Series 1");
+    }
+}
+
 TEST(DetailsLegend, LineSeriesGetALineAndAMarkerSizedToTheText) {
     const Json doc = detailed_default("line", {{"line", {{"drawPoints", true}}},
                                                {"legend", {{"colors", {"#1E90FF", "#FF4500"}}}}});
