@@ -32,6 +32,11 @@ Result<ChartDrawing> build_default(const char* type, const Json& options) {
     doc.merge_patch(options);
     return build(doc);
 }
+// The same with the data labels shown.
+Result<ChartDrawing> build_default_with_data_labels(const char* type, Json options) {
+    options["annotations"]["dataLabels"]["visible"] = true;
+    return build_default(type, options);
+}
 
 const DrawElement* element(const ChartDrawing& drawing, std::string_view id) {
     for (const DrawElement& e : drawing.elements)
@@ -2245,9 +2250,7 @@ TEST(AwkwardDataBuild, DataLabelsKeepOffTheLegend) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Json options = c.options;
-        options["annotations"]["dataLabels"]["visible"] = true;
-        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        const Result<ChartDrawing> drawing = build_default_with_data_labels(c.type, c.options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
         if (c.some_shown) {
@@ -2341,9 +2344,7 @@ TEST(AwkwardDataBuild, CrowdedDataLabelsDoNotStandOnEachOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Json options = c.options;
-        options["annotations"]["dataLabels"]["visible"] = true;
-        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        const Result<ChartDrawing> drawing = build_default_with_data_labels(c.type, c.options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         const std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
         ASSERT_GT(labels.size(), 1u);
@@ -2421,9 +2422,8 @@ TEST(AwkwardDataBuild, DataLabelsAndTotalsKeepOffTheAxisLabelsAndTitles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Json options = c.options;
-        options["annotations"]["dataLabels"]["visible"] = true;
         options["annotations"]["totals"]["visible"] = true;
-        const Result<ChartDrawing> drawing = build_default(c.type, options);
+        const Result<ChartDrawing> drawing = build_default_with_data_labels(c.type, options);
         ASSERT_TRUE(drawing) << drawing.error().message;
         std::vector<const DrawElement*> labels = shown(*drawing, ElementKind::DataLabel, "dataLabel-");
         for (const DrawElement* total : shown(*drawing, ElementKind::TotalLabel, "totalLabel-")) labels.push_back(total);
