@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/json/json_read.h"
@@ -19,6 +22,15 @@ const ChartContext& context_of(const SpaceRequestInput& input) { return *input.m
 // "max" that ignores a candidate that is not a number.
 void keep_max(double& best, double candidate) {
     if (candidate > best) best = candidate;
+}
+
+// The same over a list that starts empty: its first number, then the max.
+void keep_max(std::optional<double>& best, double candidate) {
+    if (!best) {
+        if (!std::isnan(candidate)) best = candidate;
+    } else {
+        keep_max(*best, candidate);
+    }
 }
 
 double pixel(const SpaceRequestInput& input, double v) {
@@ -39,6 +51,12 @@ EntrySpan entry(const SpaceRequestInput& input, Side side, std::string_view name
     return padding_entry(input.state.bands[side], name);
 }
 
+// The span a part of a band takes, as fitted into the canvas; 0 without it.
+double part_span(const EdgeBand& band, const std::string& name) {
+    const auto it = band.entries.find(name);
+    return it == band.entries.end() ? 0.0 : it->second.end - it->second.start;
+}
+
 // (start, end) needs of horizontal labels solved along the length between the
 // outer sides of the two chart-padding parts; right claim first.
 void claim_horizontal_needs(const SpaceRequestInput& input, ClaimsMap& claims, const std::vector<PaddingNeed>& left,
@@ -53,6 +71,120 @@ void claim_horizontal_needs(const SpaceRequestInput& input, ClaimsMap& claims, c
     push_space_claim(claims, Side::Left, p.start, left_id);
 }
 
+// The labels over and under the bars of an upright chart, by the values
+// their bars end on: those standing over their end, those hanging under it.
+struct VerticalTotalLabels {
+    std::vector<double> over;
+    std::vector<double> under;
+};
+
+// The rooms over and under the plot those labels need; none over it when no
+// label stands there.
+struct VerticalTotalsRoom {
+    std::optional<double> top;
+    double bottom = 0;
+};
+
+// The largest claim a side's band was built from in the state, but `id`'s.
+double other_claims(const PlotEdgeState& state, Side side, std::string_view id) {
+    double most = 0;
+    const auto it = state.applied_claims.find(side);
+    if (it == state.applied_claims.end()) return most;
+    for (const SpaceClaim& claim : it->second)
+        if (claim.id != id) most = std::max(most, claim.amount);
+    return most;
+}
+
+// A label stands h + 4.5 px over (or hangs under) the end of its bar, the
+// share f of the plot's height P above its foot: it reaches h + 4.5 -
+// (1 - f) x P past the plot's top, h + 4.5 - f x P past its foot. Measured
+// over this pass's plot (as rows 0, 1, 3 and 4 have it), the room it claims
+// is short of what the plot that room leaves needs: each pass's room takes
+// from the plot the next one measures, and the rooms crept towards their
+// fixed point by ever smaller amounts, over and under the plot in turn, one
+// side's room moving the other's, pass after pass to the limit. Both rooms
+// are solved at once over the length from the top part's start to the
+// bottom part's outer edge instead, which neither room changes: the plot P
+// that, with the room its labels need over and under it (each at least the
+// side's other claims, which take the part whatever these ask), fills it.
+// The passes' own measure stays over the starting state, which holds no
+// plot yet, and over a plot the bands leave at its least height, which no
+// room moves.
+VerticalTotalsRoom vertical_totals_room(const SpaceRequestInput& input, const VerticalTotalLabels& labels,
+                                        std::string_view top_id, std::string_view bottom_id) {
+    const ChartContext& context = context_of(input);
+    const PlotEdgeState& state = input.state;
+    const double h = vertical_total_label_height(context);
+    const double s = state.value_axis_start_px;
+    const auto [ts, tz] = entry(input, Side::Top, "topChartPadding");
+    VerticalTotalsRoom measured;
+    for (double v : labels.over) keep_max(measured.top, tz + ts - (pixel(input, v) - 3.5 - h - 1));
+    for (double v : labels.under) keep_max(measured.bottom, pixel(input, v) + 3.5 + h + 1 - s);
+    if (!state.edges_known || !(s - state.value_axis_end_px > kMinimumPlotRoom + 0.01)) return measured;
+
+    const double reach = 3.5 + h + 1;
+    const auto over = [&](double plot) {
+        double most = -std::numeric_limits<double>::infinity();
+        for (double v : labels.over) keep_max(most, reach - (1 - input.span.span_fraction(v)) * plot);
+        return most;
+    };
+    const auto under = [&](double plot) {
+        double most = 0;
+        for (double v : labels.under) keep_max(most, reach - input.span.span_fraction(v) * plot);
+        return most;
+    };
+    const double other_top = other_claims(state, Side::Top, top_id);
+    const double other_bottom = other_claims(state, Side::Bottom, bottom_id);
+    const double length = s + part_span(state.bands.bottom, "bottomChartPadding") - ts;
+    // How much of the length a plot this high leaves over (below 0: short).
+    const auto spare = [&](double plot) {
+        return length - plot - std::max({over(plot), other_top, 0.0}) - std::max({under(plot), other_bottom, 0.0});
+    };
+    if (!(length > 0) || !(spare(0) >= 0)) return measured;
+    double low = 0;
+    double high = length;
+    if (spare(high) >= 0) {
+        low = high;
+    } else {
+        for (int i = 0; i < 60; ++i) {
+            const double mid = (low + high) / 2;
+            (spare(mid) >= 0 ? low : high) = mid;
+        }
+    }
+    VerticalTotalsRoom solved;
+    if (!labels.over.empty()) solved.top = over(low);
+    solved.bottom = std::max(under(low), 0.0);
+    return solved;
+}
+
+VerticalTotalLabels stacked_total_labels(const SpaceRequestInput& input) {
+    VerticalTotalLabels labels;
+    for (std::size_t c = 0; c < context_of(input).model.category_count(); ++c) {
+        const double p = sum_at(input.totals.positive, c);
+        const double n = sum_at(input.totals.negative, c);
+        if (p > 0 && p + n >= 0) labels.over.push_back(p);
+        if (n < 0 && p + n < 0) labels.under.push_back(n);
+    }
+    return labels;
+}
+
+VerticalTotalLabels clustered_total_labels(const SpaceRequestInput& input) {
+    const ChartModel& model = context_of(input).model;
+    VerticalTotalLabels labels;
+    for (std::size_t c = 0; c < model.category_count(); ++c)
+        for (std::size_t s = 0; s < model.series_count(); ++s) {
+            const double v = model.value_at(s, c);
+            if (v > 0) labels.over.push_back(v);
+            if (v < 0) labels.under.push_back(v);
+        }
+    return labels;
+}
+
+constexpr std::string_view kStackedTop = "stacked-bar-totals-top-padding";
+constexpr std::string_view kStackedBottom = "stacked-bar-totals-bottom-padding";
+constexpr std::string_view kClusteredTop = "clustered-bar-totals-top-padding";
+constexpr std::string_view kClusteredBottom = "clustered-bar-totals-bottom-padding";
+
 }  // namespace
 
 double vertical_total_label_height(const ChartContext& context) {
@@ -61,32 +193,14 @@ double vertical_total_label_height(const ChartContext& context) {
 }
 
 void stacked_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    const ChartContext& context = context_of(input);
-    const auto [ts, tz] = entry(input, Side::Top, "topChartPadding");
-    const double h = vertical_total_label_height(context);
-    double g = -999;
-    for (std::size_t c = 0; c < context.model.category_count(); ++c) {
-        const double p = sum_at(input.totals.positive, c);
-        const double n = sum_at(input.totals.negative, c);
-        if (!(p > 0 && p + n >= 0)) continue;
-        keep_max(g, ts - (pixel(input, p) - 3.5 - h - 1));
-    }
-    push_space_claim(claims, Side::Top, std::floor(tz + g + 0.5), "stacked-bar-totals-top-padding");
+    const double tz = entry(input, Side::Top, "topChartPadding").size;
+    const VerticalTotalsRoom room = vertical_totals_room(input, stacked_total_labels(input), kStackedTop, kStackedBottom);
+    push_space_claim(claims, Side::Top, std::floor(room.top.value_or(tz - 999) + 0.5), kStackedTop);
 }
 
 void stacked_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    const ChartContext& context = context_of(input);
-    const double h = vertical_total_label_height(context);
-    const double s = input.state.value_axis_start_px;
-    double m = 0;
-    for (std::size_t c = 0; c < context.model.category_count(); ++c) {
-        const double p = sum_at(input.totals.positive, c);
-        const double n = sum_at(input.totals.negative, c);
-        if (!(n < 0 && p + n < 0)) continue;
-        const double yb = pixel(input, n) + 3.5 + h + 1;
-        if (yb > s) keep_max(m, yb - s);
-    }
-    push_space_claim(claims, Side::Bottom, m, "stacked-bar-totals-bottom-padding");
+    const VerticalTotalsRoom room = vertical_totals_room(input, stacked_total_labels(input), kStackedTop, kStackedBottom);
+    push_space_claim(claims, Side::Bottom, room.bottom, kStackedBottom);
 }
 
 void hundred_percent_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -101,35 +215,18 @@ void hundred_percent_totals_top_request(const SpaceRequestInput& input, ClaimsMa
 }
 
 void clustered_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    const ChartContext& context = context_of(input);
-    const ChartModel& model = context.model;
-    if (model.category_count() == 0) return;
-    const auto [ts, tz] = entry(input, Side::Top, "topChartPadding");
-    const double h = vertical_total_label_height(context);
-    double g = -999;
-    for (std::size_t c = 0; c < model.category_count(); ++c)
-        for (std::size_t s = 0; s < model.series_count(); ++s) {
-            const double v = model.value_at(s, c);
-            if (v > 0) keep_max(g, ts - (pixel(input, v) - 3.5 - h - 1));
-        }
-    push_space_claim(claims, Side::Top, std::floor(tz + g + 0.5), "clustered-bar-totals-top-padding");
+    if (context_of(input).model.category_count() == 0) return;
+    const double tz = entry(input, Side::Top, "topChartPadding").size;
+    const VerticalTotalsRoom room =
+        vertical_totals_room(input, clustered_total_labels(input), kClusteredTop, kClusteredBottom);
+    push_space_claim(claims, Side::Top, std::floor(room.top.value_or(tz - 999) + 0.5), kClusteredTop);
 }
 
 void clustered_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    const ChartContext& context = context_of(input);
-    const ChartModel& model = context.model;
-    if (model.category_count() == 0) return;
-    const double h = vertical_total_label_height(context);
-    const double bottom = input.state.value_axis_start_px;
-    double m = 0;
-    for (std::size_t c = 0; c < model.category_count(); ++c)
-        for (std::size_t s = 0; s < model.series_count(); ++s) {
-            const double v = model.value_at(s, c);
-            if (!(v < 0)) continue;
-            const double yb = pixel(input, v) + 3.5 + h + 1;
-            if (yb > bottom) keep_max(m, yb - bottom);
-        }
-    push_space_claim(claims, Side::Bottom, m, "clustered-bar-totals-bottom-padding");
+    if (context_of(input).model.category_count() == 0) return;
+    const VerticalTotalsRoom room =
+        vertical_totals_room(input, clustered_total_labels(input), kClusteredTop, kClusteredBottom);
+    push_space_claim(claims, Side::Bottom, room.bottom, kClusteredBottom);
 }
 
 void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {
