@@ -95,52 +95,56 @@ double other_claims(const PlotEdgeState& state, Side side, std::string_view id) 
     return most;
 }
 
-// A label stands h + 4.5 px over (or hangs under) the end of its bar, the
-// share f of the plot's height P above its foot: it reaches h + 4.5 -
-// (1 - f) x P past the plot's top, h + 4.5 - f x P past its foot. Measured
-// over this pass's plot (as rows 0, 1, 3 and 4 have it), the room it claims
-// is short of what the plot that room leaves needs: each pass's room takes
-// from the plot the next one measures, and the rooms crept towards their
-// fixed point by ever smaller amounts, over and under the plot in turn, one
-// side's room moving the other's, pass after pass to the limit. Both rooms
-// are solved at once over the length from the top part's start to the
-// bottom part's outer edge instead, which neither room changes: the plot P
-// that, with the room its labels need over and under it (each at least the
-// side's other claims, which take the part whatever these ask), fills it.
-// The passes' own measure stays over the starting state, which holds no
-// plot yet, and over a plot the bands leave at its least height, which no
-// room moves.
-VerticalTotalsRoom vertical_totals_room(const SpaceRequestInput& input, const VerticalTotalLabels& labels,
-                                        std::string_view top_id, std::string_view bottom_id) {
-    const ChartContext& context = context_of(input);
-    const PlotEdgeState& state = input.state;
-    const double h = vertical_total_label_height(context);
-    const double s = state.value_axis_start_px;
-    const auto [ts, tz] = entry(input, Side::Top, "topChartPadding");
-    VerticalTotalsRoom measured;
-    for (double v : labels.over) keep_max(measured.top, tz + ts - (pixel(input, v) - 3.5 - h - 1));
-    for (double v : labels.under) keep_max(measured.bottom, pixel(input, v) + 3.5 + h + 1 - s);
-    if (!state.edges_known || !(s - state.value_axis_end_px > kMinimumPlotRoom + 0.01)) return measured;
+// What the labels over and under an upright plot need past its ends, each
+// (f, q): f - q x P over a plot P high. A label over its bar's end, which
+// stands the share s of the plot's height above its foot, reaches past the
+// plot's top by its height over the end less (1 - s) x P; one under its end
+// past the foot by its depth under the end less s x P.
+struct VerticalNeeds {
+    std::vector<PaddingNeed> over;
+    std::vector<PaddingNeed> under;
+    double cap = std::numeric_limits<double>::infinity();  // the most room either side takes
+    // Room over and under the plot claimed whatever the labels need.
+    double top_floor = 0;
+    double bottom_floor = 0;
+};
 
-    const double reach = 3.5 + h + 1;
-    const auto over = [&](double plot) {
-        double most = -std::numeric_limits<double>::infinity();
-        for (double v : labels.over) keep_max(most, reach - (1 - input.span.span_fraction(v)) * plot);
-        return most;
+// Measured over this pass's plot (as the totals rows have it), the room a
+// label claims is short of what the plot that room leaves needs: each pass's
+// room takes from the plot the next one measures, and the rooms crept
+// towards their fixed point by ever smaller amounts (by whole pixels where
+// rounded), over and under the plot in turn, one side's room moving the
+// other's, pass after pass to the limit. Both rooms are solved at once over
+// the length from the top part's start to the bottom part's outer edge
+// instead, which neither room changes: the plot P that, with the room its
+// labels need over and under it (each at least the side's other claims,
+// which take the part whatever these ask), fills it. None over the starting
+// state, which holds no plot yet, over a plot the bands leave at its least
+// height, which no room moves, and where no plot leaves the labels room:
+// the passes' own measure stays there.
+std::optional<std::pair<double, double>> solved_vertical_rooms(const SpaceRequestInput& input,
+                                                               const VerticalNeeds& needs, std::string_view top_id,
+                                                               std::string_view bottom_id) {
+    const PlotEdgeState& state = input.state;
+    const double s = state.value_axis_start_px;
+    if (!state.edges_known || !(s - state.value_axis_end_px > kMinimumPlotRoom + 0.01)) return std::nullopt;
+    const auto most = [](const std::vector<PaddingNeed>& list, double plot) {
+        double best = -std::numeric_limits<double>::infinity();
+        for (const PaddingNeed& n : list) keep_max(best, n.fixed - n.proportional * plot);
+        return best;
     };
-    const auto under = [&](double plot) {
-        double most = 0;
-        for (double v : labels.under) keep_max(most, reach - input.span.span_fraction(v) * plot);
-        return most;
+    const double other_top = std::max(other_claims(state, Side::Top, top_id), needs.top_floor);
+    const double other_bottom = std::max(other_claims(state, Side::Bottom, bottom_id), needs.bottom_floor);
+    const auto room = [&](const std::vector<PaddingNeed>& list, double plot, double other) {
+        return std::max({std::min(most(list, plot), needs.cap), other, 0.0});
     };
-    const double other_top = other_claims(state, Side::Top, top_id);
-    const double other_bottom = other_claims(state, Side::Bottom, bottom_id);
-    const double length = s + part_span(state.bands.bottom, "bottomChartPadding") - ts;
+    const double length = s + part_span(state.bands.bottom, "bottomChartPadding") -
+                          entry(input, Side::Top, "topChartPadding").start;
     // How much of the length a plot this high leaves over (below 0: short).
     const auto spare = [&](double plot) {
-        return length - plot - std::max({over(plot), other_top, 0.0}) - std::max({under(plot), other_bottom, 0.0});
+        return length - plot - room(needs.over, plot, other_top) - room(needs.under, plot, other_bottom);
     };
-    if (!(length > 0) || !(spare(0) >= 0)) return measured;
+    if (!(length > 0) || !(spare(0) >= 0)) return std::nullopt;
     double low = 0;
     double high = length;
     if (spare(high) >= 0) {
@@ -151,10 +155,31 @@ VerticalTotalsRoom vertical_totals_room(const SpaceRequestInput& input, const Ve
             (spare(mid) >= 0 ? low : high) = mid;
         }
     }
-    VerticalTotalsRoom solved;
-    if (!labels.over.empty()) solved.top = over(low);
-    solved.bottom = std::max(under(low), 0.0);
-    return solved;
+    return std::pair{most(needs.over, low), most(needs.under, low)};
+}
+
+// Rows 0, 1, 3 and 4: each label 15 px high (or its font's), 4.5 px off its
+// bar's end.
+VerticalTotalsRoom vertical_totals_room(const SpaceRequestInput& input, const VerticalTotalLabels& labels,
+                                        std::string_view top_id, std::string_view bottom_id) {
+    const ChartContext& context = context_of(input);
+    const double h = vertical_total_label_height(context);
+    const double s = input.state.value_axis_start_px;
+    const auto [ts, tz] = entry(input, Side::Top, "topChartPadding");
+    VerticalTotalsRoom measured;
+    for (double v : labels.over) keep_max(measured.top, tz + ts - (pixel(input, v) - 3.5 - h - 1));
+    for (double v : labels.under) keep_max(measured.bottom, pixel(input, v) + 3.5 + h + 1 - s);
+
+    const double reach = 3.5 + h + 1;
+    VerticalNeeds needs;
+    for (double v : labels.over) needs.over.push_back({reach, 1 - input.span.span_fraction(v)});
+    for (double v : labels.under) needs.under.push_back({reach, input.span.span_fraction(v)});
+    const auto solved = solved_vertical_rooms(input, needs, top_id, bottom_id);
+    if (!solved) return measured;
+    VerticalTotalsRoom room;
+    if (!labels.over.empty()) room.top = solved->first;
+    room.bottom = std::max(solved->second, 0.0);
+    return room;
 }
 
 VerticalTotalLabels stacked_total_labels(const SpaceRequestInput& input) {
@@ -279,20 +304,32 @@ void horizontal_clustered_totals_request(const SpaceRequestInput& input, ClaimsM
 namespace {
 
 // Rows 7 and 8: the largest reach of the labels past the part's start, over
-// the columns whose change is on the row's side; capped at a third of the
-// canvas height.
+// the columns whose change is on the row's side, or the part's size as read
+// when none is; capped at a third of the canvas height. Solved with the
+// labels on the other side (solved_vertical_rooms), each label's height
+// over (or depth under) its anchor as the row measures it.
 void waterfall_vertical_row(const SpaceRequestInput& input, ClaimsMap& claims, bool top) {
     const ChartContext& context = context_of(input);
-    const auto [start, size] = top ? entry(input, Side::Top, "topChartPadding")
-                                   : entry(input, Side::Bottom, "bottomChartPadding");
+    const EntrySpan top_part = entry(input, Side::Top, "topChartPadding");
+    const EntrySpan bottom_part = entry(input, Side::Bottom, "bottomChartPadding");
+    const auto [start, size] = top ? top_part : bottom_part;
     const std::vector<WaterfallColumn> columns = compute_waterfall_columns(context.model);
     const double height = context.model.canvas_height;
     double g = 0;
     bool any = false;
+    VerticalNeeds needs;
+    needs.cap = height / 3;
     for (std::size_t k = 0; k < columns.size(); ++k) {
-        if (top ? !(columns[k].delta >= 0) : !(columns[k].delta < 0)) continue;
         const auto bounds = waterfall_total_label_bounds(input, columns[k], k);
         if (!bounds) continue;
+        const double anchor = waterfall_label_anchor(columns[k], k);
+        const double y = pixel(input, anchor);
+        const double f = input.span.span_fraction(anchor);
+        const bool over = columns[k].delta >= 0;
+        if (over) needs.over.push_back({y - bounds->first, 1 - f});
+        else if (columns[k].delta < 0) needs.under.push_back({bounds->second - y, f});
+        else continue;
+        if (over != top) continue;
         const double candidate = top ? start - bounds->first : bounds->second - (height - start);
         if (!any) {
             g = candidate;
@@ -302,6 +339,13 @@ void waterfall_vertical_row(const SpaceRequestInput& input, ClaimsMap& claims, b
         }
     }
     double amount = any ? std::floor(size + g + 0.5) : size;
+    if (any) {
+        if (needs.over.empty()) needs.top_floor = top_part.size;
+        if (needs.under.empty()) needs.bottom_floor = bottom_part.size;
+        if (const auto solved = solved_vertical_rooms(input, needs, "waterfall-totals-top-padding",
+                                                      "waterfall-totals-bottom-padding"))
+            amount = std::floor((top ? solved->first : solved->second) + 0.5);
+    }
     amount = std::min(amount, height / 3);
     if (!(amount >= 0)) amount = 0;
     push_space_claim(claims, top ? Side::Top : Side::Bottom, amount,
