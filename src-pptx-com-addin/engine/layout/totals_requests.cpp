@@ -138,11 +138,18 @@ std::optional<std::pair<double, double>> solved_vertical_rooms(const SpaceReques
     const auto room = [&](const std::vector<PaddingNeed>& list, double plot, double other) {
         return std::max({std::min(most(list, plot), needs.cap), other, 0.0});
     };
-    const double length = s + part_span(state.bands.bottom, "bottomChartPadding") -
-                          entry(input, Side::Top, "topChartPadding").start;
+    const double bottom_span = part_span(state.bands.bottom, "bottomChartPadding");
+    // The part under the plot also takes the reach of the lowest value label
+    // past the canvas foot, on top of its claims.
+    double claimed_bottom = 0;
+    if (const auto it = state.applied_claims.find(Side::Bottom); it != state.applied_claims.end())
+        claimed_bottom = largest_claim(it->second);
+    const double bottom_extra = std::max(bottom_span - claimed_bottom, 0.0);
+    const double length = s + bottom_span - entry(input, Side::Top, "topChartPadding").start;
     // How much of the length a plot this high leaves over (below 0: short).
     const auto spare = [&](double plot) {
-        return length - plot - room(needs.over, plot, other_top) - room(needs.under, plot, other_bottom);
+        return length - plot - room(needs.over, plot, other_top) - room(needs.under, plot, other_bottom) -
+               bottom_extra;
     };
     if (!(length > 0) || !(spare(0) >= 0)) return std::nullopt;
     double low = 0;

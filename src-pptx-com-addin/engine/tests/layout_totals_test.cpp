@@ -145,6 +145,9 @@ struct SolvedPass : VerticalPass {
         state.value_axis_end_px = 20 + top_size;
         state.value_axis_start_px = foot - bottom_size;
         state.bands.bottom = padding_with("bottomChartPadding", 0, bottom_size);
+        // The parts as the totals' claims built them.
+        push_space_claim(state.applied_claims, Side::Top, top_size, "clustered-bar-totals-top-padding");
+        push_space_claim(state.applied_claims, Side::Bottom, bottom_size, "clustered-bar-totals-bottom-padding");
     }
     ClaimsMap claims(const text::TextMetrics& m) const {
         ClaimsMap out;
