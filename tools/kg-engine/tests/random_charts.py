@@ -27,7 +27,8 @@ drawn again from the next stream of the seed; one whose every value is 0
   labels or the totals (BLOCK_EXCEPTIONS lets pass the few drawings whose
   rules have them meet, each with its reason);
 - the padding passes stay within their bound (a layout they leave
-  unsettled, which the drawing reports, is counted, not failed);
+  unsettled, which the drawing reports, is counted and named, not failed,
+  but for the seeds of --settled);
 - the bars of a clustered bar chart end on their values on the value
   axis the layout settled (its ticks give the scale).
 
@@ -36,6 +37,8 @@ The suite runs a few fixed seeds. By hand:
   --keep            writes every document (seed-<N>.json) and its SVG
   --canvas WxH      draws every document on a canvas of W x H px instead
                     (a small canvas shows the texts it cannot hold)
+  --settled "5 66"  seeds whose padding passes must settle: one left
+                    unsettled fails
 A failure prints the seed and the fault and writes the document as
 seed-<N>.json (its drawing as seed-<N>.svg) in the work folder.
 """
@@ -504,6 +507,7 @@ def main():
     parser.add_argument("--seeds", default="1 2 3")
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--canvas", help="WxH: every document's canvas size in px")
+    parser.add_argument("--settled", default="", help="seeds whose padding passes must settle")
     args = parser.parse_args()
     canvas = None
     if args.canvas:
@@ -518,19 +522,24 @@ def main():
     failed = 0
     types = {}
     refused = 0
-    unsettled = 0
+    must_settle = {int(s) for s in args.settled.split()}
+    unsettled = []
     for seed in seeds:
         try:
             chart_type, n, u = run_seed(args.tool, seed, args.work, args.keep, canvas)
             types[chart_type] = types.get(chart_type, 0) + 1
             refused += n
-            unsettled += u
+            if u:
+                unsettled.append(seed)
+                if seed in must_settle:
+                    raise Failure(f"{chart_type}: the padding passes left the layout unsettled")
         except Failure as e:
             failed += 1
             print(f"seed {seed}: {e}", file=sys.stderr)
     print(f"{len(seeds) - failed} of {len(seeds)} random charts drawn without a fault "
           f"({', '.join(f'{t} {n}' for t, n in sorted(types.items()))}; {refused} documents refused by check; "
-          f"{unsettled} layouts left unsettled by their padding passes)")
+          f"{len(unsettled)} layouts left unsettled by their padding passes"
+          + (f": seeds {' '.join(map(str, unsettled))})" if unsettled else ")"))
     return 1 if failed else 0
 
 
