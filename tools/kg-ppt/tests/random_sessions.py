@@ -16,6 +16,9 @@ asks again, presses Redo and asks again. The checks, after each step:
   bounds (1 MiB of text, at most 1,000 categories, 1,000 series and 2,000
   values);
 - a step answered "ok": false changed nothing (it was refused, and told);
+- a step whose last press went to bare slide (the slide's window, not a
+  pop-up over it) leaves no pop-up of the add-in open (a panel, a list, the
+  colour picker, a text field, a menu, the toolbar's keyboard mode);
 - a step that changed the deck started an undo entry; Undo gives back the
   deck before the step exactly (every slide's shapes, with their tags and
   texts: the stored documents) and Redo the deck after it;
@@ -354,12 +357,11 @@ def sheet_open(ref, chart=None):
     """The chart's data opened, as the user opens it from the chart selected
     (the sheet follows the selected chart), until the program shows it."""
     slide, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
-    # (Its slide viewed first: an undo may have shown another. Escape
-    # first closes what a click of the step before may have opened on the
-    # module toolbar, as the user's turn to the sheet's window would: the
-    # script's next lines would run inside that pop-up's own loop, where
-    # the waits below hand the add-in no messages.)
-    select = [{"action": "key", "key": "Escape"}, {"action": "slide", "index": slide},
+    # (Its slide viewed first: an undo may have shown another. A pop-up a
+    # click of the step before opened on the module toolbar may still be
+    # open: the lines below then run inside its own loop, which takes the
+    # messages of the settles' time, as PowerPoint's thread hands them to it.)
+    select = [{"action": "slide", "index": slide},
               {"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50}]
     return (select if chart else []) + [
             {"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
@@ -693,7 +695,7 @@ def script_of(steps, refs):
             l = named_charts(json.loads(json.dumps(l)), refs)
             l["step"] = n
             lines.append(l)
-        lines.append({"action": "wait", "ms": 300, "step": n, "probe": True})
+        lines.append({"action": "wait", "ms": 300, "step": n, "probe": True, "state": True})
         for p in PROBE:
             lines.append(dict(p, step=n, probe=True))
     lines.append({"action": "save", "probe": True})
@@ -851,6 +853,33 @@ def sheet_environment(work):
     return env
 
 
+def open_popup(state):
+    """The add-in's pop-up a state reply shows open, or None."""
+    overlay = state.get("overlay") if isinstance(state, dict) else None
+    if not isinstance(overlay, dict):
+        return None
+    bar = overlay.get("module_toolbar") or {}
+    for key, name in (("panel", "panel"), ("choosing", "list"), ("picking", "colour picker"),
+                      ("editing", "text field"), ("text_field", "text field")):
+        if bar.get(key):
+            return "the module toolbar's " + name
+    if bar.get("keyboard_focus") is not None:
+        return "the module toolbar's keyboard mode"
+    if overlay.get("context_menu") or overlay.get("popup_menu"):
+        return "a menu"
+    return None
+
+
+def check_popups(actions, reply, after_state):
+    """A press on bare slide closes the add-in's pop-up: after a step whose
+    last press (a click, a toolbar press: the lines whose reply names the
+    window pressed) went to the slide's window, none is open."""
+    pressed = [reply(i).get("window") for i, _ in actions if isinstance(reply(i).get("window"), str)]
+    popup = open_popup(after_state)
+    if popup and pressed and pressed[-1] == "paneClassDC":
+        raise Failure("a press on bare slide left %s open" % popup)
+
+
 def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
     script = os.path.join(work, name + ".script.jsonl")
     with open(script, "w") as f:
@@ -890,6 +919,8 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             actions = [(i, l) for i, l in entries if not l.get("probe")]
             probes = [(i, l) for i, l in entries if l.get("probe") and l["action"] in ("deck", "undo", "redo")]
             after, undo_r, undone, redo_r, redone = [reply(i) for i, _ in probes]
+            waited = [reply(i) for i, l in entries if l.get("probe") and l["action"] == "wait"]
+            check_popups(actions, reply, waited[0].get("state") if waited else None)
             after, undone_deck, redone_deck = after["deck"], undone["deck"], redone["deck"]
             check_documents(after, "after the step")
             check_documents(undone_deck, "after its undo")
