@@ -102,6 +102,9 @@ CHARTS = [
 ]
 # Bare slide: between the charts of slide 1, below those of slide 2.
 EMPTY_POINTS = {1: [(480, 275), (15, 20), (945, 525)], 2: [(480, 400), (200, 420), (800, 500)]}
+# Bare slide on both slides, where no pop-up of the toolbar opens (they
+# open at their controls, beside the charts).
+BARE_CORNER = (15, 20)
 CUT_AXIS_TITLE = "Months of the year in every market we serve, from the first to the last"
 # The elements whose text a double-click edits in place.
 EDITABLE_TEXTS = ("title", "subtitle", "footnote", "axisTitle-", "textBox-")
@@ -357,11 +360,14 @@ def sheet_open(ref, chart=None):
     """The chart's data opened, as the user opens it from the chart selected
     (the sheet follows the selected chart), until the program shows it."""
     slide, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
-    # (Its slide viewed first: an undo may have shown another. A pop-up a
-    # click of the step before opened on the module toolbar may still be
-    # open: the lines below then run inside its own loop, which takes the
-    # messages of the settles' time, as PowerPoint's thread hands them to it.)
-    select = [{"action": "slide", "index": slide},
+    # (Its slide viewed first: an undo may have shown another. Then a press
+    # on bare slide: it closes a pop-up a click of the step before opened
+    # on the module toolbar, and with nothing selected no toolbar lies over
+    # the chart's middle, where the next press selects the chart: a press
+    # there on another chart's toolbar would leave that chart selected,
+    # which the sheet then follows.)
+    select = [{"action": "slide", "index": slide}, {"action": "click", "x": BARE_CORNER[0], "y": BARE_CORNER[1]},
+              {"action": "wait", "ms": 50},
               {"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50}]
     return (select if chart else []) + [
             {"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
