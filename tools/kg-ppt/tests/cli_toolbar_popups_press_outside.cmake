@@ -4,7 +4,7 @@
 # total label); the press is the pop-up's and goes no further, so the chart
 # stays selected with its toolbar shown and nothing changes. The toolbar's
 # keyboard mode (F6) ends on that press too ("press"), and that press goes
-# on to the slide. Then, inside the open panel, the data sheet (the
+# on to the slide, where it ends the chart's selection. Then, inside the open panel, the data sheet (the
 # simulated program) sends an edit: a settle until the chart holds it ends
 # held, since the panel's loop takes the messages of the settle's time (the
 # chart's write among them) while it passes.
@@ -91,6 +91,9 @@ endif()
 expect_json(${_keys_press} "paneClassDC" window)
 expect_json(${_keys_after} "press" state overlay module_toolbar focus_end)
 expect_json(${_keys_after} "" state overlay module_toolbar keyboard_focus)
+# The press went on to the slide: the chart is selected no more.
+expect_json(${_keys_after} "" state selected_chart_ref)
+expect_json(${_keys_after} "OFF" state overlay module_toolbar visible)
 expect_json(${_deck} "1" deck undoEntries)
 
 # The data sheet's edit comes into the chart while the panel is open.
