@@ -18,7 +18,9 @@ asks again, presses Redo and asks again. The checks, after each step:
 - a step answered "ok": false changed nothing (it was refused, and told);
 - a step whose last press went to bare slide (the slide's window, not a
   pop-up over it) leaves no pop-up of the add-in open (a panel, a list, the
-  colour picker, a text field, a menu, the toolbar's keyboard mode);
+  colour picker, a text field, a menu, the toolbar's keyboard mode): the
+  sessions open the toolbar's pop-ups and press inside them or on bare
+  slide;
 - a step that changed the deck started an undo entry; Undo gives back the
   deck before the step exactly (every slide's shapes, with their tags and
   texts: the stored documents) and Redo the deck after it;
@@ -121,7 +123,10 @@ TYPED = ["0", "12", "-3.5", "1e6", "abc", "50%", "0.###", "#,##0.0", "", "999999
 # were found). Typing into a control that opens no text field
 # ("no_text_field") presses nothing: it must change nothing.
 RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_menu", "no_menu_row",
-                 "no_toolbar", "no_shape", "no_format_bar", "no_format_bar_button"}
+                 "no_toolbar", "no_shape", "no_format_bar", "no_format_bar_button", "no_window"}
+# The windows of the module toolbar's pop-ups: a press inside one is the
+# pop-up's (a press at a point of the window not shown: no_window).
+POPUP_WINDOWS = ["KorvagraphKitPanel", "KorvagraphKitMenu", "KorvagraphKitColour"]
 SCRIPT_TIMEOUT_S = 900
 MAX_DOC_BYTES = 1 << 20
 MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
@@ -572,7 +577,8 @@ class Session:
     def draw(self):
         rng = self.rng
         kinds = [("click", 6), ("toolbar", 8), ("drag", 4), ("text", 3), ("data", 2), ("copy", 2),
-                 ("delete", 1), ("undo", 2), ("redo", 1), ("slide", 1), ("deselect", 1), ("nudge", 1), ("menu", 2)]
+                 ("delete", 1), ("undo", 2), ("redo", 1), ("slide", 1), ("deselect", 1), ("nudge", 1), ("menu", 2),
+                 ("popup", 3)]
         if self.sheet:
             # The sheet's chart stays: nothing deletes charts or gives them new ids.
             kinds = [(k, 4 if k == "data" else w) for k, w in kinds if k not in ("delete", "menu", "copy")]
@@ -674,6 +680,28 @@ class Session:
         if kind == "menu":
             return [{"action": "menu", "x": x, "y": y, "choose": rng.choice(labels or ["Delete"])},
                     {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
+        if kind == "popup":
+            # A control of the toolbar pressed with nothing chosen (a list,
+            # the colour picker, a panel, a text field stays open; a command
+            # is carried out), then a press inside its pop-up, which the
+            # pop-up takes (a panel's cell, a list's row), waits there a
+            # little, or a press on bare slide, which closes it; Escape
+            # closes what is left.
+            lines = select_at(chart, x, y)
+            if not controls:
+                return lines
+            lines += [{"action": "toolbar", "control": rng.choice(controls)[0]}, {"action": "wait", "ms": 50}]
+            how = rng.choice(["inside", "inside", "bare", "wait"])
+            if how == "inside":
+                lines += [{"action": "window_click", "window": rng.choice(POPUP_WINDOWS),
+                           "x": rng.randint(5, 250), "y": rng.randint(5, 200)}, {"action": "wait", "ms": 50}]
+            elif how == "wait":
+                lines.append({"action": "wait", "ms": rng.choice([150, 400])})
+            else:
+                lines += [{"action": "click", "x": BARE_CORNER[0], "y": BARE_CORNER[1]}, {"action": "wait", "ms": 50}]
+                return lines
+            lines.append({"action": "key", "key": "Escape"})
+            return lines
         # toolbar: a control of the toolbar a click at that point showed
         lines = select_at(chart, x, y)
         if not controls:
