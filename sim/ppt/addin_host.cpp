@@ -243,14 +243,19 @@ int AddinHost::run_loop() {
 void AddinHost::wait(platform::TestClock& clock, double ms) {
     const double until = clock.now_ms() + ms;
     // Timer by timer, so that each runs at its due time and may set the next.
-    for (int guard = 0; guard < 100000; ++guard) {
-        auto next = platform::window::next_timer_due_ms();
-        if (!next || *next > until) break;
-        if (*next > clock.now_ms()) clock.advance_ms(*next - clock.now_ms());
-        run_loop();
-    }
+    for (int guard = 0; guard < 100000; ++guard)
+        if (!wait_step(clock, until)) return;
     if (until > clock.now_ms()) clock.advance_ms(until - clock.now_ms());
     run_loop();
+}
+
+bool AddinHost::wait_step(platform::TestClock& clock, double until_ms) {
+    const auto next = platform::window::next_timer_due_ms();
+    const bool timer = next && *next <= until_ms;
+    const double to = timer ? *next : until_ms;
+    if (to > clock.now_ms()) clock.advance_ms(to - clock.now_ms());
+    run_loop();
+    return timer;
 }
 
 std::vector<std::string> AddinHost::control_ids() const {

@@ -76,6 +76,10 @@ public:
     int run_loop();
     // Moves the clock on by `ms`, running each timer when it falls due.
     void wait(platform::TestClock& clock, double ms);
+    // One step of a wait until `until_ms` on the clock: the clock moves on to
+    // the next timer due by then (or to `until_ms`) and the loop runs; false
+    // once that step took the clock to `until_ms`.
+    bool wait_step(platform::TestClock& clock, double until_ms);
 
     // OnBeginShutdown, OnDisconnection and the release of the add-in object.
     void disconnect();

@@ -66,9 +66,43 @@ Result<Json> run_slide(UserSession& s, const Json& f) {
     return Json{{"slide", index}};
 }
 
+// The time a line lets pass, in slices (TimedLine): each slice lets some
+// of it pass and answers the line's result once none is left.
+class TimeSlices {
+public:
+    virtual ~TimeSlices() = default;
+    virtual std::optional<Result<Json>> slice() = 0;
+};
+
+Result<Json> run_whole(TimeSlices& slices) {
+    for (;;)
+        if (auto done = slices.slice()) return std::move(*done);
+}
+
+// A wait, timer by timer on the host's clock, so that each timer runs at
+// its due time and may set the next.
+class WaitSlices final : public TimeSlices {
+public:
+    WaitSlices(UserSession& s, const Json& f) : s_(s), until_(s.clock.now_ms() + f.at("ms").get<double>()) {}
+    std::optional<Result<Json>> slice() override {
+        if (++steps_ < kMaxSteps && s_.host.wait_step(s_.clock, until_)) return std::nullopt;
+        // (Timers that keep falling due at once end the steps: the clock
+        // goes on to the end.)
+        if (until_ > s_.clock.now_ms()) s_.clock.advance_ms(until_ - s_.clock.now_ms());
+        s_.host.run_loop();
+        return Result<Json>(Json::object());
+    }
+
+private:
+    static constexpr int kMaxSteps = 100000;
+    UserSession& s_;
+    double until_;
+    int steps_ = 0;
+};
+
 Result<Json> run_wait(UserSession& s, const Json& f) {
-    s.host.wait(s.clock, f.at("ms").get<double>());
-    return Json::object();
+    WaitSlices slices(s, f);
+    return run_whole(slices);
 }
 
 // The request of a settle's "until" and whether its reply holds every
@@ -122,45 +156,66 @@ bool reply_holds(const Json& reply, const Json& holds) {
 // machine may take tens of seconds to start the sanitized program).
 constexpr double kSettleMaxMs = 10000;
 constexpr double kSettleUntilMaxMs = 300000;
-Result<Json> run_settle(UserSession& s, const Json& f) {
-    const Json* until = f.contains("until") ? &f.at("until") : nullptr;
-    const double ms = std::clamp(f.at("ms").get<double>(), 0.0, until ? kSettleUntilMaxMs : kSettleMaxMs);
-    if (until) {
-        const auto asks = [&] {
-            if (until->contains("method")) return (*until)["method"].is_string() && !until->contains("data_sheet");
-            const auto sheet = until->find("data_sheet");
-            return sheet != until->end() && sheet->is_object() && sheet->contains("method") &&
-                   (*sheet)["method"].is_string() && (!sheet->contains("params") || (*sheet)["params"].is_object());
-        };
-        if (!until->is_object() || !asks() || !until->contains("holds") || !(*until)["holds"].is_object())
-            return Error{"bad_line",
-                         "settle \"until\" is an object with a text \"method\" or a \"data_sheet\" request "
-                         "({\"method\", \"params\"}) and an object \"holds\""};
-        for (const auto& [pointer, value] : (*until)["holds"].items())
-            if (!is_json_pointer(pointer))
-                return Error{"bad_line", "settle \"until\": \"" + pointer + "\" is no JSON pointer"};
-    }
-    using Clock = std::chrono::steady_clock;
-    // A call takes work of the add-in; it is asked again at most this often.
-    constexpr auto kUntilPoll = std::chrono::milliseconds(25);
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
-    Clock::time_point next_ask = Clock::now();
-    Json last = nullptr;
-    for (Clock::time_point now = Clock::now();; now = Clock::now()) {
-        s.host.wait(s.clock, 0);
-        if (until && now >= next_ask) {
-            auto reply = until_call(s, *until);
-            if (!reply) return reply.error();
-            last = std::move(*reply);
-            if (reply_holds(last, (*until)["holds"])) return Json{{"held", true}, {"reply", std::move(last)}};
-            next_ask = Clock::now() + kUntilPoll;
-        }
-        if (now >= end) break;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(10)));
-    }
-    if (until) return Json{{"held", false}, {"reply", std::move(last)}};
+Result<Json> check_settle_until(const Json& until) {
+    const auto asks = [&] {
+        if (until.contains("method")) return until["method"].is_string() && !until.contains("data_sheet");
+        const auto sheet = until.find("data_sheet");
+        return sheet != until.end() && sheet->is_object() && sheet->contains("method") &&
+               (*sheet)["method"].is_string() && (!sheet->contains("params") || (*sheet)["params"].is_object());
+    };
+    if (!until.is_object() || !asks() || !until.contains("holds") || !until["holds"].is_object())
+        return Error{"bad_line",
+                     "settle \"until\" is an object with a text \"method\" or a \"data_sheet\" request "
+                     "({\"method\", \"params\"}) and an object \"holds\""};
+    for (const auto& [pointer, value] : until["holds"].items())
+        if (!is_json_pointer(pointer)) return Error{"bad_line", "settle \"until\": \"" + pointer + "\" is no JSON pointer"};
     return Json::object();
+}
+
+// A settle, one look at the wall clock (and at the "until" call when it is
+// due) a slice; between the looks of a whole settle it sleeps 10 ms at most.
+class SettleSlices final : public TimeSlices {
+public:
+    using Clock = std::chrono::steady_clock;
+    SettleSlices(UserSession& s, const Json& f)
+        : s_(s), until_(f.contains("until") ? &f.at("until") : nullptr), checked_(until_ ? check_settle_until(*until_) : Result<Json>(Json::object())) {
+        const double ms = std::clamp(f.at("ms").get<double>(), 0.0, until_ ? kSettleUntilMaxMs : kSettleMaxMs);
+        end_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+        next_ask_ = Clock::now();
+    }
+    std::optional<Result<Json>> slice() override {
+        if (!checked_) return Result<Json>(checked_.error());
+        const Clock::time_point now = Clock::now();
+        s_.host.wait(s_.clock, 0);
+        if (until_ && now >= next_ask_) {
+            auto reply = until_call(s_, *until_);
+            if (!reply) return Result<Json>(reply.error());
+            last_ = std::move(*reply);
+            if (reply_holds(last_, (*until_)["holds"]))
+                return Result<Json>(Json{{"held", true}, {"reply", std::move(last_)}});
+            next_ask_ = Clock::now() + kUntilPoll;
+        }
+        if (now >= end_) {
+            if (until_) return Result<Json>(Json{{"held", false}, {"reply", std::move(last_)}});
+            return Result<Json>(Json::object());
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(end_ - now, std::chrono::milliseconds(10)));
+        return std::nullopt;
+    }
+
+private:
+    // A call takes work of the add-in; it is asked again at most this often.
+    static constexpr auto kUntilPoll = std::chrono::milliseconds(25);
+    UserSession& s_;
+    const Json* until_;
+    Result<Json> checked_;
+    Clock::time_point end_, next_ask_;
+    Json last_ = nullptr;
+};
+
+Result<Json> run_settle(UserSession& s, const Json& f) {
+    SettleSlices slices(s, f);
+    return run_whole(slices);
 }
 
 // The user's save of the active presentation: the application tells its
@@ -1369,16 +1424,13 @@ Result<std::vector<UserAction>> read_user_script(std::string_view text, const Us
     return out;
 }
 
-Json run_user_action(UserSession& session, const UserAction& action) {
+namespace {
+
+// The reply to a line from its answer: "ok" with the answer's members or the
+// error, the state after it when the line asks, what the host noticed and
+// the message boxes shown.
+Json line_reply(UserSession& session, const UserAction& action, const Result<Json>& answer) {
     Json reply{{"line", action.line}, {"action", action.name}};
-    const ActionSpec* spec = find_action(action.name);
-    // After a close the session has no deck: only what does not act on it runs.
-    static const std::set<std::string_view> kWithoutDeck = {"state", "wait",  "settle",     "answer",
-                                                            "call",  "excel", "data_sheet", "colour_dialog"};
-    const bool closed = session.app.presentations.empty() && !kWithoutDeck.contains(action.name);
-    Result<Json> answer = !spec    ? Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""})
-                          : closed ? Result<Json>(Error{"no_presentation", "the presentation was closed"})
-                                   : spec->run(session, action.fields);
     if (answer) {
         reply["ok"] = true;
         for (auto& [k, v] : answer->items()) reply[k] = v;
@@ -1399,6 +1451,44 @@ Json run_user_action(UserSession& session, const UserAction& action) {
         boxes.push_back(Json{{"caption", box.caption}, {"text", box.text}, {"flags", box.flags}});
     if (!boxes.empty()) reply["message_boxes"] = std::move(boxes);
     return reply;
+}
+
+class TimedLineRun final : public TimedLine {
+public:
+    // The slices read the line's fields as this run keeps them.
+    TimedLineRun(UserSession& session, UserAction action) : session_(session), action_(std::move(action)) {
+        if (action_.name == "wait") slices_ = std::make_unique<WaitSlices>(session_, action_.fields);
+        else slices_ = std::make_unique<SettleSlices>(session_, action_.fields);
+    }
+    std::optional<Json> run_slice() override {
+        auto done = slices_->slice();
+        if (!done) return std::nullopt;
+        return line_reply(session_, action_, *done);
+    }
+
+private:
+    UserSession& session_;
+    UserAction action_;
+    std::unique_ptr<TimeSlices> slices_;
+};
+
+}  // namespace
+
+Json run_user_action(UserSession& session, const UserAction& action) {
+    const ActionSpec* spec = find_action(action.name);
+    // After a close the session has no deck: only what does not act on it runs.
+    static const std::set<std::string_view> kWithoutDeck = {"state", "wait",  "settle",     "answer",
+                                                            "call",  "excel", "data_sheet", "colour_dialog"};
+    const bool closed = session.app.presentations.empty() && !kWithoutDeck.contains(action.name);
+    const Result<Json> answer = !spec    ? Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""})
+                                : closed ? Result<Json>(Error{"no_presentation", "the presentation was closed"})
+                                         : spec->run(session, action.fields);
+    return line_reply(session, action, answer);
+}
+
+std::unique_ptr<TimedLine> start_timed_line(UserSession& session, const UserAction& action) {
+    if (action.name != "wait" && action.name != "settle") return nullptr;
+    return std::make_unique<TimedLineRun>(session, action);
 }
 
 }  // namespace kg::sim::ppt

@@ -83,6 +83,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,5 +158,23 @@ struct UserSession {
 // "host" (what the host noticed) and "message_boxes" (boxes the add-in
 // showed) when there are any.
 Json run_user_action(UserSession& session, const UserAction& action);
+
+// A line that lets time pass ("wait", "settle") in slices, for a line run
+// inside a modal loop of the add-in (a pop-up's own loop, which takes the
+// thread's messages itself): each slice lets a little time pass (the next
+// timer's time, or one look at the wall clock and the "until" call) and
+// returns, so that the loop takes what that time brought (its timers, what
+// another program posted) before the next slice, as PowerPoint's thread
+// hands its messages to the loop while the user waits. Run whole, it is
+// the line run_user_action runs.
+class TimedLine {
+public:
+    virtual ~TimedLine() = default;
+    // The next slice: none while time is still to pass, else the line's
+    // reply as run_user_action gives it.
+    virtual std::optional<Json> run_slice() = 0;
+};
+// The line's slices; none for a line that lets no time pass.
+std::unique_ptr<TimedLine> start_timed_line(UserSession& session, const UserAction& action);
 
 }  // namespace kg::sim::ppt

@@ -402,10 +402,17 @@ int cmd_script(Args args) {
         // A line run inside such a loop gives its input to the loop, which
         // takes it once the line is done: its "state" is read when the loop
         // asks for the next input (or has ended), so that it shows what the
-        // input did.
+        // input did. A line that lets time pass ("wait", "settle") runs
+        // there in slices, the loop taking the messages of each slice's time
+        // before it asks for the next one.
         std::size_t next = 0;
         bool printed = true;
         std::optional<Json> waiting;  // a reply whose state is still to be read
+        struct Timed {
+            std::unique_ptr<sim::ppt::TimedLine> line;
+            bool later = false;
+        };
+        std::optional<Timed> timed;  // a line whose time is still passing
         auto flush = [&] {
             if (!waiting) return;
             Json reply = std::move(*waiting);
@@ -417,17 +424,7 @@ int cmd_script(Args args) {
             reply["log"] = log.take();
             printed = printed && print_line(reply);
         };
-        auto run_next = [&]() -> bool {
-            flush();
-            if (next >= actions->size() || !printed) return false;
-            const sim::ppt::UserAction& action = (*actions)[next++];
-            const bool later = platform::window::ModalInputRunning() && action.fields.contains("state") &&
-                               action.fields["state"] == true && action.name != "state";
-            sim::ppt::UserAction now = action;
-            if (later) now.fields.erase("state");
-            // A close takes the presentation out of the application.
-            if (!deck->app->presentations.empty()) last_open = deck->app->presentations.front();
-            Json reply = sim::ppt::run_user_action(session, now);
+        auto answered = [&](Json reply, bool later) -> bool {
             ok = ok && reply["ok"] == true;
             if (later) {
                 waiting = std::move(reply);
@@ -438,8 +435,35 @@ int cmd_script(Args args) {
             printed = printed && print_line(reply);
             return printed;
         };
+        auto slice_timed = [&]() -> bool {
+            std::optional<Json> reply = timed->line->run_slice();
+            if (!reply) return printed;
+            const bool later = timed->later;
+            timed.reset();
+            return answered(std::move(*reply), later);
+        };
+        auto run_next = [&]() -> bool {
+            flush();
+            if (timed) return slice_timed();
+            if (next >= actions->size() || !printed) return false;
+            const sim::ppt::UserAction& action = (*actions)[next++];
+            const bool inside = platform::window::ModalInputRunning();
+            const bool later = inside && action.fields.contains("state") && action.fields["state"] == true &&
+                               action.name != "state";
+            sim::ppt::UserAction now = action;
+            if (later) now.fields.erase("state");
+            // A close takes the presentation out of the application.
+            if (!deck->app->presentations.empty()) last_open = deck->app->presentations.front();
+            if (inside)
+                if (auto line = sim::ppt::start_timed_line(session, now)) {
+                    timed = Timed{std::move(line), later};
+                    return slice_timed();
+                }
+            return answered(sim::ppt::run_user_action(session, now), later);
+        };
         platform::window::set_modal_input_source(run_next);
-        while (next < actions->size() && printed) run_next();
+        // (The loop that took a line's slices may end before its time did.)
+        while ((timed || next < actions->size()) && printed) run_next();
         flush();
         platform::window::set_modal_input_source({});
         if (!printed) return 1;

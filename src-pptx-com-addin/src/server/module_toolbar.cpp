@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/src/automation/linkable_list.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/src/server/colour_popup.h"
 #include "src-pptx-com-addin/src/server/kit_menu_popup.h"
@@ -721,7 +722,16 @@ void run_module_toolbar_loop(pw::Hwnd hwnd) {
     modal_popup_flag_tls() = false;
     w.focused.reset();
     repaint(w);
-    if (ending) (void)pw::DispatchMessage(*ending);
+    if (!ending) return;
+    // The left press that ended the mode takes effect as any press there
+    // does: the overlay's mouse hook, which let it by while the mode held
+    // the mouse, sees it now (a press on bare slide ends the chart's
+    // selection), and its window gets it unless the overlay keeps it.
+    if (ending->message == pw::WM_LBUTTONDOWN) {
+        pw::MouseHookInfo info{pw::GetCursorPos(), ending->hwnd};
+        if (overlay_mouse_hook(pw::HC_ACTION, ending->message, reinterpret_cast<pw::LParam>(&info)) != 0) return;
+    }
+    (void)pw::DispatchMessage(*ending);
 }
 
 // The field's window: its keys edit the field, its characters type into

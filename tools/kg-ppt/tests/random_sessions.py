@@ -16,6 +16,11 @@ asks again, presses Redo and asks again. The checks, after each step:
   bounds (1 MiB of text, at most 1,000 categories, 1,000 series and 2,000
   values);
 - a step answered "ok": false changed nothing (it was refused, and told);
+- a step whose last press went to bare slide (the slide's window, not a
+  pop-up over it) leaves no pop-up of the add-in open (a panel, a list, the
+  colour picker, a text field, a menu, the toolbar's keyboard mode): the
+  sessions open the toolbar's pop-ups and press inside them or on bare
+  slide;
 - a step that changed the deck started an undo entry; Undo gives back the
   deck before the step exactly (every slide's shapes, with their tags and
   texts: the stored documents) and Redo the deck after it;
@@ -99,6 +104,9 @@ CHARTS = [
 ]
 # Bare slide: between the charts of slide 1, below those of slide 2.
 EMPTY_POINTS = {1: [(480, 275), (15, 20), (945, 525)], 2: [(480, 400), (200, 420), (800, 500)]}
+# Bare slide on both slides, where no pop-up of the toolbar opens (they
+# open at their controls, beside the charts).
+BARE_CORNER = (15, 20)
 CUT_AXIS_TITLE = "Months of the year in every market we serve, from the first to the last"
 # The elements whose text a double-click edits in place.
 EDITABLE_TEXTS = ("title", "subtitle", "footnote", "axisTitle-", "textBox-")
@@ -115,7 +123,10 @@ TYPED = ["0", "12", "-3.5", "1e6", "abc", "50%", "0.###", "#,##0.0", "", "999999
 # were found). Typing into a control that opens no text field
 # ("no_text_field") presses nothing: it must change nothing.
 RUNNER_ERRORS = {"no_control", "no_toolbar_control", "no_option", "no_choice", "no_menu", "no_menu_row",
-                 "no_toolbar", "no_shape", "no_format_bar", "no_format_bar_button"}
+                 "no_toolbar", "no_shape", "no_format_bar", "no_format_bar_button", "no_window"}
+# The windows of the module toolbar's pop-ups: a press inside one is the
+# pop-up's (a press at a point of the window not shown: no_window).
+POPUP_WINDOWS = ["KorvagraphKitPanel", "KorvagraphKitMenu", "KorvagraphKitColour"]
 SCRIPT_TIMEOUT_S = 900
 MAX_DOC_BYTES = 1 << 20
 MAX_CATEGORIES, MAX_SERIES, MAX_VALUES = 1000, 1000, 2000
@@ -354,12 +365,14 @@ def sheet_open(ref, chart=None):
     """The chart's data opened, as the user opens it from the chart selected
     (the sheet follows the selected chart), until the program shows it."""
     slide, _, left, top, width, height = chart or (0, "", 0, 0, 0, 0)
-    # (Its slide viewed first: an undo may have shown another. Escape
-    # first closes what a click of the step before may have opened on the
-    # module toolbar, as the user's turn to the sheet's window would: the
-    # script's next lines would run inside that pop-up's own loop, where
-    # the waits below hand the add-in no messages.)
-    select = [{"action": "key", "key": "Escape"}, {"action": "slide", "index": slide},
+    # (Its slide viewed first: an undo may have shown another. Then a press
+    # on bare slide: it closes a pop-up a click of the step before opened
+    # on the module toolbar, and with nothing selected no toolbar lies over
+    # the chart's middle, where the next press selects the chart: a press
+    # there on another chart's toolbar would leave that chart selected,
+    # which the sheet then follows.)
+    select = [{"action": "slide", "index": slide}, {"action": "click", "x": BARE_CORNER[0], "y": BARE_CORNER[1]},
+              {"action": "wait", "ms": 50},
               {"action": "click", "x": left + width / 2, "y": top + height / 2}, {"action": "wait", "ms": 50}]
     return (select if chart else []) + [
             {"action": "call", "method": "OpenDataSheet", "request": {"chart_ref": ref}},
@@ -564,7 +577,8 @@ class Session:
     def draw(self):
         rng = self.rng
         kinds = [("click", 6), ("toolbar", 8), ("drag", 4), ("text", 3), ("data", 2), ("copy", 2),
-                 ("delete", 1), ("undo", 2), ("redo", 1), ("slide", 1), ("deselect", 1), ("nudge", 1), ("menu", 2)]
+                 ("delete", 1), ("undo", 2), ("redo", 1), ("slide", 1), ("deselect", 1), ("nudge", 1), ("menu", 2),
+                 ("popup", 3)]
         if self.sheet:
             # The sheet's chart stays: nothing deletes charts or gives them new ids.
             kinds = [(k, 4 if k == "data" else w) for k, w in kinds if k not in ("delete", "menu", "copy")]
@@ -666,6 +680,28 @@ class Session:
         if kind == "menu":
             return [{"action": "menu", "x": x, "y": y, "choose": rng.choice(labels or ["Delete"])},
                     {"action": "wait", "ms": 50}, {"action": "key", "key": "Escape"}]
+        if kind == "popup":
+            # A control of the toolbar pressed with nothing chosen (a list,
+            # the colour picker, a panel, a text field stays open; a command
+            # is carried out), then a press inside its pop-up, which the
+            # pop-up takes (a panel's cell, a list's row), waits there a
+            # little, or a press on bare slide, which closes it; Escape
+            # closes what is left.
+            lines = select_at(chart, x, y)
+            if not controls:
+                return lines
+            lines += [{"action": "toolbar", "control": rng.choice(controls)[0]}, {"action": "wait", "ms": 50}]
+            how = rng.choice(["inside", "inside", "bare", "wait"])
+            if how == "inside":
+                lines += [{"action": "window_click", "window": rng.choice(POPUP_WINDOWS),
+                           "x": rng.randint(5, 250), "y": rng.randint(5, 200)}, {"action": "wait", "ms": 50}]
+            elif how == "wait":
+                lines.append({"action": "wait", "ms": rng.choice([150, 400])})
+            else:
+                lines += [{"action": "click", "x": BARE_CORNER[0], "y": BARE_CORNER[1]}, {"action": "wait", "ms": 50}]
+                return lines
+            lines.append({"action": "key", "key": "Escape"})
+            return lines
         # toolbar: a control of the toolbar a click at that point showed
         lines = select_at(chart, x, y)
         if not controls:
@@ -693,7 +729,7 @@ def script_of(steps, refs):
             l = named_charts(json.loads(json.dumps(l)), refs)
             l["step"] = n
             lines.append(l)
-        lines.append({"action": "wait", "ms": 300, "step": n, "probe": True})
+        lines.append({"action": "wait", "ms": 300, "step": n, "probe": True, "state": True})
         for p in PROBE:
             lines.append(dict(p, step=n, probe=True))
     lines.append({"action": "save", "probe": True})
@@ -851,6 +887,33 @@ def sheet_environment(work):
     return env
 
 
+def open_popup(state):
+    """The add-in's pop-up a state reply shows open, or None."""
+    overlay = state.get("overlay") if isinstance(state, dict) else None
+    if not isinstance(overlay, dict):
+        return None
+    bar = overlay.get("module_toolbar") or {}
+    for key, name in (("panel", "panel"), ("choosing", "list"), ("picking", "colour picker"),
+                      ("editing", "text field"), ("text_field", "text field")):
+        if bar.get(key):
+            return "the module toolbar's " + name
+    if bar.get("keyboard_focus") is not None:
+        return "the module toolbar's keyboard mode"
+    if overlay.get("context_menu") or overlay.get("popup_menu"):
+        return "a menu"
+    return None
+
+
+def check_popups(actions, reply, after_state):
+    """A press on bare slide closes the add-in's pop-up: after a step whose
+    last press (a click, a toolbar press: the lines whose reply names the
+    window pressed) went to the slide's window, none is open."""
+    pressed = [reply(i).get("window") for i, _ in actions if isinstance(reply(i).get("window"), str)]
+    popup = open_popup(after_state)
+    if popup and pressed and pressed[-1] == "paneClassDC":
+        raise Failure("a press on bare slide left %s open" % popup)
+
+
 def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
     script = os.path.join(work, name + ".script.jsonl")
     with open(script, "w") as f:
@@ -890,6 +953,8 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             actions = [(i, l) for i, l in entries if not l.get("probe")]
             probes = [(i, l) for i, l in entries if l.get("probe") and l["action"] in ("deck", "undo", "redo")]
             after, undo_r, undone, redo_r, redone = [reply(i) for i, _ in probes]
+            waited = [reply(i) for i, l in entries if l.get("probe") and l["action"] == "wait"]
+            check_popups(actions, reply, waited[0].get("state") if waited else None)
             after, undone_deck, redone_deck = after["deck"], undone["deck"], redone["deck"]
             check_documents(after, "after the step")
             check_documents(undone_deck, "after its undo")
