@@ -14,15 +14,28 @@ bool is_data_label_id(std::string_view id) { return id.size() >= 10 && id.starts
 
 }  // namespace
 
-std::optional<std::pair<std::size_t, std::size_t>> engine_label_cap_counts(const chart::ChartDrawing& drawing) {
-    std::size_t total = 0, kept = 0;
+DataLabelTally data_label_tally(const chart::ChartDrawing& drawing) {
+    DataLabelTally tally;
     for (const chart::DrawElement& e : drawing.elements)
         if (is_data_label_id(e.id)) {
-            ++total;
-            kept += e.visible != 0;
+            ++tally.total;
+            tally.over_cap += e.over_cap;
         }
-    if (total > chart::kLabelCap && kept < total) return std::make_pair(kept, total);
+    return tally;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> engine_label_cap_counts(const chart::ChartDrawing& drawing) {
+    const DataLabelTally tally = data_label_tally(drawing);
+    if (tally.total > chart::kLabelCap && tally.over_cap > 0)
+        return std::make_pair(tally.total - tally.over_cap, tally.total);
     return std::nullopt;
+}
+
+std::pair<std::size_t, std::size_t> counts_after_cap(std::size_t listed, std::size_t capped_kept,
+                                                     std::size_t capped_total) {
+    const std::size_t dropped = capped_total - std::min(capped_kept, capped_total);
+    const std::size_t total = std::max(listed, capped_total);
+    return std::make_pair(total - dropped, total);
 }
 
 std::vector<DataLabelReading> data_label_readings(const std::vector<std::string_view>& ids) {

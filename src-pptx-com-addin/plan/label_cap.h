@@ -45,9 +45,24 @@ void add_data_label_companions(std::unordered_set<std::string>& set, const std::
 // The names of the plan's records of kind 3 (text boxes), in plan order.
 std::vector<std::string_view> names_of_kind_3(const RenderPlan& records);
 
-// (kept, total) when the drawing lists more than 200 data labels and shows
-// fewer than all: the engine capped them already.
+// The drawing's data labels ("dataLabel-" elements, shown or not) and how
+// many of them the engine's label cap left out. A label the placement left
+// unshown (it would stand on another, or found no room) is no cap's doing.
+struct DataLabelTally {
+    std::size_t total = 0;
+    std::size_t over_cap = 0;
+};
+DataLabelTally data_label_tally(const chart::ChartDrawing& drawing);
+// (kept, total) when the drawing lists more than 200 data labels and the
+// engine's cap left some of them out: kept is every label the cap did not
+// take away, shown or left unshown by the placement.
 std::optional<std::pair<std::size_t, std::size_t>> engine_label_cap_counts(const chart::ChartDrawing& drawing);
+// The cap's (kept, total) when the add-in capped the drawn labels of a
+// drawing (`capped_kept` of `capped_total` kept) that lists `listed` data
+// labels: the total is every label listed, and only the labels this cap took
+// away are not kept.
+std::pair<std::size_t, std::size_t> counts_after_cap(std::size_t listed, std::size_t capped_kept,
+                                                     std::size_t capped_total);
 // The cap over ids in list order; none when no cap is needed.
 std::optional<LabelCapOutcome> label_cap_of_ids(const std::vector<std::string_view>& ids);
 // Caps the plan's text boxes and removes what the cap hides.

@@ -272,6 +272,7 @@ std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labe
     elements.reserve(labels.size());
     for (DetailFreeLabel& label : labels) {
         label.element.visible = 0;
+        label.element.over_cap = true;
         elements.push_back(std::move(label.element));
     }
     return elements;

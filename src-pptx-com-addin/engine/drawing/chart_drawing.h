@@ -108,6 +108,10 @@ struct DrawElement {
     double rounded_end_radius = 0;           // 0 when rounded_end is absent
     double x = 0, y = 0, width = 0, height = 0;
     std::uint8_t visible = 1;                // 0 = listed but not drawn
+    // A data label the label cap left out (it is unshown too). Labels the
+    // placement could not show are unshown without it: the cap's notice
+    // counts only the labels the cap took away.
+    bool over_cap = false;
     std::optional<Side> side;         // axis side of axis elements
     ElementKind kind = ElementKind::Other;
 

@@ -62,6 +62,7 @@ Json element_to_json(const DrawElement& e) {
     if (e.category) out["category"] = *e.category;
     if (e.rounded_end) out["rounded_end"] = drawing_side_code(*e.rounded_end);
     if (e.side) out["side"] = drawing_side_code(*e.side);
+    if (e.over_cap) out["over_cap"] = true;
     return out;
 }
 
@@ -314,6 +315,7 @@ DrawElement read_element(const Json& value, const std::string& where, std::optio
         e.category = static_cast<std::uint32_t>(*c);
     e.rounded_end = read_side(r, "rounded_end");
     e.side = read_side(r, "side");
+    e.over_cap = r.boolean("over_cap").value_or(false);
     return e;
 }
 

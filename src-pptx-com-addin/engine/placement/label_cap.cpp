@@ -97,6 +97,7 @@ std::vector<DrawElement> label_record_elements(std::vector<CappedScatterLabel> r
     elements.reserve(records.size());
     for (CappedScatterLabel& record : records) {
         record.item.element.visible = 0;
+        record.item.element.over_cap = true;
         elements.push_back(std::move(record.item.element));
     }
     return elements;

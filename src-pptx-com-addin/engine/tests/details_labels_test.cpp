@@ -517,6 +517,8 @@ TEST(DetailsLabelCap, LabelsOverTheCapStayListedButHidden) {
     for (const DrawElement& e : elements) {
         if (!e.id.starts_with("dataLabel-")) continue;
         (e.visible ? shown : hidden) += 1;
+        // The cap marks the labels it left out, and only those.
+        EXPECT_EQ(e.over_cap, e.visible == 0) << e.id;
     }
     EXPECT_EQ(shown, 200u);
     EXPECT_EQ(hidden, 5u);
@@ -534,6 +536,7 @@ TEST(DetailsLabelPlacement, AnUnplacedLabelIsKeptHiddenAndTheLaterOnesStillGoOut
     ASSERT_EQ(build.elements.size(), 3u);
     EXPECT_EQ(build.elements[1].id, "totalLabel-1");
     EXPECT_EQ(build.elements[1].visible, 0);
+    EXPECT_FALSE(build.elements[1].over_cap);  // unplaced, not over the cap
     EXPECT_EQ(build.elements[2].visible, 1);
     // The box less 2 px a side, in points; each placed box is an obstacle.
     EXPECT_DOUBLE_EQ(build.elements[0].x, 9);

@@ -51,6 +51,13 @@ TEST(DrawingJson, WritesRecordFieldsAndLeavesOutAbsentOptionals) {
     EXPECT_EQ(j, (Json{{"id", "segment-0-1"}, {"kind", 1u}, {"x", 0.1 + 0.2}, {"y", 0.0}, {"width", 10.0},
                        {"height", 0.0}, {"visible", 1u}, {"rounded_end_radius", 0.0}}));
     EXPECT_EQ(dump_compact(j["x"]), "0.30000000000000004");
+    // A label the cap left out says so, and reads back so.
+    e.over_cap = true;
+    const Json capped = element_to_json(e);
+    EXPECT_EQ(capped["over_cap"], true);
+    const auto read = drawing_from_json(Json{{"width", 10}, {"height", 10}, {"elements", Json::array({capped})}});
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read->elements.at(0).over_cap);
 
     ChartDrawing d = ChartDrawing::make("c", "kg-pptx-engine", 720, 405);
     const Json dj = drawing_to_json(d);

@@ -564,19 +564,33 @@ TEST(PlanEntries, TextsAndPairsByName) {
     EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"a", "c"}, {"b", "b"}}));
 }
 
+// The engine's counts are the cap's: a label the placement left unshown
+// (crowded out) is kept by the cap, and raises nothing on its own.
 TEST(LabelCap, EngineCountsOnlyAboveTheCap) {
-    auto drawing_of = [](int labels, int visible) {
+    using Counts = std::optional<std::pair<std::size_t, std::size_t>>;
+    struct Case { int labels, over_cap, crowded; Counts want; };
+    const Case cases[] = {
+        {200, 50, 0, std::nullopt},
+        {201, 51, 0, std::make_pair(std::size_t{150}, std::size_t{201})},
+        {201, 51, 10, std::make_pair(std::size_t{150}, std::size_t{201})},
+        {201, 0, 51, std::nullopt},
+        {201, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
         chart::ChartDrawing d;
-        for (int i = 0; i < labels; ++i) {
+        for (int i = 0; i < c.labels; ++i) {
             DrawElement e = box("dataLabel-" + std::to_string(i) + "-0", 0, 0, 1, 1);
-            e.visible = i < visible ? 1 : 0;
+            e.over_cap = i < c.over_cap;
+            e.visible = i < c.over_cap + c.crowded ? 0 : 1;
             d.elements.push_back(e);
         }
-        return d;
-    };
-    EXPECT_FALSE(engine_label_cap_counts(drawing_of(200, 150)));
-    EXPECT_EQ(engine_label_cap_counts(drawing_of(201, 150)), std::make_pair(std::size_t{150}, std::size_t{201}));
-    EXPECT_FALSE(engine_label_cap_counts(drawing_of(201, 201)));
+        EXPECT_EQ(engine_label_cap_counts(d), c.want) << c.labels << "/" << c.over_cap << "/" << c.crowded;
+        EXPECT_EQ(data_label_tally(d).total, static_cast<std::size_t>(c.labels));
+    }
+    // The add-in's cap over the drawn labels: the labels it took away are
+    // the only ones not kept, out of every label listed.
+    EXPECT_EQ(counts_after_cap(301, 200, 300), std::make_pair(std::size_t{201}, std::size_t{301}));
+    EXPECT_EQ(counts_after_cap(300, 200, 300), std::make_pair(std::size_t{200}, std::size_t{300}));
 }
 
 TEST(LabelCap, PlanLosesDroppedLabelsWithTheirBackgroundsAndLeadLines) {

@@ -13,7 +13,9 @@ std::vector<ShapeSpec> capped_render_plan(const chart::ChartDrawing& drawing, do
     // The engine lists the data labels over its cap unshown; a drawing it
     // did not cap is capped here.
     std::optional<std::pair<std::size_t, std::size_t>> capped = plan::engine_label_cap_counts(drawing);
-    if (!capped) capped = plan::cap_plan_labels(specs);
+    if (!capped)
+        if (const auto own = plan::cap_plan_labels(specs))
+            capped = plan::counts_after_cap(plan::data_label_tally(drawing).total, own->first, own->second);
     if (capped)
         write_log("INFO", "data labels capped: " + std::to_string(capped->first) + " of " +
                               std::to_string(capped->second) + " drawn");

@@ -227,39 +227,54 @@ TEST_F(DrawingLog, AKeptDrawingLogsItsUnmeasurableTextsAgain) {
 }
 
 TEST_F(DrawingLog, DataLabelsOverTheCapAreLogged) {
-    for (std::size_t unshown : {0, 40}) {
+    // 240 labels, 40 of them unshown: by the engine's cap, logged from the
+    // drawing; by the placement (crowded out), which is no cap.
+    for (bool over_cap : {true, false}) {
         chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
         for (std::size_t i = 0; i < 240; ++i) {
             chart::DrawElement label;
             label.id = "dataLabel-" + std::to_string(i) + "-0";
             label.kind = chart::ElementKind::DataLabel;
-            label.visible = i < 240 - unshown ? 1 : 0;
+            label.visible = i < 200 ? 1 : 0;
+            label.over_cap = over_cap && i >= 200;
             d.elements.push_back(label);
         }
         capped_render_plan(d, 0, 0);
     }
     // A drawing whose 300 text labels are all shown is capped here: whole
-    // groups kept, each dropped label with its lead line.
-    chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
-    for (std::size_t g = 0; g < 3; ++g)
-        for (std::size_t i = 0; i < 100; ++i) {
-            const std::string key = std::to_string(g) + "-" + std::to_string(i);
+    // groups kept, each dropped label with its lead line. A label the
+    // placement left unshown counts among those the cap kept.
+    for (bool crowded : {false, true}) {
+        chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
+        for (std::size_t g = 0; g < 3; ++g)
+            for (std::size_t i = 0; i < 100; ++i) {
+                const std::string key = std::to_string(g) + "-" + std::to_string(i);
+                chart::DrawElement label;
+                label.id = "dataLabel-" + key;
+                label.kind = chart::ElementKind::DataLabel;
+                label.text = chart::TextStyle{};
+                label.text->text = "x";
+                chart::DrawElement lead;
+                lead.id = "leadline-" + key;
+                lead.kind = chart::ElementKind::Other;
+                lead.stroke = chart::PaletteColor{"#808080", 0, 0};
+                lead.width = 5;
+                d.elements.push_back(lead);
+                d.elements.push_back(label);
+            }
+        if (crowded) {
             chart::DrawElement label;
-            label.id = "dataLabel-" + key;
+            label.id = "dataLabel-3-0";
             label.kind = chart::ElementKind::DataLabel;
             label.text = chart::TextStyle{};
-            label.text->text = "x";
-            chart::DrawElement lead;
-            lead.id = "leadline-" + key;
-            lead.kind = chart::ElementKind::Other;
-            lead.stroke = chart::PaletteColor{"#808080", 0, 0};
-            lead.width = 5;
-            d.elements.push_back(lead);
+            label.visible = 0;
             d.elements.push_back(label);
         }
-    EXPECT_EQ(capped_render_plan(d, 0, 0).size(), 400u);
+        EXPECT_EQ(capped_render_plan(d, 0, 0).size(), 400u);
+    }
     EXPECT_EQ(log_lines(), (std::vector<std::string>{"INFO data labels capped: 200 of 240 drawn",
-                                                     "INFO data labels capped: 200 of 300 drawn"}));
+                                                     "INFO data labels capped: 200 of 300 drawn",
+                                                     "INFO data labels capped: 201 of 301 drawn"}));
 }
 
 // Every character is 0.5 em wide: "abcd" at 10 pt measures 20 pt.

@@ -97,33 +97,64 @@ TEST(OverlayModelBuild, DenseLabelCountRule) {
     for (const Case& c : cases) EXPECT_EQ(dense_label_notice(c.labels, c.flagged), c.want) << c.labels << "/" << c.flagged;
 }
 
-// A chart with more data labels than the slide shows: the overlay offers
-// only the labels the cap keeps (the chart's shapes keep the same ones) and
-// counts them for its notice.
-TEST(OverlayModelBuild, CappedLabelsAreLeftOut) {
-    auto doc = chart::default_document_for_type("stackedBar");
-    ASSERT_TRUE(doc);
+// A chart of `categories` × (`lines` + `bars`) values, every data label
+// shown; a combo chart's first `lines` series are lines.
+Json labelled_document(std::string_view type, int categories, int lines, int bars, int width = 0, int height = 0) {
+    Json doc = *chart::default_document_for_type(type);
     Json rows = Json::array();
-    Json header = Json::array({nullptr});
-    for (int c = 0; c < 30; ++c) header.push_back("C" + std::to_string(c));
+    Json header = Json::array({""});
+    for (int c = 0; c < categories; ++c) header.push_back("C" + std::to_string(c));
     rows.push_back(header);
-    for (int s = 0; s < 10; ++s) {
+    for (int s = 0; s < lines + bars; ++s) {
         Json row = Json::array({"S" + std::to_string(s)});
-        for (int c = 0; c < 30; ++c) row.push_back(1 + (s + c) % 7);
+        for (int c = 0; c < categories; ++c) row.push_back(type == "combo" ? 1 + (3 * s + c) % 9 : 1 + (s + c) % 7);
         rows.push_back(row);
+        if (type == "combo") doc["combo"]["seriesTypes"][std::to_string(s)] = s < lines ? "line" : "bar";
     }
-    (*doc)["seriesData"] = rows;
-    (*doc)["annotations"]["dataLabels"]["visible"] = true;
-    const auto built = new_overlay_model("c", dump_compact(*doc), 0, 0);
-    ASSERT_TRUE(built.ok()) << built.error().message;
-    const OverlayModel& m = built.value();
-    std::size_t labels = 0;
-    for (const OverlayElement& e : m.elements) labels += e.id.starts_with("dataLabel-");
-    EXPECT_TRUE(m.dense_labels);
-    EXPECT_EQ(m.data_label_count, 300u);
-    EXPECT_EQ(m.flagged_label_count, labels);
-    EXPECT_LE(labels, 200u);
-    EXPECT_GT(labels, 0u);
+    doc["seriesData"] = rows;
+    doc["annotations"]["dataLabels"]["visible"] = true;
+    if (width > 0) {
+        doc["canvas"]["width"] = width;
+        doc["canvas"]["height"] = height;
+    }
+    return doc;
+}
+
+// The data-label notice counts what the label cap keeps. The overlay offers
+// only the labels the slide shows: those the cap keeps (the engine's, or the
+// add-in's when each of the engine's label groups stays under it), less the
+// labels the placement left unshown where they would stand on others, which
+// neither raise the notice nor count as taken away by the cap.
+TEST(OverlayModelBuild, CappedLabelsAreLeftOut) {
+    struct Case {
+        const char* name;
+        Json document;
+        bool dense;
+        std::uint64_t kept, total;
+    };
+    const Case cases[] = {
+        // Crowded on a small canvas, under the cap.
+        {"crowded", labelled_document("stackedBar", 18, 0, 10, 400, 300), false, 180, 180},
+        // The engine caps its 300 segment labels at 200; some of those are
+        // crowded out too.
+        {"capped", labelled_document("stackedBar", 30, 0, 10), true, 200, 300},
+        // 150 bar and 100 line labels, each group under the cap: the add-in
+        // caps the 249 drawn ones (one crowded out), taking 50 away.
+        {"combo", labelled_document("combo", 50, 2, 3), true, 200, 250},
+    };
+    for (const Case& c : cases) {
+        const auto built = new_overlay_model("c", dump_compact(c.document), 0, 0);
+        ASSERT_TRUE(built.ok()) << c.name << ": " << built.error().message;
+        const OverlayModel& m = built.value();
+        std::size_t offered = 0;
+        for (const OverlayElement& e : m.elements) offered += e.id.starts_with("dataLabel-");
+        EXPECT_EQ(m.dense_labels, c.dense) << c.name;
+        EXPECT_EQ(m.flagged_label_count, c.kept) << c.name;
+        EXPECT_EQ(m.data_label_count, c.total) << c.name;
+        EXPECT_LT(offered, c.kept) << c.name;
+        EXPECT_LE(offered, 200u) << c.name;
+        EXPECT_GT(offered, 0u) << c.name;
+    }
 }
 
 TEST(OverlayModelBuild, AnnotationPiecesLinkToTheirAnnotation) {

@@ -835,17 +835,23 @@ def check_sheet_step(actions, reply, before, after):
             check_sheet_menu(l["menu"], reply(i).get("reply", {}).get("result") or {})
         if l.get("main_menu") and reply(i - 2).get("ok"):
             check_main_menu(l["main_menu"], reply(i).get("reply", {}).get("result") or {})
-    settles = [(i, l) for i, l in actions if l["action"] == "settle"]
-    for i, l in settles:
-        if not reply(i).get("held"):
-            raise Failure("the data sheet step did not reach %s: %s" % (json.dumps(l["until"]),
-                                                                        json.dumps(reply(i).get("reply"))[:2000]))
     state_line = [i for i, l in actions if l.get("method") == "GetDataSheetState" and l["action"] == "call"][-1]
     state = reply(state_line).get("reply", {})
     sheet = state.get("sheet") or {}
     # The last write is this step's unless the value typed was there already
     # (then the program sends no change, and it is an earlier one's).
     write = state.get("last_write") or {}
+    shown = [i for i, l in actions if l["action"] == "settle" and l["until"]["method"] == "GetDataSheetState"][0]
+    sent = (state.get("changes") or 0) - (reply(shown).get("reply", {}).get("changes") or 0)
+    # A typed value the chart cannot draw is refused (a pie whose grid was
+    # turned over has one slice: typed below 0 it has nothing to draw), so
+    # the chart never comes to store it; the refusal is checked below.
+    refused = sent > 0 and write.get("chart_ref") == ref and write.get("error") is not None
+    settles = [(i, l) for i, l in actions if l["action"] == "settle"]
+    for i, l in settles:
+        if not reply(i).get("held") and not (refused and l["until"]["method"] == "GetChartDocument"):
+            raise Failure("the data sheet step did not reach %s: %s" % (json.dumps(l["until"]),
+                                                                        json.dumps(reply(i).get("reply"))[:2000]))
     docs = {"pptcom:" + tags.get("KGNATIVEID"): json.loads(tags["KGNATIVEDOC"]) for _, _, tags in chart_groups(after)}
     if ref not in docs:
         raise Failure("the data sheet's chart %s is not on the deck" % ref)
@@ -865,8 +871,7 @@ def check_sheet_step(actions, reply, before, after):
                       (json.dumps(data)[:1500], json.dumps(grid)[:1500]))
     # The changes the program sent in this step: after more than one, the
     # last joined the step's first, which may have joined an earlier run.
-    shown = [i for i, l in actions if l["action"] == "settle" and l["until"]["method"] == "GetDataSheetState"][0]
-    several = (state.get("changes") or 0) - (reply(shown).get("reply", {}).get("changes") or 0) > 1
+    several = sent > 1
     return write.get("chart_ref") == ref and bool(write.get("joined")), several
 
 

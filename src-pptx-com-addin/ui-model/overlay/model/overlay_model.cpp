@@ -53,10 +53,6 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
 
     bool insets_found = false;
     for (const chart::DrawElement& e : drawing.value().elements) {
-        if (e.id.size() >= 10 && e.id.starts_with("dataLabel-")) {
-            ++model.data_label_count;
-            if (e.visible) ++model.flagged_label_count;
-        }
         if (!insets_found && e.kind == chart::ElementKind::PlotArea && e.width > 0 && e.height > 0) {
             insets_found = true;
             model.plot_inset_origin[0] = e.x;
@@ -66,17 +62,23 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
         }
     }
     model.has_plot_insets = insets_found;
+    // The notice counts what the label cap kept: a label the placement left
+    // unshown (it would stand on another) is not one the cap took away.
+    const plan::DataLabelTally tally = plan::data_label_tally(drawing.value());
+    model.data_label_count = tally.total;
+    model.flagged_label_count = tally.total - tally.over_cap;
     model.dense_labels = dense_label_notice(model.data_label_count, model.flagged_label_count);
     // A drawing the engine did not cap: the slide's shapes keep only the
-    // labels the cap selects, so the overlay leaves the others out too and
-    // counts what it shows.
+    // labels the cap selects among the drawn ones, so the overlay leaves the
+    // others out too and counts the labels that cap took away.
     if (!model.dense_labels) {
         if (auto capped = cap_overlay_text_labels(model.elements)) {
             remove_names_in_set(model.elements, capped->hidden);
             std::erase_if(model.hit_shapes,
                           [&](const auto& entry) { return plan::id_hidden_by_cap(capped->hidden, entry.first); });
-            model.data_label_count = capped->total;
-            model.flagged_label_count = capped->kept;
+            const auto [kept, total] = plan::counts_after_cap(tally.total, capped->kept, capped->total);
+            model.data_label_count = total;
+            model.flagged_label_count = kept;
             model.dense_labels = true;
         }
     }

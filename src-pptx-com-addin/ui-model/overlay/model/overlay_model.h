@@ -79,7 +79,7 @@ struct OverlayModel {
     // height (chart pixels); zero without a layout.
     double layout_span[2] = {0, 0};
     bool dense_labels = false;
-    std::uint64_t flagged_label_count = 0;  // "dataLabel-" elements drawn
+    std::uint64_t flagged_label_count = 0;  // "dataLabel-" elements the label cap kept
     std::uint64_t data_label_count = 0;     // "dataLabel-" elements listed
     // Where the plot lies inside the chart frame: left, top and right, bottom
     // distances in drawing units.
@@ -172,7 +172,8 @@ bool axis_max_responds(const OverlayModel& model, bool secondary);
 // trial layout of the same chart is compared with.
 std::vector<OverlayElement> drawn_overlay_elements(const OverlayModel& model);
 
-// The dense-label notice: more than 200 data labels and not all of them drawn.
+// The dense-label notice: more than 200 data labels and not all of them kept
+// by the label cap.
 bool dense_label_notice(std::uint64_t label_count, std::uint64_t flagged_count);
 
 }  // namespace kg::addin::overlay
