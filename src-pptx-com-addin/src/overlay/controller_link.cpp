@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/chart_loading.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -413,16 +414,34 @@ bool right_press_other_chart(OverlayState& state, pw::Point p, pw::Hwnd window) 
     return true;
 }
 
-bool right_press_shown_chart(OverlayState& state, pw::Point p, pw::Hwnd window) {
+namespace {
+
+// A press of either button (from the mouse hook) lies on the shown,
+// selected chart's parts off the overlay's window, with no drag running.
+bool press_on_shown_chart_off_overlay(OverlayState& state, pw::Point p, pw::Hwnd window) {
     if (!state.model || !state.model->selected || !state.visible || !state.hidden_reason.empty() || state.dragging)
         return false;
     place_overlay_controller(state);
     const ov::OverlayController& c = state.controller;
     if (c.handle_drag || !c.model) return false;
+    // The chart map's hit: a part of the chart (a gap between its parts is
+    // none), under no other shape.
     const std::optional<ov::ChartTarget> target = link_slide_host().chart_at_point(p.x, p.y, std::uintptr_t(window));
-    if (!target || target->identity != c.placement.identity) return false;
+    return target && target->identity == c.placement.identity;
+}
+
+}  // namespace
+
+bool right_press_shown_chart(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    if (!press_on_shown_chart_off_overlay(state, p, window)) return false;
     pick_context_target_at(state, p);
     return state.right_press.has_value();
+}
+
+bool left_press_shown_chart(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    if (!press_on_shown_chart_off_overlay(state, p, window)) return false;
+    press_shown_chart_off_overlay(state, p);
+    return true;
 }
 
 void pick_context_target_at(OverlayState& state, pw::Point p) {

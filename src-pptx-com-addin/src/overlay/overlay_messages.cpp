@@ -126,7 +126,11 @@ bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
 
 // A press on the shown chart selects the element under it (none: the whole
 // chart); a press beside every chart drops the overlay's selection.
-void press(OverlayState& s, pw::Point p) {
+// `off_overlay`: the mouse hook found the press on the shown chart where the
+// overlay's window does not take it (a part beyond its frame, such as a
+// legend dragged onto the slide); it counts as on the chart as one on the
+// overlay over the frame does.
+void press(OverlayState& s, pw::Point p, bool off_overlay = false) {
     if (press_convert_badge(s, p)) return;
     if (press_excel_marker(s, p)) return;
     if (!overlay_text_edit_running() && press_overlay_knobs(s, p)) {
@@ -167,10 +171,11 @@ void press(OverlayState& s, pw::Point p) {
     end_hover();
     if (plot_grip) return;
     if (chart_gesture_press_several(s, p, s.hwnd)) return;  // a chart held with other charts
-    if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
+    const bool on_chart = off_overlay || point_on_shown_chart(s, p).has_value();
+    if (on_chart && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p, grip)) return;  // a frame grip: the press starts a resize
-    if (point_on_shown_chart(s, p) && press_direct_label_side_button(s, p)) return;
-    if (point_on_shown_chart(s, p)) {
+    if (on_chart && press_direct_label_side_button(s, p)) return;
+    if (on_chart) {
         s.press_held = true;
         select_element_at_press(s, p);
         pw::SetCapture(s.hwnd);
@@ -319,6 +324,8 @@ std::optional<bool> hooked_press_is_double_click(std::uint32_t msg, pw::Point p)
     if (reposted) return std::nullopt;
     return second_press_of_double_click(p);
 }
+
+void press_shown_chart_off_overlay(OverlayState& s, pw::Point p) { press(s, p, true); }
 
 bool begin_text_edit_on_host_press(pw::Hwnd window, pw::Point p, bool double_click_message) {
     // Only on the slide pane (or a window of it): not on the add-in's

@@ -37,6 +37,12 @@ void reset_overlay_press_mark();
 // by the system's time and rectangle; none for a press the add-in re-posted
 // itself (it passes on untouched).
 std::optional<bool> hooked_press_is_double_click(std::uint32_t msg, platform::window::Point p);
+// A left press that the mouse hook found on the shown, selected chart off
+// the overlay's window (`left_press_shown_chart`): the overlay's own press
+// there, as on the chart under the overlay (a handle's drag, else the
+// element under it selected, the overlay holding the pointer until the
+// release).
+void press_shown_chart_off_overlay(OverlayState& s, platform::window::Point p);
 // A double-click that the hook sees on the slide pane (or a window of it)
 // begins the edit of the shown chart's text under it (as a double-click on
 // the overlay does); false when no edit begins there.

@@ -380,11 +380,16 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             // Ctrl or Shift, is the controller's press of several charts (the
             // pressed one becomes the shown one). Ctrl or Shift with a press
             // on another chart: the controller's press changes the chart
-            // selection. PowerPoint sees neither the press nor its release.
+            // selection. On the shown chart off the overlay's window (a part
+            // outside its frame, such as a legend dragged onto the slide):
+            // the overlay's press there, which selects the element under it
+            // or starts its drag, as on the overlay. PowerPoint sees neither
+            // the press nor its release.
             bool taken = false;
             with_overlay_state([&](OverlayState& s) {
                 taken = chart_gesture_press_several(s, info->pt, info->hwnd) ||
-                        press_other_chart_with_modifier(s, info->pt, info->hwnd);
+                        press_other_chart_with_modifier(s, info->pt, info->hwnd) ||
+                        left_press_shown_chart(s, info->pt, info->hwnd);
             });
             if (taken) {
                 swallow_press();

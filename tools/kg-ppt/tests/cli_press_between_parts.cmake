@@ -148,3 +148,75 @@ foreach(_case "inside.pptx;${_inside_ref};95;242;legendText-0" "inside.pptx;${_i
                         "not the rows of a legend inside its chart [${_inside_rows_${_want}}]")
   endif()
 endforeach()
+
+# Left presses with the chart selected, on the legend dragged onto the slide
+# (no overlay lies there, the slide pane gets them) and on bare slide just
+# right of it: a click on the legend selects the legend on the overlay and
+# the host sees nothing (no selection change of its own); the click beside
+# it lets the chart go. A drag from the legend moves it on the slide.
+# x; y; what the overlay holds after the click ("legend": the legend
+# selected on the chart; "none": no chart).
+foreach(_case "830;214;legend" "870;214;none")
+  list(GET _case 0 _x)
+  list(GET _case 1 _y)
+  list(GET _case 2 _want)
+  file(WRITE left_legend.jsonl
+    "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+    "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": "
+    "{\"/selected_chart_ref\": \"${_ref}\", \"/module_toolbar/visible\": true}}}\n"
+    "{\"action\": \"click\", \"x\": ${_x}, \"y\": ${_y}, \"state\": true}\n")
+  execute_process(COMMAND ${KG_TOOL} script gap.pptx left_legend.jsonl
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false" OR out MATCHES "WARN")
+    message(FATAL_ERROR "a left click at ${_x}, ${_y} with the chart selected failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "[^\n]*\"action\":\"click\"[^\n]+" _reply "${out}")
+  string(JSON _chart TYPE "${_reply}" state selected_chart_ref)
+  string(JSON _parts ERROR_VARIABLE _no_parts GET "${_reply}" state korvagraph_selection parts)
+  if(_want STREQUAL "legend")
+    string(JSON _held GET "${_reply}" state selected_chart_ref)
+    if(_no_parts OR NOT _parts MATCHES "^\\[ *\"legend\" *\\]$" OR NOT _held STREQUAL _ref
+       OR _reply MATCHES "\"host\":\\[[^]]*invalidated")
+      message(FATAL_ERROR "a click on the legend on the slide left chart ${_held} held with parts ${_parts}, "
+                          "or the host's selection changed:\n${_reply}")
+    endif()
+  elseif(NOT _chart STREQUAL "NULL" OR NOT _no_parts)
+    message(FATAL_ERROR "a click on bare slide beside the legend left the chart (${_chart}) or parts ${_parts} held:\n${_reply}")
+  endif()
+endforeach()
+
+# The legend's slide place before, and after a drag of 130 pt left and
+# 64 pt up from its middle (the first moves are dead ones). The sample's
+# own chart does not read: the deck's one readable chart is ours.
+execute_process(COMMAND ${KG_TOOL} charts gap.pptx OUTPUT_VARIABLE _charts ERROR_QUIET RESULT_VARIABLE rc)
+string(JSON _listed GET "${_charts}" charts 0 chart_ref)
+if(NOT _listed STREQUAL _ref)
+  message(FATAL_ERROR "the deck's readable chart is ${_listed}, not ${_ref}")
+endif()
+string(JSON _legend GET "${_charts}" charts 0 document legend)
+string(JSON _left_before GET "${_legend}" slideLeft)
+string(JSON _top_before GET "${_legend}" slideTop)
+file(WRITE left_drag.jsonl
+  "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+  "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": "
+  "{\"/selected_chart_ref\": \"${_ref}\", \"/module_toolbar/visible\": true}}}\n"
+  "{\"action\": \"drag\", \"x\": 830, \"y\": 214, \"to_x\": 700, \"to_y\": 150, \"steps\": 8}\n")
+execute_process(COMMAND ${KG_TOOL} script gap.pptx left_drag.jsonl --out dragged_out.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false" OR out MATCHES "WARN")
+  message(FATAL_ERROR "the drag of the legend on the slide failed (${rc}):\n${out}\n${err}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts dragged_out.pptx OUTPUT_VARIABLE _charts ERROR_QUIET RESULT_VARIABLE rc)
+string(JSON _legend GET "${_charts}" charts 0 document legend)
+string(JSON _outside GET "${_legend}" outsideChart)
+string(JSON _left GET "${_legend}" slideLeft)
+string(JSON _top GET "${_legend}" slideTop)
+# Whole points; the drop may snap a few points to a guide.
+foreach(_v _left_before _top_before _left _top)
+  string(REGEX REPLACE "\\..*" "" ${_v} "${${_v}}")
+endforeach()
+math(EXPR _dx "${_left} - ${_left_before}")
+math(EXPR _dy "${_top} - ${_top_before}")
+if(NOT _outside STREQUAL "ON" OR _dx LESS -140 OR _dx GREATER -120 OR _dy LESS -74 OR _dy GREATER -54)
+  message(FATAL_ERROR "the legend dragged on the slide by -130, -64 pt moved by ${_dx}, ${_dy} pt: ${_legend}")
+endif()
