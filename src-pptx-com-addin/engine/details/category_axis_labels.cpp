@@ -71,16 +71,13 @@ double bottom_label_room_end(const DetailsBuild& build) {
 }
 
 // Where a name under the plot must end, canvas y: the canvas foot, or
-// the top of the texts under the names' room in the bottom band (a
-// footnote, a legend), which keep theirs; the empty margin at the canvas
-// edge is no text.
+// the top of the highest block under the names' room in the bottom band (a
+// footnote, a legend), which keeps its own room.
 double bottom_name_limit(const DetailsBuild& build) {
     const EdgeBand& band = build.layout.paddings.bands.bottom;
     const double foot = build.model().canvas_height;
-    const BandSpan* span = band_span(band, "bottomLabel");
-    if (!span) return foot;
-    const BandSpan* margin = band_span(band, "boundPadding");
-    return foot - (span->start - (margin && margin->start == 0 ? margin->end : 0.0));
+    if (!band_span(band, "bottomLabel")) return foot;
+    return foot - bottom_band_blocks_reach(band);
 }
 
 // Room between the plot and the names' right edge: from the left band's
@@ -107,7 +104,6 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const bool on_top = bottom_labels_on_top(build.context);
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
     const double room_end = bottom_label_room_end(build);
-    const double foot = build.model().canvas_height;
     const double limit = bottom_name_limit(build);
 
     // Which names show, their fit and levels over this plot: a name crowded
@@ -163,16 +159,17 @@ void add_bottom_category_labels(DetailsBuild& build) {
         const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);
         const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
         const double lift = static_cast<double>(level) * stacked.level_offset;
-        // A name that would run past the canvas foot, taller than the room
-        // a short canvas left under the plot (one line of a large font under
-        // a plot at its least height, the bands fitted into the canvas),
+        // A name that would run past the canvas foot or onto the block
+        // under its room, taller than the room a short canvas left under the
+        // plot (one line of a large font under a plot at its least height,
+        // the bands fitted into the canvas),
         // ends where its room does when the gap above it takes the rest,
         // else starts as near the plot as the gap allows, never on it. A
         // staggered name of a lower level stays where it is: moved up, it
         // would stand on the level above.
         double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
                           : base + distance + lift;
-        if (!on_top && level == 0 && y + height > foot) y = std::max(base, std::min(y, room_end - height));
+        if (!on_top && level == 0 && y + height > limit) y = std::max(base, std::min(y, room_end - height));
         // One the room still cannot hold goes out unshown, rather than run
         // past the canvas foot or onto the footnote or legend under it:
         // the layout leaves out the names that no plot it may settle on
