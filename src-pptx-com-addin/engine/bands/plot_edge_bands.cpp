@@ -220,9 +220,9 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
 
 double bottom_band_blocks_reach(const EdgeBand& band) {
-    static constexpr std::string_view kBlocks[] = {"footnote",     "legend",         "sizeKey",
-                                                   "guides:bottom:0", "directLabels", "levelArrowBottomEdge",
-                                                   "levelLineBottomEdge", "bottomTitle"};
+    static constexpr std::string_view kBlocks[] = {
+        "footnote", "legend", "sizeKey", "guides:bottom:0", "directLabels", "levelArrowBottomEdge",
+        "levelLineBottomEdge", "bottomTitle"};
     double reach = 0;
     for (const BandPart& part : band.parts) {
         if (part.name == "bottomLabel") break;
@@ -231,6 +231,11 @@ double bottom_band_blocks_reach(const EdgeBand& band) {
         if (const BandSpan* span = band_span(band, part.name)) reach = std::max(reach, span->end);
     }
     return reach;
+}
+
+double bottom_label_distance(const EdgeBand& band, const AxisOptions& axis) {
+    if (const BandSpan* span = band_span(band, "bottomLabel")) return band.total - span->end;
+    return bottom_axis_label_offset(axis);
 }
 
 double top_or_bottom_legend_x(std::string_view position, double plot_x, double plot_width, double legend_width,

@@ -51,15 +51,6 @@ double bottom_label_baseline(const DetailsBuild& build, const AxisLabelOptions& 
     return std::clamp(build.value_px(0), build.plot.y, std::max(build.plot.y, bottom));
 }
 
-// Room between the plot edge and the labels: from the bottom band's
-// "bottomLabel" span when it has one.
-double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis) {
-    const EdgeBand& band = build.layout.paddings.bands.bottom;
-    if (const auto it = band.entries.find("bottomLabel"); it != band.entries.end())
-        return band.total - it->second.end;
-    return bottom_axis_label_offset(axis);
-}
-
 // Where the names' room under the plot ends, canvas y: where the bottom
 // band's "bottomLabel" span starts (the parts outside it, the legend and
 // footnote among them, keep their room), else the canvas foot.
@@ -100,7 +91,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const Json& labels = axis_label_style(build.context, Side::Bottom);
     const CategoryFont font = category_font(axis.labels);
     const double base = bottom_label_baseline(build, axis.labels);
-    const double distance = bottom_label_distance(build, axis);
+    const double distance = bottom_label_distance(build.layout.paddings.bands.bottom, axis);
     const bool on_top = bottom_labels_on_top(build.context);
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
     const double room_end = bottom_label_room_end(build);

@@ -74,7 +74,8 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     const double px = run.px;
     const double line_height = run.line_height;
 
-    double top = plot.y + plot.height + run.gap;
+    // Under the plot they stand where the bottom band keeps their room.
+    double top = plot.y + plot.height + bottom_label_distance(layout.paddings.bands.bottom, bottom);
     // Under a plot a short canvas left less than their line below, the
     // labels go out rather than run past the canvas foot or onto the
     // footnote or legend under their room (half a point over is let pass);
@@ -85,7 +86,8 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
     } else {
-        const double limit = layout.context.model.canvas_height - bottom_band_blocks_reach(layout.paddings.bands.bottom);
+        const double limit =
+            layout.context.model.canvas_height - bottom_band_blocks_reach(layout.paddings.bands.bottom);
         past_foot = top + line_height > limit + 2.0 / 3.0;
     }
     const Json format = scatter_tick_label_format(bottom.labels, scale.step);
