@@ -9,10 +9,12 @@
 # labels drawn a gap lower than their room, or taller than the room a
 # fitted band kept them, onto the footnote (100 and 120 at 100 x 80, 100 at
 # 60 x 60), or drawn in the room the band keeps under the plot for what
-# hangs below it, on a point's label there (435 at 100 x 80).
+# hangs below it, on a point's label there (435 at 100 x 80); and points'
+# labels taller than a plot at its least height, which hang below its foot
+# onto the x labels (171, 363 at 100 x 80).
 set(_open_100x80)
 set(_open_60x60)
-set(_later_100x80 81 100 120 435)
+set(_later_100x80 81 100 120 171 363 435)
 set(_later_60x60 100)
 foreach(_canvas 100x80 60x60)
   set(_seeds "")
