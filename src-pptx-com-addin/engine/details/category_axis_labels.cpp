@@ -153,11 +153,10 @@ void add_bottom_category_labels(DetailsBuild& build) {
         // A name that would run past the canvas foot or onto the block
         // under its room, taller than the room a short canvas left under the
         // plot (one line of a large font under a plot at its least height,
-        // the bands fitted into the canvas),
-        // ends where its room does when the gap above it takes the rest,
-        // else starts as near the plot as the gap allows, never on it. A
-        // staggered name of a lower level stays where it is: moved up, it
-        // would stand on the level above.
+        // the bands fitted into the canvas), ends where its room does when
+        // the gap above it takes the rest, else starts as near the plot as
+        // the gap allows, never on it. A staggered name of a lower level
+        // stays where it is: moved up, it would stand on the level above.
         double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
                           : base + distance + lift;
         if (!on_top && level == 0 && y + height > limit) y = std::max(base, std::min(y, room_end - height));
