@@ -95,6 +95,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const bool on_top = bottom_labels_on_top(build.context);
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
     const double room_end = bottom_label_room_end(build);
+    const double foot = build.model().canvas_height;
     const double limit = bottom_name_limit(build);
 
     // Which names show, their fit and levels over this plot: a name crowded
@@ -150,21 +151,23 @@ void add_bottom_category_labels(DetailsBuild& build) {
         const double height = bottom_category_name_height(build.context.text_boxes, lines, font.px, font.family);
         const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
         const double lift = static_cast<double>(level) * stacked.level_offset;
-        // A name that would run past the canvas foot or onto the block
-        // under its room, taller than the room a short canvas left under the
-        // plot (one line of a large font under a plot at its least height,
-        // the bands fitted into the canvas), ends where its room does when
-        // the gap above it takes the rest, else starts as near the plot as
-        // the gap allows, never on it. A staggered name of a lower level
-        // stays where it is: moved up, it would stand on the level above.
+        // A name that would run past the canvas foot, taller than the room
+        // a short canvas left under the plot (one line of a large font under
+        // a plot at its least height, the bands fitted into the canvas),
+        // ends where its room does when the gap above it takes the rest,
+        // else starts as near the plot as the gap allows, never on it. A
+        // staggered name of a lower level stays where it is: moved up, it
+        // would stand on the level above.
         double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
                           : base + distance + lift;
-        if (!on_top && level == 0 && y + height > limit) y = std::max(base, std::min(y, room_end - height));
+        if (!on_top && level == 0 && y + height > foot) y = std::max(base, std::min(y, room_end - height));
         // One the room still cannot hold goes out unshown, rather than run
         // past the canvas foot or onto the footnote or legend under it:
         // the layout leaves out the names that no plot it may settle on
         // gives a line under it, and this one found none under the plot it
-        // settled on.
+        // settled on. One that would stand on the footnote or legend is not
+        // moved up into the gap above its room: the totals and data labels
+        // under the bars stand there, and would go out for it.
         const bool past_foot = !on_top && y + height > limit + kEdgeSlack;
 
         DrawElement label;
