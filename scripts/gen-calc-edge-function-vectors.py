@@ -32,7 +32,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xlsx_fixture import CT, DECL, MAIN, REL, rels, write_package  # noqa: E402
+from xlsx_fixture import DECL, MAIN, REL, content_types, rels, write_package  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "calc", "tests", "data", "calc_edge_functions.tsv")
@@ -1017,16 +1017,11 @@ def write_book(path):
         rows.setdefault(i, []).append('<c r="Z%d"><f>%s</f></c>' % (i, escape_xml(xlsx_formula(asked))))
     body = "".join('<row r="%d">%s</row>' % (r, "".join(rows[r])) for r in sorted(rows))
     sheet = DECL + '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' % (MAIN, body)
-    content_types = (DECL + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-                     '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-                     '<Default Extension="xml" ContentType="application/xml"/>'
-                     '<Override PartName="/xl/workbook.xml" ContentType="%sspreadsheetml.sheet.main+xml"/>'
-                     '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%sspreadsheetml.worksheet+xml"/>'
-                     '</Types>') % (CT, CT)
     workbook = (DECL + '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Edges" sheetId="1" r:id="rId1"/>'
                 '</sheets></workbook>') % (MAIN, REL)
     write_package(path, [
-        ("[Content_Types].xml", content_types),
+        ("[Content_Types].xml", content_types([("/xl/workbook.xml", "spreadsheetml.sheet.main+xml"),
+                                                ("/xl/worksheets/sheet1.xml", "spreadsheetml.worksheet+xml")])),
         ("_rels/.rels", rels([("rId1", "officeDocument", "xl/workbook.xml")])),
         ("xl/workbook.xml", workbook),
         ("xl/_rels/workbook.xml.rels", rels([("rId1", "worksheet", "worksheets/sheet1.xml")])),

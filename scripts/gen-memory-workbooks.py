@@ -22,29 +22,18 @@ import sys
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xlsx_fixture import col_name as column_name  # noqa: E402
+from xlsx_fixture import col_name as column_name, content_types, rels  # noqa: E402
 
 NS = ('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
       'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
-REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-ROOT_RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-             '<Relationship Id="rId1" Type="' + REL + 'officeDocument" Target="xl/workbook.xml"/>'
-             '</Relationships>')
-WB_RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-           '<Relationship Id="rId1" Type="' + REL + 'worksheet" Target="worksheets/sheet1.xml"/>'
-           '<Relationship Id="rId2" Type="' + REL + 'styles" Target="styles.xml"/>'
-           '</Relationships>')
+SHEET_PARTS = [("/xl/workbook.xml", "spreadsheetml.sheet.main+xml"),
+               ("/xl/worksheets/sheet1.xml", "spreadsheetml.worksheet+xml"),
+               ("/xl/styles.xml", "spreadsheetml.styles+xml")]
+ROOT_RELS = rels([("rId1", "officeDocument", "xl/workbook.xml")])
+WB_RELS_ITEMS = [("rId1", "worksheet", "worksheets/sheet1.xml"), ("rId2", "styles", "styles.xml")]
+WB_RELS = rels(WB_RELS_ITEMS)
 WB = '<workbook ' + NS + '><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>'
-CONTENT_TYPES = ('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-                 '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-                 '<Default Extension="xml" ContentType="application/xml"/>'
-                 '<Override PartName="/xl/workbook.xml" '
-                 'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
-                 '<Override PartName="/xl/worksheets/sheet1.xml" '
-                 'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
-                 '<Override PartName="/xl/styles.xml" '
-                 'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'
-                 '</Types>')
+CONTENT_TYPES = content_types(SHEET_PARTS)
 # Style 0 plain, style 1 wraps its text.
 STYLES = ('<styleSheet ' + NS + '><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
           '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
@@ -55,11 +44,8 @@ STYLES = ('<styleSheet ' + NS + '><fonts count="1"><font><sz val="11"/><name val
           '<alignment wrapText="1"/></xf></cellXfs></styleSheet>')
 
 
-SST_RELS = WB_RELS.replace('</Relationships>', '<Relationship Id="rId3" Type="' + REL +
-                           'sharedStrings" Target="sharedStrings.xml"/></Relationships>')
-SST_TYPES = CONTENT_TYPES.replace('</Types>', '<Override PartName="/xl/sharedStrings.xml" ContentType='
-                                  '"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
-                                  '</Types>')
+SST_RELS = rels(WB_RELS_ITEMS + [("rId3", "sharedStrings", "sharedStrings.xml")])
+SST_TYPES = content_types(SHEET_PARTS + [("/xl/sharedStrings.xml", "spreadsheetml.sharedStrings+xml")])
 
 
 def write_package(path, sheet_chunks, shared_strings=None):

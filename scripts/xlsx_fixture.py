@@ -19,6 +19,16 @@ def rels(items):
     return DECL + '<Relationships xmlns="%s">%s</Relationships>' % (PKG, body)
 
 
+def content_types(overrides):
+    """A [Content_Types].xml part: the rels and xml extensions by default,
+    and one override per (part name, content type under CT) pair, as
+    ("/xl/workbook.xml", "spreadsheetml.sheet.main+xml")."""
+    body = "".join('<Override PartName="%s" ContentType="%s%s"/>' % (name, CT, kind) for name, kind in overrides)
+    return (DECL + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+            '<Default Extension="xml" ContentType="application/xml"/>%s</Types>' % body)
+
+
 def col_name(c):
     """The letters of the column numbered c from 0 (0 is A, 26 is AA)."""
     s = ""

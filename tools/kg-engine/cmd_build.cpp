@@ -4,6 +4,7 @@
 #include "tools/cli/cli.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/outside_boxes.h"
 #include "src-pptx-com-addin/engine/drawing/drawing_json.h"
 #include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 
@@ -36,6 +37,7 @@ int cmd_build(Args args) {
     if (!text) return fail(text.error());
     auto document = chart::parse_chart_document(*text);
     if (!document) return fail({document.error().code, input + ": " + document.error().message});
+    chart::pull_outside_boxes_inside(*document);
     const chart::text::OracleMeasurements no_measurements;
     Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
     if (!drawing) return fail(drawing.error());

@@ -7,13 +7,16 @@
 #include "src-pptx-com-addin/engine/report/document_layout_json.h"
 #include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/document/outside_boxes.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::cli {
 namespace {
 
-// The layout of a chart document as JSON (see engine/report/document_layout_json.h).
+// The layout of a chart document as JSON (see engine/report/document_layout_json.h),
+// on the chart's canvas alone: a legend or size key placed outside the
+// chart on the slide is laid out pulled inside it.
 int cmd_layout(Args args) {
     std::optional<std::string> path;
     std::optional<double> step;
@@ -34,6 +37,7 @@ int cmd_layout(Args args) {
     if (!doc) return fail({doc.error().code, *path + ": " + doc.error().message});
     if (auto size = chart::check_chart_data_size(*doc); !size)
         return fail({size.error().code, *path + ": " + size.error().message});
+    chart::pull_outside_boxes_inside(*doc);
     auto model = chart::build_chart_model(*doc);
     if (!model) {
         auto type = chart::json_text(chart::json_member(*doc, "chartType"));

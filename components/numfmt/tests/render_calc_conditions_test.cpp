@@ -1,5 +1,5 @@
 // Conditional number formats against a table Calc wrote once
-// (data/gen_calc_conditional_formats.py): which section a value takes and
+// (scripts/gen-calc-conditional-formats.py): which section a value takes and
 // whether it keeps its minus. Rows where this system shows another text than
 // Calc carry ours and the reason.
 #include <cstdlib>

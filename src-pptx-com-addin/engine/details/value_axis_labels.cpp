@@ -116,6 +116,14 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
 
 }  // namespace
 
+namespace {
+
+// A box this close to a canvas edge is on the canvas (rounding of the
+// pixel-to-point scale).
+constexpr double kCanvasEdgeSlack = 1e-6;
+
+}  // namespace
+
 void keep_value_labels_off_category_names(DetailsBuild& build) {
     // Value labels stand beside an upright plot (left, right) or along a
     // plot on its side (bottom, top); the names under the one, left of the
@@ -158,6 +166,16 @@ void keep_value_labels_off_category_names(DetailsBuild& build) {
             outline = moved_outline(outline, mx * step, my * step);
         }
         bool clear = moved <= limit;
+        // Nor past the canvas edge: a label moved off the names at the
+        // canvas's top or foot would stand cut there.
+        const auto on_canvas = [&build](double x, double y, const DrawElement& box) {
+            const double width = build.model().canvas_width * kPointsPerPixel;
+            const double height = build.model().canvas_height * kPointsPerPixel;
+            return x >= -kCanvasEdgeSlack && y >= -kCanvasEdgeSlack && x + box.width <= width + kCanvasEdgeSlack &&
+                   y + box.height <= height + kCanvasEdgeSlack;
+        };
+        if (on_canvas(label.x, label.y, label) && !on_canvas(label.x + mx * moved, label.y + my * moved, label))
+            clear = false;
         for (const LabelOutline& n : names) clear = clear && !outlines_overlap(outline, n);
         for (const DrawElement& other : build.elements)
             if (clear && &other != &label && shown_label(other) && *other.side != name_side)

@@ -49,6 +49,13 @@ struct PlotEdgeState {
     // height holds no more, 0 where it holds no line (no name shows, for
     // the rest of the layout).
     std::size_t category_name_lines = SIZE_MAX;
+    // Whether a pass has given the names more lines than the one before it
+    // (or lifted its limit): a limit set after that holds for the rest of
+    // the layout, as a wrapped name's lines may only fall from then on (the
+    // fewer lines leave a taller plot, over which the room the texts above
+    // and under it claim shrinks, and the next pass would find the names
+    // room for their lines again: the passes would take turns).
+    bool category_name_lines_rose = false;
     PerSide<EdgeBand> bands;
     std::vector<Rect> rectangles;  // boxes on bars that arrows keep clear of
     // Scatter and bubble charts: the horizontal axis scale this pass settled

@@ -56,6 +56,27 @@ bool same_claims(const ClaimsMap& a, const ClaimsMap& b) {
     return true;
 }
 
+// Whether every claim `narrow` applied is also applied by `wide`, at least as
+// large; and one at least larger or only in `wide`.
+bool wider_claims(const ClaimsMap& wide, const ClaimsMap& narrow) {
+    bool larger = false;
+    for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right}) {
+        const auto w = wide.find(side);
+        const auto n = narrow.find(side);
+        const std::vector<SpaceClaim> none;
+        const std::vector<SpaceClaim>& ws = w == wide.end() ? none : w->second;
+        const std::vector<SpaceClaim>& ns = n == narrow.end() ? none : n->second;
+        for (const SpaceClaim& claim : ns) {
+            const auto same = std::find_if(ws.begin(), ws.end(), [&](const SpaceClaim& c) { return c.id == claim.id; });
+            if (same == ws.end() || same->amount < claim.amount) return false;
+            if (same->amount > claim.amount) larger = true;
+        }
+        for (const SpaceClaim& claim : ws)
+            if (std::none_of(ns.begin(), ns.end(), [&](const SpaceClaim& c) { return c.id == claim.id; })) larger = true;
+    }
+    return larger;
+}
+
 }  // namespace
 
 bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
@@ -63,7 +84,8 @@ bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
         return false;
     for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
         if (!same_band(a.bands[side], b.bands[side])) return false;
-    if (a.category_name_lines != b.category_name_lines) return false;
+    if (a.category_name_lines != b.category_name_lines || a.category_name_lines_rose != b.category_name_lines_rose)
+        return false;
     if (!near(a.value_axis_start_px, b.value_axis_start_px) || !near(a.value_axis_end_px, b.value_axis_end_px))
         return false;
     if (!same_scale(a.scatter_scale, b.scatter_scale) || !same_scale(a.secondary_scale, b.secondary_scale)) return false;
@@ -128,6 +150,24 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
         if (n >= 2 && same_pass_state(current, run.passes[n - 2].state)) {
             run.settled = true;
             break;
+        }
+        // Passes that take turns between two states, each built from the
+        // other (room claimed over one plot that the plot it leaves no
+        // longer needs, then claimed again over that plot), reach no fixed
+        // point. When the claims of one state are all at least those of the
+        // other, that one settles the layout: its texts were given the room
+        // the other's plot asks of them, and its own plot asks for less.
+        if (n >= 3 && same_pass_state(current, run.passes[n - 3].state)) {
+            const PlotEdgeState& before = run.passes[n - 2].state;
+            if (wider_claims(current.applied_claims, before.applied_claims)) {
+                run.settled = true;
+                break;
+            }
+            if (wider_claims(before.applied_claims, current.applied_claims)) {
+                current = before;
+                run.settled = true;
+                break;
+            }
         }
         ClaimsMap claims = steps.test_claims(current);
         if (steps.arrow_geometry) carry_applied_arrow_amounts(claims, current.applied_claims);

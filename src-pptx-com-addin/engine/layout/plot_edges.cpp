@@ -303,6 +303,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         if (out.fit.kind == LabelFitKind::Wrap && out.bottom.total > room)
             lines = bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
         if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height)) lines = 0;
+        if (out.fit.kind == LabelFitKind::Wrap && p.previous.category_name_lines_rose && line_limit < lines)
+            lines = line_limit;
         if (lines != SIZE_MAX) {
             out.name_lines = lines;
             names = category_names_shown(p.metrics, drawn_width, out.name_lines);
@@ -460,6 +462,8 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     state.secondary_scale = secondary_axis_scale(context);
     state.label_fit = fit;
     state.category_name_lines = stage.name_lines;
+    state.category_name_lines_rose = previous.category_name_lines_rose ||
+                                     (previous.edges_known && stage.name_lines > previous.category_name_lines);
     state.bands.left = std::move(left);
     state.bands.right = std::move(right);
     state.bands.top = std::move(top);

@@ -1,10 +1,14 @@
 // The total-label rows of the layout space request table. Each computes where
 // the labels fall with the pass's plot geometry and claims the whole size the
-// side's chart-padding part must have: usually its current size plus what is
-// still missing (which may be negative, and is then dropped). The rows beside
-// the plot of a chart on its side (5, 6 and 9) solve the two sides at once
-// over the length the plot and both parts share (solve_side_paddings): the
-// room the labels need beside the plot that room leaves.
+// side's chart-padding part must have (an amount not above 0 is dropped). The
+// rows beside the plot of a chart on its side (5, 6 and 9) solve the two
+// sides at once over the length the plot and both parts share
+// (solve_side_paddings): the room the labels need beside the plot that room
+// leaves. The rows over and under an upright plot (0 and 1, 3 and 4, 7 and 8)
+// solve theirs at once the same way, over the length from the top part's
+// start to the bottom part's outer edge, each side at least its other
+// claims; over the starting state and a plot at its least height they claim
+// what the labels reach past this pass's plot.
 //
 //   row  request                               side: claim id
 //   0    stacked_totals_top_request            top: stacked-bar-totals-top-padding

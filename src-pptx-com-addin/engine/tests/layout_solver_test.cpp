@@ -104,14 +104,37 @@ TEST(LayoutPaddingSolver, RepeatedStatesSettle) {
     EXPECT_EQ(fixed.final_state.bands.right.total, 9);
 
     // A label shown on the wide plot takes 16 px; on the narrowed plot it is
-    // hidden and gives them back. Two states in turn are no fixed point:
-    // six passes, unsettled, the sixth pass's paddings.
+    // hidden and gives them back. Two states in turn are no fixed point, but
+    // the one whose claim is the wider holds what the other's plot asks: the
+    // passes settle on it as soon as they come back to it.
     const auto flip = [](double right) { return right > 10 ? 6.0 : 22.0; };
     start.bands.right.total = 4;
     PaddingSolverRun cycle = run_padding_passes(start, 1, state_driven(flip, disagree));
-    EXPECT_FALSE(cycle.settled);
-    EXPECT_EQ(cycle.passes.size(), 6u);
-    EXPECT_EQ(cycle.final_state.bands.right.total, 6);
+    EXPECT_TRUE(cycle.settled);
+    EXPECT_EQ(cycle.passes.size(), 3u);
+    EXPECT_EQ(cycle.final_state.bands.right.total, 22);
+    // Entered from the narrow side, the earlier of the two is the wider.
+    start.bands.right.total = 30;
+    PaddingSolverRun from_wide = run_padding_passes(start, 1, state_driven(flip, disagree));
+    EXPECT_TRUE(from_wide.settled);
+    EXPECT_EQ(from_wide.final_state.bands.right.total, 22);
+    // Two states whose claims each exceed the other's somewhere are left to
+    // the pass limit, unsettled.
+    PaddingSolverSteps crossed = state_driven(flip, disagree);
+    crossed.pass = [](const PlotEdgeState& previous) {
+        PlotEdgesResult r;
+        r.state = previous;
+        r.state.edges_known = true;
+        const bool wide = previous.bands.right.total > 10;
+        r.state.bands.right.total = wide ? 6.0 : 22.0;
+        r.state.applied_claims.clear();
+        push_space_claim(r.state.applied_claims, Side::Right, wide ? 2 : 18, "final-x-label");
+        push_space_claim(r.state.applied_claims, Side::Top, wide ? 9 : 3, "title-room");
+        r.all_claims = r.state.applied_claims;
+        return r;
+    };
+    start.bands.right.total = 4;
+    EXPECT_FALSE(run_padding_passes(start, 1, crossed).settled);
 
     // Room that comes to rest by ever smaller fractions (a name's reach past
     // the plot measured over the plot it narrows) never gives back its state

@@ -132,6 +132,62 @@ TEST(LayoutStackedTotalsBottom, NetNegativeStacksOnly) {
     EXPECT_DOUBLE_EQ(claims.at(Side::Bottom)[0].amount, y_n + 3.5 + 15 + 1 - 350);
 }
 
+// The rooms over and under clustered bars to 100 and -50 on an axis of -100
+// to 200: the labels (15 px high, 4.5 px off their bar's end) stand 2/3 and
+// 1/6 of the plot's height above its foot, so each needs 19.5 px less that
+// share of the plot past its end. The plot and the two rooms run from y 20,
+// where the top part starts, to the bottom part's outer edge.
+struct SolvedPass : VerticalPass {
+    SolvedPass(double foot, double top_size, double bottom_size) : VerticalPass({}, {}, 20, top_size) {
+        scale.min = -100;
+        scale.max = 200;
+        state.edges_known = true;
+        state.value_axis_end_px = 20 + top_size;
+        state.value_axis_start_px = foot - bottom_size;
+        state.bands.bottom = padding_with("bottomChartPadding", 0, bottom_size);
+        // The parts as the totals' claims built them.
+        push_space_claim(state.applied_claims, Side::Top, top_size, "clustered-bar-totals-top-padding");
+        push_space_claim(state.applied_claims, Side::Bottom, bottom_size, "clustered-bar-totals-bottom-padding");
+    }
+    ClaimsMap claims(const text::TextMetrics& m) const {
+        ClaimsMap out;
+        const SpaceRequestInput input{m, scale, sums, state};
+        clustered_totals_top_request(input, out);
+        clustered_totals_bottom_request(input, out);
+        return out;
+    }
+};
+
+TEST(LayoutClusteredTotalsRoom, SolvedForThePlotTheRoomLeaves) {
+    const ChartContext context = layout_context("clusteredBar", Json::parse(R"([["S", 100, -50, 0]])"));
+    const text::TextMetrics m = metrics_of(context);
+    // 61 px for plot and rooms: P = 61 - (19.5 - P/3) - (19.5 - P/6), P = 44.
+    // Measured over the 61 px plot instead, the room under it would be
+    // 19.5 - 61/6, and each pass after would find the plot it left short.
+    const ClaimsMap first = SolvedPass(81, 0, 0).claims(m);
+    ASSERT_TRUE(first.contains(Side::Top) && first.contains(Side::Bottom));
+    EXPECT_EQ(first.at(Side::Top)[0], (SpaceClaim{"clustered-bar-totals-top-padding", 5}));  // 4.83, rounded
+    EXPECT_NEAR(first.at(Side::Bottom)[0].amount, 19.5 - 44.0 / 6, 1e-9);
+    // The state those rooms leave asks for them again: the passes settle.
+    const ClaimsMap again = SolvedPass(81, 5, first.at(Side::Bottom)[0].amount).claims(m);
+    EXPECT_EQ(again.at(Side::Top)[0].amount, 5);
+    EXPECT_NEAR(again.at(Side::Bottom)[0].amount, first.at(Side::Bottom)[0].amount, 1e-9);
+
+    // 80 px: P = 72.6, the label over the bar fits the plot, the one under
+    // needs 19.5 - 72.6/6.
+    const ClaimsMap roomy = SolvedPass(100, 0, 0).claims(m);
+    EXPECT_FALSE(roomy.contains(Side::Top));
+    EXPECT_NEAR(roomy.at(Side::Bottom)[0].amount, 19.5 - 72.6 / 6, 1e-9);
+    // A 20 px claim of another feature over the plot takes the top part
+    // whatever the totals ask: the plot it leaves is shorter (P = 48.6), and
+    // the label under the bar needs more room.
+    SolvedPass beside_other(100, 0, 0);
+    push_space_claim(beside_other.state.applied_claims, Side::Top, 20, "value-axis-top-label");
+    const ClaimsMap crowded = beside_other.claims(m);
+    EXPECT_EQ(crowded.at(Side::Top)[0].amount, 3);  // 19.5 - 48.6/3, rounded
+    EXPECT_NEAR(crowded.at(Side::Bottom)[0].amount, 19.5 - 48.6 / 6, 1e-9);
+}
+
 TEST(LayoutHundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
     const ChartContext sized = layout_context("stackedBar100", kOneSeries, totals({{"fontSize", 12}}));
     const ChartContext plain = layout_context("stackedBar100", kOneSeries, totals(Json::object()));

@@ -250,7 +250,9 @@ void place_overlay_controller(OverlayState& state) {
     const ShownChart& shown = *state.model;
     c.model = shown.model;
     ov::OverlayPlacement& p = c.placement;
-    const pw::Rect box = rect_pt_to_px(shown.mapping, shown.frame);
+    // The chart's own box, a legend dragged onto the slide included: a press
+    // there hits the legend as one inside the frame does.
+    const pw::Rect box = rect_pt_to_px(shown.mapping, shown_chart_box(shown));
     p.box = ov::PixelHitBox{box.left, box.top, box.right, box.bottom};
     p.identity = link_identity_of(shown.chart);
     p.view.origin_x = shown.mapping.origin_x;

@@ -98,8 +98,9 @@ bool right_press_other_chart(OverlayState& state, platform::window::Point p, pla
 // target at once, as on the overlay, and the release opens its menu. True
 // when the press was taken (the hook then swallows it and its release).
 bool right_press_shown_chart(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
-// The replayed right press on the chart shown now: the element under it
-// becomes the right-press target that +3 opens the menu for.
+// A right press on the chart shown now (on the overlay, off it through the
+// mouse hook, or replayed after the sync that showed it): the element under
+// it becomes the right-press target that +3 opens the menu for.
 void pick_context_target_at(OverlayState& state, platform::window::Point p);
 
 }  // namespace kg::addin

@@ -481,15 +481,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // target (on a selected axis break's own handles, the break).
                 // The controller answers a press on a chart held with others
                 // with its "match-size" target.
-                if (s.model && s.model->selected && right_press_asks_match_size(s, p, s.hwnd)) {
+                if (s.model && s.model->selected && right_press_asks_match_size(s, p, s.hwnd))
                     s.right_press = RightPress{p, std::optional<std::string>("match-size")};
-                } else {
-                    place_overlay_controller(s);
-                    overlay::OverlayController& c = s.controller;
-                    (void)overlay::select_for_context_menu(c, p.x, p.y);
-                    c.needs_repaint = c.result_pending = false;
-                    s.right_press = RightPress{p, c.context_cleared ? std::nullopt : c.context_target};
-                }
+                else
+                    pick_context_target_at(s, p);
                 pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
             });
             return pw::LResult(0);

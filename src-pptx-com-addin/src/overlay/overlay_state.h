@@ -121,6 +121,8 @@ struct ModuleToolbarRequest {
     std::string chart_ref;              // show
     std::optional<std::string> element; // none: the whole chart
     std::vector<std::string> elements;  // the selection the toolbar was built for (with `element`)
+    // The element's box (the chart's for the whole chart) and the chart's:
+    // its frame with the parts it draws beyond it.
     platform::window::Rect anchor_px, frame_px;
     // The toolbar built for the selected element, or for the chart when no
     // element is selected or the element stands for the chart; empty: the

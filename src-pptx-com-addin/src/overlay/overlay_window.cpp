@@ -100,6 +100,21 @@ bool release_on_host_controls(pw::Hwnd hwnd) {
     return !pw::GetClassName(pw::GetAncestorRoot(hwnd)).starts_with("Korvagraph");
 }
 
+// The last right press was taken by the add-in: its release opens the
+// menu the press chose instead of reaching the host.
+bool& swallow_right_up() {
+    thread_local bool taken = false;
+    return taken;
+}
+
+// The release of a taken right press: the menu the press chose opens (+3);
+// false, and nothing posted, when no press was taken.
+bool open_taken_right_press_menu() {
+    if (!std::exchange(swallow_right_up(), false)) return false;
+    with_overlay_state([](OverlayState& s) { pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0); });
+    return true;
+}
+
 void group_off_hide() {
     with_overlay_state([](OverlayState& s) {
         pw::KillWindowTimer(s.hwnd, kFrameTimer);
@@ -280,9 +295,20 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
 pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
     if (code != pw::HC_ACTION || !overlay_hwnd() || modal_popup_flag_tls()) return 0;
     const auto* info = reinterpret_cast<const pw::MouseHookInfo*>(l);
-    if (!info || info->hwnd == overlay_hwnd()) return 0;  // the overlay's own messages come through its procedure
+    if (!info) return 0;
+    // Every right press starts without a taken press before it.
+    if (msg == pw::WM_RBUTTONDOWN) swallow_right_up() = false;
+    // The overlay's own messages come through its procedure; only the
+    // release of a right press taken off it (the pointer moved onto the
+    // overlay meanwhile) is the hook's.
+    const bool taken_release = msg == pw::WM_RBUTTONUP && swallow_right_up();
+    if (info->hwnd == overlay_hwnd() && !taken_release) return 0;
     bool swallowed = false;
     auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {
+        if (taken_release) {
+            swallowed = open_taken_right_press_menu();
+            return;
+        }
         const pw::DpiAwarenessScope per_monitor(pw::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         if (msg == pw::WM_MOUSEMOVE) {
             keep_overlay_awake();
@@ -365,67 +391,35 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
                 return;
             }
         }
-        // A right press on another of the held charts: the controller asks for
-        // their "Match size" popup, which +3 opens at the release; the host
-        // sees neither.
-        thread_local bool match_size_pressed = false;
+        // A right press the add-in takes, in this order; the host sees
+        // neither it nor its release, which opens the menu the press chose
+        // (+3 with the right-press target; above):
+        // - on another of the held charts: the controller's press answers it
+        //   with the charts' "Match size" popup, at the press point;
+        // - on a chart other than the shown one: the press selects it (the
+        //   sync it asks for shows it), and its replay, posted first, picks
+        //   the element under it on that chart for the chart's menu;
+        // - on the shown chart off the overlay's window (a part outside its
+        //   frame, such as a legend dragged onto the slide; after a text
+        //   edit it ends, anywhere on the chart): the element under it is
+        //   the menu's, as on the overlay.
         if (msg == pw::WM_RBUTTONDOWN) {
-            match_size_pressed = false;
+            bool match_size = false, on_chart = false;
             with_overlay_state([&](OverlayState& s) {
-                match_size_pressed = s.model && s.model->selected && right_press_asks_match_size(s, info->pt, info->hwnd);
+                if (s.model && s.model->selected && right_press_asks_match_size(s, info->pt, info->hwnd)) {
+                    s.right_press = RightPress{info->pt, std::optional<std::string>("match-size")};
+                    match_size = true;
+                } else {
+                    on_chart = right_press_other_chart(s, info->pt, info->hwnd) ||
+                               right_press_shown_chart(s, info->pt, info->hwnd);
+                }
             });
-            if (match_size_pressed) {
+            if (on_chart) wake_overlay();
+            swallow_right_up() = match_size || on_chart;
+            if (swallow_right_up()) {
                 swallowed = true;
                 return;
             }
-        }
-        if (msg == pw::WM_RBUTTONUP && std::exchange(match_size_pressed, false)) {
-            with_overlay_state([&](OverlayState& s) {
-                s.right_press = RightPress{info->pt, std::optional<std::string>("match-size")};
-                pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0);
-            });
-            swallowed = true;
-            return;
-        }
-        // A right press on a chart other than the shown one selects it (the
-        // sync it asks for shows it) and its release opens that chart's
-        // context menu; the host sees neither.
-        thread_local bool other_chart_right_pressed = false;
-        if (msg == pw::WM_RBUTTONDOWN) {
-            other_chart_right_pressed = false;
-            with_overlay_state(
-                [&](OverlayState& s) { other_chart_right_pressed = right_press_other_chart(s, info->pt, info->hwnd); });
-            if (other_chart_right_pressed) {
-                wake_overlay();
-                swallowed = true;
-                return;
-            }
-        }
-        if (msg == pw::WM_RBUTTONUP && std::exchange(other_chart_right_pressed, false)) {
-            // The replay that picks the menu's element was posted first.
-            with_overlay_state([&](OverlayState& s) { pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0); });
-            swallowed = true;
-            return;
-        }
-        // A right press on the shown chart off the overlay's window (a part
-        // outside its frame; after a text edit it ends, anywhere on the
-        // chart): the element under it is the menu's, as on the overlay; the
-        // host sees neither the press nor its release, which opens the menu.
-        thread_local bool shown_chart_right_pressed = false;
-        if (msg == pw::WM_RBUTTONDOWN) {
-            shown_chart_right_pressed = false;
-            with_overlay_state(
-                [&](OverlayState& s) { shown_chart_right_pressed = right_press_shown_chart(s, info->pt, info->hwnd); });
-            if (shown_chart_right_pressed) {
-                wake_overlay();
-                swallowed = true;
-                return;
-            }
-        }
-        if (msg == pw::WM_RBUTTONUP && std::exchange(shown_chart_right_pressed, false)) {
-            with_overlay_state([&](OverlayState& s) { pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0); });
-            swallowed = true;
-            return;
         }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK || msg == pw::WM_RBUTTONDOWN) {
             // A press on the slide beside the overlay: the overlay's selection

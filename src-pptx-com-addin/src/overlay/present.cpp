@@ -391,7 +391,9 @@ void place_module_toolbar(OverlayState& state) {
     if (keys.size() >= 2 && (!state.model || !state.model->selected)) return hide("several_charts");
     if (!state.model) return hide("no_chart");
     const ShownChart& shown = *state.model;
-    r.frame_px = rect_pt_to_px(shown.mapping, shown.frame);
+    // The toolbar keeps clear of the chart's parts beyond its frame too (a
+    // legend dragged onto the slide above it), not only of the frame.
+    r.frame_px = rect_pt_to_px(shown.mapping, shown_chart_box(shown));
     if (keys.size() >= 2) {
         if (state.other_charts.size() + 1 < 2) return hide("several_charts");
         r.show = true;

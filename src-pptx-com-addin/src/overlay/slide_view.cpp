@@ -77,6 +77,23 @@ pw::Rect rect_pt_to_px(const ScreenMapping& m, const RectPt& r) {
                     f((r.left + r.width) * m.scale_x + m.origin_x), f((r.top + r.height) * m.scale_y + m.origin_y)};
 }
 
+RectPt shown_chart_box(const ShownChart& shown) {
+    double left = shown.frame.left, top = shown.frame.top;
+    double right = left + shown.frame.width, bottom = top + shown.frame.height;
+    if (shown.model)
+        for (const overlay::OverlayElement& e : shown.model->elements) {
+            // An element without a box of its own (NaN from a degenerate
+            // layout) adds nothing.
+            if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.width) || !std::isfinite(e.height))
+                continue;
+            left = std::min(left, e.x);
+            top = std::min(top, e.y);
+            right = std::max(right, e.x + e.width);
+            bottom = std::max(bottom, e.y + e.height);
+        }
+    return RectPt{left, top, right - left, bottom - top};
+}
+
 ViewRead read_slide_view(IDispatch* application, pw::Hwnd overlay, const std::optional<std::pair<ChartKey, bool>>& chart,
                          std::optional<ShownChart> previous, const ChartMapReads* reads) {
     const pw::Hwnd main = find_main_window();

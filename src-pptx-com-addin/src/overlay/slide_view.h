@@ -53,4 +53,10 @@ bool slide_view_moved(IDispatch* application, const ShownChart& shown);
 // Pixels of a rectangle in points with the shown chart's mapping.
 platform::window::Rect rect_pt_to_px(const ScreenMapping& m, const RectPt& r);
 
+// The shown chart's box in points: its frame together with every part the
+// chart draws beyond it (a legend or size key placed on the slide, a title
+// reaching over the frame's edge). Presses there are the chart's, and the
+// module toolbar keeps clear of all of it.
+RectPt shown_chart_box(const ShownChart& shown);
+
 }  // namespace kg::addin

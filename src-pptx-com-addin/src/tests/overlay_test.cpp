@@ -533,6 +533,56 @@ TEST_F(Overlay, TheChartsFramesAreTheirFrameItemsNotTheirGroups) {
     });
 }
 
+TEST_F(Overlay, ARightPressOnTheLegendOutsideOpensItsMenuWhereverItIsReleased) {
+    // The legend placed on the slide left of the chart: the slide pane takes
+    // a press there, the mouse hook the chart's. Released over the overlay
+    // (the pointer moved onto the chart meanwhile), the press's menu opens,
+    // once; the next right-click, on the overlay alone, opens its own.
+    Json outside = *chart::default_document_for_type("stackedBar");
+    outside["legend"]["position"] = "free";
+    outside["legend"]["outsideChart"] = true;
+    outside["legend"]["slideLeft"] = 10;
+    outside["legend"]["slideTop"] = 10;
+    InsertOptions options;
+    options.position = std::pair{200.0, 120.0};
+    options.document = outside;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    // The first sync puts the legend's shapes at their slide place; the
+    // one it asks for shows the chart as it then stands.
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    pw::PumpMessages();
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    const auto centres = element_centres(64);
+    auto centre_of = [&](std::string_view prefix) -> std::optional<std::pair<std::string, pw::Point>> {
+        for (const auto& c : centres)
+            if (c.first.starts_with(prefix)) return c;
+        return std::nullopt;
+    };
+    const auto legend = centre_of("legendText-"), bar = centre_of("segment-");
+    ASSERT_TRUE(legend && bar);
+    ASSERT_EQ(pw::WindowFromPoint(legend->second), app->slide_pane);
+    ASSERT_EQ(pw::WindowFromPoint(bar->second), overlay_hwnd());
+    std::vector<std::string> menus;
+    set_overlay_menu_popup({[&](const OverlayPopupMenu&) -> std::optional<std::size_t> {
+                                const Json menu = chart_menu_report();
+                                menus.push_back(menu.value("element", Json("-")).is_string()
+                                                    ? menu["element"].get<std::string>()
+                                                    : std::string("(chart)"));
+                                return std::nullopt;
+                            },
+                            {}});
+    inject_mouse(pw::WM_MOUSEMOVE, legend->second);
+    inject_mouse(pw::WM_RBUTTONDOWN, legend->second);
+    inject_mouse(pw::WM_MOUSEMOVE, bar->second);
+    inject_mouse(pw::WM_RBUTTONUP, bar->second);
+    EXPECT_EQ(menus, (std::vector<std::string>{legend->first}));
+    for (std::uint32_t m : {pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP}) inject_mouse(m, bar->second);
+    EXPECT_EQ(menus, (std::vector<std::string>{legend->first, bar->first}));
+}
+
 TEST_F(Overlay, ARightClickOnSeveralHeldChartsOffersMatchSize) {
     auto first = insert_chart();
     Json small = *chart::default_document_for_type("stackedBar");

@@ -80,3 +80,24 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "random charts failed (${rc}):\n${out}\n${err}")
 endif()
 message(STATUS "${out}")
+
+# Short wide canvases, 800 x 120 px: layouts whose padding passes ended
+# unsettled, each drawn again and failed if it still does. The room for the
+# totals over and under the bars crept by ever smaller amounts over the
+# passes, one side's room moving the other's (5, 66, 96, 131, 157, 177, 191;
+# 81 and 144 waterfalls; 5, 96, 144 and 177 also with the names under the
+# plot cut to fewer lines and given them back in turns), and the room for
+# the end names of a chart on its side took turns between two sizes (109).
+# 116 is a 100 % chart whose lone value label, moved up off the names under
+# the plot, stood past the canvas top.
+set(_wide_settled 5 66 81 96 109 131 144 157 177 191)
+string(REPLACE ";" " " _wide_text "${_wide_settled} 116")
+string(REPLACE ";" " " _wide_settled_text "${_wide_settled}")
+execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_charts.py" --tool ${KG_TOOL}
+                        --work "${CMAKE_CURRENT_BINARY_DIR}/charts-800x120" --seeds "${_wide_text}"
+                        --canvas 800x120 --settled "${_wide_settled_text}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "random charts on 800x120 canvases failed (${rc}):\n${out}\n${err}")
+endif()
+message(STATUS "800x120: ${out}")

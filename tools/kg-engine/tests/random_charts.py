@@ -6,8 +6,9 @@ Each seed draws one document: a default document of a random chart type
 cells, huge and tiny magnitudes, one category or hundreds, long names,
 names with line breaks, unicode) and random options the chart schema
 allows (canvas sizes from tiny to huge, custom axis bounds and tick
-intervals, number formats, data labels and totals, legend places and font
-sizes, gaps, orientation, a secondary axis). A document `kg-engine check` refuses is
+intervals, number formats, data labels and totals, legend places (docked,
+free, or outside the chart on the slide) and font sizes, gaps,
+orientation, a secondary axis). A document `kg-engine check` refuses is
 drawn again from the next stream of the seed; one whose every value is 0
 (no positive one for a pie) may be refused by the build with no_values. The checks, on
 `kg-engine build DOC --json --svg` and `kg-engine layout DOC`:
@@ -15,17 +16,19 @@ drawn again from the next stream of the seed; one whose every value is 0
 - both end on their own within the time allowed, with exit 0;
 - every number of the drawing and every coordinate of the SVG is finite
   and not absurd (within a million points of the canvas);
-- every shown text lies on the canvas;
+- every shown text lies on the canvas (a legend outside the chart is
+  drawn pulled inside it), and so does the layout's legend box;
 - shown texts of one kind (axis labels of one side, data labels, totals,
   legend entries) do not stand on each other, nor legend entries on any other
-  shown text, nor data labels and totals on the axis labels, the axis
-  titles and the title blocks;
+  shown text (a free legend, which keeps no room, may), nor data labels
+  and totals on the axis labels, the axis titles and the title blocks;
 - the title, subtitle and footnote, their lines as the SVG sets them, do not
   stand on the axis labels (the values and the category names), the data
   labels or the totals (BLOCK_EXCEPTIONS lets pass a drawing whose rules
   have them meet, with its reason; it holds none now);
 - the padding passes stay within their bound (a layout they leave
-  unsettled, which the drawing reports, is counted, not failed);
+  unsettled, which the drawing reports, is counted and named, not failed,
+  but for the seeds of --settled);
 - the bars of a clustered bar chart end on their values on the value
   axis the layout settled (its ticks give the scale).
 
@@ -34,6 +37,8 @@ The suite runs a few fixed seeds. By hand:
   --keep            writes every document (seed-<N>.json) and its SVG
   --canvas WxH      draws every document on a canvas of W x H px instead
                     (a small canvas shows the texts it cannot hold)
+  --settled "5 66"  seeds whose padding passes must settle: one left
+                    unsettled fails
 A failure prints the seed and the fault and writes the document as
 seed-<N>.json (its drawing as seed-<N>.svg) in the work folder.
 """
@@ -166,6 +171,16 @@ def options(rng, doc, chart_type):
     # Drawn last, so the options above stay those each seed drew before.
     if maybe(0.2):
         legend.setdefault("text", {})["fontSize"] = rng.choice([1, 6, 18, 40])
+    # A free legend where the user dropped it, on the chart or past its
+    # edges, also outside the chart on the slide: kg-engine draws the canvas
+    # alone, the legend pulled inside it.
+    if maybe(0.25):
+        legend["position"] = "free"
+        legend["x"] = rng.choice([-2.5, -0.3, 0, 0.4, 0.9, 1.2, 3])
+        legend["y"] = rng.choice([-2, -0.2, 0, 0.5, 1, 1.4, 4])
+        if maybe(0.7):
+            legend["outsideChart"] = True
+            legend["slideLeft"], legend["slideTop"] = rng.choice([-300, 40, 900]), rng.choice([-200, 30, 600])
 
 
 def engine(args, tool, timeout=TIMEOUT_S):
@@ -276,9 +291,10 @@ def kind_of(element_id):
     return None
 
 
-def check_drawing(drawing, svg, measure, allowed=None):
+def check_drawing(drawing, svg, measure, allowed=None, free_legend=False):
     """The drawing's faults; `allowed` is a (block, id start, reason) entry of
-    BLOCK_EXCEPTIONS whose meetings are let pass."""
+    BLOCK_EXCEPTIONS whose meetings are let pass; a `free_legend` stands
+    where the user dropped it, on other texts too."""
     faults = []
     w, h = drawing["width"], drawing["height"]
     for where, v in numbers(drawing):
@@ -322,7 +338,8 @@ def check_drawing(drawing, svg, measure, allowed=None):
                                   f"{b_e['text']['text']!r} overlap")
     # The legend's entries keep off every other shown text: the axis labels,
     # titles and labels beside the band the legend docks in (a title
-    # block's box reaches past its text as above).
+    # block's box reaches past its text as above). A free legend reserves no
+    # room: it may stand on them.
     legend = [e for e in texts if e["id"].startswith("legendText-") and not e.get("rotation")]
     others = [e for e in texts if not e["id"].startswith("legendText-") and not e.get("rotation")]
     def keep_off(firsts, seconds):
@@ -334,7 +351,8 @@ def check_drawing(drawing, svg, measure, allowed=None):
                 if a[0] + m < b[2] and b[0] + m < a[2] and a[1] + m < b[3] and b[1] + m < a[3]:
                     faults.append(f"{first['id']} {first['text']['text']!r} and {other['id']} "
                                   f"{other['text']['text']!r} overlap")
-    keep_off(legend, others)
+    if not free_legend:
+        keep_off(legend, others)
     # Data labels and totals keep off the texts around the plot: the axis
     # labels of every side, the axis titles and the title blocks (the legend's
     # entries are checked above).
@@ -392,6 +410,19 @@ def check_bars(doc, layout):
     return faults
 
 
+def check_legend_block(doc, layout):
+    """The legend's box of the layout starts on the canvas, and ends on it
+    unless it is larger than the canvas (then it starts at its corner)."""
+    rect = layout.get("blocks", {}).get("legend")
+    if not rect:
+        return []
+    w, h = doc["canvas"]["width"], doc["canvas"]["height"]
+    x0, y0, x1, y1 = rect["x"], rect["y"], rect["x"] + rect["width"], rect["y"] + rect["height"]
+    if (x0 < -SLACK or y0 < -SLACK or (x1 > w + SLACK and x0 > SLACK) or (y1 > h + SLACK and y0 > SLACK)):
+        return [f"the layout's legend spans ({x0:.1f}, {y0:.1f}) to ({x1:.1f}, {y1:.1f}) on a {w} x {h} px canvas"]
+    return []
+
+
 def valueless(doc):
     """No value but 0 in the document's grid (no positive one for a pie, whose
     slices are shares; no point with both coordinates for a scatter chart):
@@ -437,7 +468,9 @@ def run_seed(tool, seed, work, keep, canvas=None):
     with open(svg_path, encoding="utf-8") as f:
         svg = f.read()
     canvas_key = f"{canvas[0]}x{canvas[1]}" if canvas else None
-    faults = check_drawing(drawing, svg, text_measure(tool, work), BLOCK_EXCEPTIONS.get((canvas_key, seed)))
+    free_legend = doc["legend"].get("position") == "free"
+    faults = check_drawing(drawing, svg, text_measure(tool, work), BLOCK_EXCEPTIONS.get((canvas_key, seed)),
+                           free_legend)
     unsettled = 1 if drawing.get("padding_unsettled") else 0
     if doc["chartType"] not in ("pie", "donut"):
         laid = engine(["layout", path], tool)
@@ -448,6 +481,7 @@ def run_seed(tool, seed, work, keep, canvas=None):
         if passes is not None and passes > MAX_PADDING_PASSES:
             faults.append(f"the layout took {passes} padding passes")
         faults += check_bars(doc, layout)
+        faults += check_legend_block(doc, layout)
     if faults:
         raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
                                                                        if len(faults) > 6 else ""))
@@ -464,6 +498,7 @@ def main():
     parser.add_argument("--seeds", default="1 2 3")
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--canvas", help="WxH: every document's canvas size in px")
+    parser.add_argument("--settled", default="", help="seeds whose padding passes must settle")
     args = parser.parse_args()
     canvas = None
     if args.canvas:
@@ -478,19 +513,24 @@ def main():
     failed = 0
     types = {}
     refused = 0
-    unsettled = 0
+    must_settle = {int(s) for s in args.settled.split()}
+    unsettled = []
     for seed in seeds:
         try:
             chart_type, n, u = run_seed(args.tool, seed, args.work, args.keep, canvas)
             types[chart_type] = types.get(chart_type, 0) + 1
             refused += n
-            unsettled += u
+            if u:
+                unsettled.append(seed)
+                if seed in must_settle:
+                    raise Failure(f"{chart_type}: the padding passes left the layout unsettled")
         except Failure as e:
             failed += 1
             print(f"seed {seed}: {e}", file=sys.stderr)
     print(f"{len(seeds) - failed} of {len(seeds)} random charts drawn without a fault "
           f"({', '.join(f'{t} {n}' for t, n in sorted(types.items()))}; {refused} documents refused by check; "
-          f"{unsettled} layouts left unsettled by their padding passes)")
+          f"{len(unsettled)} layouts left unsettled by their padding passes"
+          + (f": seeds {' '.join(map(str, unsettled))})" if unsettled else ")"))
     return 1 if failed else 0
 
 

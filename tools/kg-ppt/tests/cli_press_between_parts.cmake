@@ -80,3 +80,71 @@ foreach(_case "Title box;780;262;Checkerboard" "Checkerboard;900;262;")
                         "${_names} after a cut (wanted ${_want}) and chart ${_chart}:\n${out}")
   endif()
 endforeach()
+
+# With the chart selected its module toolbar stands above the legend on the
+# slide, clear of it and of the slide between the legend and the frame: a
+# right press on the legend opens the menu that one on a legend inside its
+# chart opens (the first rows, on a chart of its own), and one between the
+# legend and the frame still has the host's selection follow it.
+expect_run(ARGS new inside.pptx EXIT 0)
+execute_process(COMMAND ${KG_TOOL} insert inside.pptx --slide 1 --type stackedBar --at 60,60,380,220
+                OUTPUT_VARIABLE _inserted RESULT_VARIABLE rc)
+string(JSON _inside_ref GET "${_inserted}" chart_ref)
+# deck; chart; slide point; the element whose menu opens ("gap": none opens).
+foreach(_case "inside.pptx;${_inside_ref};95;242;legendText-0" "inside.pptx;${_inside_ref};67;243;legendIcon-0"
+              "gap.pptx;${_ref};830;214;legendText-0" "gap.pptx;${_ref};805;215;legendIcon-0"
+              "gap.pptx;${_ref};780;262;gap")
+  list(GET _case 0 _deck)
+  list(GET _case 1 _chart_ref)
+  list(GET _case 2 _x)
+  list(GET _case 3 _y)
+  list(GET _case 4 _want)
+  set(_selected "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+      "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": "
+      "{\"/selected_chart_ref\": \"${_chart_ref}\", \"/module_toolbar/visible\": true}}}\n")
+  if(_want STREQUAL "gap")
+    file(WRITE right_selected.jsonl ${_selected}
+      "{\"action\": \"right_click\", \"x\": ${_x}, \"y\": ${_y}, \"state\": true}\n"
+      "{\"action\": \"cut\"}\n"
+      "{\"action\": \"save\"}\n")
+  else()
+    file(WRITE right_selected.jsonl ${_selected} "{\"action\": \"menu\", \"x\": ${_x}, \"y\": ${_y}}\n")
+  endif()
+  execute_process(COMMAND ${KG_TOOL} script ${_deck} right_selected.jsonl --out right_selected.pptx
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false" OR out MATCHES "WARN")
+    message(FATAL_ERROR "a right press at ${_x}, ${_y} on ${_deck} with its chart selected failed (${rc}):\n${out}\n${err}")
+  endif()
+  if(_want STREQUAL "gap")
+    # The picture beneath went with the cut; the chart is held no more.
+    string(REGEX MATCH "[^\n]*\"action\":\"right_click\"[^\n]+" _state "${out}")
+    string(JSON _chart TYPE "${_state}" state selected_chart_ref)
+    execute_process(COMMAND ${KG_TOOL} shapes right_selected.pptx 1 OUTPUT_VARIABLE _shapes RESULT_VARIABLE rc)
+    if(NOT _chart STREQUAL "NULL" OR _shapes MATCHES "\"Checkerboard\"" OR NOT _shapes MATCHES "\"Korvagraph chart\"")
+      message(FATAL_ERROR "a right press between the selected chart's frame and its legend left chart ${_chart} "
+                          "held, or the cut took the wrong shape: ${_shapes}\n${out}")
+    endif()
+    continue()
+  endif()
+  string(REGEX MATCH "[^\n]*\"action\":\"menu\"[^\n]+" _reply "${out}")
+  string(JSON _element GET "${_reply}" menu element)
+  string(JSON _rows LENGTH "${_reply}" menu items)
+  set(_labels "")
+  math(EXPR _last "${_rows} - 1")
+  foreach(_i RANGE ${_last})
+    string(JSON _label ERROR_VARIABLE _no_label GET "${_reply}" menu items ${_i} label)
+    if(_no_label)
+      set(_label "-")
+    endif()
+    list(APPEND _labels "${_label}")
+  endforeach()
+  if(NOT _element STREQUAL _want)
+    message(FATAL_ERROR "a right press at ${_x}, ${_y} on ${_deck} opened the menu of '${_element}' (empty: the chart's own), not ${_want}:\n${_reply}")
+  endif()
+  if(_deck STREQUAL "inside.pptx")
+    set(_inside_rows_${_want} "${_labels}")
+  elseif(NOT _labels STREQUAL _inside_rows_${_want})
+    message(FATAL_ERROR "the legend on the slide offers [${_labels}] for ${_want}, "
+                        "not the rows of a legend inside its chart [${_inside_rows_${_want}}]")
+  endif()
+endforeach()

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Numbers and texts shown by conditional number formats, as LibreOffice Calc
-shows them, written once to calc_conditional_formats.tsv beside this script.
+shows them, written once to components/numfmt/tests/data/calc_conditional_formats.tsv,
+which the tests read.
 
 Run by hand (it needs soffice on the path):
-    python3 components/numfmt/tests/data/gen_calc_conditional_formats.py
+    python3 scripts/gen-calc-conditional-formats.py
 
 It writes a workbook of its own (one row a case: the value in column A with
 the case's format), has a headless Calc convert it to CSV with the cells'
@@ -19,12 +20,14 @@ import os
 import subprocess
 import sys
 import tempfile
-import zipfile
 from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "calc_conditional_formats.tsv")
-OFFICE_RUN = os.path.join(HERE, "..", "..", "..", "..", "scripts", "office_run.py")
+sys.path.insert(0, HERE)
+from xlsx_fixture import DECL, MAIN, REL, content_types, rels, write_package  # noqa: E402
+
+OUT = os.path.join(HERE, "..", "components", "numfmt", "tests", "data", "calc_conditional_formats.tsv")
+OFFICE_RUN = os.path.join(HERE, "office_run.py")
 
 CASES = [
     # The first section's condition alone; the second section takes the rest.
@@ -136,55 +139,29 @@ def write_book(path, rows):
                        for i, c in enumerate(codes))
     xfs = "".join('<xf numFmtId="%d" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>'
                   % (164 + i) for i in range(len(codes)))
-    styles = ('<?xml version="1.0" encoding="UTF-8"?>'
-              '<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+    styles = (DECL + '<styleSheet xmlns="%s">'
               '<numFmts count="%d">%s</numFmts>'
               '<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
               '<fills count="1"><fill><patternFill patternType="none"/></fill></fills>'
               '<borders count="1"><border/></borders>'
               '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
               '<cellXfs count="%d"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>%s</cellXfs>'
-              '</styleSheet>') % (len(codes), num_fmts, len(codes) + 1, xfs)
+              '</styleSheet>') % (MAIN, len(codes), num_fmts, len(codes) + 1, xfs)
     cells = "".join('<row r="%d">%s</row>' % (i + 1, cell_xml(i + 1, v, 1 + codes.index(c)))
                     for i, (c, v) in enumerate(rows))
-    sheet = ('<?xml version="1.0" encoding="UTF-8"?>'
-             '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
-             '<sheetData>%s</sheetData></worksheet>') % cells
-    main = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-    parts = {
-        "[Content_Types].xml":
-            '<?xml version="1.0" encoding="UTF-8"?>'
-            '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-            '<Default Extension="xml" ContentType="application/xml"/>'
-            '<Override PartName="/xl/workbook.xml" '
-            'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
-            '<Override PartName="/xl/worksheets/sheet1.xml" '
-            'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
-            '<Override PartName="/xl/styles.xml" '
-            'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'
-            '</Types>',
-        "_rels/.rels":
-            '<?xml version="1.0" encoding="UTF-8"?>'
-            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-            '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/>'
-            '</Relationships>' % main,
-        "xl/workbook.xml":
-            '<?xml version="1.0" encoding="UTF-8"?>'
-            '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
-            'xmlns:r="%s"><sheets><sheet name="Cases" sheetId="1" r:id="rId1"/></sheets></workbook>' % main,
-        "xl/_rels/workbook.xml.rels":
-            '<?xml version="1.0" encoding="UTF-8"?>'
-            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-            '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
-            '<Relationship Id="rId2" Type="%s/styles" Target="styles.xml"/>'
-            '</Relationships>' % (main, main),
-        "xl/worksheets/sheet1.xml": sheet,
-        "xl/styles.xml": styles,
-    }
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        for name, text in parts.items():
-            z.writestr(name, text)
+    sheet = DECL + '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' % (MAIN, cells)
+    workbook = (DECL + '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Cases" sheetId="1" r:id="rId1"/>'
+                '</sheets></workbook>') % (MAIN, REL)
+    write_package(path, [
+        ("[Content_Types].xml", content_types([("/xl/workbook.xml", "spreadsheetml.sheet.main+xml"),
+                                                ("/xl/worksheets/sheet1.xml", "spreadsheetml.worksheet+xml"),
+                                                ("/xl/styles.xml", "spreadsheetml.styles+xml")])),
+        ("_rels/.rels", rels([("rId1", "officeDocument", "xl/workbook.xml")])),
+        ("xl/workbook.xml", workbook),
+        ("xl/_rels/workbook.xml.rels", rels([("rId1", "worksheet", "worksheets/sheet1.xml"),
+                                             ("rId2", "styles", "styles.xml")])),
+        ("xl/worksheets/sheet1.xml", sheet),
+        ("xl/styles.xml", styles)])
 
 
 def value_text(value):
@@ -204,7 +181,7 @@ def main():
             shown = [r[0] if r else "" for r in csv.reader(f)]
     shown += [""] * (len(rows) - len(shown))
     with open(OUT, "w", encoding="utf-8") as out:
-        out.write("# code\tvalue\tcalc\texpected\tnote (written by gen_calc_conditional_formats.py)\n")
+        out.write("# code\tvalue\tcalc\texpected\tnote (written by scripts/gen-calc-conditional-formats.py)\n")
         for (code, value), calc in zip(rows, shown):
             expected, note = OURS.get((code, value_text(value)), (calc, ""))
             out.write("\t".join([code, value_text(value), calc, expected, note]) + "\n")
