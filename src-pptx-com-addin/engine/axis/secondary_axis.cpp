@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
@@ -123,57 +124,83 @@ double side_value_label_max_width(const ChartModel& model) {
     return std::fmax(model.canvas_width, 0.0) * 0.5 / std::max(sides, 1);  // NaN gives 0
 }
 
-double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, const AxisScale& primary,
-                               const std::optional<AxisScale>& secondary, const MeasureWidth& measure) {
-    const ChartModel& model = context.model;
-    const AxisLabelOptions& labels = axis.labels;
-    const std::string family = labels.family();
-    // Measured at the size they are drawn at: 12 pt without a fontSize.
-    const double size_px = labels.drawn_px();
+namespace {
 
-    AxisScale range;  // the values labelled: its ends and every tick between, with its breaks
+// The values an axis labels and the format they are drawn with: the
+// secondary axis ("secondaryRange", when `secondary` is given) its own scale
+// with its step; any other axis the primary scale (its range and breaks)
+// with its `labels.numberFormat`, at the decimals of its step, the tick step
+// its labels are drawn with (0 when not known yet: the primary axis'
+// `customTickInterval`).
+struct LabelledValues {
+    AxisScale range;  // its ends and every tick between, with its breaks
     double first;     // the ends, measured first
     double second;
     Json format;
-    if (secondary && axis.id == "secondaryRange") {
-        range = *secondary;
-        first = secondary->max;
-        second = secondary->min;
-        format = number_format_for_value(axis_number_format(axis.labels), secondary->step);
-    } else {
-        range = primary;
-        first = primary.min;
-        second = primary.max;
-        // The labels are drawn with the decimals of the axis' tick step
-        // (primary_axis_label_set); measured at fewer ("0" for "0.0005") the
-        // labels would reach over the legend or the axis title beside them.
-        double t = primary.step > 0 ? primary.step : model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
-        if (!(t > 0)) t = 0;
-        format = number_format_for_value(labels.number_format, t);
-    }
+};
+
+LabelledValues labelled_values(const ChartModel& model, const AxisOptions& axis, const AxisScale& primary,
+                               const std::optional<AxisScale>& secondary) {
+    if (secondary && axis.id == "secondaryRange")
+        return {*secondary, secondary->max, secondary->min,
+                number_format_for_value(axis_number_format(axis.labels), secondary->step)};
+    // The labels are drawn with the decimals of the axis' tick step
+    // (primary_axis_label_set); measured at fewer ("0" for "0.0005") the
+    // labels would reach over the legend or the axis title beside them.
+    double t = primary.step > 0 ? primary.step : model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
+    if (!(t > 0)) t = 0;
+    return {primary, primary.min, primary.max, number_format_for_value(axis.labels.number_format, t)};
+}
+
+// The width of the label of value v as drawn, or none for a label the
+// drawing leaves out: a tick in or at the end of an axis break (the label
+// sets skip it, value_in_break) or one whose `overrides.byValue` entry hides
+// it.
+std::optional<double> drawn_label_width(const AxisOptions& axis, const LabelledValues& values, double v,
+                                        const MeasureWidth& measure) {
+    const AxisLabelOptions& labels = axis.labels;
+    if (value_in_break(values.range, v) ||
+        labels.tick_hidden(true, 0, tick_override_key(v, values.range.step, labels.value_keys)))
+        return std::nullopt;
+    // Measured at the size they are drawn at: 12 pt without a fontSize.
+    return measure(format_number(v, values.format), labels.drawn_px(), labels.family());
+}
+
+}  // namespace
+
+double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, const AxisScale& primary,
+                               const std::optional<AxisScale>& secondary, const MeasureWidth& measure) {
+    const ChartModel& model = context.model;
+    const LabelledValues values = labelled_values(model, axis, primary, secondary);
+    const AxisScale& range = values.range;
     // Every label drawn counts, not only the two ends: a middle one may be
     // the widest (0.25 between 0 and 1, -7.5 between -10 and 0, a format
     // that writes some values longer than others), and room kept for the
     // ends alone would push it past the canvas edge or over the plot. The
     // ticks are those the label sets draw, min + i x step; without a known
     // step only the ends are measured. A label the drawing leaves out takes
-    // no room: a tick in or at the end of an axis break (the label sets skip
-    // it, value_in_break) or one whose `overrides.byValue` entry hides it.
+    // no room.
     double widest = 0;
     const auto widen = [&](double v) {
-        if (value_in_break(range, v) || labels.tick_hidden(true, 0, tick_override_key(v, range.step, labels.value_keys)))
-            return;
-        const double w = measure(format_number(v, format), size_px, family);
-        widest = std::fmax(widest, w);  // a NaN width is ignored
+        if (const std::optional<double> w = drawn_label_width(axis, values, v, measure))
+            widest = std::fmax(widest, *w);  // a NaN width is ignored
     };
-    widen(first);
-    widen(second);
+    widen(values.first);
+    widen(values.second);
     const std::uint64_t ticks = tick_count(range);
     for (std::uint64_t i = 1; i < ticks; ++i) {
         const double v = static_cast<double>(i) * range.step + range.min;
         if (v != range.max) widen(v);
     }
     return std::fmin(widest, side_value_label_max_width(model));
+}
+
+double value_axis_top_label_width(const ChartContext& context, const AxisOptions& axis, const AxisScale& primary,
+                                  const std::optional<AxisScale>& secondary, const MeasureWidth& measure) {
+    const LabelledValues values = labelled_values(context.model, axis, primary, secondary);
+    const std::optional<double> w = drawn_label_width(axis, values, values.range.max, measure);
+    if (!w || !(*w > 0)) return 0;
+    return std::fmin(*w, side_value_label_max_width(context.model));
 }
 
 }  // namespace kg::chart

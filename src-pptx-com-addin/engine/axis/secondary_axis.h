@@ -102,4 +102,12 @@ double side_value_label_max_width(const ChartModel& model);
 double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, const AxisScale& primary,
                                const std::optional<AxisScale>& secondary, const MeasureWidth& measure);
 
+// The width in pixels of the axis' label at the top of an upright plot, its
+// largest value, as value_axis_label_extent measures it (the scale and
+// format, no wider than the room kept beside the plot); 0 when the drawing
+// leaves that label out. It is the one label of the axis that reaches above
+// the plot, beside a title block over it.
+double value_axis_top_label_width(const ChartContext& context, const AxisOptions& axis, const AxisScale& primary,
+                                  const std::optional<AxisScale>& secondary, const MeasureWidth& measure);
+
 }  // namespace kg::chart

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -218,6 +219,25 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
 
+double bottom_band_blocks_reach(const EdgeBand& band) {
+    static constexpr std::string_view kBlocks[] = {
+        "footnote", "legend", "sizeKey", "guides:bottom:0", "directLabels", "levelArrowBottomEdge",
+        "levelLineBottomEdge", "bottomTitle"};
+    double reach = 0;
+    for (const BandPart& part : band.parts) {
+        if (part.name == "bottomLabel") break;
+        if (!part.counts || !(part.amount > 0) || std::ranges::find(kBlocks, part.name) == std::end(kBlocks))
+            continue;
+        if (const BandSpan* span = band_span(band, part.name)) reach = std::max(reach, span->end);
+    }
+    return reach;
+}
+
+double bottom_label_distance(const EdgeBand& band, const AxisOptions& axis) {
+    if (const BandSpan* span = band_span(band, "bottomLabel")) return band.total - span->end;
+    return bottom_axis_label_offset(axis);
+}
+
 double top_or_bottom_legend_x(std::string_view position, double plot_x, double plot_width, double legend_width,
                               double bound_padding, double canvas_width) {
     const double x = position.ends_with("Left")     ? bound_padding
@@ -367,7 +387,7 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     // the part past the canvas foot is added to the labels' room, so a chart
     // whose labels stay on the canvas keeps its band.
     if (context.model.scatter_series && labels > 0) {
-        const double overhang = scatter_bottom_label_run(bottom.labels).depth() - band.total;
+        const double overhang = scatter_bottom_label_run(bottom).depth() - band.total;
         if (overhang > 0) {
             parts[label_part].amount += overhang;
             band = edge_band_from_parts(parts);

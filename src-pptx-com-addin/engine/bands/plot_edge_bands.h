@@ -81,6 +81,19 @@ double title_block_extent(const BandState& state, std::string_view block);
 // The bound padding: the axis label edge margin of the chart.
 double band_bound_padding(const BandState& state);
 
+// How far from the canvas foot the highest block under the bottom labels'
+// room ("bottomLabel") reaches: the footnote, the docked legend or size
+// key, direct labels, level arrows or lines, the axis title; 0 when none
+// is there (the gaps beside the blocks and the bound padding hold no
+// text). A band fitted into a short canvas scales the blocks' places, not
+// the labels' line, so the labels check where they end against this.
+double bottom_band_blocks_reach(const EdgeBand& band);
+
+// Room between the plot's foot and the labels under it: from the bottom
+// band's "bottomLabel" span when it has one (what the band keeps between
+// them, the chart padding too), else bottom_axis_label_offset of the axis.
+double bottom_label_distance(const EdgeBand& band, const AxisOptions& axis);
+
 // Where the entries of a legend at the top or bottom begin across the canvas
 // (x, px): at the bound padding for a position ending in "Left", centred on
 // the plot for one ending in "Center", else ending at the plot's right end;

@@ -51,15 +51,6 @@ double bottom_label_baseline(const DetailsBuild& build, const AxisLabelOptions& 
     return std::clamp(build.value_px(0), build.plot.y, std::max(build.plot.y, bottom));
 }
 
-// Room between the plot edge and the labels: from the bottom band's
-// "bottomLabel" span when it has one.
-double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis) {
-    const EdgeBand& band = build.layout.paddings.bands.bottom;
-    if (const auto it = band.entries.find("bottomLabel"); it != band.entries.end())
-        return band.total - it->second.end;
-    return bottom_axis_label_offset(axis);
-}
-
 // Where the names' room under the plot ends, canvas y: where the bottom
 // band's "bottomLabel" span starts (the parts outside it, the legend and
 // footnote among them, keep their room), else the canvas foot.
@@ -71,16 +62,13 @@ double bottom_label_room_end(const DetailsBuild& build) {
 }
 
 // Where a name under the plot must end, canvas y: the canvas foot, or
-// the top of the texts under the names' room in the bottom band (a
-// footnote, a legend), which keep theirs; the empty margin at the canvas
-// edge is no text.
+// the top of the highest block under the names' room in the bottom band (a
+// footnote, a legend), which keeps its own room.
 double bottom_name_limit(const DetailsBuild& build) {
     const EdgeBand& band = build.layout.paddings.bands.bottom;
     const double foot = build.model().canvas_height;
-    const BandSpan* span = band_span(band, "bottomLabel");
-    if (!span) return foot;
-    const BandSpan* margin = band_span(band, "boundPadding");
-    return foot - (span->start - (margin && margin->start == 0 ? margin->end : 0.0));
+    if (!band_span(band, "bottomLabel")) return foot;
+    return foot - bottom_band_blocks_reach(band);
 }
 
 // Room between the plot and the names' right edge: from the left band's
@@ -103,7 +91,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const Json& labels = axis_label_style(build.context, Side::Bottom);
     const CategoryFont font = category_font(axis.labels);
     const double base = bottom_label_baseline(build, axis.labels);
-    const double distance = bottom_label_distance(build, axis);
+    const double distance = bottom_label_distance(build.layout.paddings.bands.bottom, axis);
     const bool on_top = bottom_labels_on_top(build.context);
     const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
     const double room_end = bottom_label_room_end(build);
@@ -177,7 +165,9 @@ void add_bottom_category_labels(DetailsBuild& build) {
         // past the canvas foot or onto the footnote or legend under it:
         // the layout leaves out the names that no plot it may settle on
         // gives a line under it, and this one found none under the plot it
-        // settled on.
+        // settled on. One that would stand on the footnote or legend is not
+        // moved up into the gap above its room: the totals and data labels
+        // under the bars stand there, and would go out for it.
         const bool past_foot = !on_top && y + height > limit + kEdgeSlack;
 
         DrawElement label;

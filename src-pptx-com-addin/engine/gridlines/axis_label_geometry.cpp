@@ -32,10 +32,10 @@ double label_height(const text::TextMetrics& metrics, std::string_view text, dou
 
 }  // namespace
 
-HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels) {
-    const std::optional<double>& size = labels.font_size;
+HangingLabelRun scatter_bottom_label_run(const AxisOptions& axis) {
+    const std::optional<double>& size = axis.labels.font_size;
     const double px = size ? std::fmax(*size, 1.0) * 4 / 3 : 16;
-    return {axis_label_gap(labels), std::floor(1.1 * px + 0.5), px};
+    return {bottom_axis_label_offset(axis), std::floor(1.1 * px + 0.5), px};
 }
 
 BesideLabelRun beside_value_label_run(double px, std::string_view family, double height) {

@@ -19,15 +19,17 @@ namespace kg::chart {
 struct ChartContext;
 
 // How far a scatter chart's bottom value labels reach below the plot when
-// they hang under it: the label gap, then one line of floor(1.1 x px + 0.5)
-// with px = max(fontSize, 1) x 4/3 (16 without a size), the labels' font.
+// they hang under it: the gap the bottom band keeps between the axis and
+// its labels (bottom_axis_label_offset), then one line of
+// floor(1.1 x px + 0.5) with px = max(fontSize, 1) x 4/3 (16 without a
+// size), the labels' font.
 struct HangingLabelRun {
     double gap = 0;
     double line_height = 0;
     double px = 16;
     double depth() const { return gap + line_height; }
 };
-HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels);
+HangingLabelRun scatter_bottom_label_run(const AxisOptions& axis);
 
 // Where a value label beside an upright axis stands about its tick, in
 // pixels: its box starts (0.35 - ascent ratio) x px from the tick, which puts

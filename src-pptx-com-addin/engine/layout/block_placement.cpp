@@ -1,7 +1,10 @@
 #include "src-pptx-com-addin/engine/layout/block_placement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/layout/label_space_requests.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -53,21 +56,31 @@ double top_block_height(const EdgeBand& band, std::string_view name, double box_
 
 // How far the top value labels beside the plot that stand under the span
 // x0..x1 reach above it (0 for none). A left axis' labels end the gap
-// after their band part away from the plot and are at most the part's
-// measured size wide (a fitted band keeps the sizes of its parts); a right
-// axis' likewise. Horizontal charts have their value labels under the plot.
-double top_value_label_reach(const ChartContext& context, const PlotEdges& edges, double x0, double x1) {
+// after their band part away from the plot; its top label is as wide as it
+// is drawn (the widest label, which the part is sized by, may stand lower
+// down and never reach a block above the plot); a right axis' likewise.
+// Horizontal charts have their value labels under the plot.
+double top_value_label_reach(const BandState& state, const PlotEdges& edges, double x0, double x1) {
+    const ChartContext& context = *state.context;
     if (context.model.horizontal) return 0;
+    const MeasureWidth measure = [&state](std::string_view text, double size_px, std::string_view family) {
+        return state.metrics.measure_width(text, size_px, family);
+    };
+    const auto top_width = [&](Side side, const BandSpan& span) {
+        const double w = value_axis_top_label_width(context, context.model.axes.sides[side], state.value_scale(),
+                                                    state.secondary_scale, measure);
+        return std::fmin(w, span.size);
+    };
     const Rect& plot = edges.plot;
     double reach = 0;
     if (const BandSpan* span = band_span(edges.bands.left, "leftLabel")) {
         const double end = plot.x - (edges.bands.left.total - span->end);
-        if (x0 < end && end - span->size < x1)
+        if (x0 < end && end - top_width(Side::Left, *span) < x1)
             reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Left]));
     }
     if (const BandSpan* span = band_span(edges.bands.right, "rightLabel")) {
         const double start = plot.x + plot.width + (edges.bands.right.total - span->end);
-        if (start < x1 && x0 < start + span->size)
+        if (start < x1 && x0 < start + top_width(Side::Right, *span))
             reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Right]));
     }
     return reach;
@@ -154,7 +167,7 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
         const TextBlockOptions& block = name == "title" ? context.model.title : context.model.subtitle;
         if (!box || !block.shown()) continue;
         const double padding = state.options.title_block_padding;
-        const double label_reach = top_value_label_reach(context, edges, cx, cx + box->width);
+        const double label_reach = top_value_label_reach(state, edges, cx, cx + box->width);
         double height = top_block_height(edges.bands.top, name, box->height, padding, label_reach);
         if (name == "title" && height < box->height && context.model.subtitle.shown() && regions.subtitle) {
             height = top_block_height(edges.bands.top, name, box->height, padding, label_reach, "subtitle");

@@ -197,7 +197,18 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
     if (!model.scatter_series || model.scatter_series->points.empty() || !layout.paddings.scatter_scale) return;
     const Rect plot = layout.plot_frame();
 
+    const std::size_t axis_first = elements.size();
     layout_scatter_value_axis(layout, metrics, elements);
+    // The x labels are shown before the points' labels: a label the
+    // placement leaves on one (taller than a plot at its least height, it
+    // hangs below the plot's foot) goes out as on a label shown before it.
+    std::vector<LabelBox> shown;
+    for (std::size_t i = axis_first; i < elements.size(); ++i) {
+        const DrawElement& e = elements[i];
+        if (e.kind != ElementKind::AxisLabel || !e.visible) continue;
+        const double x = e.x / kScatterPointsPerPixel, y = e.y / kScatterPointsPerPixel;
+        shown.push_back(LabelBox{x, y, x + e.width / kScatterPointsPerPixel, y + e.height / kScatterPointsPerPixel});
+    }
 
     std::vector<LabelObstacle> obstacles;
     std::vector<FilledMarkerDisc> discs;
@@ -230,7 +241,6 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
     const Result<std::vector<LabelCandidate>> placed =
         run_free_label_layout(states, offsets, obstacles, bounds, scatter_label_profile(),
                               Size{model.canvas_width, model.canvas_height});
-    std::vector<LabelBox> shown;
     for (std::size_t i = 0; i < split.kept.size(); ++i) {
         LabelCandidate candidate;
         if (placed && i < placed->size()) {

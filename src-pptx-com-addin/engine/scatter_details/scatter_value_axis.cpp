@@ -23,9 +23,9 @@ Json scatter_tick_label_format(const AxisLabelOptions& labels, double step) {
 }
 
 FittedText scatter_tick_label(const text::TextMetrics& metrics, double value, double step, const Json& format) {
-    const AxisLabelOptions& labels = metrics.context->model.axes.sides[Side::Bottom].labels;
+    const AxisOptions& bottom = metrics.context->model.axes.sides[Side::Bottom];
     return fitted_value_label(metrics, value, step, format, value_label_max_width(metrics.context->model),
-                              scatter_bottom_label_run(labels).px, labels.family());
+                              scatter_bottom_label_run(bottom).px, bottom.labels.family());
 }
 
 ScatterLabelsFit scatter_x_labels_fit(const text::TextMetrics& metrics, double plot_width) {
@@ -34,7 +34,7 @@ ScatterLabelsFit scatter_x_labels_fit(const text::TextMetrics& metrics, double p
         if (!bottom.labels_shown()) return true;
         const std::vector<TickPixel> ticks = scatter_axis_ticks(scale, Rect{0, 0, plot_width, 0});
         const Json format = scatter_tick_label_format(bottom.labels, scale.step);
-        const double space = metrics.measure_width(" ", scatter_bottom_label_run(bottom.labels).px,
+        const double space = metrics.measure_width(" ", scatter_bottom_label_run(bottom).px,
                                                    bottom.labels.family());
         double reach = -INFINITY;  // the right end of the last label, px
         for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -70,21 +70,25 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
 
     const Json& labels = axis_label_style(layout.context, Side::Bottom);
     const std::string family = bottom.labels.family();
-    const HangingLabelRun run = scatter_bottom_label_run(bottom.labels);
+    const HangingLabelRun run = scatter_bottom_label_run(bottom);
     const double px = run.px;
     const double line_height = run.line_height;
 
-    double top = plot.y + plot.height + run.gap;
+    // Under the plot they stand where the bottom band keeps their room.
+    double top = plot.y + plot.height + bottom_label_distance(layout.paddings.bands.bottom, bottom);
     // Under a plot a short canvas left less than their line below, the
-    // labels go out rather than run past the canvas foot (half a point over
-    // is let pass); moved up, they would stand on the points' labels that
-    // hang below the plot.
+    // labels go out rather than run past the canvas foot or onto the
+    // footnote or legend under their room (half a point over is let pass);
+    // moved up, they would stand on the points' labels that hang below the
+    // plot.
     bool past_foot = false;
     if (bottom_labels_on_top(layout.context)) {
         const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
     } else {
-        past_foot = top + line_height > layout.context.model.canvas_height + 2.0 / 3.0;
+        const double limit =
+            layout.context.model.canvas_height - bottom_band_blocks_reach(layout.paddings.bands.bottom);
+        past_foot = top + line_height > limit + 2.0 / 3.0;
     }
     const Json format = scatter_tick_label_format(bottom.labels, scale.step);
 

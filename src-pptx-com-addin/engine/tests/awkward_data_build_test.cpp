@@ -853,9 +853,9 @@ TEST(AwkwardDataBuild, BandsFollowWhatTheChartDrawsOnEachSide) {
     }
 }
 
-// A scatter chart hangs its x axis labels the label gap and one line under
-// the plot, a little further than the band measured for them reaches: the
-// band grows by what would fall off the canvas, and by no more.
+// A scatter chart hangs its x axis labels one line under the plot, at the
+// gap the bottom band keeps them: they end on the canvas, in the margin at
+// its foot (4 px, 3 pt), the band keeping them no more room than that.
 TEST(AwkwardDataBuild, ScatterAxisLabelsEndOnTheCanvasFoot) {
     for (const char* type : {"scatter", "bubble"}) {
         SCOPED_TRACE(type);
@@ -866,7 +866,7 @@ TEST(AwkwardDataBuild, ScatterAxisLabelsEndOnTheCanvasFoot) {
         for (const DrawElement& e : drawing->elements)
             if (e.visible && e.id.starts_with("axisLabel-bottom-")) foot = std::max(foot, extent(e).y1);
         EXPECT_LE(foot, drawing->height);
-        EXPECT_GT(foot, drawing->height - 1) << "the plot shrank by more than the overhang";
+        EXPECT_GT(foot, drawing->height - 3) << "the band keeps the labels more room than they take";
     }
 }
 

@@ -255,6 +255,36 @@ TEST(BottomEdgeBand, FootnoteAxisTitleAndLabels) {
     EXPECT_EQ(size_of(band, "axisDistance"), 4);
 }
 
+TEST(BottomEdgeBand, BlocksUnderTheLabelsReachTheTopOfTheHighest) {
+    struct Case {
+        std::vector<BandPart> parts;
+        double reach;  // from the canvas foot
+    };
+    const std::vector<Case> cases{
+        {{{"boundPadding", 4, 1}, {"bottomLabel", 18, 1}}, 0},  // the margin holds no text
+        // A legend between the margin and the labels: its top, not the
+        // margin's end nor the gap above it.
+        {{{"boundPadding", 4, 1}, {"legend", 1.4, 1}, {"legendPadding", 1, 1}, {"bottomLabel", 18, 1}}, 5.4},
+        {{{"boundPadding", 4, 1},
+          {"footnoteBottomPadding", 5, 1},
+          {"footnote", 11, 1},
+          {"footnoteTopPadding", 2, 1},
+          {"legend", 10, 1},
+          {"legendPadding", 8, 1},
+          {"bottomLabel", 18, 1},
+          {"axisDistance", 4, 1}},
+         32},
+        // A hidden legend keeps no room; the parts over the labels are none.
+        {{{"boundPadding", 4, 1}, {"bottomTitle", 0, 0}, {"bottomLabel", 18, 1}, {"legend", 9, 1}}, 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(bottom_band_blocks_reach(edge_band_from_parts(c.parts)), c.reach);
+    // A band fitted into a short canvas: the blocks' places are scaled.
+    EdgeBand bottom = edge_band_from_parts(cases[1].parts);
+    EdgeBand top = edge_band_from_parts(std::vector<BandPart>{{"title", 24.4, 1}});
+    fit_opposite_paddings(40, top, bottom);
+    EXPECT_DOUBLE_EQ(bottom_band_blocks_reach(bottom), 5.4 * 28 / 48.8);
+}
+
 TEST(BottomEdgeBand, LabelsAtTheChartTopTakeNoRoom) {
     const ChartContext context =
         blocks_context({{"axes", {{"bottom", {{"visible", true}, {"labels", {{"position", "chart-top"}}}}}}}});

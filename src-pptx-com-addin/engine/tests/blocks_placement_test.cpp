@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
 #include "src-pptx-com-addin/engine/layout/block_placement.h"
 
@@ -54,6 +55,43 @@ TEST(BlockPlacement, TitlesNeedARecordedBox) {
     EXPECT_EQ(rects.count("title"), 0u);  // visible, but no box
     EXPECT_EQ(rects.at("subtitle"), (Rect{0, 3 - 4, 200, 24}));        // x: bound padding 4 - x inset 4
     EXPECT_EQ(rects.at("footnote"), (Rect{0, 450 - 14 - 4, 150, 18}));
+}
+
+TEST(BlockPlacement, ATitleIsCutOnlyOverTheTopValueLabelBesideIt) {
+    // The left axis runs from -1,000,000 up to 0: its widest label stands at
+    // the foot of the plot, its top label "0" is narrow. The title's part of
+    // the top band is shorter than its box, so it is cut to the room above
+    // the plot, and 8 px more (half a 12 pt label) only where it stands over
+    // the top label.
+    ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "Sales"}}},
+                                           {"axes", {{"left", {{"visible", true}, {"id", "primaryRange"}}}}}});
+    BandState state = band_state_of(context);
+    state.value_min = -1e6;
+    state.value_max = 0;
+    const MeasureWidth measure = [&](std::string_view t, double size, std::string_view f) {
+        return state.metrics.measure_width(t, size, f);
+    };
+    const AxisOptions& left = context.model.axes.sides[Side::Left];
+    const double widest = value_axis_label_extent(context, left, state.value_scale(), std::nullopt, measure);
+    const double top = value_axis_top_label_width(context, left, state.value_scale(), std::nullopt, measure);
+    ASSERT_GT(widest, top + 20);
+    PlotEdges edges;
+    edges.bands.left = edge_band_from_parts(
+        std::vector<BandPart>{{"boundPadding", 4, 1}, {"leftLabel", widest, 1}, {"axisDistance", 8, 1}});
+    edges.bands.top = edge_band_from_parts(
+        std::vector<BandPart>{{"titleTopPadding", 3, 1}, {"title", 20, 1}, {"titleBottomPadding", 2, 1}});
+    edges.plot = {edges.bands.left.total, 25, 600, 300};
+    const double labels_end = edges.plot.x - 8;  // the labels' right edge
+    struct Case {
+        double width;   // the title box's
+        double height;  // the height it keeps
+    };
+    // Room 25 - 3 = 22 plus the block padding 8; less the top label's 8.
+    const Case cases[] = {{labels_end - widest + 10, 30}, {labels_end - top - 2, 30}, {labels_end - top + 2, 22}};
+    for (const Case& c : cases) {
+        context.text_boxes.title = Rect{0, 0, c.width, 40};
+        EXPECT_DOUBLE_EQ(layout_titles_and_legend(state, edges).at("title").height, c.height) << c.width;
+    }
 }
 
 TEST(BlockPlacement, LegendBySidePositionWithoutDocking) {

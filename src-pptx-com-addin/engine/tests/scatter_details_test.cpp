@@ -334,6 +334,13 @@ TEST(ScatterDetails, ValueAxisTicksLabelsAndHiddenZero) {
     const Rect plot = layout.plot_frame();
     EXPECT_DOUBLE_EQ(last->x + last->width / 2, (plot.x + plot.width) * 0.75);
     EXPECT_DOUBLE_EQ(last->height, std::floor(1.1 * 16 + 0.5) * 0.75);  // 12 pt labels
+    // They stand where the bottom band keeps their room: 4 px under the plot
+    // for 12 pt labels at the default distance 8, max(4 / 2, 8 - 4).
+    const EdgeBand& band = layout.paddings.bands.bottom;
+    const BandSpan* room = band_span(band, "bottomLabel");
+    ASSERT_TRUE(room);
+    EXPECT_DOUBLE_EQ(band.total - room->end, 4);
+    EXPECT_DOUBLE_EQ(last->y, (plot.y + plot.height + 4) * 0.75);
 
     document["axes"]["bottom"].erase("visible");
     const ChartLayout hidden = scatter_details_layout(document);

@@ -52,13 +52,14 @@
 # bands leave them less than a line under a plot at its least height (315),
 # and a 40 pt value label "0" at the foot of a 100 % area's plot that hung
 # past the room under it onto the entries of a legend across the canvas
-# below (952).
+# below (952), and a scatter chart's x labels drawn a gap lower than the room
+# the bottom band keeps them, onto the footnote under it (100, 308, 393).
 # Of the first sixty, 8 is an upright area of one category, which draws no
 # total, on a short canvas: the room it kept for one took turns with the
 # tick step, unsettled.
 set(_open)
-set(_later 53 63 88 97 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 311 313 315 330 391 429 456 463 491
-           518 533 535 551 564 595 611 657 662 833 883 910 952 1210)
+set(_later 53 63 88 97 100 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 308 311 313 315 330 391 393
+           429 456 463 491 518 533 535 551 564 595 611 657 662 833 883 910 952 1210)
 set(_seeds "")
 set(_all "")
 foreach(_seed RANGE 1 60)

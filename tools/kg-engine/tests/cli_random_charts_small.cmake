@@ -3,12 +3,27 @@
 # each drawing checked as on its own canvas: a text the canvas cannot hold
 # is cut or left out, never drawn past its edge nor on another. The seeds
 # whose drawings still show an open fault are left out, each named below;
-# none is open now.
+# none is open now. Later seeds whose faults were mended run too: a name
+# under a plot taller than the room a fitted band kept it, which stood on
+# the legend under that room (81 at 100 x 80), and a scatter chart's x
+# labels drawn a gap lower than their room, or taller than the room a
+# fitted band kept them, onto the footnote (100 and 120 at 100 x 80, 100 at
+# 60 x 60), or drawn in the room the band keeps under the plot for what
+# hangs below it, on a point's label there (435 at 100 x 80); and points'
+# labels taller than a plot at its least height, which hang below its foot
+# onto the x labels (171, 363 at 100 x 80).
 set(_open_100x80)
 set(_open_60x60)
+set(_later_100x80 81 100 120 171 363 435)
+set(_later_60x60 100)
 foreach(_canvas 100x80 60x60)
   set(_seeds "")
+  set(_all "")
   foreach(_seed RANGE 1 60)
+    list(APPEND _all ${_seed})
+  endforeach()
+  list(APPEND _all ${_later_${_canvas}})
+  foreach(_seed IN LISTS _all)
     list(FIND _open_${_canvas} ${_seed} _at)
     if(_at EQUAL -1)
       list(APPEND _seeds ${_seed})

@@ -24,8 +24,8 @@ drawn again from the next stream of the seed; one whose every value is 0
   and totals on the axis labels, the axis titles and the title blocks;
 - the title, subtitle and footnote, their lines as the SVG sets them, do not
   stand on the axis labels (the values and the category names), the data
-  labels or the totals (BLOCK_EXCEPTIONS lets pass the few drawings whose
-  rules have them meet, each with its reason);
+  labels or the totals (BLOCK_EXCEPTIONS lets pass a drawing whose rules
+  have them meet, with its reason; it holds none now);
 - the padding passes stay within their bound (a layout they leave
   unsettled, which the drawing reports, is counted and named, not failed,
   but for the seeds of --settled);
@@ -250,17 +250,8 @@ AROUND = re.compile(r"axisLabel-|axisTitle-|(title|subtitle|footnote)$")
 PLOT_TEXTS = re.compile(r"(axisLabel|dataLabel|totalLabel)-")
 # Drawings whose title block meets a text of the plot as the drawing rules
 # have it, by canvas ("WxH", None for the document's own) and seed: the
-# block, the start of the texts' ids it may meet, and why.
-SCATTER_X_LABELS = ("a scatter's x labels stand their tick marks' length below the room their band part keeps "
-                    "(drawn at the label gap, the part kept at the label offset), onto the footnote's top")
-BLOCK_EXCEPTIONS = {
-    (None, 100): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
-    (None, 308): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
-    (None, 393): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
-    ("100x80", 100): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
-    ("100x80", 120): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
-    ("60x60", 100): ("footnote", "axisLabel-bottom-", SCATTER_X_LABELS),
-}
+# block, the start of the texts' ids it may meet, and why. None now.
+BLOCK_EXCEPTIONS = {}
 # The SVG writer's line step, in font sizes, and Arial's ascent and descent
 # (the faces the blocks are drawn in have the same).
 LINE_STEP = 1.2
