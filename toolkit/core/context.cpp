@@ -81,6 +81,7 @@ Json widget_records_json(const std::vector<WidgetRecord>& records) {
                      {"role", widget_type_name(info.type)},
                      {"state", state}};
         if (info.value) item["value"] = *info.value;
+        if (!info.command.empty()) item["command"] = info.command;
         out.push_back(std::move(item));
     }
     return out;
@@ -118,6 +119,11 @@ Response& Response::on_hover_text(const std::string& text) {
 
 Response& Response::widget_info(WidgetInfo info) {
     if (ctx_) ctx_->set_widget_info(record_, std::move(info));
+    return *this;
+}
+
+Response& Response::widget_command(std::string command) {
+    if (ctx_) ctx_->set_widget_command(record_, std::move(command));
     return *this;
 }
 
@@ -876,7 +882,18 @@ std::optional<std::string> Context::paste_text() const {
 }
 
 void Context::set_widget_info(std::size_t record, WidgetInfo info) {
-    if (record < records_.size()) records_[record].info = std::move(info);
+    if (record >= records_.size()) return;
+    // A command given before the name stays.
+    std::optional<WidgetInfo>& kept = records_[record].info;
+    if (kept && info.command.empty()) info.command = std::move(kept->command);
+    kept = std::move(info);
+}
+
+void Context::set_widget_command(std::size_t record, std::string command) {
+    if (record >= records_.size()) return;
+    std::optional<WidgetInfo>& info = records_[record].info;
+    if (!info) info = WidgetInfo{};
+    info->command = std::move(command);
 }
 
 void Context::register_layer_rect(LayerId layer, Rect rect, bool interactable) {

@@ -113,6 +113,10 @@ struct WidgetInfo {
     bool enabled = true;
     std::optional<bool> selected;
     std::optional<std::string> value;
+    // The command a click on it runs, by the program's own name for it
+    // (the same in every language, unlike the label): what an automation
+    // client's choices go by. Empty when the program names none.
+    std::string command;
 };
 
 // One widget of a frame, as accessibility and inspection see it.
@@ -130,7 +134,7 @@ struct WidgetRecord {
 };
 // The records as JSON: [{"id", "layer", "name", "rect": [left, top, right,
 // bottom], "role", "state": {"enabled", "focusable", "focused", "hovered",
-// "pressed", "selected"?}, "value"?}] for the records that carry widget
+// "pressed", "selected"?}, "value"?, "command"?}] for the records that carry widget
 // information, and for every focusable one (a control the keyboard reaches
 // is in the tree even when nothing named it: role "other", name ""). A
 // disabled control is not focusable: Tab passes it by.
@@ -200,6 +204,9 @@ public:
     Response& on_hover_text(const std::string& text);
     // Names the widget for accessibility and inspection.
     Response& widget_info(WidgetInfo info);
+    // The command a click on the widget runs (`WidgetInfo::command`), kept
+    // with the name and state `widget_info` gave or gives it.
+    Response& widget_command(std::string command);
     void request_focus();
 
 private:
@@ -624,6 +631,7 @@ public:
     const std::vector<WidgetRecord>& widgets() const { return records_; }
     const std::vector<WidgetRecord>& previous_widgets() const { return previous_records_; }
     void set_widget_info(std::size_t record, WidgetInfo info);
+    void set_widget_command(std::size_t record, std::string command);
 
     // Tooltips: called by Response::on_hover_text.
     void hover_text(const Response& response, const std::string& text);

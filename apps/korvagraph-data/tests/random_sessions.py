@@ -34,7 +34,9 @@ At the end every edit is undone with Ctrl+Z until the undo list is empty,
 and the book is saved: the caller compares that file with the book as
 opened, and opens it again.
 
-usage: random_sessions.py CLIENT PORT SEED EVENTS LOG SAVE_AS
+usage: random_sessions.py CLIENT PORT SEED EVENTS LOG SAVE_AS [LANGUAGE]
+With LANGUAGE (a code: fr, ru, ...) the window is switched to it first:
+what the session chooses goes by kinds and commands, never by a label.
 Every request sent is written to LOG, one a line (the events to replay),
 the end's undoing after a line "# end". With SEED "replay=FILE" the
 requests of a LOG are sent again (those before its "# end"), then the
@@ -72,11 +74,22 @@ KEYS = [("Enter", {}), ("Tab", {}), ("Escape", {}), ("Delete", {}), ("Backspace"
 DIALOG_KEYS = [("F5", {}), ("F", {"ctrl": True}), ("H", {"ctrl": True}), ("1", {"ctrl": True}),
                ("F3", {"shift": True}), ("K", {"ctrl": True}), ("T", {"ctrl": True}), ("AltLeft", {}),
                ("F3", {"ctrl": True}), ("F10", {"shift": True}), ("F11", {"shift": True})]
-# Widgets a random click leaves alone: the ones that leave the workbook or
-# the window (the File view and its ways in, the title bar's buttons, a
-# second window on the book).
-SKIPPED = ("File", "Save", "drag_title", "title_bar", "AutoSave", "Close", "Minimize", "Maximize", "Restore",
-           "New Window")
+# Widgets a random click leaves alone: the ones whose command (as
+# `ui.inspect` gives it, the same in every language) leaves the workbook or
+# the window: the File view and its pages, the file commands (save, new,
+# print) and Save As, a second window on the book. (Get Data's file dialog
+# stays: a dialog, closed with Escape.) The title bar (its buttons,
+# AutoSave, the band that drags the window) is left alone by its place: the
+# top 38 points.
+TITLE_BAR_BOTTOM = 38
+LEAVING = ("ui.backstage", "dialog:backstage", "dialog:options", "dialog:saveAs", "view.newWindow")
+
+
+def leaves_the_book(widget):
+    command = widget.get("command") or ""
+    return command in LEAVING or command.startswith(("file.", "app."))
+
+
 COLUMNS = "ABCDEFGH"
 
 
@@ -604,7 +617,7 @@ def act_on_popup(s, rng, state):
     the innermost pop-up, a click outside closes every one."""
     popups = open_popups(state)
     innermost = popups[-1]
-    entries = popup_entries(state, innermost)
+    entries = [w for w in popup_entries(state, innermost) if not leaves_the_book(w)]
     choice = rng.random()
     if entries and choice < 0.5:
         entry = rng.choice(entries)
@@ -702,7 +715,7 @@ def open_a_popup(s, rng, state):
         s.ask("ui.click", {"x": x + w / 2, "y": y + h / 2})
         return
     openers = [w for w in state.get("widgets", []) if w["state"]["enabled"] and w["layer"].startswith("background")
-               and w["rect"][1] >= 38 and (w["role"] == "combo_box" or w["name"].endswith("▾") or w["name"] in MENU_BUTTONS)]
+               and w["rect"][1] >= TITLE_BAR_BOTTOM and (w["role"] == "combo_box" or w["name"].endswith("▾") or w["name"] in MENU_BUTTONS)]
     if openers and rng.random() < 0.75:
         x, y = centre(rng.choice(openers)["rect"])
         s.ask("ui.click", {"x": x, "y": y})
@@ -753,12 +766,17 @@ def random_event(s, rng, state):
             raise Failure("ui.cell.drag refused: " + json.dumps(reply))
     elif roll < 0.87:
         buttons = [w for w in state.get("widgets", []) if w["role"] in ("button", "tab", "combo_box", "checkbox", "slider")
-                   and w["state"]["enabled"] and w["rect"][1] >= 38 and not w["name"].startswith(SKIPPED)
+                   and w["state"]["enabled"] and w["rect"][1] >= TITLE_BAR_BOTTOM and not leaves_the_book(w)
                    and w["layer"].startswith("background")]
         if buttons:
             w = rng.choice(buttons)
             x, y = centre(w["rect"])
             s.ask("ui.click", {"x": x, "y": y, "button": "right" if rng.random() < 0.1 else "left"})
+            # None of them opens the File view, in any language.
+            s.settle()
+            if s.result("ui.inspect").get("backstage"):
+                raise Failure("a click on %r (%s, command %s) opened the File view" % (
+                    w["name"], w["id"], w.get("command")))
     elif roll < 0.92:
         key(s, *rng.choice(DIALOG_KEYS))
     elif roll < 0.95:
@@ -837,12 +855,22 @@ def replay(s, path):
 
 def main():
     client, port, seed, events, log_path, save_as = sys.argv[1:7]
+    language = sys.argv[7] if len(sys.argv) > 7 else ""
     replaying = seed.startswith("replay=")
     rng = random.Random(0 if replaying else int(seed))
     with open(log_path, "w", encoding="utf-8") as log:
         s = Session(client, port, log)
         try:
+            if language and not replaying:
+                reply = s.ask("command", {"command": "app.language.set", "params": {"language": language}})
+                if not reply.get("ok"):
+                    raise Failure("the language %s: %s" % (language, json.dumps(reply)))
+                s.settle()
             state = s.result("ui.inspect")
+            # The clicks leave the File view's button alone by its command:
+            # the window must name it.
+            if not any(w.get("command") == "ui.backstage" for w in state.get("widgets", [])):
+                raise Failure("no widget runs ui.backstage: the File view's button is not known by its command")
             covered_for = 0
             seen = {}
             if replaying:
