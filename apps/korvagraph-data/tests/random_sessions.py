@@ -83,6 +83,10 @@ DIALOG_KEYS = [("F5", {}), ("F", {"ctrl": True}), ("H", {"ctrl": True}), ("1", {
 # top 38 points.
 TITLE_BAR_BOTTOM = 38
 LEAVING = ("ui.backstage", "dialog:backstage", "dialog:options", "dialog:saveAs", "view.newWindow")
+# The dialogs whose buttons open or save a file (the window's own file
+# dialog, the start page's recent books, the save-changes prompt, Save a
+# Copy), by their kind as `ui.inspect` names it.
+FILE_DIALOGS = ("fileChooser", "start", "saveChanges", "saveCopy")
 
 
 def leaves_the_book(widget):
@@ -574,7 +578,7 @@ def grid_menu_items(state, menu, data_sheet=False):
     items = [w for w in popup_entries(state, menu) if w["role"] == "menu_item"]
     if len(items) == len(table) + 1:
         at = [label for label, _ in table].index(menu_delete_label(menu["kind"]))
-        table.insert(at, INSERT_COPIED if items[at]["name"] in ("Insert Copied Cells", "Insert Cut Cells")
+        table.insert(at, INSERT_COPIED if items[at].get("command") == INSERT_COPIED[1]
                      else ("Insert Copied Cells\u2026", DIALOG))
     if len(items) != len(table):
         raise Failure("the %s menu's entries %s are not its table's %s" % (
@@ -683,7 +687,10 @@ def act_on_overlay(s, rng, state, kind):
     elif kind == "popup":
         act_on_popup(s, rng, state)
     elif kind == "dialog" and rng.random() < 0.6:
-        top = [w for w in top_layer_widgets(state) if not any(w["name"].startswith(p) for p in ("Browse", "Save", "Open"))]
+        # (No clicks in the dialogs that open or save files, by their kind:
+        # their buttons would leave the book.)
+        d = state.get("dialog")
+        top = [] if isinstance(d, dict) and d.get("name") in FILE_DIALOGS else top_layer_widgets(state)
         choice = rng.random()
         if top and choice < 0.4:
             x, y = centre(rng.choice(top)["rect"])
