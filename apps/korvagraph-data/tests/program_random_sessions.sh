@@ -18,7 +18,9 @@
 # meet: an AutoFilter over the table, panes frozen at B2, grouped rows and
 # columns, a merge holding a text, and a third sheet between the two; with
 # a path to a book (.xlsx, .ods, .xlsb) that book, whose saved form is
-# compared the same way (the checks of the own book's cells left out).
+# compared the same way (the checks of the own book's cells left out); with
+# large.ods or large.xlsb the list of 30,000 rows other_list_books.py
+# writes in that form.
 # usage: program_random_sessions.sh PROGRAM KG-SHEET ROOT EVENTS SEED...
 # A seed written SEED@LANGUAGE (13@fr) runs its session with the window in
 # that language from the start.
@@ -78,6 +80,13 @@ if [ "${KG_RANDOM_SESSION_BOOK:-}" = outlined ]; then
 EOF
 fi
 book=${KG_RANDOM_SESSION_BOOK:-}
+case $book in
+large.ods | large.xlsb)
+    mkdir -p "$work/list"
+    /usr/bin/python3 "$(dirname "$0")/other_list_books.py" "$work/list" || fail "other_list_books.py"
+    book=$work/list/$book
+    ;;
+esac
 if [ -f "$book" ]; then
     ext=${book##*.}
     cp "$book" "$work/book.$ext"
