@@ -82,6 +82,7 @@ Json widget_records_json(const std::vector<WidgetRecord>& records) {
                      {"state", state}};
         if (info.value) item["value"] = *info.value;
         if (!info.command.empty()) item["command"] = info.command;
+        if (info.has_popup) item["hasPopup"] = true;
         out.push_back(std::move(item));
     }
     return out;
@@ -883,10 +884,18 @@ std::optional<std::string> Context::paste_text() const {
 
 void Context::set_widget_info(std::size_t record, WidgetInfo info) {
     if (record >= records_.size()) return;
-    // A command given before the name stays.
+    // A command, or a pop-up it opens, noted before the name stays.
     std::optional<WidgetInfo>& kept = records_[record].info;
     if (kept && info.command.empty()) info.command = std::move(kept->command);
+    if (kept) info.has_popup = info.has_popup || kept->has_popup;
     kept = std::move(info);
+}
+
+void Context::note_widget_opens_popup(const Response& response) {
+    if (response.ctx_ != this || response.record_ >= records_.size()) return;
+    std::optional<WidgetInfo>& info = records_[response.record_].info;
+    if (!info) info = WidgetInfo{};
+    info->has_popup = true;
 }
 
 void Context::set_widget_command(std::size_t record, std::string command) {

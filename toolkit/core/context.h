@@ -117,6 +117,9 @@ struct WidgetInfo {
     // (the same in every language, unlike the label): what an automation
     // client's choices go by. Empty when the program names none.
     std::string command;
+    // A click on it opens a pop-up (a menu, a list): noted by
+    // `popup_below_widget` for the widget it opens below.
+    bool has_popup = false;
 };
 
 // One widget of a frame, as accessibility and inspection see it.
@@ -134,7 +137,7 @@ struct WidgetRecord {
 };
 // The records as JSON: [{"id", "layer", "name", "rect": [left, top, right,
 // bottom], "role", "state": {"enabled", "focusable", "focused", "hovered",
-// "pressed", "selected"?}, "value"?, "command"?}] for the records that carry widget
+// "pressed", "selected"?}, "value"?, "command"?, "hasPopup"?}] for the records that carry widget
 // information, and for every focusable one (a control the keyboard reaches
 // is in the tree even when nothing named it: role "other", name ""). A
 // disabled control is not focusable: Tab passes it by.
@@ -632,6 +635,8 @@ public:
     const std::vector<WidgetRecord>& previous_widgets() const { return previous_records_; }
     void set_widget_info(std::size_t record, WidgetInfo info);
     void set_widget_command(std::size_t record, std::string command);
+    // Notes that the widget of `response` opens a pop-up (`WidgetInfo::has_popup`).
+    void note_widget_opens_popup(const Response& response);
 
     // Tooltips: called by Response::on_hover_text.
     void hover_text(const Response& response, const std::string& text);

@@ -705,12 +705,6 @@ def act_on_overlay(s, rng, state, kind):
         key(s, "Escape")
 
 
-# The window's ways into the toolkit's pop-ups besides the drop-down
-# buttons (a name ending "▾") and boxes: the ribbon's menu buttons.
-MENU_BUTTONS = ("Conditional Formatting", "Format as Table", "Cell Styles", "Insert", "Delete", "Format", "Clear",
-                "Sort & Filter", "Find & Select", "Fill", "Orientation", "Undo list", "Defined names")
-
-
 def open_a_popup(s, rng, state):
     """A ribbon menu, a box's list, a drop-down of the ribbon or the name
     box, the grid's cell menu (a right-click on a cell or a header), or an
@@ -721,8 +715,10 @@ def open_a_popup(s, rng, state):
         x, y, w, h = rng.choice(buttons)["rect"]
         s.ask("ui.click", {"x": x + w / 2, "y": y + h / 2})
         return
+    # (The ribbon's menu and drop-down buttons, the boxes, the Name box's
+    # list: the widgets `ui.inspect` says open a pop-up.)
     openers = [w for w in state.get("widgets", []) if w["state"]["enabled"] and w["layer"].startswith("background")
-               and w["rect"][1] >= TITLE_BAR_BOTTOM and (w["role"] == "combo_box" or w["name"].endswith("▾") or w["name"] in MENU_BUTTONS)]
+               and w["rect"][1] >= TITLE_BAR_BOTTOM and (w["role"] == "combo_box" or w.get("hasPopup"))]
     if openers and rng.random() < 0.75:
         x, y = centre(rng.choice(openers)["rect"])
         s.ask("ui.click", {"x": x, "y": y})
