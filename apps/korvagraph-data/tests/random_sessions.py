@@ -32,7 +32,9 @@ with Escape (Enter for a message); one that does not close fails the
 session.
 At the end every edit is undone with Ctrl+Z until the undo list is empty,
 and the book is saved: the caller compares that file with the book as
-opened, and opens it again.
+opened, and opens it again. A long session does the same on the way
+whenever the undo list nears its bound (100 steps, past which the oldest
+is dropped), so the end's undoing still reaches the book as opened.
 
 usage: random_sessions.py CLIENT PORT SEED EVENTS LOG SAVE_AS [LANGUAGE]
 With LANGUAGE (a code: fr, ru, ...) the window is switched to it first:
@@ -846,6 +848,26 @@ def where_keys_go(state):
         len(state.get("documents") or []), json.dumps(shown)[:300])
 
 
+# The undo steps a book keeps: past them the oldest is dropped.
+UNDO_BOUND = 100
+
+
+def undo_everything(s, when):
+    """Ctrl+Z until the undo list is empty; how many it took."""
+    for undone in range(4 * UNDO_BOUND):
+        doc = s.result("document.inspect")
+        if not doc["undo"]:
+            return undone
+        key(s, "Z", {"ctrl": True})
+        s.settle()
+        state = close_everything(s, s.result("ui.inspect"), "after an undo")
+    # (The list shown is the newest entries, newest first; the journal's
+    # end names what ran meanwhile.)
+    raise Failure("%d undos %s left the undo list at %s; the last commands run %s (%s)" % (
+        4 * UNDO_BOUND, when, json.dumps(doc["undo"][:6]), new_commands(s, max(0, journal_length(s) - 8)),
+        where_keys_go(state)))
+
+
 def replay(s, path):
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -876,6 +898,7 @@ def main():
                 raise Failure("no widget runs ui.backstage: the File view's button is not known by its command")
             covered_for = 0
             seen = {}
+            rounds = 0
             if replaying:
                 replay(s, seed[len("replay="):])
                 events = "0"
@@ -897,27 +920,23 @@ def main():
                     random_event(s, rng, state)
                 s.settle()
                 state = s.result("ui.inspect")
+                # Near the undo list's bound every edit so far is undone,
+                # before the oldest would fall off the list: the book as
+                # opened stays within reach of the end's undoing.
+                if len(s.result("history.list", {})["undo"]) >= UNDO_BOUND - 10:
+                    close_everything(s, state, "after event %d" % n)
+                    undo_everything(s, "after event %d" % n)
+                    rounds += 1
+                    state = s.result("ui.inspect")
             state = close_everything(s, s.result("ui.inspect"), "at the end")
             log.write("# end\n")
-            # Every edit undone: the undo list empties.
-            undone = 0
-            for undone in range(400):
-                doc = s.result("document.inspect")
-                if not doc["undo"]:
-                    break
-                key(s, "Z", {"ctrl": True})
-                s.settle()
-                state = close_everything(s, s.result("ui.inspect"), "after an undo")
-            else:
-                # (The list shown is the newest entries, newest first; the
-                # journal's end names what ran meanwhile.)
-                raise Failure("400 undos left the undo list at %s; the last commands run %s (%s)" % (
-                    json.dumps(doc["undo"][:6]), new_commands(s, max(0, journal_length(s) - 8)), where_keys_go(state)))
+            undone = undo_everything(s, "at the end")
             reply = s.ask("app.save", {"path": save_as, "replace": True})
             if not reply.get("ok"):
                 raise Failure("saving the undone book: " + json.dumps(reply))
-            print("seed %s: %s events, %d undone at the end; checked: %s; opened: %s" % (
-                seed, events, undone, ", ".join("%s ×%d" % kv for kv in sorted(CHECKED.items())) or "nothing",
+            print("seed %s: %s events, %d undone at the end%s; checked: %s; opened: %s" % (
+                seed, events, undone, " (and everything before %s times on the way)" % rounds if rounds else "",
+                ", ".join("%s ×%d" % kv for kv in sorted(CHECKED.items())) or "nothing",
                 "; ".join("%s ×%d" % kv for kv in sorted(seen.items())) or "nothing"))
         except Failure as f:
             print(f)
