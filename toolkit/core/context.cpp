@@ -81,8 +81,8 @@ Json widget_records_json(const std::vector<WidgetRecord>& records) {
                      {"role", widget_type_name(info.type)},
                      {"state", state}};
         if (info.value) item["value"] = *info.value;
-        if (!info.command.empty()) item["command"] = info.command;
-        if (info.has_popup) item["hasPopup"] = true;
+        if (!r.command.empty()) item["command"] = r.command;
+        if (r.has_popup) item["hasPopup"] = true;
         out.push_back(std::move(item));
     }
     return out;
@@ -848,7 +848,7 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     }
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_,
-                                    regions_.empty() ? Id{} : regions_.back()});
+                                    regions_.empty() ? Id{} : regions_.back(), {}, false});
     return r;
 }
 
@@ -883,26 +883,15 @@ std::optional<std::string> Context::paste_text() const {
 }
 
 void Context::set_widget_info(std::size_t record, WidgetInfo info) {
-    if (record >= records_.size()) return;
-    // A command, or a pop-up it opens, noted before the name stays.
-    std::optional<WidgetInfo>& kept = records_[record].info;
-    if (kept && info.command.empty()) info.command = std::move(kept->command);
-    if (kept) info.has_popup = info.has_popup || kept->has_popup;
-    kept = std::move(info);
-}
-
-void Context::note_widget_opens_popup(const Response& response) {
-    if (response.ctx_ != this || response.record_ >= records_.size()) return;
-    std::optional<WidgetInfo>& info = records_[response.record_].info;
-    if (!info) info = WidgetInfo{};
-    info->has_popup = true;
+    if (record < records_.size()) records_[record].info = std::move(info);
 }
 
 void Context::set_widget_command(std::size_t record, std::string command) {
-    if (record >= records_.size()) return;
-    std::optional<WidgetInfo>& info = records_[record].info;
-    if (!info) info = WidgetInfo{};
-    info->command = std::move(command);
+    if (record < records_.size()) records_[record].command = std::move(command);
+}
+
+void Context::note_widget_opens_popup(const Response& response) {
+    if (response.ctx_ == this && response.record_ < records_.size()) records_[response.record_].has_popup = true;
 }
 
 void Context::register_layer_rect(LayerId layer, Rect rect, bool interactable) {
@@ -1093,7 +1082,7 @@ void Context::show_tooltip() {
                     s.visuals.text_color(), 0, std::nullopt};
     paint(layer, screen, std::move(label));
     WidgetRecord record{Id::make("tooltip"), layer, box, Sense::hover(), WidgetInfo{WidgetType::Tooltip, *tooltip_text_},
-                        false, false, false, Id{}};
+                        false, false, false, Id{}, {}, false};
     records_.push_back(std::move(record));
 }
 

@@ -113,13 +113,6 @@ struct WidgetInfo {
     bool enabled = true;
     std::optional<bool> selected;
     std::optional<std::string> value;
-    // The command a click on it runs, by the program's own name for it
-    // (the same in every language, unlike the label): what an automation
-    // client's choices go by. Empty when the program names none.
-    std::string command;
-    // A click on it opens a pop-up (a menu, a list): noted by
-    // `popup_below_widget` for the widget it opens below.
-    bool has_popup = false;
 };
 
 // One widget of a frame, as accessibility and inspection see it.
@@ -134,6 +127,13 @@ struct WidgetRecord {
     bool focused = false;
     // The region of the window it was made in (see `FocusRegion`); none: 0.
     Id region;
+    // The command a click on it runs, by the program's own name for it
+    // (the same in every language, unlike the label): what an automation
+    // client's choices go by. Empty when the program names none.
+    std::string command;
+    // A click on it opens a pop-up (a menu, a list): noted by
+    // `popup_below_widget` for the widget it opens below.
+    bool has_popup = false;
 };
 // The records as JSON: [{"id", "layer", "name", "rect": [left, top, right,
 // bottom], "role", "state": {"enabled", "focusable", "focused", "hovered",
@@ -207,8 +207,8 @@ public:
     Response& on_hover_text(const std::string& text);
     // Names the widget for accessibility and inspection.
     Response& widget_info(WidgetInfo info);
-    // The command a click on the widget runs (`WidgetInfo::command`), kept
-    // with the name and state `widget_info` gave or gives it.
+    // The command a click on the widget runs (`WidgetRecord::command`),
+    // beside the name and state `widget_info` gives it.
     Response& widget_command(std::string command);
     void request_focus();
 
@@ -635,7 +635,7 @@ public:
     const std::vector<WidgetRecord>& previous_widgets() const { return previous_records_; }
     void set_widget_info(std::size_t record, WidgetInfo info);
     void set_widget_command(std::size_t record, std::string command);
-    // Notes that the widget of `response` opens a pop-up (`WidgetInfo::has_popup`).
+    // Notes that the widget of `response` opens a pop-up (`WidgetRecord::has_popup`).
     void note_widget_opens_popup(const Response& response);
 
     // Tooltips: called by Response::on_hover_text.
