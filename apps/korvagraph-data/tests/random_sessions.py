@@ -718,9 +718,11 @@ def open_a_popup(s, rng, state):
         s.ask("ui.click", {"x": x + w / 2, "y": y + h / 2})
         return
     # (The ribbon's menu and drop-down buttons, the boxes, the Name box's
-    # list: the widgets `ui.inspect` says open a pop-up.)
+    # arrow: the widgets `ui.inspect` says open a pop-up. A click on a text
+    # field whose list opens below it edits the field.)
     openers = [w for w in state.get("widgets", []) if w["state"]["enabled"] and w["layer"].startswith("background")
-               and w["rect"][1] >= TITLE_BAR_BOTTOM and (w["role"] == "combo_box" or w.get("hasPopup"))]
+               and w["rect"][1] >= TITLE_BAR_BOTTOM and w["role"] != "text_edit"
+               and (w["role"] == "combo_box" or w.get("hasPopup"))]
     if openers and rng.random() < 0.75:
         x, y = centre(rng.choice(openers)["rect"])
         s.ask("ui.click", {"x": x, "y": y})
@@ -852,12 +854,27 @@ def where_keys_go(state):
 UNDO_BOUND = 100
 
 
+def keys_to_the_grid(s, why):
+    """Closes what covers the grid and leaves a box that holds the focus
+    (the Name box, the formula bar: Ctrl+Z there is the box's text's), so
+    that the keys reach the book."""
+    state = close_everything(s, s.result("ui.inspect"), why)
+    for _ in range(4):
+        if not any(w["state"]["focused"] and w["role"] != "grid" for w in state.get("widgets", [])):
+            return state
+        key(s, "Escape")
+        s.settle()
+        state = close_everything(s, s.result("ui.inspect"), why)
+    raise Failure("%s: Escape leaves the focus where it is (%s)" % (why, where_keys_go(state)))
+
+
 def undo_everything(s, when):
     """Ctrl+Z until the undo list is empty; how many it took."""
     for undone in range(4 * UNDO_BOUND):
         doc = s.result("document.inspect")
         if not doc["undo"]:
             return undone
+        keys_to_the_grid(s, "before an undo " + when)
         key(s, "Z", {"ctrl": True})
         s.settle()
         state = close_everything(s, s.result("ui.inspect"), "after an undo")
