@@ -855,17 +855,25 @@ UNDO_BOUND = 100
 
 
 def keys_to_the_grid(s, why):
-    """Closes what covers the grid and leaves a box that holds the focus
-    (the Name box, the formula bar: Ctrl+Z there is the box's text's), so
-    that the keys reach the book."""
+    """Closes what covers the grid and leaves a text box that holds the
+    focus (the Name box: Ctrl+Z there is the box's text's) by Escape, else
+    by a click on the grid, so that the keys reach the book."""
+    def box_focused(state):
+        return any(w["state"]["focused"] and w["role"] == "text_edit" for w in state.get("widgets", []))
     state = close_everything(s, s.result("ui.inspect"), why)
-    for _ in range(4):
-        if not any(w["state"]["focused"] and w["role"] != "grid" for w in state.get("widgets", [])):
+    for way in ("Escape", "Escape", "click"):
+        if not box_focused(state):
             return state
-        key(s, "Escape")
+        g = state.get("grid")
+        if way == "click" and g:
+            s.ask("ui.click", {"x": g[0] + g[2] / 2, "y": g[1] + g[3] / 2})
+        else:
+            key(s, "Escape")
         s.settle()
         state = close_everything(s, s.result("ui.inspect"), why)
-    raise Failure("%s: Escape leaves the focus where it is (%s)" % (why, where_keys_go(state)))
+    if box_focused(state):
+        raise Failure("%s: a text box keeps the focus (%s)" % (why, where_keys_go(state)))
+    return state
 
 
 def undo_everything(s, when):
