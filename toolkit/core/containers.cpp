@@ -238,6 +238,7 @@ bool popup_below_widget(Ui& ui, Id popup_id, const Response& widget, const std::
                         PopupCloseBehavior close) {
     const Point pos{widget.rect.left(), widget.rect.bottom() + ui.style().spacing.item_spacing.y};
     if (ui.memory().is_popup_open(popup_id)) ui.ctx().note_popup_opener(popup_id, widget.id);
+    ui.ctx().note_widget_opens_popup(widget);
     return popup_at(ui.ctx(), popup_id, pos, Align2::left_top(), add, close, widget.rect);
 }
 

@@ -191,8 +191,8 @@ enum class PopupCloseBehavior : std::uint8_t { CloseOnClick, CloseOnClickOutside
 // Shows the pop-up `popup_id` while it is open (Memory::open_popup_), below
 // the widget that opens it. It closes on Escape and, by `close`, on a click
 // outside it (the opening widget's own click does not count) or on any click.
-// The widget is noted as its opener (`Context::note_popup_opener`). True when
-// it was shown.
+// The widget is noted as its opener (`Context::note_popup_opener`) and, in
+// its record, as a widget that opens a pop-up. True when it was shown.
 bool popup_below_widget(Ui& ui, Id popup_id, const Response& widget, const std::function<void(Ui&)>& add,
                         PopupCloseBehavior close = PopupCloseBehavior::CloseOnClickOutside);
 // The same at a point with a pivot (context menus).

@@ -81,6 +81,8 @@ Json widget_records_json(const std::vector<WidgetRecord>& records) {
                      {"role", widget_type_name(info.type)},
                      {"state", state}};
         if (info.value) item["value"] = *info.value;
+        if (!r.command.empty()) item["command"] = r.command;
+        if (r.has_popup) item["hasPopup"] = true;
         out.push_back(std::move(item));
     }
     return out;
@@ -118,6 +120,11 @@ Response& Response::on_hover_text(const std::string& text) {
 
 Response& Response::widget_info(WidgetInfo info) {
     if (ctx_) ctx_->set_widget_info(record_, std::move(info));
+    return *this;
+}
+
+Response& Response::widget_command(std::string command) {
+    if (ctx_) ctx_->set_widget_command(record_, std::move(command));
     return *this;
 }
 
@@ -841,7 +848,7 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     }
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_,
-                                    regions_.empty() ? Id{} : regions_.back()});
+                                    regions_.empty() ? Id{} : regions_.back(), {}, false});
     return r;
 }
 
@@ -877,6 +884,14 @@ std::optional<std::string> Context::paste_text() const {
 
 void Context::set_widget_info(std::size_t record, WidgetInfo info) {
     if (record < records_.size()) records_[record].info = std::move(info);
+}
+
+void Context::set_widget_command(std::size_t record, std::string command) {
+    if (record < records_.size()) records_[record].command = std::move(command);
+}
+
+void Context::note_widget_opens_popup(const Response& response) {
+    if (response.ctx_ == this && response.record_ < records_.size()) records_[response.record_].has_popup = true;
 }
 
 void Context::register_layer_rect(LayerId layer, Rect rect, bool interactable) {
@@ -1067,7 +1082,7 @@ void Context::show_tooltip() {
                     s.visuals.text_color(), 0, std::nullopt};
     paint(layer, screen, std::move(label));
     WidgetRecord record{Id::make("tooltip"), layer, box, Sense::hover(), WidgetInfo{WidgetType::Tooltip, *tooltip_text_},
-                        false, false, false, Id{}};
+                        false, false, false, Id{}, {}, false};
     records_.push_back(std::move(record));
 }
 

@@ -127,10 +127,17 @@ struct WidgetRecord {
     bool focused = false;
     // The region of the window it was made in (see `FocusRegion`); none: 0.
     Id region;
+    // The command a click on it runs, by the program's own name for it
+    // (the same in every language, unlike the label): what an automation
+    // client's choices go by. Empty when the program names none.
+    std::string command;
+    // A click on it opens a pop-up (a menu, a list): noted by
+    // `popup_below_widget` for the widget it opens below.
+    bool has_popup = false;
 };
 // The records as JSON: [{"id", "layer", "name", "rect": [left, top, right,
 // bottom], "role", "state": {"enabled", "focusable", "focused", "hovered",
-// "pressed", "selected"?}, "value"?}] for the records that carry widget
+// "pressed", "selected"?}, "value"?, "command"?, "hasPopup"?}] for the records that carry widget
 // information, and for every focusable one (a control the keyboard reaches
 // is in the tree even when nothing named it: role "other", name ""). A
 // disabled control is not focusable: Tab passes it by.
@@ -200,6 +207,9 @@ public:
     Response& on_hover_text(const std::string& text);
     // Names the widget for accessibility and inspection.
     Response& widget_info(WidgetInfo info);
+    // The command a click on the widget runs (`WidgetRecord::command`),
+    // beside the name and state `widget_info` gives it.
+    Response& widget_command(std::string command);
     void request_focus();
 
 private:
@@ -624,6 +634,9 @@ public:
     const std::vector<WidgetRecord>& widgets() const { return records_; }
     const std::vector<WidgetRecord>& previous_widgets() const { return previous_records_; }
     void set_widget_info(std::size_t record, WidgetInfo info);
+    void set_widget_command(std::size_t record, std::string command);
+    // Notes that the widget of `response` opens a pop-up (`WidgetRecord::has_popup`).
+    void note_widget_opens_popup(const Response& response);
 
     // Tooltips: called by Response::on_hover_text.
     void hover_text(const Response& response, const std::string& text);

@@ -1,6 +1,8 @@
 // Input to response: every sense of a widget from scripted events.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "toolkit/core/text_edit.h"
 #include "toolkit/tests/core_test_support.h"
 
@@ -304,6 +306,37 @@ TEST(CoreResponse, WidgetRecordsNameRoleAndState) {
     EXPECT_TRUE(has_label);
     EXPECT_TRUE(has_panel);
     EXPECT_TRUE(has_unnamed);
+}
+
+// What a click on a widget does is in its record, whatever its label says:
+// the command given, before or after the widget's name (a button names
+// itself as it is made), and a pop-up it opens below itself, closed or
+// open. Only a widget given one carries it.
+TEST(CoreResponse, WidgetRecordsSayWhatAClickDoes) {
+    TestWindow w;
+    w.app = [](Context& ctx) {
+        CentralPanel().show(ctx, [](Ui& ui) {
+            ui.add_button(ButtonOptions("Fichier")).widget_command("ui.backstage");
+            Response later = ui.interact({200, 10, 20, 20}, Id::make("later"), Sense::clickable());
+            later.widget_command("file.save");
+            later.widget_info(WidgetInfo(WidgetType::Button, "Enregistrer"));
+            ui.add_button(ButtonOptions("Gras"));
+            const Response menu = ui.add_button(ButtonOptions("Bordures"));
+            popup_below_widget(ui, menu.id.with("menu"), menu, [](Ui& inside) { inside.label("Aucune"); });
+        });
+    };
+    w.frame();
+    const Json json = widget_records_json(w.frame().widgets);
+    std::map<std::string, Json> by_name;
+    for (const Json& item : json) by_name[item["name"].get<std::string>()] = item;
+    ASSERT_TRUE(by_name.count("Fichier") && by_name.count("Enregistrer") && by_name.count("Gras") &&
+                by_name.count("Bordures"));
+    EXPECT_EQ(by_name["Fichier"].value("command", ""), "ui.backstage");
+    EXPECT_EQ(by_name["Enregistrer"].value("command", ""), "file.save");
+    EXPECT_EQ(by_name["Enregistrer"]["role"], "button");
+    EXPECT_FALSE(by_name["Gras"].contains("command"));
+    EXPECT_EQ(by_name["Bordures"].value("hasPopup", false), true);
+    EXPECT_FALSE(by_name["Gras"].contains("hasPopup") || by_name["Fichier"].contains("hasPopup"));
 }
 
 // A frame that took an input asks for the next one at once: what the input

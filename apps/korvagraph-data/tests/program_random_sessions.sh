@@ -18,8 +18,12 @@
 # meet: an AutoFilter over the table, panes frozen at B2, grouped rows and
 # columns, a merge holding a text, and a third sheet between the two; with
 # a path to a book (.xlsx, .ods, .xlsb) that book, whose saved form is
-# compared the same way (the checks of the own book's cells left out).
+# compared the same way (the checks of the own book's cells left out); with
+# large.ods or large.xlsb the list of 30,000 rows other_list_books.py
+# writes in that form.
 # usage: program_random_sessions.sh PROGRAM KG-SHEET ROOT EVENTS SEED...
+# A seed written SEED@LANGUAGE (13@fr) runs its session with the window in
+# that language from the start.
 # A failure prints the seed and the requests sent (the events to replay).
 set -euo pipefail
 program=$1 client=$2 root=$3 events=$4
@@ -76,6 +80,13 @@ if [ "${KG_RANDOM_SESSION_BOOK:-}" = outlined ]; then
 EOF
 fi
 book=${KG_RANDOM_SESSION_BOOK:-}
+case $book in
+large.ods | large.xlsb)
+    mkdir -p "$work/list"
+    /usr/bin/python3 "$(dirname "$0")/other_list_books.py" "$work/list" || fail "other_list_books.py"
+    book=$work/list/$book
+    ;;
+esac
 if [ -f "$book" ]; then
     ext=${book##*.}
     cp "$book" "$work/book.$ext"
@@ -118,7 +129,9 @@ PY
 }
 saved_form "$work/opened.json" >"$work/opened.form"
 
-for seed in "${seeds[@]}"; do
+for run in "${seeds[@]}"; do
+    seed=${run%@*} language=
+    [ "$seed" = "$run" ] || language=${run#*@}
     cp "$work/book.$ext" "$work/session.$ext"
     start_program "$work/session.$ext"
     until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
@@ -130,7 +143,7 @@ for seed in "${seeds[@]}"; do
     fi
     # The session's own client; the script's stays idle meanwhile.
     if ! /usr/bin/python3 "$driver" "$client" "$port" "$seed" "$events" "$work/events.$seed.jsonl" "$work/undone.$seed.xlsx" \
-        >"$work/driver.txt" 2>&1; then
+        $language >"$work/driver.txt" 2>&1; then
         echo "seed $seed: $(cat "$work/driver.txt")"
         # A program that stopped answering may not end on TERM either.
         kill -KILL "$pid" 2>/dev/null || true
@@ -165,8 +178,8 @@ done
 # LibreOffice Calc reads the last saved book's cells.
 mkdir -p "$work/lo-tmp"
 TMPDIR="$work/lo-tmp" soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
-    --outdir "$work/csv" "$work/undone.${seeds[-1]}.xlsx" >/dev/null 2>&1 || fail "soffice --convert-to csv"
-/usr/bin/python3 - "$work/csv/undone.${seeds[-1]}.csv" <<'PY' 2>"$work/csv.txt" || fail "Calc's CSV of the saved book: $(tail -1 "$work/csv.txt")"
+    --outdir "$work/csv" "$work/undone.${seed}.xlsx" >/dev/null 2>&1 || fail "soffice --convert-to csv"
+/usr/bin/python3 - "$work/csv/undone.${seed}.csv" <<'PY' 2>"$work/csv.txt" || fail "Calc's CSV of the saved book: $(tail -1 "$work/csv.txt")"
 import csv, sys
 rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
 assert rows[0][:4] == ["Region", "Q1", "Q2", "Total"], rows[0]

@@ -32,9 +32,13 @@ with Escape (Enter for a message); one that does not close fails the
 session.
 At the end every edit is undone with Ctrl+Z until the undo list is empty,
 and the book is saved: the caller compares that file with the book as
-opened, and opens it again.
+opened, and opens it again. A long session does the same on the way
+whenever the undo list nears its bound (100 steps, past which the oldest
+is dropped), so the end's undoing still reaches the book as opened.
 
-usage: random_sessions.py CLIENT PORT SEED EVENTS LOG SAVE_AS
+usage: random_sessions.py CLIENT PORT SEED EVENTS LOG SAVE_AS [LANGUAGE]
+With LANGUAGE (a code: fr, ru, ...) the window is switched to it first:
+what the session chooses goes by kinds and commands, never by a label.
 Every request sent is written to LOG, one a line (the events to replay),
 the end's undoing after a line "# end". With SEED "replay=FILE" the
 requests of a LOG are sent again (those before its "# end"), then the
@@ -72,11 +76,26 @@ KEYS = [("Enter", {}), ("Tab", {}), ("Escape", {}), ("Delete", {}), ("Backspace"
 DIALOG_KEYS = [("F5", {}), ("F", {"ctrl": True}), ("H", {"ctrl": True}), ("1", {"ctrl": True}),
                ("F3", {"shift": True}), ("K", {"ctrl": True}), ("T", {"ctrl": True}), ("AltLeft", {}),
                ("F3", {"ctrl": True}), ("F10", {"shift": True}), ("F11", {"shift": True})]
-# Widgets a random click leaves alone: the ones that leave the workbook or
-# the window (the File view and its ways in, the title bar's buttons, a
-# second window on the book).
-SKIPPED = ("File", "Save", "drag_title", "title_bar", "AutoSave", "Close", "Minimize", "Maximize", "Restore",
-           "New Window")
+# Widgets a random click leaves alone: the ones whose command (as
+# `ui.inspect` gives it, the same in every language) leaves the workbook or
+# the window: the File view and its pages, the file commands (save, new,
+# print) and Save As, a second window on the book. (Get Data's file dialog
+# stays: a dialog, closed with Escape.) The title bar (its buttons,
+# AutoSave, the band that drags the window) is left alone by its place: the
+# top 38 points.
+TITLE_BAR_BOTTOM = 38
+LEAVING = ("ui.backstage", "dialog:backstage", "dialog:options", "dialog:saveAs", "view.newWindow")
+# The dialogs whose buttons open or save a file (the window's own file
+# dialog, the start page's recent books, the save-changes prompt, Save a
+# Copy), by their kind as `ui.inspect` names it.
+FILE_DIALOGS = ("fileChooser", "start", "saveChanges", "saveCopy")
+
+
+def leaves_the_book(widget):
+    command = widget.get("command") or ""
+    return command in LEAVING or command.startswith(("file.", "app."))
+
+
 COLUMNS = "ABCDEFGH"
 
 
@@ -561,7 +580,7 @@ def grid_menu_items(state, menu, data_sheet=False):
     items = [w for w in popup_entries(state, menu) if w["role"] == "menu_item"]
     if len(items) == len(table) + 1:
         at = [label for label, _ in table].index(menu_delete_label(menu["kind"]))
-        table.insert(at, INSERT_COPIED if items[at]["name"] in ("Insert Copied Cells", "Insert Cut Cells")
+        table.insert(at, INSERT_COPIED if items[at].get("command") == INSERT_COPIED[1]
                      else ("Insert Copied Cells\u2026", DIALOG))
     if len(items) != len(table):
         raise Failure("the %s menu's entries %s are not its table's %s" % (
@@ -604,7 +623,7 @@ def act_on_popup(s, rng, state):
     the innermost pop-up, a click outside closes every one."""
     popups = open_popups(state)
     innermost = popups[-1]
-    entries = popup_entries(state, innermost)
+    entries = [w for w in popup_entries(state, innermost) if not leaves_the_book(w)]
     choice = rng.random()
     if entries and choice < 0.5:
         entry = rng.choice(entries)
@@ -670,7 +689,10 @@ def act_on_overlay(s, rng, state, kind):
     elif kind == "popup":
         act_on_popup(s, rng, state)
     elif kind == "dialog" and rng.random() < 0.6:
-        top = [w for w in top_layer_widgets(state) if not any(w["name"].startswith(p) for p in ("Browse", "Save", "Open"))]
+        # (No clicks in the dialogs that open or save files, by their kind:
+        # their buttons would leave the book.)
+        d = state.get("dialog")
+        top = [] if isinstance(d, dict) and d.get("name") in FILE_DIALOGS else top_layer_widgets(state)
         choice = rng.random()
         if top and choice < 0.4:
             x, y = centre(rng.choice(top)["rect"])
@@ -685,12 +707,6 @@ def act_on_overlay(s, rng, state, kind):
         key(s, "Escape")
 
 
-# The window's ways into the toolkit's pop-ups besides the drop-down
-# buttons (a name ending "▾") and boxes: the ribbon's menu buttons.
-MENU_BUTTONS = ("Conditional Formatting", "Format as Table", "Cell Styles", "Insert", "Delete", "Format", "Clear",
-                "Sort & Filter", "Find & Select", "Fill", "Orientation", "Undo list", "Defined names")
-
-
 def open_a_popup(s, rng, state):
     """A ribbon menu, a box's list, a drop-down of the ribbon or the name
     box, the grid's cell menu (a right-click on a cell or a header), or an
@@ -701,8 +717,12 @@ def open_a_popup(s, rng, state):
         x, y, w, h = rng.choice(buttons)["rect"]
         s.ask("ui.click", {"x": x + w / 2, "y": y + h / 2})
         return
+    # (The ribbon's menu and drop-down buttons, the boxes, the Name box's
+    # arrow: the widgets `ui.inspect` says open a pop-up. A click on a text
+    # field whose list opens below it edits the field.)
     openers = [w for w in state.get("widgets", []) if w["state"]["enabled"] and w["layer"].startswith("background")
-               and w["rect"][1] >= 38 and (w["role"] == "combo_box" or w["name"].endswith("▾") or w["name"] in MENU_BUTTONS)]
+               and w["rect"][1] >= TITLE_BAR_BOTTOM and w["role"] != "text_edit"
+               and (w["role"] == "combo_box" or w.get("hasPopup"))]
     if openers and rng.random() < 0.75:
         x, y = centre(rng.choice(openers)["rect"])
         s.ask("ui.click", {"x": x, "y": y})
@@ -753,12 +773,17 @@ def random_event(s, rng, state):
             raise Failure("ui.cell.drag refused: " + json.dumps(reply))
     elif roll < 0.87:
         buttons = [w for w in state.get("widgets", []) if w["role"] in ("button", "tab", "combo_box", "checkbox", "slider")
-                   and w["state"]["enabled"] and w["rect"][1] >= 38 and not w["name"].startswith(SKIPPED)
+                   and w["state"]["enabled"] and w["rect"][1] >= TITLE_BAR_BOTTOM and not leaves_the_book(w)
                    and w["layer"].startswith("background")]
         if buttons:
             w = rng.choice(buttons)
             x, y = centre(w["rect"])
             s.ask("ui.click", {"x": x, "y": y, "button": "right" if rng.random() < 0.1 else "left"})
+            # None of them opens the File view, in any language.
+            s.settle()
+            if s.result("ui.inspect").get("backstage"):
+                raise Failure("a click on %r (%s, command %s) opened the File view" % (
+                    w["name"], w["id"], w.get("command")))
     elif roll < 0.92:
         key(s, *rng.choice(DIALOG_KEYS))
     elif roll < 0.95:
@@ -825,6 +850,49 @@ def where_keys_go(state):
         len(state.get("documents") or []), json.dumps(shown)[:300])
 
 
+# The undo steps a book keeps: past them the oldest is dropped.
+UNDO_BOUND = 100
+
+
+def keys_to_the_grid(s, why):
+    """Closes what covers the grid and leaves a text box that holds the
+    focus (the Name box: Ctrl+Z there is the box's text's) by Escape, else
+    by a click on the grid, so that the keys reach the book."""
+    def box_focused(state):
+        return any(w["state"]["focused"] and w["role"] == "text_edit" for w in state.get("widgets", []))
+    state = close_everything(s, s.result("ui.inspect"), why)
+    for way in ("Escape", "Escape", "click"):
+        if not box_focused(state):
+            return state
+        g = state.get("grid")
+        if way == "click" and g:
+            s.ask("ui.click", {"x": g[0] + g[2] / 2, "y": g[1] + g[3] / 2})
+        else:
+            key(s, "Escape")
+        s.settle()
+        state = close_everything(s, s.result("ui.inspect"), why)
+    if box_focused(state):
+        raise Failure("%s: a text box keeps the focus (%s)" % (why, where_keys_go(state)))
+    return state
+
+
+def undo_everything(s, when):
+    """Ctrl+Z until the undo list is empty; how many it took."""
+    for undone in range(4 * UNDO_BOUND):
+        doc = s.result("document.inspect")
+        if not doc["undo"]:
+            return undone
+        keys_to_the_grid(s, "before an undo " + when)
+        key(s, "Z", {"ctrl": True})
+        s.settle()
+        state = close_everything(s, s.result("ui.inspect"), "after an undo")
+    # (The list shown is the newest entries, newest first; the journal's
+    # end names what ran meanwhile.)
+    raise Failure("%d undos %s left the undo list at %s; the last commands run %s (%s)" % (
+        4 * UNDO_BOUND, when, json.dumps(doc["undo"][:6]), new_commands(s, max(0, journal_length(s) - 8)),
+        where_keys_go(state)))
+
+
 def replay(s, path):
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -837,14 +905,25 @@ def replay(s, path):
 
 def main():
     client, port, seed, events, log_path, save_as = sys.argv[1:7]
+    language = sys.argv[7] if len(sys.argv) > 7 else ""
     replaying = seed.startswith("replay=")
     rng = random.Random(0 if replaying else int(seed))
     with open(log_path, "w", encoding="utf-8") as log:
         s = Session(client, port, log)
         try:
+            if language and not replaying:
+                reply = s.ask("command", {"command": "app.language.set", "params": {"language": language}})
+                if not reply.get("ok"):
+                    raise Failure("the language %s: %s" % (language, json.dumps(reply)))
+                s.settle()
             state = s.result("ui.inspect")
+            # The clicks leave the File view's button alone by its command:
+            # the window must name it.
+            if not any(w.get("command") == "ui.backstage" for w in state.get("widgets", [])):
+                raise Failure("no widget runs ui.backstage: the File view's button is not known by its command")
             covered_for = 0
             seen = {}
+            rounds = 0
             if replaying:
                 replay(s, seed[len("replay="):])
                 events = "0"
@@ -866,27 +945,23 @@ def main():
                     random_event(s, rng, state)
                 s.settle()
                 state = s.result("ui.inspect")
+                # Near the undo list's bound every edit so far is undone,
+                # before the oldest would fall off the list: the book as
+                # opened stays within reach of the end's undoing.
+                if len(s.result("history.list", {})["undo"]) >= UNDO_BOUND - 10:
+                    close_everything(s, state, "after event %d" % n)
+                    undo_everything(s, "after event %d" % n)
+                    rounds += 1
+                    state = s.result("ui.inspect")
             state = close_everything(s, s.result("ui.inspect"), "at the end")
             log.write("# end\n")
-            # Every edit undone: the undo list empties.
-            undone = 0
-            for undone in range(400):
-                doc = s.result("document.inspect")
-                if not doc["undo"]:
-                    break
-                key(s, "Z", {"ctrl": True})
-                s.settle()
-                state = close_everything(s, s.result("ui.inspect"), "after an undo")
-            else:
-                # (The list shown is the newest entries, newest first; the
-                # journal's end names what ran meanwhile.)
-                raise Failure("400 undos left the undo list at %s; the last commands run %s (%s)" % (
-                    json.dumps(doc["undo"][:6]), new_commands(s, max(0, journal_length(s) - 8)), where_keys_go(state)))
+            undone = undo_everything(s, "at the end")
             reply = s.ask("app.save", {"path": save_as, "replace": True})
             if not reply.get("ok"):
                 raise Failure("saving the undone book: " + json.dumps(reply))
-            print("seed %s: %s events, %d undone at the end; checked: %s; opened: %s" % (
-                seed, events, undone, ", ".join("%s ×%d" % kv for kv in sorted(CHECKED.items())) or "nothing",
+            print("seed %s: %s events, %d undone at the end%s; checked: %s; opened: %s" % (
+                seed, events, undone, " (and everything before %s times on the way)" % rounds if rounds else "",
+                ", ".join("%s ×%d" % kv for kv in sorted(CHECKED.items())) or "nothing",
                 "; ".join("%s ×%d" % kv for kv in sorted(seen.items())) or "nothing"))
         except Failure as f:
             print(f)

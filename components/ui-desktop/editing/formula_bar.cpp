@@ -550,6 +550,8 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 const toolkit::Id drop = box.with("drop");
                 toolkit::Response arrow = r.interact(arrow_rect, drop, toolkit::Sense::clickable());
                 arrow.widget_info({toolkit::WidgetType::Button, "Defined names"});
+                // (The list opens below the box, by the arrow's click.)
+                ctx.note_widget_opens_popup(arrow);
                 const double ax = arrow_rect.x + arrow_rect.width / 2, ay = arrow_rect.y + arrow_rect.height / 2;
                 toolkit::PathShape triangle;
                 triangle.move_to({ax - 4, ay - 2}).line_to({ax + 4, ay - 2}).line_to({ax, ay + 3}).close();

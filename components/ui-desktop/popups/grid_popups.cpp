@@ -112,6 +112,15 @@ void act_on_entry(SpreadsheetUi& ui, toolkit::Context& ctx, const std::string& i
     else run_ui_command(ui, id, Json::object());
 }
 
+// What an entry runs, as its widget names it for a client: the command, or
+// "dialog:KIND" for the dialog it opens (as `act_on_entry` acts).
+std::string entry_command(std::string_view id) {
+    if (id == "ui:filterValue") return "data.filterBy";
+    if (id == "ui:newComment" || id == "ui:newNote") return "dialog:comment";
+    if (id.starts_with("ui:")) return "dialog:" + std::string(id.substr(3));
+    return std::string(id);
+}
+
 // A menu's entries as buttons; true when one was clicked (and acted on).
 bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<ContextMenuEntry>& entries) {
     std::optional<std::string> chosen;
@@ -121,7 +130,8 @@ bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<Contex
             continue;
         }
         if (ui.data_sheet && !is_data_sheet_command(entry.id)) continue;
-        if (toolkit::menu_item(menu, menu_text(ui, entry.label)).clicked()) chosen = entry.id;
+        if (toolkit::menu_item(menu, menu_text(ui, entry.label)).widget_command(entry_command(entry.id)).clicked())
+            chosen = entry.id;
     }
     if (!chosen) return false;
     act_on_entry(ui, menu.ctx(), *chosen);

@@ -90,19 +90,21 @@ void title_bar_contents(SpreadsheetUi& ui, toolkit::Ui& row) {
         row.add_space(6);
     }
     row.add_space(6);
-    const toolkit::Response home = quick_button(row, IconKind::Home, true, "Home");
+    toolkit::Response home = quick_button(row, IconKind::Home, true, "Home");
+    home.widget_command("dialog:start");
     if (home.clicked()) open_dialog(ui, "start", Json::object());
     if (ui.key_tips.typed && ui.key_tips.typed->empty())
         if (const auto keys = keytip_top_level("dialog:start"))
             ribbon_key_tips(ui, row, *keys, home.rect.x + home.rect.width / 2, home.rect.bottom());
-    if (own_file && quick_button(row, IconKind::Save, true, "Save (Ctrl+S)").clicked() && commit_edits_in_progress(ui))
+    if (own_file && quick_button(row, IconKind::Save, true, "Save (Ctrl+S)").widget_command("file.save").clicked() &&
+        commit_edits_in_progress(ui))
         run_ui_command(ui, "file.save", Json::object());
     const bool undo = !can_undo(ui.engine), redo = !can_redo(ui.engine);
-    if (quick_button(row, IconKind::Undo, undo, "Undo (Ctrl+Z)").clicked() && undo)
+    if (quick_button(row, IconKind::Undo, undo, "Undo (Ctrl+Z)").widget_command("edit.undo").clicked() && undo)
         run_ui_command(ui, "edit.undo", Json::object());
     quick_menu(row, quick_button(row, IconKind::DropDown, true, "Undo list", 14),
                [&](toolkit::Ui& menu) { undo_history_menu(ui, menu); });
-    if (quick_button(row, IconKind::Redo, redo, "Redo (Ctrl+Y)").clicked() && redo)
+    if (quick_button(row, IconKind::Redo, redo, "Redo (Ctrl+Y)").widget_command("edit.redo").clicked() && redo)
         run_ui_command(ui, "edit.redo", Json::object());
     quick_menu(row, quick_button(row, IconKind::MoreCommands, true, "More commands"),
                [&](toolkit::Ui& menu) { more_commands_menu(ui, menu); });
@@ -387,6 +389,7 @@ void file_tab_button(SpreadsheetUi& ui, toolkit::Ui& row) {
     paint_button_state(row, r, 5);
     row.painter().text(centre_of(rect), Align2::center_center(), text, FontRequest{"ui", 13.5}, p.accent);
     name_button(r, toolkit::WidgetType::Button, text, "", true);
+    r.widget_command("ui.backstage");
     // A pending cell edit is entered first; a refused one keeps the sheet.
     if (r.clicked() && (!ui.cell_edit || commit_cell_edit(ui, 0, 0))) open_file_view_page(ui, 0);
 }
@@ -444,7 +447,7 @@ void more_commands_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
     for (const Entry& e : kEntries) {
         if (e.file && ui.host.save_to_host) continue;
         if (ui.data_sheet && !is_data_sheet_command(e.id) && std::string_view(e.id) != "file.print") continue;
-        if (toolkit::menu_item(menu, e.label).clicked()) {
+        if (toolkit::menu_item(menu, e.label).widget_command(e.id).clicked()) {
             run_ui_command(ui, e.id, Json::object());
             menu.memory().close_popup();
             return;

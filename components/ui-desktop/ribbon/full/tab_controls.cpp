@@ -70,6 +70,7 @@ void run_tab_action(SpreadsheetUi& ui, std::string_view id, std::string_view arg
 namespace {
 
 toolkit::Response finish_tab_button(SpreadsheetUi& ui, toolkit::Ui& at, toolkit::Response r, const TabButton& b) {
+    if (*b.run) r.widget_command(b.run);
     if (*b.keytip) command_key_tip(ui, at, r.rect, b.keytip);
     if (r.clicked() && *b.run) run_tab_action(ui, b.run, b.args);
     return r;
