@@ -44,6 +44,11 @@ TEST(RoundSignificant, RemovesBinaryNoise) {
     EXPECT_EQ(round_significant(1234567890123456.0, 15), 1234567890123460.0);
     EXPECT_EQ(round_significant(-9999999999999999.0, 15), -1e16);
     EXPECT_EQ(round_significant(123456789.0, 4), 123500000.0);
+    // Rounded past the largest double: an infinity, as reading the digits
+    // back gives (not 0).
+    EXPECT_EQ(round_significant(-1.7976931348623157e308, 15), -INFINITY);
+    EXPECT_EQ(round_significant(1.7976931348623157e308, 15), INFINITY);
+    EXPECT_EQ(round_significant(1e308, 15), 1e308);
 }
 
 TEST(SheetPrefixForAddress, QuotesOnlyNamesThatNeedIt) {
