@@ -211,14 +211,15 @@ class Session:
         return rng.choice(forms)
 
     def plain_numbers(self, sheet, r1, c1, r2, c2):
-        """No cell of the area holds a formula or a number below 1e-100."""
+        """No cell of the area holds a formula, a number below 1e-100 or one
+        of 1e300 or more."""
         for r in range(r1, r2 + 1):
             for c in range(c1, c2 + 1):
                 typed = self.inputs.get((sheet, r, c), "")
                 if typed.startswith("="):
                     return False
                 try:
-                    if 0 < abs(float(typed)) < 1e-100:
+                    if 0 < abs(float(typed)) < 1e-100 or abs(float(typed)) >= 1e300:
                         return False
                 except ValueError:
                     pass
@@ -241,8 +242,9 @@ class Session:
         if kind == 0:
             code = rng.choice(NUMBER_FORMATS)
             if "?/" in code and not self.plain_numbers(sheet, r1, c1, r2, c2):
-                # Calc 7.4 hangs showing a number near 1e-300 as a fraction:
-                # fractions go only where no cell can hold one.
+                # Calc 7.4 hangs showing a number near 1e-300 as a fraction,
+                # and aborts showing -1.7976931348623157e308 so: fractions go
+                # only where no cell can hold either.
                 code = "0.00"
             self.step("home.numberFormat", range=area, code=code)
         elif kind == 1:
@@ -648,7 +650,8 @@ def references(formula, sheet, sheets):
         name = name or sheet
         c1, r1 = col_index(m.group(2)), int(m.group(3)) - 1
         c2, r2 = (col_index(m.group(4)), int(m.group(5)) - 1) if m.group(4) else (c1, r1)
-        if r2 - r1 > 100 or c2 - c1 > 100:
+        # (a function's name that looks like a cell, LOG10, is none)
+        if r2 - r1 > 100 or c2 - c1 > 100 or text[m.end():m.end() + 1] == "(":
             continue
         found += [(name, r, c) for r in range(r1, r2 + 1) for c in range(c1, c2 + 1)]
     return found
@@ -2171,6 +2174,39 @@ REASON_TABLE = [
     # A year before day 0 in Calc's calendar; after 9999 or a fraction ours.
     (("e", "#NUM!"), ("n", -6315.0), "YEAR(D9)", cells_of(D9=(N, -3000000.0)), "date parts of serial 0"),
     (("e", "#NUM!"), ("n", 10000.0), "YEAR(D9)", cells_of(D9=(N, 2958466.0)), None),
+    # The wider forms: a logarithm of 0, a rank not found, the code of
+    # nothing, FIXED's exact digits, tiny numbers rounded to a place, EVEN
+    # past the largest double, a wildcard over an error's text, a formula's
+    # empty result joined, a blank looked up; each beside cells where the
+    # difference would be ours.
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", {}, "logarithm of zero"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LOG10(ABS(C2))", cells_of(C2=(N, 5.0)), None),
+    (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 4.0), B1=(N, 5.0)), "rank of a missing number"),
+    (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 5.0), B1=(N, 5.0)), None),
+    (("e", "#VALUE!"), ("n", 0.0), "CODE(A1)", {}, "code of an empty text"),
+    (("e", "#VALUE!"), ("n", 0.0), "CODE(A1)", cells_of(A1=(N, 0.0)), None),
+    (("e", "#NUM!"), ("s", "IN.F"), "FIXED(A1,1)", cells_of(A1=(N, 1e308)), "fixed text of a huge number"),
+    (("s", "602,214,075,999,999,987,023,872.0"), ("s", "602,214,076,000,000,000,000,000.0"), "FIXED(A1,1)",
+     cells_of(A1=(N, 6.02214076e23)), "fixed text of a huge number"),
+    (("s", "42.0"), ("s", "42.1"), "FIXED(A1,1)", cells_of(A1=(N, 42.0)), None),
+    (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 1e-300)), "directed rounding of a tiny number"),
+    (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 0.05)), None),
+    (("e", "#NUM!"), ("n", -1.7976931348623157e308), "EVEN(A1)", cells_of(A1=(N, -1.7976931348623157e308)),
+     "even of the largest double"),
+    (("e", "#NUM!"), ("n", 1e308), "EVEN(A1)", cells_of(A1=(N, 1e308)), None),
+    (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Value")), "wildcard over an error"),
+    (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Div0")), None),
+    (("s", "0.1|0"), ("s", "0.1"), 'TEXTJOIN("|",TRUE,A1:B1)', cells_of(A1=(N, 0.1), B1=(N, 0.0, "CHOOSE(2,C1,D1)")),
+     "empty result of a formula"),
+    (("s", "0.1|0"), ("s", "0.1"), 'TEXTJOIN("|",TRUE,A1:B1)', cells_of(A1=(N, 0.1), B1=(N, 0.0)), None),
+    (("s", "1E+15|42"), ("s", "1000000000000000|42"), 'TEXTJOIN("|",TRUE,A1:B1)',
+     cells_of(A1=(N, 1e15), B1=(N, 42.0)), "number text past 15 digits"),
+    (("e", "#N/A"), ("", None), "HLOOKUP(D9,A1:B2,1,FALSE)", cells_of(A1=(T, "", "T(C1)")), "blank lookup value"),
+    (("e", "#N/A"), ("", None), "HLOOKUP(A1,A1:B2,1,FALSE)", cells_of(A1=(N, 3.0)), None),
+    # Truth values read by the wider forms' functions.
+    (("s", "True"), ("s", "1"), "PROPER(A1)", cells_of(A1=(B, True)), "booleans are numbers"),
+    (("n", 0.0), ("n", 1.0), 'SUMIFS(A1:B1,A1:B1,">=1")', cells_of(A1=(B, True)), "booleans are numbers"),
+    (("n", 0.0), ("n", 1.0), 'SUMIFS(A1:B1,A1:B1,">=1")', cells_of(A1=(N, 1.0)), None),
     # Day 0's month and day; a weekday or an hour outside the calendar.
     (("n", 1.0), ("n", 12.0), "MONTH('It''s'!C1)", {}, "date parts of serial 0"),
     (("n", 0.0), ("n", 30.0), "DAY(C1)", cells_of(C1=(N, 0.5)), "date parts of serial 0"),
