@@ -1282,6 +1282,8 @@ def date_part_past_calendar(mine, theirs, formula, sheet, book):
     if not cells or len(cells) != 1:
         return False
     value = cells[0][1]
+    if value.get("t") in (None, "Empty"):
+        value = {"t": "Number", "v": 0.0}
     if value.get("t") != "Number":
         return False
     x = float(value.get("v"))
@@ -1321,7 +1323,7 @@ def collated_order(formula, sheet, book):
 
 # A day before 1899-12-30 as Calc shows it: 1773-12-05, or in its short
 # form 12/05/73, 02/26/-13 (the year 13 before the first), 12/13/73 12:30 PM.
-NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?"
+NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?|\d\d?/\d\d?/1[0-8]\d\d"
 
 
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False, after=None):
@@ -1460,9 +1462,10 @@ def cell_values(formula, sheet, book):
 
 
 def as_zero(value):
-    """True when a value reads as the number 0: 0, an empty cell, a text of 0."""
+    """True when a value reads as the number 0: 0, FALSE, an empty cell, a
+    text of 0."""
     t, v = value.get("t"), value.get("v")
-    if t in (None, "Empty"):
+    if t in (None, "Empty") or t == "Bool" and not v:
         return True
     if t == "Number":
         return float(v) == 0
@@ -2213,6 +2216,8 @@ REASON_TABLE = [
     (("e", "#NUM!"), ("n", 6.0), "WEEKDAY(C1)", cells_of(C1=(N, -1.0)), "date parts of serial 0"),
     (("e", "#NUM!"), ("n", 12.0), "HOUR(C1)", cells_of(C1=(N, 1e308)), "date parts of serial 0"),
     (("n", 1.0), ("n", 12.0), "MONTH(C1)", cells_of(C1=(N, 1.0)), None),
+    (("n", 0.0), ("n", 30.0), "DAY(C1)", {}, "date parts of serial 0"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", cells_of(C2=(B, False)), "logarithm of zero"),
     (("e", "#NUM!"), ("n", 6.0), "WEEKDAY(C1)", cells_of(C1=(N, 45000.0)), None),
     (("n", 0.0), ("n", 31.0), "DAY(C1)", cells_of(C1=(N, 0.0)), None),
     # 15 significant digits shown in ours, all of them in Calc.
