@@ -1288,8 +1288,11 @@ def date_part_past_calendar(mine, theirs, formula, sheet, book):
         return False
     x = float(value.get("v"))
     if 0 <= x < 1:
+        # (Calc's part, or that part shown as a date and read back from
+        # its ods a day less: its first days of 1900)
         parts = SERIAL_ZERO_PARTS.get(m.group(1))
-        return parts is not None and mine == ("n", parts[0]) and theirs == ("n", parts[1])
+        return (parts is not None and mine == ("n", parts[0])
+                and theirs in (("n", parts[1]), ("n", parts[1] - 1 if 1 <= parts[1] < 61 else parts[1])))
     # (YEAR past the calendar has its own rule above.)
     return (m.group(1) != "YEAR" and (x < 0 or x >= 2958466) and mine == ("e", "#NUM!")
             and (theirs[0] == "n" or theirs == ("e", "#VALUE!")))
@@ -2217,6 +2220,8 @@ REASON_TABLE = [
     (("e", "#NUM!"), ("n", 12.0), "HOUR(C1)", cells_of(C1=(N, 1e308)), "date parts of serial 0"),
     (("n", 1.0), ("n", 12.0), "MONTH(C1)", cells_of(C1=(N, 1.0)), None),
     (("n", 0.0), ("n", 30.0), "DAY(C1)", {}, "date parts of serial 0"),
+    (("n", 1.0), ("n", 11.0), "MONTH(C1)", {}, "date parts of serial 0"),
+    (("n", 1.0), ("n", 10.0), "MONTH(C1)", {}, None),
     (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", cells_of(C2=(B, False)), "logarithm of zero"),
     (("e", "#NUM!"), ("n", 6.0), "WEEKDAY(C1)", cells_of(C1=(N, 45000.0)), None),
     (("n", 0.0), ("n", 31.0), "DAY(C1)", cells_of(C1=(N, 0.0)), None),
