@@ -37,6 +37,7 @@ as seed-<N>.jsonl in the work folder (its replay: kg-sheet new, then exec).
 Exit 1 when any check failed.
 """
 import argparse
+import datetime
 import decimal
 import json
 import math
@@ -508,7 +509,8 @@ KNOWN = {
         "way, and its remainder (MOD(D6,7) of 94906265.62425156) keeps the change whole, past the tolerance",
     "date parts of serial 0":
         "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899, MONTH 12, DAY 30) and 1900-01-00 in ours "
-        "(YEAR 1900, MONTH 1, DAY 0); before it and past 9999 YEAR, MONTH, DAY, WEEKDAY and HOUR answer #NUM! "
+        "(YEAR 1900, MONTH 1, DAY 0), and serials 1 to 60 take the parts of the day before in Calc (MONTH(1) "
+        "is 12, DAY(2) is 1); before it and past 9999 YEAR, MONTH, DAY, WEEKDAY and HOUR answer #NUM! "
         "in ours (as the package's own program), Calc 1899, a year, month, day, weekday or hour of its calendar "
         "before that (YEAR(-3000000) is -6315) or #VALUE!",
     "digits past the fifteenth":
@@ -614,8 +616,12 @@ KNOWN = {
         "EVEN of a number whose 15 significant digits round past the largest double (-1.7976931348623157E+308) "
         "is #NUM! in ours (its ceiling is infinite); Calc answers the number",
     "wildcard over an error":
-        "COUNTIF(A1:B2,\"*a*\") counts a cell holding an error whose text matches (#VALUE!) in Calc; ours "
-        "matches a text criterion against texts only",
+        "COUNTIF(A1:B2,\"*a*\") counts a cell holding an error whose text matches (#VALUE!), or a number "
+        "whose shown text does (TIME(25,61,0) shown 01:01 AM), in Calc; ours matches a text criterion against "
+        "texts only",
+    "rank of a nearly equal number":
+        "RANK(A1,B1:B4) of a number the list holds only to its last digits (a time of TIME(25,61,0) and one "
+        "calculated otherwise) is #N/A in ours, which looks for the number itself; Calc ranks it",
     "empty result of a formula":
         "Calc keeps the result of a formula that gives an empty cell (=CHOOSE(2,A1,B1) of an empty B1) as "
         "empty, which TEXTJOIN skips; ours holds it as 0 (shown \"0\"), which TEXTJOIN joins",
@@ -1287,6 +1293,12 @@ def date_part_past_calendar(mine, theirs, formula, sheet, book):
     if value.get("t") != "Number":
         return False
     x = float(value.get("v"))
+    if 1 <= x < 61 and m.group(1) in SERIAL_ZERO_PARTS:
+        # Calc's serial 1 is 1899-12-31, the 1900 system's first days a
+        # day earlier: ours the part of the day, Calc's of the day before.
+        day = datetime.date(1899, 12, 31) + datetime.timedelta(days=int(x) - 1)
+        calcs = {"YEAR": day.year, "MONTH": day.month, "DAY": day.day}[m.group(1)]
+        return mine[0] == "n" and theirs == ("n", float(calcs)) and mine != theirs
     if 0 <= x < 1:
         # (Calc's part, or that part shown as a date and read back from
         # its ods a day less: its first days of 1900)
@@ -1397,8 +1409,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "last error of SUMIF" if formula.startswith("SUMIF(") else "first error of a range"
     if mine[0] == theirs[0] == "e" and book is not None and overflowing_array_sum(mine, theirs, formula, sheet, book):
         return "first error of a range"
-    if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
-            and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
+    if (theirs[0] == "s" and mine[0] == "s" and re.search(r"[Ee][-+]0\d\d", theirs[1])
+            and re.sub(r"([Ee][-+])0(\d\d)", r"\1\2", theirs[1]) == mine[1]):
         return "three-digit exponent"
     if mine[0] == "n" and 0 < mine[1] < 61 and theirs[0] == "s" and re.fullmatch(r"\d\d? \w+ 1899|1899-12-31", theirs[1]):
         return "first days of 1900"
@@ -1543,6 +1555,10 @@ def known_of_widened(mine, theirs, formula, sheet, book):
         listed = [float(v["v"]) for v, _ in cells[1:] if v.get("t") == "Number"]
         if number is not None and number not in listed:
             return "rank of a missing number"
+    if re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine == ("e", "#N/A") and theirs[0] == "n":
+        listed = [float(v["v"]) for v, _ in cells[1:] if v.get("t") == "Number"]
+        if x is not None and x not in listed and any(math.isclose(x, y, rel_tol=1e-14) for y in listed):
+            return "rank of a nearly equal number"
     if (re.fullmatch(r"CODE\(%s\)" % CELL, bare) and mine == ("e", "#VALUE!") and theirs == ("n", 0.0)
             and (first.get("t") in (None, "Empty") or first.get("t") == "Text" and first.get("v") == "")):
         return "code of an empty text"
@@ -1551,15 +1567,16 @@ def known_of_widened(mine, theirs, formula, sheet, book):
             return "fixed text of a huge number"
         if mine[0] == theirs[0] == "s" and (mine[1], theirs[1]) == fixed_texts(x):
             return "fixed text of a huge number"
-    if (re.fullmatch(r"(ROUNDUP|ROUNDDOWN|TRUNC)\(%s,1\)" % CELL, bare) and x is not None and 0 < abs(x) < 1e-250
+    if (re.fullmatch(r"(ROUNDUP|ROUNDDOWN|TRUNC)\(%s,-?1\)" % CELL, bare) and x is not None and 0 < abs(x) < 1e-250
             and mine[0] == "n" and theirs == ("e", "#NUM!")):
         return "directed rounding of a tiny number"
     if (re.fullmatch(r"EVEN\(%s\)" % CELL, bare) and x is not None and math.isinf(float("%.14e" % abs(x)))
             and mine == ("e", "#NUM!") and theirs[0] == "n"):
         return "even of the largest double"
     if (re.fullmatch(r'COUNTIF\((%s),""\)' % RANGE, bare) and '"*a*"' in formula and mine[0] == theirs[0] == "n"
-            and theirs[1] - mine[1] == sum(1 for v, _ in cells if v.get("t") == "Error"
-                                          and "A" in ERROR_NAMES.get(v.get("v"), str(v.get("v"))).upper())
+            and theirs[1] - mine[1] == sum(1 for v, f in cells if v.get("t") == "Error"
+                                          and "A" in ERROR_NAMES.get(v.get("v"), str(v.get("v"))).upper()
+                                          or v.get("t") == "Number" and (f or "").startswith("TIME("))
             and theirs[1] > mine[1]):
         return "wildcard over an error"
     if re.fullmatch(r'TEXTJOIN\("",TRUE,(%s)\)' % RANGE, bare) and mine[0] == theirs[0] == "s":
@@ -2218,9 +2235,20 @@ REASON_TABLE = [
     (("n", 0.0), ("n", 30.0), "DAY(C1)", cells_of(C1=(N, 0.5)), "date parts of serial 0"),
     (("e", "#NUM!"), ("n", 6.0), "WEEKDAY(C1)", cells_of(C1=(N, -1.0)), "date parts of serial 0"),
     (("e", "#NUM!"), ("n", 12.0), "HOUR(C1)", cells_of(C1=(N, 1e308)), "date parts of serial 0"),
-    (("n", 1.0), ("n", 12.0), "MONTH(C1)", cells_of(C1=(N, 1.0)), None),
+    (("n", 1.0), ("n", 12.0), "MONTH(C1)", cells_of(C1=(N, 1.0)), "date parts of serial 0"),
+    (("n", 1.0), ("n", 12.0), "MONTH(C1)", cells_of(C1=(N, 45000.0)), None),
     (("n", 0.0), ("n", 30.0), "DAY(C1)", {}, "date parts of serial 0"),
     (("n", 1.0), ("n", 11.0), "MONTH(C1)", {}, "date parts of serial 0"),
+    (("n", 1.0), ("n", 31.0), "DAY(C1)", cells_of(C1=(N, 1.0)), "date parts of serial 0"),
+    (("n", 2.0), ("n", 1.0), "DAY(C1)", cells_of(C1=(N, 2.5)), "date parts of serial 0"),
+    (("n", 3.0), ("n", 1.0), "DAY(C1)", cells_of(C1=(N, 3.0)), None),
+    (("s", "6.02214076e+23"), ("s", "6.02214076e+023"), "LOWER(C1)", cells_of(C1=(N, 6.02214076e23)),
+     "three-digit exponent"),
+    (("e", "#N/A"), ("n", 3.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.1), B1=(N, 0.2)), None),
+    (("e", "#N/A"), ("n", 3.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.3), B1=(N, 0.1 + 0.2)),
+     "rank of a nearly equal number"),
+    (("n", 1.0), ("n", 2.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(T, "a"), B1=(N, 0.04, "TIME(25,61,0)")),
+     "wildcard over an error"),
     (("n", 1.0), ("n", 10.0), "MONTH(C1)", {}, None),
     (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", cells_of(C2=(B, False)), "logarithm of zero"),
     (("e", "#NUM!"), ("n", 6.0), "WEEKDAY(C1)", cells_of(C1=(N, 45000.0)), None),
