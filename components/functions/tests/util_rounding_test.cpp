@@ -29,6 +29,9 @@ TEST(RoundDecimal, ReturnsZeroNaNAndInfinitiesUnchanged) {
     EXPECT_TRUE(std::signbit(round_decimal(-0.0, 2)));
     EXPECT_TRUE(std::isnan(round_decimal(std::nan(""), 2)));
     EXPECT_EQ(round_decimal(INFINITY, 2), INFINITY);
+    // Rounded up past the largest double (2E+308): an infinity, not 0.
+    EXPECT_EQ(round_decimal(1.7976931348623157e308, -308), INFINITY);
+    EXPECT_EQ(round_decimal(-1.7976931348623157e308, -308), -INFINITY);
 }
 
 TEST(RoundSignificant, RemovesBinaryNoise) {
