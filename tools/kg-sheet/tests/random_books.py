@@ -458,7 +458,8 @@ KNOWN = {
         "functions and joins read \"1\" (LEFT(FALSE,3) is \"0\"), ISNUMBER is TRUE, comparisons take them "
         "as numbers",
     "first error of a range":
-        "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
+        "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, AVERAGEA, MEDIAN, STDEV, VAR, SUMSQ, LARGE(A1:B2,1), "
+        "SMALL(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
         "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
         "row by row in ours, the first column by column in Calc (SUM(A1:B4): in the first column holding one, "
         "the first error of the last run of adjacent formula cells holding one, an error typed into a cell being "
@@ -601,8 +602,11 @@ KNOWN = {
     "logarithm of zero":
         "LN(0) and LOG10(0) are #NUM! in ours, as the package's own program; Calc answers #VALUE!",
     "rank of a missing number":
-        "RANK(A1,B1:B4) of a number the list does not hold is #N/A in ours, as the package's own program; "
-        "Calc answers #VALUE!",
+        "RANK(A1,B1:B4) of a number the list does not hold is #N/A in ours, as the package's own program, and "
+        "of an error that error; Calc answers #VALUE!",
+    "MAXIFS of the lowest double":
+        "MAXIFS whose only matching number is the lowest double (-1.7976931348623157E+308) answers it in ours; "
+        "Calc answers 0, as for no match",
     "code of an empty text":
         "CODE of an empty cell or text is #VALUE! in ours, as the package's own program; Calc answers 0",
     "fixed text of a huge number":
@@ -842,6 +846,11 @@ def read_numbers(formula, sheet, book):
     return found
 
 
+# The generator's slices of a value's text, as its forms write them.
+TEXT_SLICES = {"LEFT(": lambda t: t[:3], "MID(": lambda t: t[1:4], "RIGHT(": lambda t: t[-2:],
+               "REPLACE(": lambda t: t[:1] + "_" + t[4:]}
+
+
 def number_texts_explain(mine, theirs, formula, numbers):
     """Calc's text of a number read when two results differ by exactly the
     texts of the numbers: ours from our text of each number, Calc's from
@@ -860,8 +869,9 @@ def number_texts_explain(mine, theirs, formula, numbers):
             if mine[0] == "n":
                 if formula.startswith("LEN(") and mine[1] == len(ours) and theirs[1] == len(calcs):
                     return calcs
-            elif formula.startswith("LEFT("):
-                if mine[1] == ours[:3] and theirs[1] == calcs[:3]:
+            elif formula.startswith(tuple(TEXT_SLICES)):
+                cut = TEXT_SLICES[formula[:formula.index("(") + 1]]
+                if mine[1] == cut(ours) and theirs[1] == cut(calcs):
                     return calcs
             elif ours in mine[1] and mine[1].replace(ours, calcs) == theirs[1]:
                 return calcs
@@ -908,12 +918,16 @@ def subnormal_texts(x):
     return {"%sE%s%0*d" % (mantissa, exponent[0], width, abs(int(exponent))) for width in (2, 3)} - {general_text(x)}
 
 
-def twice_rounded_explains(mine, theirs, x, calc_texts):
+def twice_rounded_explains(mine, theirs, x, calc_texts, formula=""):
     """True when the two texts differ exactly by ours of the number and a
-    text of it that `calc_texts` says Calc writes."""
+    text of it that `calc_texts` says Calc writes (or by the generator's
+    slice of each)."""
     if mine[0] != "s" or theirs[0] != "s":
         return False
     ours = general_text(x)
+    cut = TEXT_SLICES.get((formula or "")[:(formula or "(").index("(") + 1]) if "(" in (formula or "") else None
+    if cut is not None and formula.startswith(("MID(", "RIGHT(", "REPLACE(")):
+        return mine[1] == cut(ours) and any(theirs[1] == cut(t) for t in calc_texts(x))
     return ours in mine[1] and any(mine[1].replace(ours, t) == theirs[1] for t in calc_texts(x))
 
 
@@ -964,7 +978,7 @@ def text_and_error_operands(formula, sheet, book):
 # {=MAX(ABS(A1:B2))}; SUMPRODUCT of a range with itself; SUMIF of a range
 # by one criterion (its text taken out).
 RANGE = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+(?::\$?[A-Z]{1,3}\$?\d+)?|Block"
-AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|PRODUCT|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SMALL|SUMPRODUCT|SUMIF)\((?P<r>%s)"
+AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|PRODUCT|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SMALL|SUMPRODUCT|SUMIF|VAR|SUMSQ|AVERAGEA)\((?P<r>%s)"
                                 r"(?P<rest>|,1|\*2|,\"\"|,(?P=r))\)|MAX\(ABS\((?P<abs>%s)\)\)" % (RANGE, RANGE))
 # What each function of no number answers in ours: MEDIAN and LARGE's
 # k-th value of an empty list are #NUM!.
@@ -1290,6 +1304,15 @@ def date_part_past_calendar(mine, theirs, formula, sheet, book):
     value = cells[0][1]
     if value.get("t") in (None, "Empty"):
         value = {"t": "Number", "v": 0.0}
+    if value.get("t") == "Text":
+        # (a text that reads as a number past the calendar: TEXT(1E+308,"0.00"))
+        try:
+            number = float(str(value.get("v")).replace(",", ""))
+        except ValueError:
+            return False
+        if not (math.isfinite(number) and (number < 0 or number >= 2958466)):
+            return False
+        value = {"t": "Number", "v": number}
     if value.get("t") != "Number":
         return False
     x = float(value.get("v"))
@@ -1338,7 +1361,7 @@ def collated_order(formula, sheet, book):
 
 # A day before 1899-12-30 as Calc shows it: 1773-12-05, or in its short
 # form 12/05/73, 02/26/-13 (the year 13 before the first), 12/13/73 12:30 PM.
-NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?|\d\d?/\d\d?/1[0-8]\d\d"
+NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?|\d\d?/\d\d?/1[0-8]\d\d|-\d{4}-\d\d-\d\d"
 
 
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False, after=None):
@@ -1347,6 +1370,12 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
     of the two values is read from an ods Calc saved; `after`: our reading
     of the book Calc saved, when Calc's value is read from it)."""
     formula = formula or ""
+    if formula.startswith("LOWER(") and mine[0] == theirs[0] == "s" and mine[1].upper() != mine[1]:
+        # A lower-cased text differs as the upper-cased one does.
+        upper = known_value(("s", mine[1].upper()), ("s", theirs[1].upper()), "UPPER(" + formula[6:], book, sheet,
+                            report, ods, after)
+        if upper:
+            return upper
     if ods and ods_plain_decimals(mine, theirs):
         return "small number in Calc's ods"
     # Calc's day 0 or 1 shown as a date (its number formatted so, read back
@@ -1436,9 +1465,9 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "Calc's 15-digit xlsx numbers"
     if sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
         return "sum of Calc's 15-digit xlsx numbers"
-    if any(twice_rounded_explains(mine, theirs, x, twice_rounded_texts) for x in numbers):
+    if any(twice_rounded_explains(mine, theirs, x, twice_rounded_texts, formula) for x in numbers):
         return "rounding of a number's text"
-    if any(twice_rounded_explains(mine, theirs, x, subnormal_texts) for x in numbers):
+    if any(twice_rounded_explains(mine, theirs, x, subnormal_texts, formula) for x in numbers):
         return "text of a subnormal number"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
@@ -1559,6 +1588,12 @@ def known_of_widened(mine, theirs, formula, sheet, book):
         listed = [float(v["v"]) for v, _ in cells[1:] if v.get("t") == "Number"]
         if x is not None and x not in listed and any(math.isclose(x, y, rel_tol=1e-14) for y in listed):
             return "rank of a nearly equal number"
+    if (re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and first.get("t") == "Error" and mine[0] == "e"
+            and theirs == ("e", "#VALUE!")):
+        return "rank of a missing number"
+    if (re.fullmatch(r'MAXIFS\((%s),(%s),""\)' % (RANGE, RANGE), bare) and mine == ("n", -sys.float_info.max)
+            and theirs == ("n", 0.0)):
+        return "MAXIFS of the lowest double"
     if (re.fullmatch(r"CODE\(%s\)" % CELL, bare) and mine == ("e", "#VALUE!") and theirs == ("n", 0.0)
             and (first.get("t") in (None, "Empty") or first.get("t") == "Text" and first.get("v") == "")):
         return "code of an empty text"
@@ -2226,6 +2261,21 @@ REASON_TABLE = [
      cells_of(A1=(N, 1e15), B1=(N, 42.0)), "number text past 15 digits"),
     (("e", "#N/A"), ("", None), "HLOOKUP(D9,A1:B2,1,FALSE)", cells_of(A1=(T, "", "T(C1)")), "blank lookup value"),
     (("e", "#N/A"), ("", None), "HLOOKUP(A1,A1:B2,1,FALSE)", cells_of(A1=(N, 3.0)), None),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(E, "Div0")), "rank of a missing number"),
+    (("n", -1.7976931348623157e308), ("n", 0.0), 'MAXIFS(A1:B1,A1:B1,"<100")',
+     cells_of(A1=(N, -1.7976931348623157e308)), "MAXIFS of the lowest double"),
+    (("n", -5.0), ("n", 0.0), 'MAXIFS(A1:B1,A1:B1,"<100")', cells_of(A1=(N, -5.0)), None),
+    (("s", "E+1"), ("s", "000"), "MID(A1,2,3)", cells_of(A1=(N, 1e15)), "number text past 15 digits"),
+    (("s", "15"), ("s", "00"), "RIGHT(A1,2)", cells_of(A1=(N, 1e15)), "number text past 15 digits"),
+    (("s", "1_5"), ("s", "1_000000000000"), 'REPLACE(A1,2,3,"_")', cells_of(A1=(N, 1e15)),
+     "number text past 15 digits"),
+    (("s", "1_5"), ("s", "1_00000000000"), 'REPLACE(A1,2,3,"_")', cells_of(A1=(N, 1e15)), None),
+    (("s", "-1.79769313486232e+308"), ("s", "-1.7976931348623157e+308"), "LOWER(A1)",
+     cells_of(A1=(N, -1.7976931348623157e308)), "number text past 15 digits"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "WEEKDAY(A1)", cells_of(A1=(T, "1" + "0" * 308 + ".00")), "date parts of serial 0"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "WEEKDAY(A1)", cells_of(A1=(T, "45000")), None),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "VAR(B3:C9)", cells_of(C3=(E, "NA", "STDEV(A2:F2)"), B5=(E, "Div0")),
+     "first error of a range"),
     # Truth values read by the wider forms' functions.
     (("s", "True"), ("s", "1"), "PROPER(A1)", cells_of(A1=(B, True)), "booleans are numbers"),
     (("n", 0.0), ("n", 1.0), 'SUMIFS(A1:B1,A1:B1,">=1")', cells_of(A1=(B, True)), "booleans are numbers"),
