@@ -629,6 +629,9 @@ KNOWN = {
     "empty result of a formula":
         "Calc keeps the result of a formula that gives an empty cell (=CHOOSE(2,A1,B1) of an empty B1) as "
         "empty, which TEXTJOIN skips; ours holds it as 0 (shown \"0\"), which TEXTJOIN joins",
+    "elapsed hours past a million days":
+        "Calc shows a number of a million days or more in an elapsed-hours format (\"[h]:mm:ss\") as "
+        "\"#FMT\"; ours shows its hours (24000000:00:00)",
     "column width by Calc's digit":
         "Calc measures the digit of the book's font to the twip: a column given in characters is up to "
         "6 % wider in Calc than the whole-pixel digit makes it",
@@ -1723,6 +1726,8 @@ def known_shown(code, value, ours, calcs):
         return "date parts of serial 0"
     if 0 < value < 61 and re.search(r"[dy]", code.lower()):
         return "first days of 1900"
+    if "[h]" in code.lower() and abs(value) >= 1e6 and calcs == "#FMT":
+        return "elapsed hours past a million days"
     sections = format_sections(code)
     if (len(sections) == 1 and bare_section(sections[0]).strip() == "@" and 0 < abs(value) < 1e15
             and calcs == calc_plain_text(value) and general_form_of(ours, value)):
@@ -2371,6 +2376,9 @@ ODS_TABLE = [
 # Each shown-text reason's claim: (format code, number, our text, Calc's,
 # the reason or None); Calc's texts are Calc 7.4's for that number.
 SHOWN_TABLE = [
+    # Elapsed hours of a million days: Calc's #FMT.
+    ("[h]:mm:ss", 1e6, "24000000:00:00", "#FMT", "elapsed hours past a million days"),
+    ("[h]:mm:ss", 2.0, "48:00:00", "#FMT", None),
     # A text format: Calc's plain twenty decimals, ours General.
     ("@", 1e-300, "1E-300", "0", "number in a text format"),
     ("@", 2.2250738585072014e-308, "2.2251E-308", "0", "number in a text format"),
