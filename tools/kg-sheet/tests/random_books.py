@@ -602,8 +602,9 @@ KNOWN = {
     "logarithm of zero":
         "LN(0) and LOG10(0) are #NUM! in ours, as the package's own program; Calc answers #VALUE!",
     "rank of a missing number":
-        "RANK(A1,B1:B4) of a number the list does not hold is #N/A in ours, as the package's own program, and "
-        "of an error that error; Calc answers #VALUE!",
+        "RANK(A1,B1:B4) of a number the list does not hold (or of a text that reads as one, \"1/2/2026\") is "
+        "#N/A in ours, as the package's own program, and of an error, or of a list holding one, that error; Calc answers #VALUE!, or "
+        "ranks the number as if the list held it",
     "MAXIFS of the lowest double":
         "MAXIFS whose only matching number is the lowest double (-1.7976931348623157E+308) answers it in ours; "
         "Calc answers 0, as for no match",
@@ -1307,13 +1308,20 @@ def date_part_past_calendar(mine, theirs, formula, sheet, book):
     value = cells[0][1]
     if value.get("t") in (None, "Empty"):
         value = {"t": "Number", "v": 0.0}
+    if value.get("t") == "Bool":
+        value = {"t": "Number", "v": 1.0 if value.get("v") else 0.0}
     if value.get("t") == "Text":
-        # (a text that reads as a number past the calendar: TEXT(1E+308,"0.00"))
+        # A text that reads as a number past the calendar (TEXT(1E+308,"0.00"))
+        # or as a time of day 0 ("00:30").
+        text = str(value.get("v"))
+        time = re.fullmatch(r"(\d{1,2}):(\d\d)(?::(\d\d))?", text)
         try:
-            number = float(str(value.get("v")).replace(",", ""))
+            number = float(text.replace(",", ""))
         except ValueError:
-            return False
-        if not (math.isfinite(number) and (number < 0 or number >= 2958466)):
+            if not time:
+                return False
+            number = (int(time.group(1)) * 3600 + int(time.group(2)) * 60 + int(time.group(3) or 0)) / 86400
+        if not math.isfinite(number) or 1 <= number < 2958466:
             return False
         value = {"t": "Number", "v": number}
     if value.get("t") != "Number":
@@ -1579,20 +1587,31 @@ def known_of_widened(mine, theirs, formula, sheet, book):
         return None
     first = cells[0][0]
     x = float(first["v"]) if first.get("t") == "Number" else None
+    if first.get("t") == "Bool" and bare.startswith("RANK("):
+        x = 1.0 if first.get("v") else 0.0
+    if first.get("t") == "Text" and bare.startswith(("RANK(", "FIXED(")):
+        # (a text that reads as a number is that number to both)
+        try:
+            x = float(str(first.get("v")).strip())
+        except ValueError:
+            pass
     if (re.fullmatch(r"(LN|LOG10)\(ABS\(%s\)\)" % CELL, bare) and mine == ("e", "#NUM!")
             and theirs == ("e", "#VALUE!") and as_zero(first)):
         return "logarithm of zero"
-    if re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine == ("e", "#N/A") and theirs == ("e", "#VALUE!"):
+    if re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine == ("e", "#N/A"):
         number = x if x is not None else 0.0 if first.get("t") in (None, "Empty") else None
         listed = [float(v["v"]) for v, _ in cells[1:] if v.get("t") == "Number"]
-        if number is not None and number not in listed:
+        if number is not None and number not in listed and (
+                theirs == ("e", "#VALUE!") or theirs == ("n", 1.0 + sum(1 for y in listed if y > number))):
+            return "rank of a missing number"
+        if first.get("t") == "Text" and theirs == ("e", "#VALUE!"):
             return "rank of a missing number"
     if re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine == ("e", "#N/A") and theirs[0] == "n":
         listed = [float(v["v"]) for v, _ in cells[1:] if v.get("t") == "Number"]
         if x is not None and x not in listed and any(math.isclose(x, y, rel_tol=1e-14) for y in listed):
             return "rank of a nearly equal number"
-    if (re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and first.get("t") == "Error" and mine[0] == "e"
-            and theirs == ("e", "#VALUE!")):
+    if (re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine[0] == "e" and theirs == ("e", "#VALUE!")
+            and mine[1] in [ERROR_NAMES.get(v.get("v"), v.get("v")) for v, _ in cells if v.get("t") == "Error"]):
         return "rank of a missing number"
     if (re.fullmatch(r'MAXIFS\((%s),(%s),""\)' % (RANGE, RANGE), bare) and mine == ("n", -sys.float_info.max)
             and theirs == ("n", 0.0)):
@@ -2267,6 +2286,20 @@ REASON_TABLE = [
     (("e", "#N/A"), ("", None), "HLOOKUP(D9,A1:B2,1,FALSE)", cells_of(A1=(T, "", "T(C1)")), "blank lookup value"),
     (("e", "#N/A"), ("", None), "HLOOKUP(A1,A1:B2,1,FALSE)", cells_of(A1=(N, 3.0)), None),
     (("e", "#DIV/0!"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(E, "Div0")), "rank of a missing number"),
+    (("e", "#N/A"), ("n", 2.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.5), B1=(N, 1e30), B2=(N, 0.0)),
+     "rank of a missing number"),
+    (("e", "#N/A"), ("n", 1.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.5), B1=(N, 1e30), B2=(N, 0.0)), None),
+    (("n", 1.0), ("n", 12.0), "MONTH(A1)", cells_of(A1=(T, "00:30")), "date parts of serial 0"),
+    (("n", 0.0), ("n", 30.0), "DAY(A1)", cells_of(A1=(B, False)), "date parts of serial 0"),
+    (("n", 1.0), ("n", 12.0), "MONTH(A1)", cells_of(A1=(T, "-0")), "date parts of serial 0"),
+    (("e", "#N/A"), ("n", 2.0), "RANK(A1,B1:B3)", cells_of(A1=(T, "12.50"), B1=(N, 1234.5), B2=(N, -1.0)),
+     "rank of a missing number"),
+    (("e", "#NUM!"), ("s", "IN.F"), "FIXED(A1,1)", cells_of(A1=(T, "1E+308")), "fixed text of a huge number"),
+    (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(B, False), B1=(N, 2.0)), "rank of a missing number"),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 1.0), B2=(E, "Div0")),
+     "rank of a missing number"),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 1.0), B2=(E, "NA")), None),
+    (("n", 1.0), ("n", 12.0), "MONTH(A1)", cells_of(A1=(T, "1/2/2026")), None),
     (("n", -1.7976931348623157e308), ("n", 0.0), 'MAXIFS(A1:B1,A1:B1,"<100")',
      cells_of(A1=(N, -1.7976931348623157e308)), "MAXIFS of the lowest double"),
     (("n", -5.0), ("n", 0.0), 'MAXIFS(A1:B1,A1:B1,"<100")', cells_of(A1=(N, -5.0)), None),
