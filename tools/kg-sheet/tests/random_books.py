@@ -611,7 +611,7 @@ KNOWN = {
     "code of an empty text":
         "CODE of an empty cell or text is #VALUE! in ours, as the package's own program; Calc answers 0",
     "fixed text of a huge number":
-        "FIXED of a number of 1E+300 or more is #NUM! in ours, as the package's own program; Calc writes "
+        "FIXED of a number of 1E+300 or more is #NUM! in ours; Calc writes "
         "digits that mean nothing (\"IN.F\"); below that FIXED writes a number's exact digits in ours "
         "(602,214,075,999,999,987,023,872.0), its 15 significant digits then zeros in Calc",
     "directed rounding of a tiny number":
