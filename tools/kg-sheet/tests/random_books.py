@@ -624,9 +624,6 @@ KNOWN = {
         "COUNTIF(A1:B2,\"*a*\") counts a cell holding an error whose text matches (#VALUE!), or a number "
         "whose shown text does (TIME(25,61,0) shown 01:01 AM), in Calc; ours matches a text criterion against "
         "texts only",
-    "rank of a nearly equal number":
-        "RANK(A1,B1:B4) of a number the list holds only to its last digits (a time of TIME(25,61,0) and one "
-        "calculated otherwise) is #N/A in ours, which looks for the number itself; Calc ranks it",
     "empty result of a formula":
         "Calc keeps the result of a formula that gives an empty cell (=CHOOSE(2,A1,B1) of an empty B1) as "
         "empty, which TEXTJOIN skips; ours holds it as 0 (shown \"0\"), which TEXTJOIN joins",
@@ -1606,10 +1603,6 @@ def known_of_widened(mine, theirs, formula, sheet, book):
             return "rank of a missing number"
         if first.get("t") == "Text" and theirs == ("e", "#VALUE!"):
             return "rank of a missing number"
-    if re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine == ("e", "#N/A") and theirs[0] == "n":
-        listed = [float(v["v"]) for v, _ in cells[1:] if v.get("t") == "Number"]
-        if x is not None and x not in listed and any(math.isclose(x, y, rel_tol=1e-14) for y in listed):
-            return "rank of a nearly equal number"
     if (re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine[0] == "e" and theirs == ("e", "#VALUE!")
             and mine[1] in [ERROR_NAMES.get(v.get("v"), v.get("v")) for v, _ in cells if v.get("t") == "Error"]):
         return "rank of a missing number"
@@ -2332,9 +2325,6 @@ REASON_TABLE = [
     (("n", 3.0), ("n", 1.0), "DAY(C1)", cells_of(C1=(N, 3.0)), None),
     (("s", "6.02214076e+23"), ("s", "6.02214076e+023"), "LOWER(C1)", cells_of(C1=(N, 6.02214076e23)),
      "three-digit exponent"),
-    (("e", "#N/A"), ("n", 3.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.1), B1=(N, 0.2)), None),
-    (("e", "#N/A"), ("n", 3.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.3), B1=(N, 0.1 + 0.2)),
-     "rank of a nearly equal number"),
     (("n", 1.0), ("n", 2.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(T, "a"), B1=(N, 0.04, "TIME(25,61,0)")),
      "wildcard over an error"),
     (("n", 1.0), ("n", 10.0), "MONTH(C1)", {}, None),
