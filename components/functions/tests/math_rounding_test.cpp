@@ -27,6 +27,12 @@ TEST(DecimalRounding, RoundsOnTheWrittenDigits) {
         {"ROUNDDOWN", {n_rounding(1234.5678), n_rounding(-2)}, "1200"},
         {"ROUNDDOWN", {n_rounding(1.5), n_rounding(-400)}, "0", "not 0 x infinity"},
         {"ROUNDUP", {n_rounding(1.5), n_rounding(-400)}, "#NUM!", "beyond the largest number"},
+        // The largest double's 15 digits overflow: the place lies beyond its
+        // precision, so the number is kept; EVEN's ceiling of them is #NUM!.
+        {"ROUNDDOWN", {n_rounding(-1.7976931348623157e308), n_rounding(-1)}, "-1.79769313486232E+308"},
+        {"ROUNDUP", {n_rounding(1.7976931348623157e308), n_rounding(1)}, "1.79769313486232E+308"},
+        {"TRUNC", {n_rounding(-1.7976931348623157e308), n_rounding(1)}, "-1.79769313486232E+308"},
+        {"EVEN", {n_rounding(-1.7976931348623157e308)}, "#NUM!"},
         {"TRUNC", {n_rounding(8.9)}, "8"},
         {"TRUNC", {n_rounding(2.9999999999999996)}, "3"},
         {"MROUND", {n_rounding(10), n_rounding(3)}, "9"},

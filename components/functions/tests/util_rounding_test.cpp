@@ -29,6 +29,9 @@ TEST(RoundDecimal, ReturnsZeroNaNAndInfinitiesUnchanged) {
     EXPECT_TRUE(std::signbit(round_decimal(-0.0, 2)));
     EXPECT_TRUE(std::isnan(round_decimal(std::nan(""), 2)));
     EXPECT_EQ(round_decimal(INFINITY, 2), INFINITY);
+    // Rounded up past the largest double (2E+308): an infinity, not 0.
+    EXPECT_EQ(round_decimal(1.7976931348623157e308, -308), INFINITY);
+    EXPECT_EQ(round_decimal(-1.7976931348623157e308, -308), -INFINITY);
 }
 
 TEST(RoundSignificant, RemovesBinaryNoise) {
@@ -44,6 +47,11 @@ TEST(RoundSignificant, RemovesBinaryNoise) {
     EXPECT_EQ(round_significant(1234567890123456.0, 15), 1234567890123460.0);
     EXPECT_EQ(round_significant(-9999999999999999.0, 15), -1e16);
     EXPECT_EQ(round_significant(123456789.0, 4), 123500000.0);
+    // Rounded past the largest double: an infinity, as reading the digits
+    // back gives (not 0).
+    EXPECT_EQ(round_significant(-1.7976931348623157e308, 15), -INFINITY);
+    EXPECT_EQ(round_significant(1.7976931348623157e308, 15), INFINITY);
+    EXPECT_EQ(round_significant(1e308, 15), 1e308);
 }
 
 TEST(SheetPrefixForAddress, QuotesOnlyNamesThatNeedIt) {

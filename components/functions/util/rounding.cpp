@@ -4,14 +4,27 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <system_error>
+#include <string_view>
 
 namespace kg::sheet {
 
 namespace {
 
+// Reads back a number this file printed ("d.ddde+N" or "0.ddde+N"). A text
+// past the largest double reads as an infinity and one below the smallest
+// as 0, as a correctly rounded reading gives them: from_chars reports both
+// as out of range and leaves the value alone.
 double read_double(const char* begin, const char* end) {
     double value = 0;
-    std::from_chars(begin, end, value);
+    const auto res = std::from_chars(begin, end, value);
+    if (res.ec == std::errc::result_out_of_range) {
+        const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+        const std::size_t e = text.find_first_of("eE");
+        const bool huge = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] != '-';
+        value = huge ? HUGE_VAL : 0.0;
+        if (!text.empty() && text.front() == '-') value = -value;
+    }
     return value;
 }
 

@@ -6,11 +6,12 @@
 # formulas, sheets and looks, and the xlsx and ods Calc saves of it must
 # read back with nothing lost; then Calc makes a random book, saved as
 # xlsx, ods and csv, and we must read Calc's values from each. Calc's known
-# differences are listed, not failed. The suite runs three fixed seeds in
-# one start of Calc; KG_RANDOM_BOOKS_SEEDS=N runs seeds 1..N (the longer
-# run, also by hand: random_books.py --tool kg-sheet --work DIR).
+# differences are listed, not failed. The suite runs four fixed seeds in
+# one start of Calc (1232 rounds the largest negative double down to a
+# place, which must keep it); KG_RANDOM_BOOKS_SEEDS=N runs seeds 1..N (the
+# longer run, also by hand: random_books.py --tool kg-sheet --work DIR).
 require_calc_bridge("the random books through Calc")
-set(_seeds 1 2 3)
+set(_seeds 1 2 3 1232)
 string(REPLACE ";" " " _seed_text "${_seeds}")
 file(REMOVE_RECURSE books)
 # The bridge makes its office's profile in TMPDIR: a folder of this run,

@@ -37,6 +37,7 @@ as seed-<N>.jsonl in the work folder (its replay: kg-sheet new, then exec).
 Exit 1 when any check failed.
 """
 import argparse
+import datetime
 import decimal
 import json
 import math
@@ -180,6 +181,28 @@ class Session:
             "=STDEV(%s)" % area, "=MEDIAN(%s)" % area, "=LARGE(%s,1)" % area, "=1/0", "=NA()",
             "=\"text \"&%s" % x, "=SUBSTITUTE(%s,\"a\",\"b\")" % x, "=POWER(%s,2)" % x, "=EXP(%s)" % x,
             "{=SUM(%s*2)" % area, "{=MAX(ABS(%s))" % area,
+            # Slices, case, searches (a wildcard among them) and a number's
+            # text with its grouping.
+            "=MID(%s,2,3)" % x, "=RIGHT(%s,2)" % x, "=LOWER(%s)" % x, "=PROPER(%s)" % x,
+            "=FIND(\"e\",%s)" % x, "=SEARCH(\"N?r\",%s)" % x, "=REPLACE(%s,2,3,\"_\")" % x, "=CODE(%s)" % x,
+            "=T(%s)" % x, "=N(%s)" % x, "=FIXED(%s,1)" % x, "=TEXTJOIN(\"|\",TRUE,%s)" % area,
+            # Rounding to a place or a multiple, signs and logarithms.
+            "=ROUNDUP(%s,1)" % x, "=ROUNDDOWN(%s,-1)" % x, "=TRUNC(%s,1)" % x, "=SIGN(%s)" % x,
+            "=LN(ABS(%s))" % x, "=LOG10(ABS(%s))" % x, "=CEILING(%s,0.5)" % x, "=EVEN(%s)" % x,
+            "=QUOTIENT(%s,3)" % x, "=SUMSQ(%s)" % area,
+            # Conditional aggregates and order statistics.
+            "=AVERAGEIF(%s,\">0\")" % area, "=COUNTBLANK(%s)" % area, "=COUNTIF(%s,\"*a*\")" % area,
+            "=SUMIFS(%s,%s,\">=1\")" % (area, area), "=MAXIFS(%s,%s,\"<100\")" % (area, area),
+            "=SMALL(%s,1)" % area, "=VAR(%s)" % area, "=AVERAGEA(%s)" % area, "=RANK(%s,%s)" % (x, area),
+            # Truth, kinds and choices.
+            "=OR(%s>0,%s<0)" % (x, y), "=CHOOSE(2,%s,%s)" % (x, y), "=ISBLANK(%s)" % x, "=ISNA(%s)" % x,
+            "=ISLOGICAL(%s)" % x, "=IFNA(%s,\"na\")" % x,
+            # Lookups and positions.
+            "=VLOOKUP(%s,%s,1,FALSE)" % (x, area), "=HLOOKUP(%s,%s,1,FALSE)" % (x, area),
+            "=INDEX(%s,ROWS(%s),1)" % (area, area), "=ROW(%s)*COLUMN(%s)" % (x, x),
+            # Dates, times and a payment.
+            "=MONTH(%s)" % x, "=DAY(%s)" % x, "=WEEKDAY(%s)" % x, "=HOUR(%s)" % x,
+            "=DATEVALUE(\"2026-03-01\")", "=TIME(25,61,0)", "=EDATE(DATE(2026,1,31),1)", "=PMT(0.05,12,%s)" % x,
         ]
         if self.names:
             name, refers = rng.choice(self.names)
@@ -189,14 +212,15 @@ class Session:
         return rng.choice(forms)
 
     def plain_numbers(self, sheet, r1, c1, r2, c2):
-        """No cell of the area holds a formula or a number below 1e-100."""
+        """No cell of the area holds a formula, a number below 1e-100 or one
+        of 1e300 or more."""
         for r in range(r1, r2 + 1):
             for c in range(c1, c2 + 1):
                 typed = self.inputs.get((sheet, r, c), "")
                 if typed.startswith("="):
                     return False
                 try:
-                    if 0 < abs(float(typed)) < 1e-100:
+                    if 0 < abs(float(typed)) < 1e-100 or abs(float(typed)) >= 1e300:
                         return False
                 except ValueError:
                     pass
@@ -219,8 +243,9 @@ class Session:
         if kind == 0:
             code = rng.choice(NUMBER_FORMATS)
             if "?/" in code and not self.plain_numbers(sheet, r1, c1, r2, c2):
-                # Calc 7.4 hangs showing a number near 1e-300 as a fraction:
-                # fractions go only where no cell can hold one.
+                # Calc 7.4 hangs showing a number near 1e-300 as a fraction,
+                # and aborts showing -1.7976931348623157e308 so: fractions go
+                # only where no cell can hold either.
                 code = "0.00"
             self.step("home.numberFormat", range=area, code=code)
         elif kind == 1:
@@ -406,10 +431,11 @@ class Report:
 
 KNOWN = {
     "aggregate of no numbers":
-        "MEDIAN(A1:B2) and LARGE(A1:B2,1) over cells holding no number and no error (only texts and empty "
+        "MEDIAN(A1:B2), LARGE(A1:B2,1) and SMALL(A1:B2,1) over cells holding no number and no error (only texts and empty "
         "cells) are #NUM! in the package's own program and ours, #VALUE! in Calc",
     "boolean as a formula":
-        "Calc holds a TRUE or FALSE cell as the formula =TRUE() or =FALSE(), and writes it so",
+        "Calc holds a TRUE or FALSE cell as the formula =TRUE() or =FALSE(), and writes it so, as it writes "
+        "TRUE and FALSE in a formula (VLOOKUP(A1,B1:C2,1,FALSE()))",
     "metric-compatible font":
         "Calc's package export names Liberation Sans, Serif and Mono by the fonts they stand for "
         "(Arial, Times New Roman, Courier New)",
@@ -425,14 +451,15 @@ KNOWN = {
         "Calc writes a text that reads as a number, date, boolean or error unquoted in csv; any reader types it",
     "blank lookup value":
         "MATCH and the lookups take an empty lookup value as the number 0 in ours (so it finds a 0); "
-        "Calc answers #N/A",
+        "Calc answers #N/A, or finds an empty text (T(A1) of a number) and answers it",
     "booleans are numbers":
         "Calc's TRUE and FALSE are the numbers 1 and 0 where ours keeps them apart: aggregates and criteria "
         "over references count them (COUNTIF(A1:A2,\">0\") counts TRUE), lookups find 1 for TRUE, text "
         "functions and joins read \"1\" (LEFT(FALSE,3) is \"0\"), ISNUMBER is TRUE, comparisons take them "
         "as numbers",
     "first error of a range":
-        "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, MEDIAN, STDEV, LARGE(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
+        "an aggregate of one range (SUM, PRODUCT, MAX, MIN, AVERAGE, AVERAGEA, MEDIAN, STDEV, VAR, SUMSQ, LARGE(A1:B2,1), "
+        "SMALL(A1:B2,1), SUMPRODUCT(A1:B2,A1:B2), "
         "{=SUM(A1:B2*2)}, {=MAX(ABS(A1:B2))}) whose cells make two or more different errors answers the first "
         "row by row in ours, the first column by column in Calc (SUM(A1:B4): in the first column holding one, "
         "the first error of the last run of adjacent formula cells holding one, an error typed into a cell being "
@@ -481,10 +508,12 @@ KNOWN = {
         "a number whose value Calc's saved book changes in its last digits, within the comparison's tolerance "
         "(SUMPRODUCT or SQRT over Calc's 15-digit xlsx numbers): its text rounds the fifteenth digit the other "
         "way, and its remainder (MOD(D6,7) of 94906265.62425156) keeps the change whole, past the tolerance",
-    "year of serial 0":
-        "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899) and 1900-01-00 in ours (YEAR 1900); "
-        "before it and past 9999 ours answers #NUM! (as the package's own program), Calc 1899, a year of its "
-        "calendar before that (YEAR(-3000000) is -6315) or #VALUE!",
+    "date parts of serial 0":
+        "day 0 of the 1900 system is 1899-12-30 in Calc (YEAR 1899, MONTH 12, DAY 30) and 1900-01-00 in ours "
+        "(YEAR 1900, MONTH 1, DAY 0), and serials 1 to 60 take the parts of the day before in Calc (MONTH(1) "
+        "is 12, DAY(2) is 1); before it and past 9999 YEAR, MONTH, DAY, WEEKDAY and HOUR answer #NUM! "
+        "in ours (as the package's own program), Calc 1899, a year, month, day, weekday or hour of its calendar "
+        "before that (YEAR(-3000000) is -6315) or #VALUE!",
     "digits past the fifteenth":
         "a number shown through a format (TEXT(B2,\"0.00\")) keeps 15 significant digits in ours, zeros after "
         "them (1000000000000042 as 1000000000000040.00), as every number the sheet shows; Calc shows all its "
@@ -566,6 +595,41 @@ KNOWN = {
     "blank fixed denominator":
         "where a fraction shows no numerator (42 in \"# ?/8\"), Calc blanks its fixed denominator to nothing "
         "(\"42   \"); ours blanks it to a space a digit (\"42    \"), as it blanks the rest",
+    "implied intersection":
+        "a formula that may give an array (INDEX(A1:B4,ROWS(A1:B4),1)) is written by ours in the single-cell "
+        "array form; Calc saves it as an ordinary formula, which reads back as a formula of the time before "
+        "dynamic arrays, with the \"@\" such a formula implies (@INDEX(A1:B4,ROWS(A1:B4),1)), the same value",
+    "logarithm of zero":
+        "LN(0) and LOG10(0) are #NUM! in ours, as the package's own program; Calc answers #VALUE!",
+    "rank of a missing number":
+        "RANK(A1,B1:B4) of a number the list does not hold (or of a text that reads as one, \"1/2/2026\") is "
+        "#N/A in ours, as the package's own program, and of an error, or of a list holding one, that error; Calc answers #VALUE!, or "
+        "ranks the number as if the list held it",
+    "MAXIFS of the lowest double":
+        "MAXIFS whose only matching number is the lowest double (-1.7976931348623157E+308) answers it in ours; "
+        "Calc answers 0, as for no match",
+    "code of an empty text":
+        "CODE of an empty cell or text is #VALUE! in ours, as the package's own program; Calc answers 0",
+    "fixed text of a huge number":
+        "FIXED of a number of 1E+300 or more is #NUM! in ours; Calc writes "
+        "digits that mean nothing (\"IN.F\"); below that FIXED writes a number's exact digits in ours "
+        "(602,214,075,999,999,987,023,872.0), its 15 significant digits then zeros in Calc",
+    "directed rounding of a tiny number":
+        "ROUNDUP, ROUNDDOWN and TRUNC of a number below 1E-250 (1E-300, 2.2E-308) to a decimal place are "
+        "#NUM! in Calc; ours rounds it (ROUNDUP(1E-300,1) is 0.1, TRUNC(1E-300,1) 0)",
+    "even of the largest double":
+        "EVEN of a number whose 15 significant digits round past the largest double (-1.7976931348623157E+308) "
+        "is #NUM! in ours (its ceiling is infinite); Calc answers the number",
+    "wildcard over an error":
+        "COUNTIF(A1:B2,\"*a*\") counts a cell holding an error whose text matches (#VALUE!), or a number "
+        "whose shown text does (TIME(25,61,0) shown 01:01 AM), in Calc; ours matches a text criterion against "
+        "texts only",
+    "empty result of a formula":
+        "Calc keeps the result of a formula that gives an empty cell (=CHOOSE(2,A1,B1) of an empty B1) as "
+        "empty, which TEXTJOIN skips; ours holds it as 0 (shown \"0\"), which TEXTJOIN joins",
+    "elapsed hours past a million days":
+        "Calc shows a number of a million days or more in an elapsed-hours format (\"[h]:mm:ss\") as "
+        "\"#FMT\"; ours shows its hours (24000000:00:00)",
     "column width by Calc's digit":
         "Calc measures the digit of the book's font to the twip: a column given in characters is up to "
         "6 % wider in Calc than the whole-pixel digit makes it",
@@ -597,7 +661,8 @@ def references(formula, sheet, sheets):
         name = name or sheet
         c1, r1 = col_index(m.group(2)), int(m.group(3)) - 1
         c2, r2 = (col_index(m.group(4)), int(m.group(5)) - 1) if m.group(4) else (c1, r1)
-        if r2 - r1 > 100 or c2 - c1 > 100:
+        # (a function's name that looks like a cell, LOG10, is none)
+        if r2 - r1 > 100 or c2 - c1 > 100 or text[m.end():m.end() + 1] == "(":
             continue
         found += [(name, r, c) for r in range(r1, r2 + 1) for c in range(c1, c2 + 1)]
     return found
@@ -613,9 +678,10 @@ def quote_sheet(name):
 # text functions and joins ("TRUE", not "1"), ISNUMBER and comparisons (a
 # truth value is above every number). Arithmetic turns it into 1 or 0 in
 # both programs: a difference there is a fault.
-OVER_REFERENCES = re.compile(r"(SUM|AVERAGE|COUNT|MAX|MIN|PRODUCT|STDEV|MEDIAN|LARGE|SUMPRODUCT|COUNTIF|SUMIF|MATCH)"
-                             r"\([^()*]*\)")
-TEXT_OF_VALUE = re.compile(r"(LEN|UPPER|LEFT|TRIM|SUBSTITUTE|CONCATENATE|TEXT|EXACT|ISNUMBER)\(")
+OVER_REFERENCES = re.compile(r"(SUM|AVERAGE|COUNT|MAX|MIN|PRODUCT|STDEV|MEDIAN|LARGE|SUMPRODUCT|COUNTIF|SUMIF|MATCH"
+                             r"|SUMSQ|AVERAGEIF|SUMIFS|MAXIFS|SMALL|VAR|AVERAGEA|RANK|VLOOKUP|HLOOKUP)\([^()*]*\)")
+TEXT_OF_VALUE = re.compile(r"(LEN|UPPER|LEFT|TRIM|SUBSTITUTE|CONCATENATE|TEXT|EXACT|ISNUMBER|MID|RIGHT|LOWER|PROPER"
+                           r"|FIND|SEARCH|REPLACE|CODE|T|TEXTJOIN)\(")
 
 
 def bare_formula(formula):
@@ -633,7 +699,8 @@ def reads_truth_values_apart(formula):
 # no number in ours (as in the package's own program: #VALUE!), 1, 0 or the
 # negative number in Calc, where a number is wanted: arithmetic and the
 # functions of one number. Aggregates over references skip texts in both.
-NUMBER_OF_ONE = re.compile(r"\b(ROUND|ABS|MOD|INT|SQRT|POWER|EXP|YEAR|NOT|IFERROR|TEXT)\(")
+NUMBER_OF_ONE = re.compile(r"\b(ROUND|ABS|MOD|INT|SQRT|POWER|EXP|YEAR|NOT|IFERROR|TEXT|ROUNDUP|ROUNDDOWN|TRUNC|SIGN"
+                           r"|LN|LOG10|CEILING|EVEN|QUOTIENT|FIXED|MONTH|DAY|WEEKDAY|HOUR|PMT)\(")
 
 
 def wants_a_number(formula):
@@ -780,6 +847,11 @@ def read_numbers(formula, sheet, book):
     return found
 
 
+# The generator's slices of a value's text, as its forms write them.
+TEXT_SLICES = {"LEFT(": lambda t: t[:3], "MID(": lambda t: t[1:4], "RIGHT(": lambda t: t[-2:],
+               "REPLACE(": lambda t: t[:1] + "_" + t[4:]}
+
+
 def number_texts_explain(mine, theirs, formula, numbers):
     """Calc's text of a number read when two results differ by exactly the
     texts of the numbers: ours from our text of each number, Calc's from
@@ -798,8 +870,9 @@ def number_texts_explain(mine, theirs, formula, numbers):
             if mine[0] == "n":
                 if formula.startswith("LEN(") and mine[1] == len(ours) and theirs[1] == len(calcs):
                     return calcs
-            elif formula.startswith("LEFT("):
-                if mine[1] == ours[:3] and theirs[1] == calcs[:3]:
+            elif formula.startswith(tuple(TEXT_SLICES)):
+                cut = TEXT_SLICES[formula[:formula.index("(") + 1]]
+                if mine[1] == cut(ours) and theirs[1] == cut(calcs):
                     return calcs
             elif ours in mine[1] and mine[1].replace(ours, calcs) == theirs[1]:
                 return calcs
@@ -846,12 +919,16 @@ def subnormal_texts(x):
     return {"%sE%s%0*d" % (mantissa, exponent[0], width, abs(int(exponent))) for width in (2, 3)} - {general_text(x)}
 
 
-def twice_rounded_explains(mine, theirs, x, calc_texts):
+def twice_rounded_explains(mine, theirs, x, calc_texts, formula=""):
     """True when the two texts differ exactly by ours of the number and a
-    text of it that `calc_texts` says Calc writes."""
+    text of it that `calc_texts` says Calc writes (or by the generator's
+    slice of each)."""
     if mine[0] != "s" or theirs[0] != "s":
         return False
     ours = general_text(x)
+    cut = TEXT_SLICES.get((formula or "")[:(formula or "(").index("(") + 1]) if "(" in (formula or "") else None
+    if cut is not None and formula.startswith(("MID(", "RIGHT(", "REPLACE(")):
+        return mine[1] == cut(ours) and any(theirs[1] == cut(t) for t in calc_texts(x))
     return ours in mine[1] and any(mine[1].replace(ours, t) == theirs[1] for t in calc_texts(x))
 
 
@@ -902,11 +979,11 @@ def text_and_error_operands(formula, sheet, book):
 # {=MAX(ABS(A1:B2))}; SUMPRODUCT of a range with itself; SUMIF of a range
 # by one criterion (its text taken out).
 RANGE = r"(?:S!|[^\W\d][\w.]*!)?\$?[A-Z]{1,3}\$?\d+(?::\$?[A-Z]{1,3}\$?\d+)?|Block"
-AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|PRODUCT|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SUMPRODUCT|SUMIF)\((?P<r>%s)"
+AGGREGATE_OF_RANGE = re.compile(r"(?P<f>SUM|PRODUCT|MAX|MIN|AVERAGE|MEDIAN|STDEV|LARGE|SMALL|SUMPRODUCT|SUMIF|VAR|SUMSQ|AVERAGEA)\((?P<r>%s)"
                                 r"(?P<rest>|,1|\*2|,\"\"|,(?P=r))\)|MAX\(ABS\((?P<abs>%s)\)\)" % (RANGE, RANGE))
 # What each function of no number answers in ours: MEDIAN and LARGE's
 # k-th value of an empty list are #NUM!.
-EMPTY_AGGREGATE = {"MEDIAN": "#NUM!", "LARGE": "#NUM!"}
+EMPTY_AGGREGATE = {"MEDIAN": "#NUM!", "LARGE": "#NUM!", "SMALL": "#NUM!"}
 
 
 def aggregate_shape(formula):
@@ -921,7 +998,7 @@ def aggregate_shape(formula):
         return ("MAX", "abs")
     f, rest = m.group("f"), m.group("rest")
     shape = "," if rest not in ("", ",1", "*2", ',""') else rest
-    allowed = {"LARGE": (",1",), "SUMPRODUCT": (",",), "SUM": ("", "*2"), "SUMIF": (',""',)}.get(f, ("",))
+    allowed = {"LARGE": (",1",), "SMALL": (",1",), "SUMPRODUCT": (",",), "SUM": ("", "*2"), "SUMIF": (',""',)}.get(f, ("",))
     return (f, shape) if shape in allowed else None
 
 
@@ -1212,6 +1289,68 @@ def sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
 CALC_FIRST_DAYS = {"1899-12-30": 0.0, "1899-12-31": 1.0, "30 Dec 1899": 0.0, "31 Dec 1899": 1.0}
 
 
+# Day 0's parts in ours (1900-01-00) and in Calc (1899-12-30).
+SERIAL_ZERO_PARTS = {"YEAR": (1900.0, 1899.0), "MONTH": (1.0, 12.0), "DAY": (0.0, 30.0)}
+
+
+def date_part_past_calendar(mine, theirs, formula, sheet, book):
+    """True when the formula takes a part of one cell's number (YEAR, MONTH,
+    DAY, WEEKDAY, HOUR) that is day 0 of the 1900 system, ours day 0's
+    part and Calc's 1899-12-30's, or (but for YEAR) that lies before day 0
+    or past 9999-12-31, ours #NUM! and Calc's a number or #VALUE!."""
+    m = re.fullmatch(r"(YEAR|MONTH|DAY|WEEKDAY|HOUR)\((%s)\)" % CELL, bare_formula(formula or ""))
+    cells = range_cells(formula, sheet, book) if m else None
+    if not cells or len(cells) != 1:
+        return False
+    value = cells[0][1]
+    if value.get("t") in (None, "Empty"):
+        value = {"t": "Number", "v": 0.0}
+    if value.get("t") == "Bool":
+        value = {"t": "Number", "v": 1.0 if value.get("v") else 0.0}
+    if value.get("t") == "Text":
+        # A text that reads as a number past the calendar (TEXT(1E+308,"0.00"))
+        # or as a time of day 0 ("00:30").
+        text = str(value.get("v"))
+        time = re.fullmatch(r"(\d{1,2}):(\d\d)(?::(\d\d))?", text)
+        try:
+            number = float(text.replace(",", ""))
+        except ValueError:
+            if not time:
+                return False
+            number = (int(time.group(1)) * 3600 + int(time.group(2)) * 60 + int(time.group(3) or 0)) / 86400
+        if not math.isfinite(number) or 1 <= number < 2958466:
+            return False
+        value = {"t": "Number", "v": number}
+    if value.get("t") != "Number":
+        return False
+    x = float(value.get("v"))
+    if 1 <= x < 61 and m.group(1) in SERIAL_ZERO_PARTS:
+        # Calc's serial 1 is 1899-12-31, the 1900 system's first days a
+        # day earlier: ours the part of the day, Calc's of the day before.
+        day = datetime.date(1899, 12, 31) + datetime.timedelta(days=int(x) - 1)
+        calcs = {"YEAR": day.year, "MONTH": day.month, "DAY": day.day}[m.group(1)]
+        return mine[0] == "n" and theirs == ("n", float(calcs)) and mine != theirs
+    if 0 <= x < 1:
+        # (Calc's part, or that part shown as a date and read back from
+        # its ods a day less: its first days of 1900)
+        parts = SERIAL_ZERO_PARTS.get(m.group(1))
+        return (parts is not None and mine == ("n", parts[0])
+                and theirs in (("n", parts[1]), ("n", parts[1] - 1 if 1 <= parts[1] < 61 else parts[1])))
+    # (YEAR past the calendar has its own rule above.)
+    return (m.group(1) != "YEAR" and (x < 0 or x >= 2958466) and mine == ("e", "#NUM!")
+            and (theirs[0] == "n" or theirs == ("e", "#VALUE!")))
+
+
+def truth_constants_called(ours, calcs):
+    """True when Calc's formula text is ours with each TRUE and FALSE
+    written as the function TRUE() or FALSE() (as Calc saves them)."""
+    if not ours or not calcs:
+        return False
+    parts = re.split(r'("[^"]*")', ours)
+    called = "".join(p if i % 2 else re.sub(r"\b(TRUE|FALSE)\b(?!\()", r"\1()", p) for i, p in enumerate(parts))
+    return called != ours and called == calcs
+
+
 def collated_order(formula, sheet, book):
     """True when the formula is IF(A1>B1,..) or IF(A1<B1,..) of two cells
     holding texts whose first differing characters (lower-cased) are not
@@ -1230,7 +1369,7 @@ def collated_order(formula, sheet, book):
 
 # A day before 1899-12-30 as Calc shows it: 1773-12-05, or in its short
 # form 12/05/73, 02/26/-13 (the year 13 before the first), 12/13/73 12:30 PM.
-NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?"
+NEGATIVE_DATE = r"1[0-8]\d\d-\d\d-\d\d|\d\d/\d\d/-?\d\d(?: \d\d?:\d\d(?::\d\d)? [AP]M)?|\d\d?/\d\d?/1[0-8]\d\d|-\d{4}-\d\d-\d\d"
 
 
 def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=False, after=None):
@@ -1239,6 +1378,12 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
     of the two values is read from an ods Calc saved; `after`: our reading
     of the book Calc saved, when Calc's value is read from it)."""
     formula = formula or ""
+    if formula.startswith("LOWER(") and mine[0] == theirs[0] == "s" and mine[1].upper() != mine[1]:
+        # A lower-cased text differs as the upper-cased one does.
+        upper = known_value(("s", mine[1].upper()), ("s", theirs[1].upper()), "UPPER(" + formula[6:], book, sheet,
+                            report, ods, after)
+        if upper:
+            return upper
     if ods and ods_plain_decimals(mine, theirs):
         return "small number in Calc's ods"
     # Calc's day 0 or 1 shown as a date (its number formatted so, read back
@@ -1281,7 +1426,9 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
                                        or mine == ("e", "#NUM!") and theirs in (("n", 1899.0), ("e", "#VALUE!"))
                                        or mine == ("e", "#NUM!") and theirs[0] == "n" and theirs[1] < 1899
                                        and theirs[1] == int(theirs[1])):
-        return "year of serial 0"
+        return "date parts of serial 0"
+    if book is not None and date_part_past_calendar(mine, theirs, formula, sheet, book):
+        return "date parts of serial 0"
     if formula.startswith("TEXT(") and fifteen_digits_shown(mine, theirs):
         return "digits past the fifteenth"
     if formula.startswith("MATCH(") and mine[0] == "e" and theirs in (("e", "#VALUE!"), ("s", "Err:504")):
@@ -1299,8 +1446,8 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "last error of SUMIF" if formula.startswith("SUMIF(") else "first error of a range"
     if mine[0] == theirs[0] == "e" and book is not None and overflowing_array_sum(mine, theirs, formula, sheet, book):
         return "first error of a range"
-    if (theirs[0] == "s" and mine[0] == "s" and re.search(r"E[-+]0\d\d", theirs[1])
-            and re.sub(r"E([-+])0(\d\d)", r"E\1\2", theirs[1]) == mine[1]):
+    if (theirs[0] == "s" and mine[0] == "s" and re.search(r"[Ee][-+]0\d\d", theirs[1])
+            and re.sub(r"([Ee][-+])0(\d\d)", r"\1\2", theirs[1]) == mine[1]):
         return "three-digit exponent"
     if mine[0] == "n" and 0 < mine[1] < 61 and theirs[0] == "s" and re.fullmatch(r"\d\d? \w+ 1899|1899-12-31", theirs[1]):
         return "first days of 1900"
@@ -1326,9 +1473,9 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "Calc's 15-digit xlsx numbers"
     if sum_of_fifteen_digit_numbers(mine, theirs, formula, sheet, book):
         return "sum of Calc's 15-digit xlsx numbers"
-    if any(twice_rounded_explains(mine, theirs, x, twice_rounded_texts) for x in numbers):
+    if any(twice_rounded_explains(mine, theirs, x, twice_rounded_texts, formula) for x in numbers):
         return "rounding of a number's text"
-    if any(twice_rounded_explains(mine, theirs, x, subnormal_texts) for x in numbers):
+    if any(twice_rounded_explains(mine, theirs, x, subnormal_texts, formula) for x in numbers):
         return "text of a subnormal number"
     calcs = number_texts_explain(mine, theirs, formula, numbers)
     if calcs is not None:
@@ -1347,6 +1494,150 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         if len(values) == 1 and date_looking(values[0]) and theirs[1] == values[0].get("v"):
             return "date-looking text"
     if theirs == ("e", "#N/A") and formula.startswith(("MATCH(", "VLOOKUP(", "HLOOKUP(")):
+        return "blank lookup value"
+    if book is not None:
+        return known_of_widened(mine, theirs, formula, sheet, book)
+    return None
+
+
+def cell_values(formula, sheet, book):
+    """The cells a formula reads, in the order its text names them, as
+    (value, formula text) pairs; None when a sheet is not the book's."""
+    read = references(formula, sheet, book.sheets)
+    if not read or any(n not in book.sheets for n, _, _ in read):
+        return None
+    found = []
+    for n, r, c in read:
+        cell = book.cells(n).get((r, c)) or {}
+        found.append((cell.get("value") or {}, (cell.get("formula") or {}).get("text")))
+    return found
+
+
+def as_zero(value):
+    """True when a value reads as the number 0: 0, FALSE, an empty cell, a
+    text of 0."""
+    t, v = value.get("t"), value.get("v")
+    if t in (None, "Empty") or t == "Bool" and not v:
+        return True
+    if t == "Number":
+        return float(v) == 0
+    if t == "Text":
+        try:
+            return float(str(v)) == 0
+        except ValueError:
+            return False
+    return False
+
+
+def fixed_texts(x):
+    """FIXED(x,1) of a number: ours its exact digits, Calc's its 15
+    significant digits, then zeros."""
+    exact = decimal.Decimal(x)
+    fifteen = decimal.Decimal("%.14e" % x)
+    return "{:,.1f}".format(exact), "{:,.1f}".format(fifteen)
+
+
+def joined_number_texts(mine, theirs, numbers):
+    """The reason two TEXTJOIN("|",..) results differ when each differing
+    item is a number read, ours its text and Calc's one Calc writes; else
+    None."""
+    ours, calcs = mine[1].split("|"), theirs[1].split("|")
+    if len(ours) != len(calcs):
+        return None
+    reason = None
+    for a, b in zip(ours, calcs):
+        if a == b:
+            continue
+        x = next((x for x in numbers if general_text(x) == a), None)
+        if x is None:
+            return None
+        if b == wider_exponent(a):
+            reason = reason or "three-digit exponent"
+        elif b in calc_number_texts(x):
+            reason = reason or "number text past 15 digits"
+        elif b in twice_rounded_texts(x):
+            reason = reason or "rounding of a number's text"
+        else:
+            return None
+    return reason
+
+
+def without_zeros(ours, calcs):
+    """True when the items `calcs` are `ours` with some "0" items left out."""
+    i = 0
+    for item in ours:
+        if i < len(calcs) and item == calcs[i]:
+            i += 1
+        elif item != "0":
+            return False
+    return i == len(calcs)
+
+
+def known_of_widened(mine, theirs, formula, sheet, book):
+    """Calc's known differences in the functions of the generator's wider
+    forms (LN, RANK, CODE, FIXED, the directed roundings, EVEN, COUNTIF's
+    wildcard, TEXTJOIN, the lookups of a blank value), by the formula and
+    the cells it reads."""
+    bare = bare_formula(formula)
+    cells = cell_values(formula, sheet, book)
+    if not cells:
+        return None
+    first = cells[0][0]
+    x = float(first["v"]) if first.get("t") == "Number" else None
+    if first.get("t") == "Bool" and bare.startswith("RANK("):
+        x = 1.0 if first.get("v") else 0.0
+    if first.get("t") == "Text" and bare.startswith(("RANK(", "FIXED(")):
+        # (a text that reads as a number is that number to both)
+        try:
+            x = float(str(first.get("v")).strip())
+        except ValueError:
+            pass
+    if (re.fullmatch(r"(LN|LOG10)\(ABS\(%s\)\)" % CELL, bare) and mine == ("e", "#NUM!")
+            and theirs == ("e", "#VALUE!") and as_zero(first)):
+        return "logarithm of zero"
+    if re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine == ("e", "#N/A"):
+        number = x if x is not None else 0.0 if first.get("t") in (None, "Empty") else None
+        listed = [float(v["v"]) for v, _ in cells[1:] if v.get("t") == "Number"]
+        if number is not None and number not in listed and (
+                theirs == ("e", "#VALUE!") or theirs == ("n", 1.0 + sum(1 for y in listed if y > number))):
+            return "rank of a missing number"
+        if first.get("t") == "Text" and theirs == ("e", "#VALUE!"):
+            return "rank of a missing number"
+    if (re.fullmatch(r"RANK\(%s,(%s)\)" % (CELL, RANGE), bare) and mine[0] == "e" and theirs == ("e", "#VALUE!")
+            and mine[1] in [ERROR_NAMES.get(v.get("v"), v.get("v")) for v, _ in cells if v.get("t") == "Error"]):
+        return "rank of a missing number"
+    if (re.fullmatch(r'MAXIFS\((%s),(%s),""\)' % (RANGE, RANGE), bare) and mine == ("n", -sys.float_info.max)
+            and theirs == ("n", 0.0)):
+        return "MAXIFS of the lowest double"
+    if (re.fullmatch(r"CODE\(%s\)" % CELL, bare) and mine == ("e", "#VALUE!") and theirs == ("n", 0.0)
+            and (first.get("t") in (None, "Empty") or first.get("t") == "Text" and first.get("v") == "")):
+        return "code of an empty text"
+    if re.fullmatch(r"FIXED\(%s,1\)" % CELL, bare) and x is not None:
+        if abs(x) >= 1e300 and mine == ("e", "#NUM!") and theirs[0] == "s":
+            return "fixed text of a huge number"
+        if mine[0] == theirs[0] == "s" and (mine[1], theirs[1]) == fixed_texts(x):
+            return "fixed text of a huge number"
+    if (re.fullmatch(r"(ROUNDUP|ROUNDDOWN|TRUNC)\(%s,-?1\)" % CELL, bare) and x is not None and 0 < abs(x) < 1e-250
+            and mine[0] == "n" and theirs == ("e", "#NUM!")):
+        return "directed rounding of a tiny number"
+    if (re.fullmatch(r"EVEN\(%s\)" % CELL, bare) and x is not None and math.isinf(float("%.14e" % abs(x)))
+            and mine == ("e", "#NUM!") and theirs[0] == "n"):
+        return "even of the largest double"
+    if (re.fullmatch(r'COUNTIF\((%s),""\)' % RANGE, bare) and '"*a*"' in formula and mine[0] == theirs[0] == "n"
+            and theirs[1] - mine[1] == sum(1 for v, f in cells if v.get("t") == "Error"
+                                          and "A" in ERROR_NAMES.get(v.get("v"), str(v.get("v"))).upper()
+                                          or v.get("t") == "Number" and (f or "").startswith("TIME("))
+            and theirs[1] > mine[1]):
+        return "wildcard over an error"
+    if re.fullmatch(r'TEXTJOIN\("",TRUE,(%s)\)' % RANGE, bare) and mine[0] == theirs[0] == "s":
+        ours, calcs = mine[1].split("|"), theirs[1].split("|")
+        zeros = sum(1 for v, f in cells if f and v.get("t") == "Number" and v.get("v") == 0)
+        if 0 < len(ours) - len(calcs) <= zeros and without_zeros(ours, calcs):
+            return "empty result of a formula"
+        numbers = [float(v["v"]) for v, _ in cells if v.get("t") == "Number"]
+        return joined_number_texts(mine, theirs, numbers)
+    if (re.fullmatch(r"(VLOOKUP|HLOOKUP)\(%s,(%s),1,FALSE\)" % (CELL, RANGE), bare)
+            and first.get("t") in (None, "Empty") and theirs == ("", None)):
         return "blank lookup value"
     return None
 
@@ -1442,11 +1733,13 @@ def known_shown(code, value, ours, calcs):
     """Which of Calc's known differences a number's shown text is, if any:
     by the format code, the number, and the two texts."""
     if "1900-01-00" in ours or "00/01/1900" in ours or "00 Jan 1900" in ours:
-        return "year of serial 0"
+        return "date parts of serial 0"
     if 0 <= value < 1 and "1899" in calcs and "1900" in ours and re.search(r"[dy]", code.lower()):
-        return "year of serial 0"
+        return "date parts of serial 0"
     if 0 < value < 61 and re.search(r"[dy]", code.lower()):
         return "first days of 1900"
+    if "[h]" in code.lower() and abs(value) >= 1e6 and calcs == "#FMT":
+        return "elapsed hours past a million days"
     sections = format_sections(code)
     if (len(sections) == 1 and bare_section(sections[0]).strip() == "@" and 0 < abs(value) < 1e15
             and calcs == calc_plain_text(value) and general_form_of(ours, value)):
@@ -1578,7 +1871,10 @@ def compare_books(before, after, where, report, ods=False):
                              known_value(our_value(a), our_value(b), fa, before, name, report, ods, after))
                 report.differs(name, at[0], at[1])
             if fa != fb and (fa or our_value(a)[0] != "e"):
-                known = features if ods else "boolean as a formula" if fb in ("TRUE()", "FALSE()") and not fa else None
+                known = (features if ods else "boolean as a formula"
+                         if fb in ("TRUE()", "FALSE()") and not fa or truth_constants_called(fa, fb)
+                         else "implied intersection" if fa and fb and "@" not in fa and fb.replace("@", "") == fa
+                         else None)
                 report.fault(here, "formula %r, after Calc %r" % (fa, fb), known)
             if not b and ods and not our_value(a)[0]:
                 continue  # an empty result Calc saves as an empty cell
@@ -1951,8 +2247,90 @@ REASON_TABLE = [
     (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(T, "12.5")), None),
     (("n", 1900.0), ("e", "#VALUE!"), "YEAR(A1)", cells_of(A1=(N, 12.5)), None),
     # A year before day 0 in Calc's calendar; after 9999 or a fraction ours.
-    (("e", "#NUM!"), ("n", -6315.0), "YEAR(D9)", cells_of(D9=(N, -3000000.0)), "year of serial 0"),
+    (("e", "#NUM!"), ("n", -6315.0), "YEAR(D9)", cells_of(D9=(N, -3000000.0)), "date parts of serial 0"),
     (("e", "#NUM!"), ("n", 10000.0), "YEAR(D9)", cells_of(D9=(N, 2958466.0)), None),
+    # The wider forms: a logarithm of 0, a rank not found, the code of
+    # nothing, FIXED's exact digits, tiny numbers rounded to a place, EVEN
+    # past the largest double, a wildcard over an error's text, a formula's
+    # empty result joined, a blank looked up; each beside cells where the
+    # difference would be ours.
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", {}, "logarithm of zero"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LOG10(ABS(C2))", cells_of(C2=(N, 5.0)), None),
+    (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 4.0), B1=(N, 5.0)), "rank of a missing number"),
+    (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 5.0), B1=(N, 5.0)), None),
+    (("e", "#VALUE!"), ("n", 0.0), "CODE(A1)", {}, "code of an empty text"),
+    (("e", "#VALUE!"), ("n", 0.0), "CODE(A1)", cells_of(A1=(N, 0.0)), None),
+    (("e", "#NUM!"), ("s", "IN.F"), "FIXED(A1,1)", cells_of(A1=(N, 1e308)), "fixed text of a huge number"),
+    (("s", "602,214,075,999,999,987,023,872.0"), ("s", "602,214,076,000,000,000,000,000.0"), "FIXED(A1,1)",
+     cells_of(A1=(N, 6.02214076e23)), "fixed text of a huge number"),
+    (("s", "42.0"), ("s", "42.1"), "FIXED(A1,1)", cells_of(A1=(N, 42.0)), None),
+    (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 1e-300)), "directed rounding of a tiny number"),
+    (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 0.05)), None),
+    (("e", "#NUM!"), ("n", -1.7976931348623157e308), "EVEN(A1)", cells_of(A1=(N, -1.7976931348623157e308)),
+     "even of the largest double"),
+    (("e", "#NUM!"), ("n", 1e308), "EVEN(A1)", cells_of(A1=(N, 1e308)), None),
+    (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Value")), "wildcard over an error"),
+    (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Div0")), None),
+    (("s", "0.1|0"), ("s", "0.1"), 'TEXTJOIN("|",TRUE,A1:B1)', cells_of(A1=(N, 0.1), B1=(N, 0.0, "CHOOSE(2,C1,D1)")),
+     "empty result of a formula"),
+    (("s", "0.1|0"), ("s", "0.1"), 'TEXTJOIN("|",TRUE,A1:B1)', cells_of(A1=(N, 0.1), B1=(N, 0.0)), None),
+    (("s", "1E+15|42"), ("s", "1000000000000000|42"), 'TEXTJOIN("|",TRUE,A1:B1)',
+     cells_of(A1=(N, 1e15), B1=(N, 42.0)), "number text past 15 digits"),
+    (("e", "#N/A"), ("", None), "HLOOKUP(D9,A1:B2,1,FALSE)", cells_of(A1=(T, "", "T(C1)")), "blank lookup value"),
+    (("e", "#N/A"), ("", None), "HLOOKUP(A1,A1:B2,1,FALSE)", cells_of(A1=(N, 3.0)), None),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(E, "Div0")), "rank of a missing number"),
+    (("e", "#N/A"), ("n", 2.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.5), B1=(N, 1e30), B2=(N, 0.0)),
+     "rank of a missing number"),
+    (("e", "#N/A"), ("n", 1.0), "RANK(A1,B1:B3)", cells_of(A1=(N, 0.5), B1=(N, 1e30), B2=(N, 0.0)), None),
+    (("n", 1.0), ("n", 12.0), "MONTH(A1)", cells_of(A1=(T, "00:30")), "date parts of serial 0"),
+    (("n", 0.0), ("n", 30.0), "DAY(A1)", cells_of(A1=(B, False)), "date parts of serial 0"),
+    (("n", 1.0), ("n", 12.0), "MONTH(A1)", cells_of(A1=(T, "-0")), "date parts of serial 0"),
+    (("e", "#N/A"), ("n", 2.0), "RANK(A1,B1:B3)", cells_of(A1=(T, "12.50"), B1=(N, 1234.5), B2=(N, -1.0)),
+     "rank of a missing number"),
+    (("e", "#NUM!"), ("s", "IN.F"), "FIXED(A1,1)", cells_of(A1=(T, "1E+308")), "fixed text of a huge number"),
+    (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(B, False), B1=(N, 2.0)), "rank of a missing number"),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 1.0), B2=(E, "Div0")),
+     "rank of a missing number"),
+    (("e", "#DIV/0!"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 1.0), B2=(E, "NA")), None),
+    (("n", 1.0), ("n", 12.0), "MONTH(A1)", cells_of(A1=(T, "1/2/2026")), None),
+    (("n", -1.7976931348623157e308), ("n", 0.0), 'MAXIFS(A1:B1,A1:B1,"<100")',
+     cells_of(A1=(N, -1.7976931348623157e308)), "MAXIFS of the lowest double"),
+    (("n", -5.0), ("n", 0.0), 'MAXIFS(A1:B1,A1:B1,"<100")', cells_of(A1=(N, -5.0)), None),
+    (("s", "E+1"), ("s", "000"), "MID(A1,2,3)", cells_of(A1=(N, 1e15)), "number text past 15 digits"),
+    (("s", "15"), ("s", "00"), "RIGHT(A1,2)", cells_of(A1=(N, 1e15)), "number text past 15 digits"),
+    (("s", "1_5"), ("s", "1_000000000000"), 'REPLACE(A1,2,3,"_")', cells_of(A1=(N, 1e15)),
+     "number text past 15 digits"),
+    (("s", "1_5"), ("s", "1_00000000000"), 'REPLACE(A1,2,3,"_")', cells_of(A1=(N, 1e15)), None),
+    (("s", "-1.79769313486232e+308"), ("s", "-1.7976931348623157e+308"), "LOWER(A1)",
+     cells_of(A1=(N, -1.7976931348623157e308)), "number text past 15 digits"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "WEEKDAY(A1)", cells_of(A1=(T, "1" + "0" * 308 + ".00")), "date parts of serial 0"),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "WEEKDAY(A1)", cells_of(A1=(T, "45000")), None),
+    (("e", "#N/A"), ("e", "#DIV/0!"), "VAR(B3:C9)", cells_of(C3=(E, "NA", "STDEV(A2:F2)"), B5=(E, "Div0")),
+     "first error of a range"),
+    # Truth values read by the wider forms' functions.
+    (("s", "True"), ("s", "1"), "PROPER(A1)", cells_of(A1=(B, True)), "booleans are numbers"),
+    (("n", 0.0), ("n", 1.0), 'SUMIFS(A1:B1,A1:B1,">=1")', cells_of(A1=(B, True)), "booleans are numbers"),
+    (("n", 0.0), ("n", 1.0), 'SUMIFS(A1:B1,A1:B1,">=1")', cells_of(A1=(N, 1.0)), None),
+    # Day 0's month and day; a weekday or an hour outside the calendar.
+    (("n", 1.0), ("n", 12.0), "MONTH('It''s'!C1)", {}, "date parts of serial 0"),
+    (("n", 0.0), ("n", 30.0), "DAY(C1)", cells_of(C1=(N, 0.5)), "date parts of serial 0"),
+    (("e", "#NUM!"), ("n", 6.0), "WEEKDAY(C1)", cells_of(C1=(N, -1.0)), "date parts of serial 0"),
+    (("e", "#NUM!"), ("n", 12.0), "HOUR(C1)", cells_of(C1=(N, 1e308)), "date parts of serial 0"),
+    (("n", 1.0), ("n", 12.0), "MONTH(C1)", cells_of(C1=(N, 1.0)), "date parts of serial 0"),
+    (("n", 1.0), ("n", 12.0), "MONTH(C1)", cells_of(C1=(N, 45000.0)), None),
+    (("n", 0.0), ("n", 30.0), "DAY(C1)", {}, "date parts of serial 0"),
+    (("n", 1.0), ("n", 11.0), "MONTH(C1)", {}, "date parts of serial 0"),
+    (("n", 1.0), ("n", 31.0), "DAY(C1)", cells_of(C1=(N, 1.0)), "date parts of serial 0"),
+    (("n", 2.0), ("n", 1.0), "DAY(C1)", cells_of(C1=(N, 2.5)), "date parts of serial 0"),
+    (("n", 3.0), ("n", 1.0), "DAY(C1)", cells_of(C1=(N, 3.0)), None),
+    (("s", "6.02214076e+23"), ("s", "6.02214076e+023"), "LOWER(C1)", cells_of(C1=(N, 6.02214076e23)),
+     "three-digit exponent"),
+    (("n", 1.0), ("n", 2.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(T, "a"), B1=(N, 0.04, "TIME(25,61,0)")),
+     "wildcard over an error"),
+    (("n", 1.0), ("n", 10.0), "MONTH(C1)", {}, None),
+    (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", cells_of(C2=(B, False)), "logarithm of zero"),
+    (("e", "#NUM!"), ("n", 6.0), "WEEKDAY(C1)", cells_of(C1=(N, 45000.0)), None),
+    (("n", 0.0), ("n", 31.0), "DAY(C1)", cells_of(C1=(N, 0.0)), None),
     # 15 significant digits shown in ours, all of them in Calc.
     (("s", "1000000000000040.00"), ("s", "1000000000000042.00"), 'TEXT(B2,"0.00")',
      cells_of(B2=(N, 1000000000000042.0)), "digits past the fifteenth"),
@@ -2021,6 +2399,9 @@ ODS_TABLE = [
 # Each shown-text reason's claim: (format code, number, our text, Calc's,
 # the reason or None); Calc's texts are Calc 7.4's for that number.
 SHOWN_TABLE = [
+    # Elapsed hours of a million days: Calc's #FMT.
+    ("[h]:mm:ss", 1e6, "24000000:00:00", "#FMT", "elapsed hours past a million days"),
+    ("[h]:mm:ss", 2.0, "48:00:00", "#FMT", None),
     # A text format: Calc's plain twenty decimals, ours General.
     ("@", 1e-300, "1E-300", "0", "number in a text format"),
     ("@", 2.2250738585072014e-308, "2.2251E-308", "0", "number in a text format"),
@@ -2051,11 +2432,11 @@ SHOWN_TABLE = [
     ("# ?/?", 42.0, "42    ", "42   ", None),
     ("?/8", 0.0, "0/8", "0/ ", None),
     # Day 0 is in 1900 in ours, 1899-12-30 in Calc.
-    ("mmmm yyyy", 0.0, "January 1900", "December 1899", "year of serial 0"),
+    ("mmmm yyyy", 0.0, "January 1900", "December 1899", "date parts of serial 0"),
     ("mmmm yyyy", 366.0, "January 1901", "December 1899", None),
 ]
 # The sheets a formula of the table names, with their cells.
-TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA")),
+TABLE_SHEETS = {"It's": cells_of(B1=(E, "Div0"), A2=(E, "NA"), C1=(N, 0.0)),
                 "(a)": cells_of(A1=(N, 42.0), B1=(N, 46054.0), C1=(B, False))}
 
 
