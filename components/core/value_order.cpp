@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "components/core/rounding.h"
 #include "components/core/value.h"
 
 namespace kg::sheet {
@@ -23,14 +24,6 @@ std::string scientific15(double x) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
     return std::string(buf, r.ptr);
-}
-
-double round15(double x) {
-    if (x == 0 || !std::isfinite(x)) return x;
-    std::string s = scientific15(x);
-    double y = x;
-    std::from_chars(s.data(), s.data() + s.size(), y);
-    return y;
 }
 
 void trim_fraction_zeros(std::string& s) {
@@ -142,8 +135,8 @@ Ordering compare_numbers_tolerant(double a, double b) {
     else m = std::fmax(std::fabs(a), std::fabs(b));
     double x = a, y = b;
     if (!(std::fabs(a - b) > m * 1e-13)) {
-        x = round15(a);
-        y = round15(b);
+        x = round_significant(a, 15);
+        y = round_significant(b, 15);
     }
     if (x < y) return Ordering::Less;
     if (x > y) return Ordering::Greater;

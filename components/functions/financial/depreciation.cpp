@@ -6,7 +6,7 @@
 
 #include "components/functions/financial/financial_args.h"
 #include "components/functions/financial/financial_functions.h"
-#include "components/functions/util/rounding.h"
+#include "components/core/rounding.h"
 
 namespace kg::sheet {
 

@@ -5,7 +5,7 @@
 
 #include "components/functions/financial/financial_args.h"
 #include "components/functions/financial/financial_functions.h"
-#include "components/functions/util/rounding.h"
+#include "components/core/rounding.h"
 #include "components/functions/util/unicode_text.h"
 
 namespace kg::sheet {

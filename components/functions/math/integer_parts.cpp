@@ -3,7 +3,7 @@
 
 #include "components/functions/math/math_trig_functions.h"
 #include "components/functions/math/number_calls.h"
-#include "components/functions/util/rounding.h"
+#include "components/core/rounding.h"
 
 namespace kg::sheet {
 

@@ -6,7 +6,7 @@
 
 #include "components/functions/text/text_functions.h"
 #include "components/functions/util/args.h"
-#include "components/functions/util/rounding.h"
+#include "components/core/rounding.h"
 
 namespace kg::sheet {
 

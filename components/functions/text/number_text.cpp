@@ -7,7 +7,7 @@
 #include "components/core/cell_input.h"
 #include "components/functions/text/text_functions.h"
 #include "components/functions/text/text_support.h"
-#include "components/functions/util/rounding.h"
+#include "components/core/rounding.h"
 #include "components/functions/util/unicode_text.h"
 
 namespace kg::sheet {

@@ -71,6 +71,21 @@ protected:
         EXPECT_TRUE(r.ok());
         return slide1->shapes.back();
     }
+    // A stacked bar chart at (200, 120) whose legend is placed on the slide
+    // at (10, 10), left of and above the chart's frame; none when the insert
+    // fails.
+    sim::ppt::ShapePtr insert_chart_with_legend_on_slide() {
+        Json outside = *chart::default_document_for_type("stackedBar");
+        outside["legend"]["position"] = "free";
+        outside["legend"]["outsideChart"] = true;
+        outside["legend"]["slideLeft"] = 10;
+        outside["legend"]["slideTop"] = 10;
+        InsertOptions options;
+        options.position = std::pair{200.0, 120.0};
+        options.document = outside;
+        if (!insert_native_chart(app_obj.get(), options).ok()) return nullptr;
+        return slide1->shapes.back();
+    }
     // Elements of the shown chart, each hit at its centre: id and screen
     // point, at most `n` of them.
     std::vector<std::pair<std::string, pw::Point>> element_centres(std::size_t n) {
@@ -492,16 +507,8 @@ TEST_F(Overlay, OnlyTheWindowsSelectionChangeEventFollowsAsASelectionChange) {
 TEST_F(Overlay, TheChartsFramesAreTheirFrameItemsNotTheirGroups) {
     // A legend placed outside the chart, left of it: the group reaches
     // beyond the chart's frame.
-    Json outside = *chart::default_document_for_type("stackedBar");
-    outside["legend"]["position"] = "free";
-    outside["legend"]["outsideChart"] = true;
-    outside["legend"]["slideLeft"] = 10;
-    outside["legend"]["slideTop"] = 10;
-    InsertOptions options;
-    options.position = std::pair{200.0, 120.0};
-    options.document = outside;
-    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
-    auto wide = slide1->shapes.back();
+    auto wide = insert_chart_with_legend_on_slide();
+    ASSERT_TRUE(wide);
     auto plain = insert_chart();
     ASSERT_TRUE(install_overlay(app_obj.get()));
     auto frame_of = [&](const sim::ppt::ShapePtr& group) {
@@ -538,16 +545,8 @@ TEST_F(Overlay, ARightPressOnTheLegendOutsideOpensItsMenuWhereverItIsReleased) {
     // a press there, the mouse hook the chart's. Released over the overlay
     // (the pointer moved onto the chart meanwhile), the press's menu opens,
     // once; the next right-click, on the overlay alone, opens its own.
-    Json outside = *chart::default_document_for_type("stackedBar");
-    outside["legend"]["position"] = "free";
-    outside["legend"]["outsideChart"] = true;
-    outside["legend"]["slideLeft"] = 10;
-    outside["legend"]["slideTop"] = 10;
-    InsertOptions options;
-    options.position = std::pair{200.0, 120.0};
-    options.document = outside;
-    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
-    auto chart = slide1->shapes.back();
+    auto chart = insert_chart_with_legend_on_slide();
+    ASSERT_TRUE(chart);
     ASSERT_TRUE(install_overlay(app_obj.get()));
     app->user_select(*pres, {chart});
     // The first sync puts the legend's shapes at their slide place; the

@@ -1,4 +1,5 @@
-// Decimal rounding shared by the function families.
+// Decimal rounding of numbers as written: shared by the function families
+// and by the tolerant comparison of numbers (15 significant digits).
 #pragma once
 
 namespace kg::sheet {

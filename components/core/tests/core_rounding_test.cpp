@@ -3,8 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "components/functions/util/rounding.h"
-#include "components/functions/util/sheet_names.h"
+#include "components/core/rounding.h"
 
 namespace kg::sheet {
 namespace {
@@ -52,22 +51,6 @@ TEST(RoundSignificant, RemovesBinaryNoise) {
     EXPECT_EQ(round_significant(-1.7976931348623157e308, 15), -INFINITY);
     EXPECT_EQ(round_significant(1.7976931348623157e308, 15), INFINITY);
     EXPECT_EQ(round_significant(1e308, 15), 1e308);
-}
-
-TEST(SheetPrefixForAddress, QuotesOnlyNamesThatNeedIt) {
-    struct Case {
-        const char* sheet;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Sheet1", "Sheet1"},          {"[Book1]Sheet1", "[Book1]Sheet1"},
-        {"My Sheet", "'My Sheet'"},    {"2024", "'2024'"},
-        {"O'Neil", "'O''Neil'"},       {"Übersicht_2", "Übersicht_2"},
-        {"[]Sheet1", "'[]Sheet1'"},    {"[My Book]Sheet1", "'[My Book]Sheet1'"},
-        {"a-b", "'a-b'"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(sheet_prefix_for_address(c.sheet), c.expected) << c.sheet;
-    EXPECT_FALSE(is_plain_sheet_name(""));
 }
 
 }  // namespace

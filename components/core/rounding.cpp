@@ -1,4 +1,4 @@
-#include "components/functions/util/rounding.h"
+#include "components/core/rounding.h"
 
 #include <algorithm>
 #include <charconv>
