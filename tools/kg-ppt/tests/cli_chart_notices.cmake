@@ -5,7 +5,11 @@
 # edit gives it an id of its own; and a chart title the user formats in
 # part while editing it in place, told on the chart for 6 seconds.
 
-function(run_script name deck lines)
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+
+# One script run of the deck (written from `lines`), its reply lines in
+# `<name>_replies`.
+function(notice_script name deck lines)
   file(WRITE ${name}.jsonl "${lines}")
   execute_process(COMMAND ${KG_TOOL} script ${deck} ${name}.jsonl --out ${name}.pptx
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -35,12 +39,7 @@ function(expect_notices replies)
       string(REPLACE "PART" "Formatting part of a chart text is not kept yet, format the whole text" _want "${_want}")
       string(REPLACE "LOCKED" "The change could not be made: Delete: Shape.Delete : the shape is locked" _want
                      "${_want}")
-      string(JSON _type TYPE "${_reply}" state ${_key})
-      if(_type STREQUAL "NULL")
-        set(_got NULL)
-      else()
-        string(JSON _got GET "${_reply}" state ${_key})
-      endif()
+      state_text("${_reply}" ${_key} _got)
       if(NOT _got STREQUAL _want)
         message(FATAL_ERROR "line ${_line}: ${_key} is '${_got}', not '${_want}':\n${_reply}")
       endif()
@@ -54,7 +53,7 @@ endfunction()
 # until 11050 ms. A refusal told at 6000 ms lasts until 12000 ms.
 set(_data "${CMAKE_CURRENT_LIST_DIR}/../../../src-pptx-com-addin/tc/tests/data")
 file(COPY_FILE ${_data}/tc_pie.pptx tc_pie.pptx)
-run_script(converted tc_pie.pptx [=[
+notice_script(converted tc_pie.pptx [=[
 {"action": "other_addin", "prog_id": "ThinkCell.Addin"}
 {"action": "select", "shapes": ["tc_pie_label_north"]}
 {"action": "wait", "ms": 50}
@@ -100,7 +99,7 @@ set(_refused [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50, "state": true}
 ]=])
-run_script(renamed deck.pptx "${_copied}${_refused}")
+notice_script(renamed deck.pptx "${_copied}${_refused}")
 list(GET renamed_replies 12 _edited)
 if(NOT _edited MATCHES "is a copy, the selected one gets the new id")
   message(FATAL_ERROR "the copy kept the shared id:\n${_edited}")
@@ -122,7 +121,7 @@ string(APPEND _in_part [=[
 {"action": "wait", "ms": 5900, "state": true}
 {"action": "wait", "ms": 100, "state": true}
 ]=])
-run_script(in_part charts.pptx "${_in_part}")
+notice_script(in_part charts.pptx "${_in_part}")
 list(GET in_part_replies 12 _left)
 if(NOT _left MATCHES "formatted in part, not kept: title \\(bold\\)")
   message(FATAL_ERROR "leaving the text did not find the bold part:\n${_left}")

@@ -5,6 +5,8 @@
 # whose bar and line labels together pass the cap (the engine caps each
 # group alone) has its slide's labels capped by the add-in, crowded ones
 # or not: the slide and the overlay keep at most 200 of them.
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+
 set(_cases
     # name|type|categories|line series|bar series|canvas width|canvas height|notice
     "crowded|stackedBar|18|0|10|400|300|NULL"
@@ -58,12 +60,7 @@ json.dump(doc, open(out, "w"))
   string(REPLACE ";" "," out "${out}")
   string(REGEX MATCH "[^\n]*\"state\":[^\n]+" _state "${out}")
   foreach(_key label_notice notice_pill)
-    string(JSON _type_of TYPE "${_state}" state ${_key})
-    if(_type_of STREQUAL "NULL")
-      set(_got NULL)
-    else()
-      string(JSON _got GET "${_state}" state ${_key})
-    endif()
+    state_text("${_state}" ${_key} _got)
     if(NOT _got STREQUAL _want)
       message(FATAL_ERROR "${_name}: ${_key} is '${_got}', not '${_want}':\n${_state}")
     endif()

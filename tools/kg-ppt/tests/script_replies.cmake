@@ -62,3 +62,15 @@ function(output_reply n var)
   string(STRIP "${line}" line)
   set(${var} "${line}" PARENT_SCOPE)
 endfunction()
+
+# The text of the reply's `state` member at `key` in var, or NULL where the
+# member is null (a notice not shown).
+function(state_text reply key var)
+  string(JSON _type TYPE "${reply}" state ${key})
+  if(_type STREQUAL "NULL")
+    set(${var} NULL PARENT_SCOPE)
+  else()
+    string(JSON _got GET "${reply}" state ${key})
+    set(${var} "${_got}" PARENT_SCOPE)
+  endif()
+endfunction()
