@@ -20,8 +20,8 @@ double shortest_equal_root(const std::function<RateValue(double)>& f, double roo
         const auto written = std::to_chars(text, text + sizeof text, root, std::chars_format::scientific, digits - 1);
         if (written.ec != std::errc{}) return root;
         double candidate = root;
-        // A decimal that does not read back whole (out of range: a
-        // subnormal rate) is no candidate; the root stands.
+        // A decimal that does not read back whole is no candidate: the
+        // root stands.
         const auto read = std::from_chars(text, written.ptr, candidate);
         if (read.ec != std::errc{} || read.ptr != written.ptr) return root;
         if (candidate == root) return root;
