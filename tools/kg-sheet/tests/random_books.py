@@ -422,6 +422,18 @@ class Report:
     def differs(self, sheet, row, col):
         self.differing.add((self.scope, (sheet, row, col)))
 
+    def follows(self, formula, sheet, book):
+        """Whether the formula reads a cell whose value differs."""
+        return bool(formula) and any((self.scope, cell) in self.differing
+                                     for cell in references(formula, sheet, book.sheets))
+
+    def passes_on(self, mine, theirs, formula, sheet, book, row, col):
+        """A value within the tolerance yet not the same, of a formula that
+        reads a differing cell, differs too: a formula reading it may show
+        its last digits (its text)."""
+        if mine != theirs and self.follows(formula, sheet, book):
+            self.differs(sheet, row, col)
+
     def fault(self, where, text, known=None):
         if known:
             self.known.setdefault(known, []).append("%s: %s" % (where, text))
@@ -482,7 +494,9 @@ KNOWN = {
     "covered cell style":
         "Calc writes the cells a merge covers with the merge's format (or not at all), not with their own",
     "follows a difference":
-        "the formula reads a cell whose value already differs for one of these reasons",
+        "the formula reads a cell whose value already differs for one of these reasons, or one whose value "
+        "follows such a cell within the comparison's tolerance (a SUMIFS over a YEAR of a negative serial, "
+        "1899 in Calc: its text shows the last digits)",
     "texts as numbers":
         "Calc turns a text \"TRUE\" or \"FALSE\" into 1 or 0, a number with a trailing minus (\"0.5-\") "
         "into the negative number, and a time whose last part is empty (\"00:\") into that time, where "
@@ -1401,7 +1415,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "date before 1900"
     if book is not None and formula:
         read = references(formula, sheet, book.sheets)
-        if report is not None and any((report.scope, cell) in report.differing for cell in read):
+        if report is not None and report.follows(formula, sheet, book):
             return "follows a difference"
         kinds = set()
         for name, r, c in read:
@@ -1668,6 +1682,8 @@ def compare_in_calc(doc, ours, where, report, shown=None):
                                  % (theirs, mine, formula, cell.getFormula()),
                                  known_value(mine, theirs, formula, ours, name, report))
                     report.differs(name, r, c)
+                else:
+                    report.passes_on(mine, theirs, formula, name, ours, r, c)
                 has_formula = bool(ours_cell.get("formula"))
                 calc_formula = cell.getType() == FORMULA
                 if has_formula != calc_formula and not (mine[0] == "e" and not has_formula):
@@ -1870,6 +1886,8 @@ def compare_books(before, after, where, report, ods=False):
                 report.fault(here, "value %r, after Calc %r" % (our_value(a), our_value(b)),
                              known_value(our_value(a), our_value(b), fa, before, name, report, ods, after))
                 report.differs(name, at[0], at[1])
+            else:
+                report.passes_on(our_value(a), our_value(b), fa, name, before, at[0], at[1])
             if fa != fb and (fa or our_value(a)[0] != "e"):
                 known = (features if ods else "boolean as a formula"
                          if fb in ("TRUE()", "FALSE()") and not fa or truth_constants_called(fa, fb)
