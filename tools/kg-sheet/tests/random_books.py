@@ -631,9 +631,6 @@ KNOWN = {
     "directed rounding of a tiny number":
         "ROUNDUP, ROUNDDOWN and TRUNC of a number below 1E-250 (1E-300, 2.2E-308) to a decimal place are "
         "#NUM! in Calc; ours rounds it (ROUNDUP(1E-300,1) is 0.1, TRUNC(1E-300,1) 0)",
-    "even of the largest double":
-        "EVEN of a number whose 15 significant digits round past the largest double (-1.7976931348623157E+308) "
-        "is #NUM! in ours (its ceiling is infinite); Calc answers the number",
     "wildcard over an error":
         "COUNTIF(A1:B2,\"*a*\") counts a cell holding an error whose text matches (#VALUE!), or a number "
         "whose shown text does (TIME(25,61,0) shown 01:01 AM), in Calc; ours matches a text criterion against "
@@ -1589,7 +1586,7 @@ def without_zeros(ours, calcs):
 
 def known_of_widened(mine, theirs, formula, sheet, book):
     """Calc's known differences in the functions of the generator's wider
-    forms (LN, RANK, CODE, FIXED, the directed roundings, EVEN, COUNTIF's
+    forms (LN, RANK, CODE, FIXED, the directed roundings, COUNTIF's
     wildcard, TEXTJOIN, the lookups of a blank value), by the formula and
     the cells it reads."""
     bare = bare_formula(formula)
@@ -1634,9 +1631,6 @@ def known_of_widened(mine, theirs, formula, sheet, book):
     if (re.fullmatch(r"(ROUNDUP|ROUNDDOWN|TRUNC)\(%s,-?1\)" % CELL, bare) and x is not None and 0 < abs(x) < 1e-250
             and mine[0] == "n" and theirs == ("e", "#NUM!")):
         return "directed rounding of a tiny number"
-    if (re.fullmatch(r"EVEN\(%s\)" % CELL, bare) and x is not None and math.isinf(float("%.14e" % abs(x)))
-            and mine == ("e", "#NUM!") and theirs[0] == "n"):
-        return "even of the largest double"
     if (re.fullmatch(r'COUNTIF\((%s),""\)' % RANGE, bare) and '"*a*"' in formula and mine[0] == theirs[0] == "n"
             and theirs[1] - mine[1] == sum(1 for v, f in cells if v.get("t") == "Error"
                                           and "A" in ERROR_NAMES.get(v.get("v"), str(v.get("v"))).upper()
@@ -2268,10 +2262,9 @@ REASON_TABLE = [
     (("e", "#NUM!"), ("n", -6315.0), "YEAR(D9)", cells_of(D9=(N, -3000000.0)), "date parts of serial 0"),
     (("e", "#NUM!"), ("n", 10000.0), "YEAR(D9)", cells_of(D9=(N, 2958466.0)), None),
     # The wider forms: a logarithm of 0, a rank not found, the code of
-    # nothing, FIXED's exact digits, tiny numbers rounded to a place, EVEN
-    # past the largest double, a wildcard over an error's text, a formula's
-    # empty result joined, a blank looked up; each beside cells where the
-    # difference would be ours.
+    # nothing, FIXED's exact digits, tiny numbers rounded to a place, a
+    # wildcard over an error's text, a formula's empty result joined, a
+    # blank looked up; each beside cells where the difference would be ours.
     (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", {}, "logarithm of zero"),
     (("e", "#NUM!"), ("e", "#VALUE!"), "LOG10(ABS(C2))", cells_of(C2=(N, 5.0)), None),
     (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 4.0), B1=(N, 5.0)), "rank of a missing number"),
@@ -2284,9 +2277,6 @@ REASON_TABLE = [
     (("s", "42.0"), ("s", "42.1"), "FIXED(A1,1)", cells_of(A1=(N, 42.0)), None),
     (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 1e-300)), "directed rounding of a tiny number"),
     (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 0.05)), None),
-    (("e", "#NUM!"), ("n", -1.7976931348623157e308), "EVEN(A1)", cells_of(A1=(N, -1.7976931348623157e308)),
-     "even of the largest double"),
-    (("e", "#NUM!"), ("n", 1e308), "EVEN(A1)", cells_of(A1=(N, 1e308)), None),
     (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Value")), "wildcard over an error"),
     (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Div0")), None),
     (("s", "0.1|0"), ("s", "0.1"), 'TEXTJOIN("|",TRUE,A1:B1)', cells_of(A1=(N, 0.1), B1=(N, 0.0, "CHOOSE(2,C1,D1)")),
