@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <system_error>
 
 namespace kg::sheet {
 
@@ -17,8 +18,12 @@ double shortest_equal_root(const std::function<RateValue(double)>& f, double roo
     for (int digits = 1; digits <= 15; ++digits) {
         char text[40];
         const auto written = std::to_chars(text, text + sizeof text, root, std::chars_format::scientific, digits - 1);
+        if (written.ec != std::errc{}) return root;
         double candidate = root;
-        std::from_chars(text, written.ptr, candidate);
+        // A decimal that does not read back whole is no candidate: the
+        // root stands.
+        const auto read = std::from_chars(text, written.ptr, candidate);
+        if (read.ec != std::errc{} || read.ptr != written.ptr) return root;
         if (candidate == root) return root;
         if (!(std::fabs(candidate - root) <= 1e-14 * std::fabs(root)) || !(candidate > -1)) continue;
         const double at = f(candidate).value;

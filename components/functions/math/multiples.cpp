@@ -4,21 +4,21 @@
 
 #include "components/functions/math/math_trig_functions.h"
 #include "components/functions/math/number_calls.h"
-#include "components/core/rounding.h"
 
 namespace kg::sheet {
 
 namespace {
 
 using math_calls::binary;
+using math_calls::without_noise;
 
 // The legacy forms: the significance's sign must agree with a positive number.
 ValueOr<double> legacy_multiple(double number, double significance, bool up) {
     if (!up && significance == 0) return number == 0 ? ValueOr<double>(0.0) : ValueOr<double>(CellError::Div0);
     if (number == 0 || significance == 0) return 0.0;
     if (number > 0 && significance < 0) return CellError::Num;
-    const double q = round_significant(number / significance, 15);
-    return round_significant((up ? std::ceil(q) : std::floor(q)) * significance, 15);
+    const double q = without_noise(number / significance);
+    return without_noise((up ? std::ceil(q) : std::floor(q)) * significance);
 }
 
 // The modern forms ignore the significance's sign; negative numbers round
@@ -26,9 +26,9 @@ ValueOr<double> legacy_multiple(double number, double significance, bool up) {
 double round_to_multiple(double x, double s, bool up, bool negative_floor) {
     if (x == 0 || s == 0) return 0.0;
     const double a = std::fabs(s);
-    const double q = round_significant(x / a, 15);
+    const double q = without_noise(x / a);
     const bool down = (x >= 0 && !up) || (x < 0 && negative_floor);
-    return round_significant(a * (down ? std::floor(q) : std::ceil(q)), 15);
+    return without_noise(a * (down ? std::floor(q) : std::ceil(q)));
 }
 
 // The significance of the modern forms: 1 when missing or left empty in the

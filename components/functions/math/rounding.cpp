@@ -12,6 +12,7 @@ namespace {
 
 using math_calls::binary;
 using math_calls::unary;
+using math_calls::without_noise;
 
 // The num_digits argument: default 0, truncated, clamped to -400..400.
 ValueOr<int> digits_arg(FunctionArgs args) {
@@ -27,16 +28,16 @@ ValueOr<int> digits_arg(FunctionArgs args) {
 // not decide the result.
 double round_digits_directed(double x, int d, bool up) {
     if (x == 0) return x;
-    double m = round_significant(std::fabs(x), 15);
+    double m = without_noise(std::fabs(x));
     const double p = std::pow(10.0, std::abs(d));
     // A place more than 308 digits left of the point: every number rounds
     // down to 0 and up beyond the largest double (0 x infinity would be NaN).
     if (d < 0 && std::isinf(p)) return up ? std::copysign(p, x) : 0.0;
     m = d >= 0 ? m * p : m / p;
     if (!std::isfinite(m) || m >= 1e17) return x;
-    m = round_significant(m, 15);
+    m = without_noise(m);
     double r = up ? std::ceil(m) : std::floor(m);
-    r = d >= 0 ? round_significant(r / p, 15) : r * p;
+    r = d >= 0 ? without_noise(r / p) : r * p;
     return std::copysign(r, x);
 }
 
@@ -50,7 +51,7 @@ Value directed(FunctionArgs args, bool up) {
 
 // EVEN and ODD: the next integer away from zero of the wanted parity.
 double round_to_parity(double x, bool odd) {
-    double c = std::ceil(round_significant(std::fabs(x), 15));
+    double c = std::ceil(without_noise(std::fabs(x)));
     const bool c_odd = std::fmod(c, 2.0) != 0;
     if (c_odd != odd) c += 1;
     if (x == 0) return odd ? 1 : 0;
@@ -75,7 +76,7 @@ Value fn_mround(FunctionArgs args, FunctionContext&) {
     return binary(args, [](double number, double multiple) -> ValueOr<double> {
         if (number == 0 || multiple == 0) return 0.0;
         if ((number > 0) != (multiple > 0)) return CellError::Num;
-        return round_significant(round_decimal(number / multiple, 0) * multiple, 15);
+        return without_noise(round_decimal(number / multiple, 0) * multiple);
     });
 }
 

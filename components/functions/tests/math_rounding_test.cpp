@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "components/functions/tests/test_support.h"
 
 namespace kg::sheet {
@@ -27,12 +29,12 @@ TEST(DecimalRounding, RoundsOnTheWrittenDigits) {
         {"ROUNDDOWN", {n_rounding(1234.5678), n_rounding(-2)}, "1200"},
         {"ROUNDDOWN", {n_rounding(1.5), n_rounding(-400)}, "0", "not 0 x infinity"},
         {"ROUNDUP", {n_rounding(1.5), n_rounding(-400)}, "#NUM!", "beyond the largest number"},
-        // The largest double's 15 digits overflow: the place lies beyond its
-        // precision, so the number is kept; EVEN's ceiling of them is #NUM!.
+        // The place lies beyond the largest double's precision, so the number
+        // is kept; it is a whole even number, so EVEN keeps it too.
         {"ROUNDDOWN", {n_rounding(-1.7976931348623157e308), n_rounding(-1)}, "-1.79769313486232E+308"},
         {"ROUNDUP", {n_rounding(1.7976931348623157e308), n_rounding(1)}, "1.79769313486232E+308"},
         {"TRUNC", {n_rounding(-1.7976931348623157e308), n_rounding(1)}, "-1.79769313486232E+308"},
-        {"EVEN", {n_rounding(-1.7976931348623157e308)}, "#NUM!"},
+        {"EVEN", {n_rounding(-1.7976931348623157e308)}, "-1.79769313486232E+308"},
         {"TRUNC", {n_rounding(8.9)}, "8"},
         {"TRUNC", {n_rounding(2.9999999999999996)}, "3"},
         {"MROUND", {n_rounding(10), n_rounding(3)}, "9"},
@@ -66,6 +68,37 @@ TEST(MultipleRounding, FollowsEachFormsDirection) {
         {"CEILING.MATH", {n_rounding(7), ref(empty())}, "0", "a referenced empty significance is 0"},
         {"CEILING.MATH", {n_rounding(7.2), omitted()}, "8", "an omitted significance is 1"},
     });
+}
+
+// From 1E+15 on a number has no digits below its fifteenth to clean of
+// noise: the rounding functions keep all of its digits (the values are
+// LibreOffice Calc's for the same calls).
+TEST(MultipleRounding, KeepsEveryDigitOfLargeNumbers) {
+    const double two_53 = 9007199254740992.0;
+    const struct {
+        const char* function;
+        std::vector<double> args;
+        double want;
+    } cases[] = {
+        {"CEILING", {two_53, 0.5}, two_53},
+        {"FLOOR", {two_53, 0.5}, two_53},
+        {"CEILING", {1e15 + 0.25, 0.5}, 1e15 + 0.5},
+        {"FLOOR", {1e15 + 0.25, 0.5}, 1e15},
+        {"CEILING.MATH", {two_53, 0.5}, two_53},
+        {"FLOOR.PRECISE", {two_53 + 2, 1}, two_53 + 2},
+        {"MROUND", {two_53, 0.5}, two_53},
+        {"ROUNDUP", {two_53, 0}, two_53},
+        {"ROUNDDOWN", {two_53 + 2, 0}, two_53 + 2},
+        {"EVEN", {two_53 + 2}, two_53 + 2},
+        {"ODD", {two_53 + 2}, two_53 + 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<EvalArg> args;
+        for (double x : c.args) args.push_back(n_rounding(x));
+        const Value got = call(c.function, args);
+        ASSERT_TRUE(got.is_number()) << c.function << ": " << show(got);
+        EXPECT_EQ(got.as_number(), c.want) << c.function << "(" << c.args[0] << ")";
+    }
 }
 
 TEST(IntegerParts, RemaindersTakeTheDivisorsSign) {

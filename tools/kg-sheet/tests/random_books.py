@@ -422,6 +422,18 @@ class Report:
     def differs(self, sheet, row, col):
         self.differing.add((self.scope, (sheet, row, col)))
 
+    def follows(self, formula, sheet, book):
+        """Whether the formula reads a cell whose value differs."""
+        return bool(formula) and any((self.scope, cell) in self.differing
+                                     for cell in references(formula, sheet, book.sheets))
+
+    def passes_on(self, mine, theirs, formula, sheet, book, row, col):
+        """A value within the tolerance yet not the same, of a formula that
+        reads a differing cell, differs too: a formula reading it may show
+        its last digits (its text)."""
+        if mine != theirs and self.follows(formula, sheet, book):
+            self.differs(sheet, row, col)
+
     def fault(self, where, text, known=None):
         if known:
             self.known.setdefault(known, []).append("%s: %s" % (where, text))
@@ -482,7 +494,9 @@ KNOWN = {
     "covered cell style":
         "Calc writes the cells a merge covers with the merge's format (or not at all), not with their own",
     "follows a difference":
-        "the formula reads a cell whose value already differs for one of these reasons",
+        "the formula reads a cell whose value already differs for one of these reasons, or one whose value "
+        "follows such a cell within the comparison's tolerance (a SUMIFS over a YEAR of a negative serial, "
+        "1899 in Calc: its text shows the last digits)",
     "texts as numbers":
         "Calc turns a text \"TRUE\" or \"FALSE\" into 1 or 0, a number with a trailing minus (\"0.5-\") "
         "into the negative number, and a time whose last part is empty (\"00:\") into that time, where "
@@ -617,9 +631,6 @@ KNOWN = {
     "directed rounding of a tiny number":
         "ROUNDUP, ROUNDDOWN and TRUNC of a number below 1E-250 (1E-300, 2.2E-308) to a decimal place are "
         "#NUM! in Calc; ours rounds it (ROUNDUP(1E-300,1) is 0.1, TRUNC(1E-300,1) 0)",
-    "even of the largest double":
-        "EVEN of a number whose 15 significant digits round past the largest double (-1.7976931348623157E+308) "
-        "is #NUM! in ours (its ceiling is infinite); Calc answers the number",
     "wildcard over an error":
         "COUNTIF(A1:B2,\"*a*\") counts a cell holding an error whose text matches (#VALUE!), or a number "
         "whose shown text does (TIME(25,61,0) shown 01:01 AM), in Calc; ours matches a text criterion against "
@@ -1401,7 +1412,7 @@ def known_value(mine, theirs, formula, book=None, sheet=None, report=None, ods=F
         return "date before 1900"
     if book is not None and formula:
         read = references(formula, sheet, book.sheets)
-        if report is not None and any((report.scope, cell) in report.differing for cell in read):
+        if report is not None and report.follows(formula, sheet, book):
             return "follows a difference"
         kinds = set()
         for name, r, c in read:
@@ -1575,7 +1586,7 @@ def without_zeros(ours, calcs):
 
 def known_of_widened(mine, theirs, formula, sheet, book):
     """Calc's known differences in the functions of the generator's wider
-    forms (LN, RANK, CODE, FIXED, the directed roundings, EVEN, COUNTIF's
+    forms (LN, RANK, CODE, FIXED, the directed roundings, COUNTIF's
     wildcard, TEXTJOIN, the lookups of a blank value), by the formula and
     the cells it reads."""
     bare = bare_formula(formula)
@@ -1620,9 +1631,6 @@ def known_of_widened(mine, theirs, formula, sheet, book):
     if (re.fullmatch(r"(ROUNDUP|ROUNDDOWN|TRUNC)\(%s,-?1\)" % CELL, bare) and x is not None and 0 < abs(x) < 1e-250
             and mine[0] == "n" and theirs == ("e", "#NUM!")):
         return "directed rounding of a tiny number"
-    if (re.fullmatch(r"EVEN\(%s\)" % CELL, bare) and x is not None and math.isinf(float("%.14e" % abs(x)))
-            and mine == ("e", "#NUM!") and theirs[0] == "n"):
-        return "even of the largest double"
     if (re.fullmatch(r'COUNTIF\((%s),""\)' % RANGE, bare) and '"*a*"' in formula and mine[0] == theirs[0] == "n"
             and theirs[1] - mine[1] == sum(1 for v, f in cells if v.get("t") == "Error"
                                           and "A" in ERROR_NAMES.get(v.get("v"), str(v.get("v"))).upper()
@@ -1668,6 +1676,8 @@ def compare_in_calc(doc, ours, where, report, shown=None):
                                  % (theirs, mine, formula, cell.getFormula()),
                                  known_value(mine, theirs, formula, ours, name, report))
                     report.differs(name, r, c)
+                else:
+                    report.passes_on(mine, theirs, formula, name, ours, r, c)
                 has_formula = bool(ours_cell.get("formula"))
                 calc_formula = cell.getType() == FORMULA
                 if has_formula != calc_formula and not (mine[0] == "e" and not has_formula):
@@ -1870,6 +1880,8 @@ def compare_books(before, after, where, report, ods=False):
                 report.fault(here, "value %r, after Calc %r" % (our_value(a), our_value(b)),
                              known_value(our_value(a), our_value(b), fa, before, name, report, ods, after))
                 report.differs(name, at[0], at[1])
+            else:
+                report.passes_on(our_value(a), our_value(b), fa, name, before, at[0], at[1])
             if fa != fb and (fa or our_value(a)[0] != "e"):
                 known = (features if ods else "boolean as a formula"
                          if fb in ("TRUE()", "FALSE()") and not fa or truth_constants_called(fa, fb)
@@ -2250,10 +2262,9 @@ REASON_TABLE = [
     (("e", "#NUM!"), ("n", -6315.0), "YEAR(D9)", cells_of(D9=(N, -3000000.0)), "date parts of serial 0"),
     (("e", "#NUM!"), ("n", 10000.0), "YEAR(D9)", cells_of(D9=(N, 2958466.0)), None),
     # The wider forms: a logarithm of 0, a rank not found, the code of
-    # nothing, FIXED's exact digits, tiny numbers rounded to a place, EVEN
-    # past the largest double, a wildcard over an error's text, a formula's
-    # empty result joined, a blank looked up; each beside cells where the
-    # difference would be ours.
+    # nothing, FIXED's exact digits, tiny numbers rounded to a place, a
+    # wildcard over an error's text, a formula's empty result joined, a
+    # blank looked up; each beside cells where the difference would be ours.
     (("e", "#NUM!"), ("e", "#VALUE!"), "LN(ABS(C2))", {}, "logarithm of zero"),
     (("e", "#NUM!"), ("e", "#VALUE!"), "LOG10(ABS(C2))", cells_of(C2=(N, 5.0)), None),
     (("e", "#N/A"), ("e", "#VALUE!"), "RANK(A1,B1:B3)", cells_of(A1=(N, 4.0), B1=(N, 5.0)), "rank of a missing number"),
@@ -2266,9 +2277,6 @@ REASON_TABLE = [
     (("s", "42.0"), ("s", "42.1"), "FIXED(A1,1)", cells_of(A1=(N, 42.0)), None),
     (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 1e-300)), "directed rounding of a tiny number"),
     (("n", 0.1), ("e", "#NUM!"), "ROUNDUP(A1,1)", cells_of(A1=(N, 0.05)), None),
-    (("e", "#NUM!"), ("n", -1.7976931348623157e308), "EVEN(A1)", cells_of(A1=(N, -1.7976931348623157e308)),
-     "even of the largest double"),
-    (("e", "#NUM!"), ("n", 1e308), "EVEN(A1)", cells_of(A1=(N, 1e308)), None),
     (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Value")), "wildcard over an error"),
     (("n", 0.0), ("n", 1.0), 'COUNTIF(A1:B1,"*a*")', cells_of(A1=(E, "Div0")), None),
     (("s", "0.1|0"), ("s", "0.1"), 'TEXTJOIN("|",TRUE,A1:B1)', cells_of(A1=(N, 0.1), B1=(N, 0.0, "CHOOSE(2,C1,D1)")),
