@@ -61,7 +61,12 @@ double title_block_width(const ChartContext& context) {
         const double gap = size && *size > 0 ? std::max(round_to_half(*size * 8 / 11), 1.0) : 8.0;
         e = legend->first + gap;
     }
-    return context.model.canvas_width - m - (e + m);
+    const double beside = context.model.canvas_width - m - (e + m);
+    // A legend at the right as wide as the canvas leaves the blocks no room
+    // beside it: they take the canvas width, so that a line too wide for it
+    // is still cut to the canvas rather than drawn past its edge.
+    if (e > 0 && !(beside > 0)) return context.model.canvas_width - 2 * m;
+    return beside;
 }
 
 }  // namespace kg::chart

@@ -25,7 +25,9 @@ bool top_secondary_axis_labelled(const ChartContext& context);
 double largest_axis_label_font_size(const ChartContext& context);
 // A third of that font size rounded to the nearest half, at least 1.
 double axis_label_edge_margin(const ChartContext& context);
-// Width available to the title, subtitle and footnote.
+// Width available to the title, subtitle and footnote: the canvas less its
+// margins and a legend at the right, or the canvas less its margins where
+// that legend leaves no room beside it.
 double title_block_width(const ChartContext& context);
 
 }  // namespace kg::chart

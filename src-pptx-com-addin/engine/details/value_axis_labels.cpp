@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/details/label_outlines.h"
+#include "src-pptx-com-addin/engine/details/legend_items.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/gridlines/gridlines.h"
@@ -47,6 +48,16 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     const std::size_t first = build.elements.size();
     std::vector<double> values;  // of the labels appended, in order
     std::vector<bool> cut_flags;  // of the same, whether cut with "..." 
+    // A label beside the plot stands beside its tick: one taller than the
+    // room between the title blocks over the plot and the footnote under it
+    // (a large font on a short plot) goes out rather than stand on them.
+    const std::vector<Rect> title_texts = by_value ? title_text_rects(build) : std::vector<Rect>{};
+    const auto on_title_text = [&title_texts](double x, double y, double w, double h) {
+        constexpr double kTouch = 0.5;  // boxes touching by less stand apart
+        return std::any_of(title_texts.begin(), title_texts.end(), [&](const Rect& t) {
+            return x + kTouch < t.right() && t.x + kTouch < x + w && y + kTouch < t.bottom() && t.y + kTouch < y + h;
+        });
+    };
     double max_width = by_value ? side_value_label_max_width(build.model()) : value_label_max_width(build.model());
     if (by_value) {
         const double room = side == Side::Left ? plot.x - d : build.model().canvas_width - (plot.x + plot.width + d);
@@ -87,6 +98,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
                 x = plot.x + plot.width + d;
                 align = "left";
             }
+            if (on_title_text(x, y, w, h)) on_canvas = false;
             break;
         case ValueLabelFamily::Below:
             x = tick.pixel - w / 2;

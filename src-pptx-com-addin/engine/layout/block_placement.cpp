@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/layout/label_space_requests.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -55,9 +56,11 @@ double top_block_height(const EdgeBand& band, std::string_view name, double box_
 }
 
 // How far the top value labels beside the plot that stand under the span
-// x0..x1 reach above it (0 for none). A left axis' labels end the gap
-// after their band part away from the plot; its top label is as wide as it
-// is drawn (the widest label, which the part is sized by, may stand lower
+// x0..x1 reach above it (0 for none). A left axis' labels end their label
+// offset away from the plot, where they are drawn (a band fitted into a
+// narrow canvas keeps the gap less room than that, so its span would put
+// them farther from the title than they stand); its top label is as wide as
+// it is drawn (the widest label, which the part is sized by, may stand lower
 // down and never reach a block above the plot); a right axis' likewise.
 // Horizontal charts have their value labels under the plot.
 double top_value_label_reach(const BandState& state, const PlotEdges& edges, double x0, double x1) {
@@ -71,15 +74,19 @@ double top_value_label_reach(const BandState& state, const PlotEdges& edges, dou
                                                     state.secondary_scale, measure);
         return std::fmin(w, span.size);
     };
+    const auto offset = [&](Side side) {
+        const AxisOptions& axis = context.model.axes.sides[side];
+        return axis_label_offset(axis.labels, axis.visible_tick_marks());
+    };
     const Rect& plot = edges.plot;
     double reach = 0;
     if (const BandSpan* span = band_span(edges.bands.left, "leftLabel")) {
-        const double end = plot.x - (edges.bands.left.total - span->end);
+        const double end = plot.x - offset(Side::Left);
         if (x0 < end && end - top_width(Side::Left, *span) < x1)
             reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Left]));
     }
     if (const BandSpan* span = band_span(edges.bands.right, "rightLabel")) {
-        const double start = plot.x + plot.width + (edges.bands.right.total - span->end);
+        const double start = plot.x + plot.width + offset(Side::Right);
         if (start < x1 && x0 < start + top_width(Side::Right, *span))
             reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Right]));
     }

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/model/bubble_radius.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 
 namespace kg::chart {
 
@@ -286,6 +287,14 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
 
     block.width = std::ceil(block.width);
     block.height = std::ceil(block.height);
+    // A key larger than the canvas within its edge gaps would run past an
+    // edge wherever it docks: it is dropped, and no caller keeps room for
+    // it. A free key placed outside the chart stands on the slide instead.
+    if (!(options.position == "free" && options.outside_chart)) {
+        const double g = size_key_canvas_edge_gap(*metrics.context);
+        if (!(block.width <= model.canvas_width - 2 * g) || !(block.height <= model.canvas_height - 2 * g))
+            return std::nullopt;
+    }
     return block;
 }
 

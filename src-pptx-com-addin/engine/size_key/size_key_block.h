@@ -2,7 +2,9 @@
 // corner, canvas pixels, y down): a few reference circles with their values
 // as labels and an optional title, in one of three arrangements.
 //
-//   presence   scatter data, `sizeKey.visible` true, sizes that vary
+//   presence   scatter data, `sizeKey.visible` true, sizes that vary, and a
+//              block that fits the canvas within its edge gaps (but for a
+//              free key placed outside the chart)
 //   values     `sizeKey.values` (positive finite numbers), else automatic:
 //              v = the largest size rounded down to one digit, stepped down
 //              (9 after 1 with the next smaller power of ten) until its

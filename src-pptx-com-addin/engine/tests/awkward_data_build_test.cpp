@@ -1239,6 +1239,29 @@ TEST(AwkwardDataBuild, TheLowestValueLabelKeepsOffTheBlocksUnderThePlot) {
     ASSERT_TRUE(foot && plot);
     EXPECT_FALSE(foot->visible);
     EXPECT_GT(plot->height, 20);
+    // A small canvas under a title over a footnote leaves the 40 pt labels
+    // less room between them than one label's height: a label that would
+    // stand on the title's or the footnote's lines goes out, wherever its
+    // tick is.
+    for (const char* canvas : {R"j({"width": 150, "height": 120})j", R"j({"width": 120, "height": 100})j"}) {
+        SCOPED_TRACE(canvas);
+        Json options = with(R"j({"footnote": {"visible": true, "text": "a b c d e f g h i j k l m n o p"},
+                                  "title": {"visible": true, "text": "Sales 2026 (EUR m)"}})j");
+        options["canvas"] = Json::parse(canvas);
+        const Result<ChartDrawing> small = build_default("clusteredBar", options);
+        ASSERT_TRUE(small) << small.error().message;
+        std::vector<DrawElement> lines;
+        for (const char* id : {"title", "footnote"}) {
+            const DrawElement* block = element(*small, id);
+            ASSERT_TRUE(block && block->visible) << id;
+            DrawElement text = *block;  // inside the 3 pt of padding above and below
+            text.y += 3;
+            text.height -= 6;
+            lines.push_back(text);
+        }
+        for (const DrawElement* label : shown(*small, ElementKind::AxisLabel, "axisLabel-left-"))
+            for (const DrawElement& block : lines) EXPECT_FALSE(boxes_meet(*label, block)) << label->id << " " << block.id;
+    }
 }
 
 // Clustered bars on a canvas 120 px high beside a legend at the left: the

@@ -165,6 +165,12 @@ TEST(ChartContext, TitleBlockWidthLeavesRoomForARightLegend) {
     EXPECT_EQ(title_block_width(context), 800 - 4 - 4);  // no measured legend yet
     context.text_boxes.legend_size = {{80, 40}};
     EXPECT_EQ(title_block_width(context), 800 - 4 - (80 + 8 + 4));
+    // A legend as wide as the canvas leaves no room beside it: the blocks
+    // take the canvas, so their words are cut to it, not drawn past it.
+    context.text_boxes.legend_size = {{788, 40}};
+    EXPECT_EQ(title_block_width(context), 792);
+    context.text_boxes.legend_size = {{900, 40}};
+    EXPECT_EQ(title_block_width(context), 792);
     context.model.legend.position = "top";
     EXPECT_EQ(title_block_width(context), 792);
 }

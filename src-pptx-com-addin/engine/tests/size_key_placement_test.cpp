@@ -92,16 +92,62 @@ TEST(SizeKeyPlacement, UndockedPositions) {
     }
 }
 
-TEST(SizeKeyPlacement, NoKeyNoBoxAndAKeyWiderThanTheCanvasStartsAtTheGap) {
+TEST(SizeKeyPlacement, NoKeyNoBoxAndAKeyLargerThanTheCanvasIsDropped) {
     TenPixelMeasurer measurer;
     const ChartContext hidden = bubble_context({{"visible", false}});
     EXPECT_FALSE(layout_size_key(ten_pixel_metrics(hidden, measurer), hand_paddings()));
 
-    const ChartContext wide = bubble_context({{"visible", true}, {"position", "topRight"}, {"title", std::string(90, 'W')}});
-    const std::optional<Rect> box = layout_size_key(ten_pixel_metrics(wide, measurer), hand_paddings());
-    ASSERT_TRUE(box);
-    EXPECT_GT(box->width, 800);
-    EXPECT_EQ(box->x, 4);
+    // A title of 90 ten-pixel letters makes the key 900 px wide on the
+    // 800 px canvas; a column of many values makes it taller than 450 px.
+    const std::string title(90, 'W');
+    const Json many = Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
+    const struct {
+        Json key;
+        bool kept;
+    } kRows[] = {
+        {{{"position", "topRight"}, {"title", title}}, false},
+        {{{"position", "rightCenter"}, {"orientation", "vertical"}, {"values", many}}, false},
+        {{{"position", "free"}, {"title", title}}, false},
+        // On the slide outside the chart the canvas does not bound it.
+        {{{"position", "free"}, {"outsideChart", true}, {"x", 0.5}, {"title", title}}, true},
+    };
+    for (const auto& row : kRows) {
+        Json key = row.key;
+        key["visible"] = true;
+        const ChartContext context = bubble_context(key);
+        const text::TextMetrics metrics = ten_pixel_metrics(context, measurer);
+        EXPECT_EQ(layout_size_key_block(metrics).has_value(), row.kept) << key.dump();
+        const std::optional<Rect> box = layout_size_key(metrics, hand_paddings());
+        ASSERT_EQ(box.has_value(), row.kept) << key.dump();
+        if (box) {
+            EXPECT_GT(box->width, 800);
+            EXPECT_EQ(box->x, 400);
+        }
+    }
+}
+
+TEST(SizeKeyPlacement, ANarrowCanvasKeepsNoRoomForAKeyItDropsNorDrawsIt) {
+    // The default bubble chart's key at the top right is some 130 px wide:
+    // a 120 px canvas cannot hold it, a 320 px one can.
+    for (const double width : {120.0, 320.0}) {
+        Json document = *default_document_for_type("bubble");
+        document["sizeKey"] = {{"visible", true}, {"position", "topRight"}};
+        document["canvas"]["width"] = width;
+        std::optional<ChartModel> model = build_chart_model(document);
+        ASSERT_TRUE(model);
+        ChartContext context{std::move(*model), {}};
+        const ChartPaddings paddings = measured_chart_paddings(context);
+        text::TextMetrics metrics;
+        metrics.context = &context;
+        const std::optional<Rect> box = layout_size_key(metrics, paddings);
+        const bool kept = width > 200;
+        EXPECT_EQ(band_span(paddings.bands.top, "sizeKey") != nullptr, kept) << width;
+        ASSERT_EQ(box.has_value(), kept) << width;
+        if (box) {
+            EXPECT_GE(box->x, 4) << width;
+            EXPECT_LE(box->x + box->width, width - 4) << width;
+        }
+    }
 }
 
 // The bubble default document with its size key shown.
@@ -172,11 +218,15 @@ TEST(SizeKeyPlacement, ExtremeOptionsLayOutWithinTheCanvas) {
         const ChartPaddings paddings = measured_chart_paddings(context);
         text::TextMetrics metrics;
         metrics.context = &context;
+        // A key too large for the canvas is dropped; one kept lies on it.
         const std::optional<Rect> box = layout_size_key(metrics, paddings);
-        ASSERT_TRUE(box) << key.dump();
-        EXPECT_TRUE(std::isfinite(box->x) && std::isfinite(box->y)) << key.dump();
-        EXPECT_GE(box->x, 1) << key.dump();
-        EXPECT_GE(box->y, 1) << key.dump();
+        if (box) {
+            EXPECT_TRUE(std::isfinite(box->x) && std::isfinite(box->y)) << key.dump();
+            EXPECT_GE(box->x, 1) << key.dump();
+            EXPECT_GE(box->y, 1) << key.dump();
+            EXPECT_LE(box->x + box->width, context.model.canvas_width) << key.dump();
+            EXPECT_LE(box->y + box->height, context.model.canvas_height) << key.dump();
+        }
         EXPECT_FALSE(std::isnan(paddings.plot_top)) << key.dump();
     }
 }

@@ -54,12 +54,15 @@
 # past the room under it onto the entries of a legend across the canvas
 # below (952), and a scatter chart's x labels drawn a gap lower than the room
 # the bottom band keeps them, onto the footnote under it (100, 308, 393).
+# 318 (a combo with a two-line title over a left legend) and 375 (a subtitle
+# of one long word beside a right legend) run here too: their faults showed
+# on 100 x 80 canvases (cli_random_charts_small.cmake).
 # Of the first sixty, 8 is an upright area of one category, which draws no
 # total, on a short canvas: the room it kept for one took turns with the
 # tick step, unsettled.
 set(_open)
-set(_later 53 63 88 97 100 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 308 311 313 315 330 391 393
-           429 456 463 491 518 533 535 551 564 595 611 657 662 833 883 910 952 1210)
+set(_later 53 63 88 97 100 114 116 124 126 129 162 180 196 197 200 235 248 255 269 293 308 311 313 315 318 330 375
+           391 393 429 456 463 491 518 533 535 551 564 595 611 657 662 833 883 910 952 1210)
 set(_seeds "")
 set(_all "")
 foreach(_seed RANGE 1 60)

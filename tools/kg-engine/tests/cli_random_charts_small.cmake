@@ -11,10 +11,15 @@
 # 60 x 60), or drawn in the room the band keeps under the plot for what
 # hangs below it, on a point's label there (435 at 100 x 80); and points'
 # labels taller than a plot at its least height, which hang below its foot
-# onto the x labels (171, 363 at 100 x 80).
+# onto the x labels (171, 363 at 100 x 80); a 40 pt value label cut to
+# "..." beside a plot shorter than it, which stood on the footnote (293 at
+# 100 x 80); a two-line title beside the top value label and a left legend,
+# cut for the label where it is drawn, not where its narrowed band put it
+# (318 a combo); and a subtitle of one long word beside a legend at the right
+# wider than the canvas, drawn past its edge uncut (375).
 set(_open_100x80)
 set(_open_60x60)
-set(_later_100x80 81 100 120 171 363 435)
+set(_later_100x80 81 100 120 171 293 318 363 375 435)
 set(_later_60x60 100)
 foreach(_canvas 100x80 60x60)
   set(_seeds "")
