@@ -7,44 +7,12 @@
 # above the vertical scroll bar's track takes the theme's colours; a
 # comment's card keeps its light colours in the dark window.
 set -euo pipefail
-program=$1 client=$2 portal=$3
+program=$1 client=$2 portal=$3 pixels=$4
 . "$(dirname "$0")/control_session.sh"
 unset GTK_THEME || true
 
-# The colour of one pixel of a screenshot, as RRGGBB (the PNG read here,
-# rows unfiltered up to the one asked for).
-pixel() {
-    /usr/bin/python3 - "$1" "$2" "$3" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-x, y = int(sys.argv[2]), int(sys.argv[3])
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b"IHDR": width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-    if kind == b"IDAT": idat += body
-    pos += 12 + n
-assert depth == 8 and colour in (2, 6), (depth, colour)
-bpp = 4 if colour == 6 else 3
-raw, stride = zlib.decompress(idat), width * bpp
-prev = bytearray(stride)
-for r in range(y + 1):
-    f, line = raw[r * (stride + 1)], bytearray(raw[r * (stride + 1) + 1:(r + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    prev = line
-print("%02X%02X%02X" % tuple(prev[x * bpp:x * bpp + 3]))
-PY
-}
+# The colours of a screenshot's pixels (X Y pairs), one line each as RRGGBB.
+pixel() { "$pixels" "$@" || fail "the pixels of $1"; }
 # The title bar's fill, beside the title: #292929 in the dark theme,
 # #F3F3F3 in the light one.
 title_bar_is() {
@@ -67,7 +35,7 @@ bus=$(sed -n 's/^bus //p' "$work/portal_out")
 # the frozen rows in the track's (left unpainted, it showed white).
 strip_is() {
     local header frozen
-    header=$(pixel "$work/now.png" 1433 "$strip_header_y") frozen=$(pixel "$work/now.png" 1433 "$strip_frozen_y")
+    { read -r header && read -r frozen; } < <(pixel "$work/now.png" 1433 "$strip_header_y" 1433 "$strip_frozen_y")
     [ "$header" = "$1" ] && [ "$frozen" = "$2" ] ||
         fail "$3: the scroll bar's strip is $header beside the headers, $frozen beside the frozen rows"
 }
@@ -115,39 +83,44 @@ settle
 # dialog behind them, 3:1 at least in either theme (the controls' outline,
 # #505050 on #303030 and #D1D1D1 on white, was 1.5:1 to 1.6:1): across the
 # box's left edge, the pixel furthest from the dialog's fill beside it.
-ring_contrast() {
-    local rect
-    rect=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+# The rectangle of the first widget named NAME in the role ROLE.
+widget_rect() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
 import json, sys
 hits = [w['rect'] for w in json.load(sys.stdin)['result'] if w['name'] == sys.argv[1] and w['role'] == sys.argv[2]]
-print(*hits[0]) if hits else sys.exit(1)" "$1" "$2") || return 1
+print(*hits[0]) if hits else sys.exit(1)" "$1" "$2"
+}
+ring_contrast() {
+    local rect
+    rect=$(widget_rect "$1" "$2") || return 1
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/box.png\"}}" | holds '"width":1440' || return 1
     local x y; read -r x y < <(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print(int(l), int((t + b) / 2))" $rect)
-    local fill; fill=$(pixel "$work/box.png" $((x - 4)) "$y")
-    local best=0 c
-    for dx in -1 0 1 2; do
-        c=$(/usr/bin/python3 -c "
+    # The dialog's fill beside the box, then the pixels across its edge.
+    pixel "$work/box.png" $((x - 4)) "$y" $((x - 1)) "$y" "$x" "$y" $((x + 1)) "$y" $((x + 2)) "$y" | /usr/bin/python3 -c "
 import sys
 def lum(h):
     v = [int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)]
     v = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in v]
     return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]
-a, b = sorted((lum(sys.argv[1]), lum(sys.argv[2])))
-print(int((b + 0.05) / (a + 0.05) * 100))" "$fill" "$(pixel "$work/box.png" $((x + dx)) "$y")")
-        [ "$c" -gt "$best" ] && best=$c
-    done
-    echo "$best"
+def contrast(p, q):
+    a, b = sorted((lum(p), lum(q)))
+    return int((b + 0.05) / (a + 0.05) * 100)
+fill, *edge = sys.stdin.read().split()
+print(max(contrast(fill, c) for c in edge))"
 }
 rings_stand_out() {
-    local theme=$1
+    local theme=$1 contrast
     ask '{"method":"ui.dialog","params":{"name":"insertCells"}}' >/dev/null || fail "open Insert"
-    eventually ring_contrast "Shift cells right" radio_button >/dev/null || fail "Insert shows no radio button"
-    [ "$(ring_contrast "Shift cells right" radio_button)" -ge 300 ] ||
-        fail "an unchosen radio button's ring on the $theme dialog: contrast $(ring_contrast "Shift cells right" radio_button)/100"
+    # Measured once the dialog shows and the next frames have placed it.
+    eventually widget_rect "Shift cells right" radio_button >/dev/null || fail "Insert shows no radio button"
+    settle
+    contrast=$(ring_contrast "Shift cells right" radio_button) || fail "Insert's radio button: $contrast"
+    [ "$contrast" -ge 300 ] || fail "an unchosen radio button's ring on the $theme dialog: contrast $contrast/100"
     ask '{"method":"ui.dialog","params":{"name":"formatCells","tab":"Protection"}}' >/dev/null || fail "open Format Cells"
-    eventually ring_contrast Hidden checkbox >/dev/null || fail "Format Cells shows no Hidden check box"
-    [ "$(ring_contrast Hidden checkbox)" -ge 300 ] ||
-        fail "an unchecked check box on the $theme dialog: contrast $(ring_contrast Hidden checkbox)/100"
+    eventually widget_rect Hidden checkbox >/dev/null || fail "Format Cells shows no Hidden check box"
+    settle
+    contrast=$(ring_contrast Hidden checkbox) || fail "Format Cells' Hidden check box: $contrast"
+    [ "$contrast" -ge 300 ] || fail "an unchecked check box on the $theme dialog: contrast $contrast/100"
     ask '{"method":"ui.dialog.cancel"}' >/dev/null
 }
 rings_stand_out dark

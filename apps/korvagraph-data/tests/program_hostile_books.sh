@@ -10,7 +10,32 @@ program=$1 client=$2 source=$3
 . "$(dirname "$0")/control_session.sh"
 
 books=$work/books
-make_book() { /usr/bin/python3 "$source/scripts/gen-hostile-books.py" "$books/$2" --scale "$2" --only "$1" >/dev/null; }
+# Each book driven the same way in section 2 below: BOOK | SCALE | the cell
+# Ctrl+End reaches (the merges' book holds one value, in A1, merged with
+# B2; the wide line is cut at the sheet's last column).
+driven='chain.xlsx|100|A2001
+deep-nesting.xlsx|100|A200
+merges.xlsx|100|A1:B2
+huge-spans.xlsx|100|XFD1000
+rept-texts.xlsx|100|B2000
+name-cycles.xlsx|100|B200
+lambda-recursion.xlsx|100|B200
+sheets-3d.xlsx|100|B1048576
+styles.xlsx|100|A655
+wide.csv|100|XFD1
+tall.csv|100|A20000
+list-200k.xlsx|100|G2000'
+# Every book, made first by one run of the generator for each scale.
+make_books() {
+    local scale=$1 names
+    shift
+    names=$(IFS=,; echo "$*")
+    /usr/bin/python3 "$source/scripts/gen-hostile-books.py" "$books/$scale" --scale "$scale" --only "$names" >/dev/null ||
+        fail "gen-hostile-books.py --scale $scale --only $names"
+}
+make_books 5 big-arrays.xlsx
+make_books 1 stale-values.xlsx
+make_books 100 slow-open.xlsx ods-repeats.ods last-cell.xlsx $(printf '%s\n' "$driven" | cut -d'|' -f1)
 key() { ask "{\"method\":\"ui.key\",\"params\":{$1}}" >/dev/null || fail "the key $1"; }
 # The active document's field (`recalculating`, `dirty`...) and the active
 # cell of the first sheet (its selection, one cell), as the window has them now.
@@ -28,7 +53,6 @@ settled() { [ "$(doc_field recalculating)" = false ]; }
 # 1. A book whose recalculation on opening runs for minutes (thousands of
 # cells each summing nine million numbers): moving about the first screen
 # does not wait for it, and the close stops it.
-make_book big-arrays.xlsx 5
 start_program "$books/5/big-arrays.xlsx"
 [ "$(doc_field recalculating)" = true ] || fail "the recalculation ended at once: the book is too small to show the wait"
 key '"key":"End","ctrl":true'
@@ -45,7 +69,6 @@ quit_program
 # to the worker. Setting F1 to 0 makes the heavy sums cheap: the
 # calculation started anew on that book ends, and every value is the
 # calculated one, the spilled array's far corner the last cell.
-make_book slow-open.xlsx 100
 value_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | /usr/bin/python3 -c '
 import json, sys
 v = json.load(sys.stdin)["result"].get("value")
@@ -91,7 +114,6 @@ quit_program
 # was read with, as its own package and LibreOffice Calc (which shows a
 # package's kept values as they are) tell. The status bar says the
 # calculation runs, and no longer once it has ended.
-make_book stale-values.xlsx 1
 mkfifo "$work/hold-save"
 KORVAGRAPH_DATA_HOLD_OPEN=$work/hold-save start_program "$books/1/stale-values.xlsx"
 (
@@ -112,21 +134,17 @@ done
 eventually not reply_holds '{"method":"ui.inspect"}' '"Calculating…"' || fail "the status bar still says the calculation runs"
 [ "$(doc_field dirty)" = false ] || fail "the saved book counts as changed"
 quit_program
-/usr/bin/python3 "$source/scripts/calc_sheet_cells.py" "$work/saved.xlsx" "$work/calc.json" \
-    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
-/usr/bin/python3 - "$work/calc.json" <<'PY' || fail "Calc's values of the saved book: $(head -c 600 "$work/calc.json")"
-import json, sys
-cells = next(iter(json.load(open(sys.argv[1]))["cells"].values()))
-shown = {ref: cells.get(ref, {}).get("opened") for ref in ("A1", "B1", "C1")}
-sys.exit(0 if shown == {"A1": "2", "B1": "6", "C1": "7"} else "Calc shows %s" % shown)
-PY
+# Calc reads the saved book while the sections below run (its start is
+# most of its time); what it found is checked at the end.
+/usr/bin/python3 "$source/scripts/calc_sheet_cells.py" "$work/saved.xlsx" "$work/calc.json" >"$work/calc.txt" 2>&1 &
+calc_pid=$!
+session_children="$session_children $calc_pid"
 
 # 1d. F9 leaves the whole book's calculation to a worker, as the open does:
 # with the heavy sums switched on in Manual mode (the edit calculates only
 # F1), F9 answers at once, the window goes on answering and moving while the
 # status bar says the calculation runs; switching the sums off makes it
 # start anew on the changed book, and it ends with their values.
-make_book slow-open.xlsx 100
 start_program "$books/100/slow-open.xlsx"
 run formulas.calculationOptions '{"mode":"manual"}'
 run cell.set '{"cell":"F1","input":"0"}'
@@ -215,9 +233,7 @@ KORVAGRAPH_DATA_HOLD_OPEN=$work/hold-totals start_program
 ) || { timeout 10 sh -c 'printf "go\n" >"$1"' sh "$work/hold-totals" || true; fail "the running total"; }
 quit_program
 
-# 2. Each book driven the same way, in one window: BOOK | SCALE | the cell
-# Ctrl+End reaches (the merges' book holds one value, in A1, merged with
-# B2; the wide line is cut at the sheet's last column).
+# 2. Each book driven the same way, in one window (the list `driven` above).
 drive() {
     local book=$1 last=$2
     ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$book\"}}" >"$work/reply.txt" || fail "open $book: $(cat "$work/reply.txt")"
@@ -256,33 +272,17 @@ drive() {
 }
 start_program
 while IFS='|' read -r name scale last; do
-    make_book "$name" "$scale"
     drive "$books/$scale/$name" "$last"
-done <<'BOOKS'
-chain.xlsx|100|A2001
-deep-nesting.xlsx|100|A200
-merges.xlsx|100|A1:B2
-huge-spans.xlsx|100|XFD1000
-rept-texts.xlsx|100|B2000
-name-cycles.xlsx|100|B200
-lambda-recursion.xlsx|100|B200
-sheets-3d.xlsx|100|B1048576
-styles.xlsx|100|A655
-wide.csv|100|XFD1
-tall.csv|100|A20000
-list-200k.xlsx|100|G2000
-BOOKS
+done <<<"$driven"
 
 # An OpenDocument sheet whose repeats cover the whole sheet is refused,
 # saying why, and the book open stays.
-make_book ods-repeats.ods 100
 reply=$(ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$books/100/ods-repeats.ods\"}}") && fail "the whole-sheet repeats opened: $reply"
 case $reply in *'expands beyond the import limit'*) ;; *) fail "the whole-sheet repeats: $reply" ;; esac
 [ "$(doc_field title)" = '"list-200k.xlsx"' ] || fail "the refused open replaced the book: $(doc_field title)"
 
 # The last cell is the used range's corner: a cell holding only a format
 # counts, merged areas past it do not.
-make_book last-cell.xlsx 100
 ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$books/100/last-cell.xlsx\"}}" >"$work/reply.txt" || fail "open last-cell.xlsx: $(cat "$work/reply.txt")"
 eventually settled || fail "last-cell.xlsx: the recalculation did not end"
 key '"key":"End","ctrl":true'
@@ -318,4 +318,13 @@ dont_save() {
 }
 eventually dont_save || fail "the program did not end after Don't Save to each prompt"
 program_ends "Don't Save"
+
+wait "$calc_pid" || fail "Calc's bridge could not open the saved book: $(tail -3 "$work/calc.txt")"
+session_children=${session_children% $calc_pid}
+/usr/bin/python3 - "$work/calc.json" <<'PY' || fail "Calc's values of the saved book: $(head -c 600 "$work/calc.json")"
+import json, sys
+cells = next(iter(json.load(open(sys.argv[1]))["cells"].values()))
+shown = {ref: cells.get(ref, {}).get("opened") for ref in ("A1", "B1", "C1")}
+sys.exit(0 if shown == {"A1": "2", "B1": "6", "C1": "7"} else "Calc shows %s" % shown)
+PY
 echo "hostile books: ok"

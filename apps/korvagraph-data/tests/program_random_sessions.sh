@@ -100,7 +100,9 @@ fi
 
 # What a saved book holds, for the comparison with the book as opened:
 # the sheets and names, each cell's style by its content rather than its
-# number in the table; the view (active sheet, selection, zoom, scroll)
+# number in the table (the style's JSON text, made once for each number: a
+# list of 30,000 rows written out with a whole style in every cell took
+# seconds to write and to compare); the view (active sheet, selection, zoom, scroll)
 # and the file's properties left out (a user's clicks change them, and
 # undo does not undo a look), and so are the watch window's list and the
 # custom views, which undo leaves as they are.
@@ -110,8 +112,13 @@ import json, sys
 book = json.load(open(sys.argv[1]))
 styles = book.get("styles") or {}
 styles = styles.get("styles", []) if isinstance(styles, dict) else styles
+texts = {}
 def style(i):
-    return styles[i] if isinstance(i, int) and 0 <= i < len(styles) else i
+    if not (isinstance(i, int) and 0 <= i < len(styles)):
+        return i
+    if i not in texts:
+        texts[i] = "style " + json.dumps(styles[i], sort_keys=True)
+    return texts[i]
 for sheet in book["sheets"]:
     for key in ("zoom", "view", "view_active", "view_top_left"):
         sheet.pop(key, None)

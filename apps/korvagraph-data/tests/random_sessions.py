@@ -854,13 +854,14 @@ def where_keys_go(state):
 UNDO_BOUND = 100
 
 
-def keys_to_the_grid(s, why):
+def keys_to_the_grid(s, why, state=None):
     """Closes what covers the grid and leaves a text box that holds the
     focus (the Name box: Ctrl+Z there is the box's text's) by Escape, else
-    by a click on the grid, so that the keys reach the book."""
+    by a click on the grid, so that the keys reach the book. `state`: the
+    window as last inspected, when nothing was sent since."""
     def box_focused(state):
         return any(w["state"]["focused"] and w["role"] == "text_edit" for w in state.get("widgets", []))
-    state = close_everything(s, s.result("ui.inspect"), why)
+    state = close_everything(s, state or s.result("ui.inspect"), why)
     for way in ("Escape", "Escape", "click"):
         if not box_focused(state):
             return state
@@ -878,13 +879,18 @@ def keys_to_the_grid(s, why):
 
 def undo_everything(s, when):
     """Ctrl+Z until the undo list is empty; how many it took."""
+    state = None
+    doc = s.result("document.inspect")
     for undone in range(4 * UNDO_BOUND):
-        doc = s.result("document.inspect")
         if not doc["undo"]:
             return undone
-        keys_to_the_grid(s, "before an undo " + when)
+        state = keys_to_the_grid(s, "before an undo " + when, state)
         key(s, "Z", {"ctrl": True})
-        s.settle()
+        # The undo list read after the key, in the first of the frames
+        # given to the window to settle (a Ctrl+Z is taken in the frame
+        # its request is served in).
+        doc = s.result("document.inspect")
+        s.settle(1)
         state = close_everything(s, s.result("ui.inspect"), "after an undo")
     # (The list shown is the newest entries, newest first; the journal's
     # end names what ran meanwhile.)
@@ -943,12 +949,16 @@ def main():
                     open_a_popup(s, rng, state)
                 else:
                     random_event(s, rng, state)
-                s.settle()
+                # The undo list's length is read first: its request is one
+                # of the frames the window is given to settle in (each
+                # request is served in a frame after the one before).
+                undo_steps = len(s.result("history.list", {})["undo"])
+                s.settle(1)
                 state = s.result("ui.inspect")
                 # Near the undo list's bound every edit so far is undone,
                 # before the oldest would fall off the list: the book as
                 # opened stays within reach of the end's undoing.
-                if len(s.result("history.list", {})["undo"]) >= UNDO_BOUND - 10:
+                if undo_steps >= UNDO_BOUND - 10:
                     close_everything(s, state, "after event %d" % n)
                     undo_everything(s, "after event %d" % n)
                     rounds += 1
