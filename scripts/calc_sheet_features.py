@@ -30,20 +30,66 @@ def address_text(a):
     return start if start == end else start + ":" + end
 
 
-def cells_of(sheet, used):
+# What a cell can hold (com.sun.star.sheet.CellFlags): a value, a date or
+# time, a text, a formula.
+_CONTENT_FLAGS = 1 | 2 | 4 | 16
+
+
+def content_cells(sheet, used):
+    """(column, row, cell, kind) of each cell of the used area that is not
+    empty, row by row, `kind` the cell's Type ("VALUE", "TEXT", "FORMULA").
+    Calc lists the places that hold something in one call: asking after
+    every place of the area costs two calls over the bridge a place, and
+    most of the area is empty."""
+    area = sheet.getCellRangeByPosition(used.StartColumn, used.StartRow, used.EndColumn, used.EndRow)
+    places = []
+    for a in area.queryContentCells(_CONTENT_FLAGS).getRangeAddresses():
+        places += [(r, c) for r in range(a.StartRow, a.EndRow + 1) for c in range(a.StartColumn, a.EndColumn + 1)]
+    out = []
+    for r, c in sorted(places):
+        cell = sheet.getCellByPosition(c, r)
+        kind = cell.Type.value
+        if kind != "EMPTY":
+            out.append((c, r, cell, kind))
+    return out
+
+
+def marked_places(sheet, used, marked):
+    """(column, row) of each place of the used area for which
+    `marked(cell)` holds, row by row, `marked` a question of what the
+    place's formatting carries (a merge, conditional formats, a
+    validation). Places formatted alike answer alike: Calc gives the groups
+    of places formatted alike, one place of each group is asked, and only
+    the places of a group whose place answers yes are asked one by one."""
+    area = sheet.getCellRangeByPosition(used.StartColumn, used.StartRow, used.EndColumn, used.EndRow)
+    places = []
+    groups = area.getUniqueCellFormatRanges()
+    for g in range(groups.Count):
+        addresses = groups.getByIndex(g).getRangeAddresses()
+        if not addresses:
+            continue
+        first = addresses[0]
+        if not marked(sheet.getCellRangeByPosition(first.StartColumn, first.StartRow, first.StartColumn, first.StartRow)):
+            continue
+        places += [(r, c) for a in addresses for r in range(a.StartRow, a.EndRow + 1)
+                   for c in range(a.StartColumn, a.EndColumn + 1)]
+    return [(c, r) for r, c in sorted(set(places))]
+
+
+def cells_of(sheet, used, cells=None):
+    """Each cell that is not empty: its text, and its formula or value and
+    the addresses of its links. `cells` are the area's content_cells, when
+    the caller has them already."""
     out = {}
-    for r in range(used.StartRow, used.EndRow + 1):
-        for c in range(used.StartColumn, used.EndColumn + 1):
-            cell = sheet.getCellByPosition(c, r)
-            kind = cell.Type.value
-            if kind == "EMPTY":
-                continue
-            entry = {"text": cell.String}
-            if kind == "FORMULA":
-                entry["formula"] = cell.Formula
-            elif kind == "VALUE":
-                entry["value"] = cell.Value
-            fields = []
+    for c, r, cell, kind in content_cells(sheet, used) if cells is None else cells:
+        entry = {"text": cell.String}
+        if kind == "FORMULA":
+            entry["formula"] = cell.Formula
+        elif kind == "VALUE":
+            entry["value"] = cell.Value
+        fields = []
+        # Only a text has fields (a link is one).
+        if kind == "TEXT":
             try:
                 enum = cell.getTextFields().createEnumeration()
                 while enum.hasMoreElements():
@@ -52,9 +98,9 @@ def cells_of(sheet, used):
                         fields.append(f.URL)
             except Exception:
                 pass
-            if fields:
-                entry["links"] = fields
-            out[col_row(c, r)] = entry
+        if fields:
+            entry["links"] = fields
+        out[col_row(c, r)] = entry
     return out
 
 
@@ -85,38 +131,39 @@ def used_area(sheet):
     return used
 
 
-def sheet_features(doc, index, controller):
+def sheet_features(doc, index, controller, cells=None):
+    """The sheet's features; `cells` are its used area's content_cells, when
+    the caller has them already."""
     sheet = doc.Sheets.getByIndex(index)
     used = used_area(sheet)
-    out = {"name": sheet.Name, "cells": cells_of(sheet, used)}
+    out = {"name": sheet.Name, "cells": cells_of(sheet, used, cells)}
     rows, cols = {}, {}
     # A row of the height untouched rows have is not listed, set by hand or not.
     standard = mm(sheet.Rows.getByIndex(used.EndRow + 100).Height)
     for r in range(0, used.EndRow + 3):
-        row = sheet.Rows.getByIndex(r)
+        visible, optimal, height = sheet.Rows.getByIndex(r).getPropertyValues(("IsVisible", "OptimalHeight", "Height"))
         info = {}
-        if not row.IsVisible:
+        if not visible:
             info["hidden"] = True
-        if not row.OptimalHeight and mm(row.Height) != standard:
-            info["height"] = mm(row.Height)
+        if not optimal and mm(height) != standard:
+            info["height"] = mm(height)
         if info:
             rows[str(r + 1)] = info
     for c in range(0, used.EndColumn + 3):
-        col = sheet.Columns.getByIndex(c)
+        visible, width = sheet.Columns.getByIndex(c).getPropertyValues(("IsVisible", "Width"))
         info = {}
-        if not col.IsVisible:
+        if not visible:
             info["hidden"] = True
-        info["width"] = mm(col.Width)
+        info["width"] = mm(width)
         cols[col_row(c, 0)[:-1]] = info
     out["rows"], out["cols"] = rows, cols
     merges = []
-    for r in range(0, used.EndRow + 1):
-        for c in range(0, used.EndColumn + 1):
-            cell = sheet.getCellRangeByPosition(c, r, c, r)
-            if cell.getIsMerged():
-                cur = sheet.createCursorByRange(cell)
-                cur.collapseToMergedArea()
-                merges.append(address_text(cur.getRangeAddress()))
+    for c, r in marked_places(sheet, used, lambda cell: cell.getIsMerged()):
+        cell = sheet.getCellRangeByPosition(c, r, c, r)
+        if cell.getIsMerged():
+            cur = sheet.createCursorByRange(cell)
+            cur.collapseToMergedArea()
+            merges.append(address_text(cur.getRangeAddress()))
     out["merges"] = sorted(set(merges))
     notes = {}
     for i in range(sheet.Annotations.Count):
@@ -125,26 +172,26 @@ def sheet_features(doc, index, controller):
     out["notes"] = notes
     # Conditional formats and validations, by the cell that starts them.
     formats, validations = {}, {}
-    for r in range(0, used.EndRow + 1):
-        for c in range(0, used.EndColumn + 1):
-            cell = sheet.getCellByPosition(c, r)
-            cf = cell.ConditionalFormat
-            if cf.Count:
-                entries = []
-                for k in range(cf.Count):
-                    e = cf.getByIndex(k)
-                    entries.append({"operator": e.Operator.value, "formula1": e.Formula1, "formula2": e.Formula2,
-                                    "style": style_colours(doc, e.StyleName)})
-                formats[col_row(c, r)] = entries
-            v = cell.Validation
-            if v.Type.value != "ANY":
-                # The operator means nothing to lists and custom formulas.
-                compares = v.Type.value not in ("LIST", "CUSTOM")
-                validations[col_row(c, r)] = {
-                    "type": v.Type.value, "operator": v.Operator.value if compares else "", "formula1": v.Formula1,
-                    "formula2": v.Formula2, "error": v.ErrorMessage, "error_title": v.ErrorTitle,
-                    "show_error": v.ShowErrorMessage, "input": v.InputMessage, "show_input": v.ShowInputMessage,
-                    "ignore_blank": v.IgnoreBlankCells}
+    for c, r in marked_places(sheet, used, lambda cell: cell.ConditionalFormat.Count or
+                              cell.Validation.Type.value != "ANY"):
+        cell = sheet.getCellByPosition(c, r)
+        cf = cell.ConditionalFormat
+        if cf.Count:
+            entries = []
+            for k in range(cf.Count):
+                e = cf.getByIndex(k)
+                entries.append({"operator": e.Operator.value, "formula1": e.Formula1, "formula2": e.Formula2,
+                                "style": style_colours(doc, e.StyleName)})
+            formats[col_row(c, r)] = entries
+        v = cell.Validation
+        if v.Type.value != "ANY":
+            # The operator means nothing to lists and custom formulas.
+            compares = v.Type.value not in ("LIST", "CUSTOM")
+            validations[col_row(c, r)] = {
+                "type": v.Type.value, "operator": v.Operator.value if compares else "", "formula1": v.Formula1,
+                "formula2": v.Formula2, "error": v.ErrorMessage, "error_title": v.ErrorTitle,
+                "show_error": v.ShowErrorMessage, "input": v.InputMessage, "show_input": v.ShowInputMessage,
+                "ignore_blank": v.IgnoreBlankCells}
     out["conditional_formats"] = formats
     out["validations"] = validations
     # The sheet's filter: Calc keeps it as the sheet's unnamed database range.

@@ -36,14 +36,21 @@ def line_of(line):
     return [line.LineStyle, line.LineWidth, line.Color] if line.LineWidth else None
 
 
-def cell_details(doc, cell):
-    out = {"rotation": cell.RotateAngle, "indent": cell.ParaIndent, "style": cell.CellStyle,
-           "borders": [line_of(cell.TopBorder), line_of(cell.BottomBorder), line_of(cell.LeftBorder),
-                       line_of(cell.RightBorder)],
-           "diagonals": [line_of(cell.DiagonalTLBR2), line_of(cell.DiagonalBLTR2)],
-           "align": [cell.HoriJustify.value, cell.VertJustify, cell.IsTextWrapped, cell.ShrinkToFit],
-           "decorations": [cell.CharUnderline, cell.CharStrikeout],
-           "format": doc.NumberFormats.getByKey(cell.NumberFormat).FormatString}
+# What cell_details reads of a cell, in one call over the bridge.
+_DETAILS = ("RotateAngle", "ParaIndent", "CellStyle", "TopBorder", "BottomBorder", "LeftBorder", "RightBorder",
+            "DiagonalTLBR2", "DiagonalBLTR2", "HoriJustify", "VertJustify", "IsTextWrapped", "ShrinkToFit",
+            "CharUnderline", "CharStrikeout", "NumberFormat")
+
+
+def cell_details(doc, cell, codes=None):
+    (rotation, indent, style, top, bottom, left, right, down, up, hori, vert, wrapped, shrink, underline, strikeout,
+     key) = cell.getPropertyValues(_DETAILS)
+    out = {"rotation": rotation, "indent": indent, "style": style,
+           "borders": [line_of(top), line_of(bottom), line_of(left), line_of(right)],
+           "diagonals": [line_of(down), line_of(up)],
+           "align": [hori.value, vert, wrapped, shrink],
+           "decorations": [underline, strikeout],
+           "format": variant.format_code(doc.NumberFormats, key, codes)}
     return out
 
 
@@ -88,10 +95,11 @@ def features(doc):
     bridge_doc[0] = doc
     found = variant.features(doc)
     controller = doc.CurrentController
+    codes = {}
     for i, entry in enumerate(found["sheets"]):
         sheet = doc.Sheets.getByIndex(i)
         entry["visible"] = sheet.IsVisible
-        entry["details"] = {ref: cell_details(doc, sheet.getCellRangeByName(ref)) for ref in entry["looks"]}
+        entry["details"] = {ref: cell_details(doc, sheet.getCellRangeByName(ref), codes) for ref in entry["looks"]}
         entry["rules"] = rules_of(sheet)
         entry["title_columns"] = sheet_features.address_text(sheet.TitleColumns) if sheet.PrintTitleColumns else ""
         page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)

@@ -24,21 +24,33 @@ col_row = sheet_features.col_row
 def used_cells(sheet, used, kind=None):
     """(column, row, cell) of every cell of the used area that is not
     empty, or only those of `kind` ("TEXT", "FORMULA")."""
-    for r in range(used.StartRow, used.EndRow + 1):
-        for c in range(used.StartColumn, used.EndColumn + 1):
-            cell = sheet.getCellByPosition(c, r)
-            found = cell.Type.value
-            if found != "EMPTY" and kind in (None, found):
-                yield c, r, cell
+    for c, r, cell, found in sheet_features.content_cells(sheet, used):
+        if kind in (None, found):
+            yield c, r, cell
 
 
-def look_of(formats, cell):
-    border = cell.BottomBorder
-    return {"format": formats.getByKey(cell.NumberFormat).FormatString, "font": cell.CharFontName,
-            "size": round(cell.CharHeight, 1), "bold": cell.CharWeight > 100,
-            "italic": cell.CharPosture.value != "NONE", "colour": cell.CharColor,
-            "back": cell.CellBackColor, "bottom": [border.LineWidth > 0, border.Color if border.LineWidth else 0],
-            "wrap": cell.IsTextWrapped}
+# What look_of reads of a cell, in one call over the bridge.
+_LOOK = ("NumberFormat", "CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharColor", "CellBackColor",
+         "BottomBorder", "IsTextWrapped")
+
+
+def format_code(formats, key, codes=None):
+    """The code of the number format `key`; `codes` (a dict) keeps those
+    asked before."""
+    if codes is None:
+        return formats.getByKey(key).FormatString
+    if key not in codes:
+        codes[key] = formats.getByKey(key).FormatString
+    return codes[key]
+
+
+def look_of(formats, cell, codes=None):
+    key, font, size, weight, posture, colour, back, border, wrap = cell.getPropertyValues(_LOOK)
+    return {"format": format_code(formats, key, codes), "font": font,
+            "size": round(size, 1), "bold": weight > 100,
+            "italic": posture.value != "NONE", "colour": colour,
+            "back": back, "bottom": [border.LineWidth > 0, border.Color if border.LineWidth else 0],
+            "wrap": wrap}
 
 
 def runs_of(cell, look=lambda p: [p.CharWeight > 100, p.CharColor]):
@@ -71,14 +83,15 @@ def array_of(sheet, c, r):
 def features(doc):
     controller = doc.CurrentController
     out = []
+    codes = {}
     for i in range(doc.Sheets.Count):
-        found = sheet_features.sheet_features(doc, i, controller)
         sheet = doc.Sheets.getByIndex(i)
-        used = sheet_features.used_area(sheet)
-        found["looks"] = {col_row(c, r): look_of(doc.NumberFormats, cell) for c, r, cell in used_cells(sheet, used)}
-        runs = {col_row(c, r): runs_of(cell) for c, r, cell in used_cells(sheet, used, "TEXT")}
+        cells = sheet_features.content_cells(sheet, sheet_features.used_area(sheet))
+        found = sheet_features.sheet_features(doc, i, controller, cells)
+        found["looks"] = {col_row(c, r): look_of(doc.NumberFormats, cell, codes) for c, r, cell, _ in cells}
+        runs = {col_row(c, r): runs_of(cell) for c, r, cell, kind in cells if kind == "TEXT"}
         found["runs"] = {ref: found_runs for ref, found_runs in runs.items() if len(found_runs) > 1}
-        arrays = {col_row(c, r): array_of(sheet, c, r) for c, r, _ in used_cells(sheet, used, "FORMULA")}
+        arrays = {col_row(c, r): array_of(sheet, c, r) for c, r, _, kind in cells if kind == "FORMULA"}
         found["arrays"] = {ref: array for ref, array in arrays.items() if array}
         charts = sheet.getCharts()
         found["charts"] = [charts.getByIndex(k).getEmbeddedObject().getDiagram().getDiagramType()

@@ -17,7 +17,7 @@
 // faces as `kg-sheet pdf` prints them (Calibri in Carlito).
 //
 // A centred line and a right-to-left line of a megabyte each, exported in
-// the machine's faces.
+// the machine's faces; a line of stray continuation bytes shaped in them.
 //
 // A book of 50 pages of text-heavy cells printed in the machine's faces on
 // one page thread and on several.
@@ -329,6 +329,25 @@ BENCHMARK(BM_ExportPdfMegabyteCentredLine)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_ExportPdfMegabyteRightToLeftLine(benchmark::State& state) { export_megabyte_line(state, true); }
 BENCHMARK(BM_ExportPdfMegabyteRightToLeftLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A line of 300,000 stray continuation bytes (broken text, each byte a
+// character of its own) shaped in the machine's faces, in pieces under the
+// shaper's bound: finding where its clusters start walks the run back to a
+// lead byte once, not once for each byte (which took seconds a piece).
+void BM_ShapeStrayContinuationBytes(benchmark::State& state) {
+    const std::string stray(300'000, '\x80');
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new shaper each run: no line is kept from the run before.
+        const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
+        state.ResumeTiming();
+        if (!shaper || !shaper->shape(stray, formats::pdf::PdfTextFont(0, ""))) {
+            state.SkipWithError("the machine has none of the faces, or the line was not shaped");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ShapeStrayContinuationBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A book of some 50 pages of text-heavy cells: ten columns of 2,300 rows,
 // each cell a text of its own of words in Latin letters with accents,

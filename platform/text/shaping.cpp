@@ -200,11 +200,25 @@ std::vector<std::size_t> cluster_starts(std::string_view utf8) {
     starts.push_back(0);
     const ClusterBreaks clusters(utf8, utf8.size());
     if (!clusters.iterator()) return starts;
+    // The last walk back to a lead byte: from where, and where it ended.
+    std::size_t walked_from = 0, walked_to = 0;
     for (int32_t unit = ubrk_following(clusters.iterator(), 0); unit != UBRK_DONE;
          unit = ubrk_next(clusters.iterator())) {
         // At a lead byte, as cluster_start: a broken sequence's bytes stay together.
+        // A walk that reaches where the last one began ends where it did: a
+        // run of stray continuation bytes (each a character of its own) is
+        // walked once, not once for each of its bytes.
         std::size_t at = clusters.byte_of(unit);
-        while (at > 0 && at < utf8.size() && (static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80) --at;
+        const std::size_t from = at;
+        while (at > 0 && at < utf8.size() && (static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80) {
+            if (at == walked_from) {
+                at = walked_to;
+                break;
+            }
+            --at;
+        }
+        walked_from = from;
+        walked_to = at;
         if (at < utf8.size() && at > starts.back()) starts.push_back(at);
     }
     return starts;

@@ -101,6 +101,7 @@ TEST(Shaping, LongTextsAreCutWhereShapingDoesNotChange) {
         {"a control", "a\x01" "b", {0, 1, 2}},
         {"a joined emoji", man + zwj + woman + "!", {0, 11}},
         {"broken bytes", "a\xC3\x80\x80" + acute, {0, 1}},
+        {"stray bytes after a letter and a broken sequence", "ab\x80\x80\xC3\x80\x80\x80" "c", {0, 1, 4, 8}},
     };
     for (const auto& c : all) EXPECT_EQ(cluster_starts(c.text), c.want) << c.name;
 }
