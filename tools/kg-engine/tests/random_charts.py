@@ -583,11 +583,12 @@ def block_texts(svg):
     return keys
 
 
-def run_seeds(tool, seeds, work, keep, canvas=None):
+def run_seeds(tool, seeds, work, keep, canvas=None, must_settle=frozenset()):
     """Each seed's chart type, the number of documents refused before it
-    and whether its layout was left unsettled, or its Failure. The seeds'
-    commands run a batch at a time (documents, checks, builds, layouts,
-    text widths); a failed document keeps its files."""
+    and whether its layout was left unsettled (a Failure for the seeds of
+    `must_settle`), or its Failure. The seeds' commands run a batch at a
+    time (documents, checks, builds, layouts, text widths); a failed
+    document keeps its files."""
     outcome = {}
     made = documents(tool, seeds, work, canvas)
     drawn = [seed for seed in seeds if not isinstance(made[seed], Failure)]
@@ -639,6 +640,8 @@ def run_seeds(tool, seeds, work, keep, canvas=None):
             if faults:
                 raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
                                                                                if len(faults) > 6 else ""))
+            if unsettled and seed in must_settle:
+                raise Failure(f"{chart_type}: the padding passes left the layout unsettled")
             outcome[seed] = (chart_type, len(refused), unsettled)
         except Failure as e:
             outcome[seed] = e
@@ -675,21 +678,17 @@ def main():
     refused = 0
     must_settle = {int(s) for s in args.settled.split()}
     unsettled = []
-    outcome = run_seeds(args.tool, seeds, args.work, args.keep, canvas)
+    outcome = run_seeds(args.tool, seeds, args.work, args.keep, canvas, must_settle)
     for seed in seeds:
-        try:
-            if isinstance(outcome[seed], Failure):
-                raise outcome[seed]
-            chart_type, n, u = outcome[seed]
-            types[chart_type] = types.get(chart_type, 0) + 1
-            refused += n
-            if u:
-                unsettled.append(seed)
-                if seed in must_settle:
-                    raise Failure(f"{chart_type}: the padding passes left the layout unsettled")
-        except Failure as e:
+        if isinstance(outcome[seed], Failure):
             failed += 1
-            print(f"seed {seed}: {e}", file=sys.stderr)
+            print(f"seed {seed}: {outcome[seed]}", file=sys.stderr)
+            continue
+        chart_type, n, u = outcome[seed]
+        types[chart_type] = types.get(chart_type, 0) + 1
+        refused += n
+        if u:
+            unsettled.append(seed)
     print(f"{len(seeds) - failed} of {len(seeds)} random charts drawn without a fault "
           f"({', '.join(f'{t} {n}' for t, n in sorted(types.items()))}; {refused} documents refused by check; "
           f"{len(unsettled)} layouts left unsettled by their padding passes"
