@@ -153,8 +153,12 @@ int finish_output(int code) {
 
 int run_tool(std::string_view tool, int argc, char** argv) {
     g_tool = tool;
+    return run_command(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+int run_command(std::vector<std::string> command_line) {
     try {
-        std::vector<std::string> args = split_equals(std::vector<std::string>(argv + 1, argv + argc));
+        std::vector<std::string> args = split_equals(std::move(command_line));
         if (args.empty()) return usage_error("missing command");
         const auto all = commands();
         if (args[0] == "--version" || args[0] == "-V") {

@@ -87,6 +87,11 @@ int print_json(const Json& value, std::ostream& out);
 // exception at this edge. `tool` names the program in messages.
 int run_tool(std::string_view tool, int argc, char** argv);
 
+// Runs one command line of the tool (the arguments after the program's
+// name) in this process as run_tool does, its exit code returned: for a
+// command that runs others (kg-engine batch).
+int run_command(std::vector<std::string> command_line);
+
 // Prints "<tool>: <code>: <message>" on stderr and returns exit code 1.
 int fail(const Error& error);
 // The same line for a failure the command reports and goes on past.

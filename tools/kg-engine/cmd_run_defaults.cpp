@@ -16,6 +16,15 @@ namespace kg::cli {
 
 namespace {
 
+// One row of the build-time table, printed through std::cout like every
+// other output of the tool (a batch of commands captures that stream).
+template <typename... Values>
+std::string table_row(const char* format, Values... values) {
+    char row[512];
+    std::snprintf(row, sizeof row, format, values...);
+    return row;
+}
+
 bool write_text_file(const std::filesystem::path& file, const std::string& text) {
     return replace_file(file.string(), text).ok();
 }
@@ -54,7 +63,7 @@ int cmd_run_defaults(Args args) {
     const chart::text::OracleMeasurements no_measurements;
     std::vector<std::string> built;
     bool all_built = true;
-    std::printf("%-16s %9s %12s\n", "type", "elements", "build ms");
+    std::cout << table_row("%-16s %9s %12s\n", "type", "elements", "build ms");
     for (std::string_view type_view : chart::default_document_type_names()) {
         const std::string type(type_view);
         const auto document = chart::default_document_for_type(type);
@@ -63,7 +72,7 @@ int cmd_run_defaults(Args args) {
         Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (!drawing) {
-            std::printf("%-16s %9s %12.3f  %s\n", type.c_str(), "-", ms, drawing.error().message.c_str());
+            std::cout << table_row("%-16s %9s %12.3f  %s\n", type.c_str(), "-", ms, drawing.error().message.c_str());
             all_built = false;
             continue;
         }
@@ -73,13 +82,12 @@ int cmd_run_defaults(Args args) {
         if (!write_text_file(base.string() + ".json", json) ||
             !write_text_file(base.string() + ".svg", chart::drawing_to_svg(*drawing)))
             return fail({"io_error", "cannot write the drawing of '" + type + "' into '" + out + "'"});
-        std::printf("%-16s %9zu %12.3f\n", type.c_str(), drawing->elements.size(), ms);
+        std::cout << table_row("%-16s %9zu %12.3f\n", type.c_str(), drawing->elements.size(), ms);
         built.push_back(type);
     }
     const std::filesystem::path index = std::filesystem::path(out) / "index.html";
     if (!write_text_file(index, defaults_index_html(built)))
         return fail({"io_error", "cannot write '" + index.string() + "'"});
-    std::fflush(stdout);
     std::cout << built.size() << " default charts drawn into " << out << " (open " << index.string() << ")\n";
     return all_built ? 0 : 1;
 }

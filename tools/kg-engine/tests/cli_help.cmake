@@ -1,7 +1,7 @@
 # kg-engine's front door: every command's --help, --version, --opt=value,
 # "-" as an output file, and the nearest names for a mistyped command or
 # chart type.
-expect_helps(kg-engine build build-defaults check default format get layout measure run-defaults set svg
+expect_helps(kg-engine batch build build-defaults check default format get layout measure run-defaults set svg
              version)
 # A command's --help is never taken for a file name.
 expect_run(ARGS build --help EXIT 0 STDOUT "kg-engine build bar.json --svg bar.svg")

@@ -41,15 +41,22 @@ The suite runs a few fixed seeds. By hand:
                     unsettled fails
 A failure prints the seed and the fault and writes the document as
 seed-<N>.json (its drawing as seed-<N>.svg) in the work folder.
+
+The seeds' commands run a step at a time over all of them, each step's in
+one `kg-engine batch` process (defaults, checks, builds, layouts, text
+widths): under the sanitizers a process's start costs more than most
+documents' layouts. Each command keeps the time limit of a run of its own.
 """
 import argparse
 import json
 import math
 import os
+import queue
 import random
 import re
 import subprocess
 import sys
+import threading
 
 TYPES = ["barMekko", "bubble", "clusteredBar", "combo", "donut", "line", "mekko", "pie", "scatter",
          "stackedArea", "stackedArea100", "stackedBar", "stackedBar100", "waterfall"]
@@ -190,28 +197,136 @@ def engine(args, tool, timeout=TIMEOUT_S):
         raise Failure(f"kg-engine {' '.join(args)} did not end within {timeout} s") from e
 
 
-def document(tool, seed, work, canvas=None):
-    """A random document `kg-engine check` accepts, and how many were refused before it."""
-    refused = []
+class Ran:
+    """What one command of a batch printed and returned."""
+
+    def __init__(self, returncode, stdout, stderr):
+        self.returncode, self.stdout, self.stderr = returncode, stdout, stderr
+
+
+def engine_batch(commands, tool, work, timeout=TIMEOUT_S):
+    """Each command's result (a Ran, or the Failure of one that did not end
+    in time), the commands run by one `kg-engine batch` process: under the
+    sanitizers its start costs more than most documents' layouts. Each
+    command has the time one run alone has. One that ends the process (a
+    crash) gets the process's exit code and stderr, and the batch goes on
+    after it in a new process; a fault found as the process exits (a leak)
+    runs the commands again one process each, so the fault names its own."""
+    results = [None] * len(commands)
+    if not commands:
+        return results
+    start = 0
+    while start < len(commands):
+        todo = commands[start:]
+        listing = os.path.join(work, "batch.jsonl")
+        with open(listing, "w", encoding="utf-8") as f:
+            f.writelines(json.dumps(c, ensure_ascii=False) + "\n" for c in todo)
+        with open(os.path.join(work, "batch.stderr"), "w+", encoding="utf-8", errors="replace") as err:
+            proc = subprocess.Popen([tool, "batch", listing], stdout=subprocess.PIPE, stderr=err)
+            lines = queue.Queue()
+
+            def read(out=proc.stdout, lines=lines):
+                for line in out:
+                    lines.put(line)
+                lines.put(None)
+            reader = threading.Thread(target=read, daemon=True)
+            reader.start()
+            got, timed_out = 0, False
+            while got < len(todo):
+                try:
+                    line = lines.get(timeout=timeout)
+                except queue.Empty:
+                    timed_out = True
+                    proc.kill()
+                    break
+                if line is None:
+                    break
+                r = json.loads(line)
+                results[start + got] = Ran(r["exit"], r["stdout"], r["stderr"])
+                got += 1
+            proc.wait()
+            reader.join()
+            err.seek(0)
+            stderr = err.read()
+        if got == len(todo):
+            if proc.returncode != 0:
+                for i in range(start, len(commands)):
+                    try:
+                        results[i] = engine(commands[i], tool, timeout)
+                    except Failure as e:
+                        results[i] = e
+            break
+        at = start + got
+        if timed_out:
+            results[at] = Failure(f"kg-engine {' '.join(commands[at])} did not end within {timeout} s")
+        else:
+            results[at] = Ran(proc.returncode, "", stderr)
+        start = at + 1
+    os.remove(os.path.join(work, "batch.jsonl"))
+    os.remove(os.path.join(work, "batch.stderr"))
+    return results
+
+
+def default_documents(tool, work):
+    """Each chart type's default document as text (or the Failure of its
+    `kg-engine default`)."""
+    made = {}
+    for chart_type, out in zip(TYPES, engine_batch([["default", t] for t in TYPES], tool, work)):
+        if isinstance(out, Failure):
+            made[chart_type] = out
+        elif out.returncode != 0:
+            made[chart_type] = Failure(f"default {chart_type} failed: {out.stderr}")
+        else:
+            made[chart_type] = out.stdout
+    return made
+
+
+def random_document(defaults, seed, stream, work, canvas=None):
+    """The document of a seed's stream, written as seed-<N>.json: its chart
+    type, the document and its path."""
+    rng = random.Random(seed * 1000 + stream)
+    chart_type = rng.choice(TYPES)
+    if isinstance(defaults[chart_type], Failure):
+        raise defaults[chart_type]
+    doc = json.loads(defaults[chart_type])
+    doc["seriesData"] = grid(rng, chart_type)
+    options(rng, doc, chart_type)
+    if canvas:
+        doc["canvas"]["width"], doc["canvas"]["height"] = canvas
+    path = os.path.join(work, f"seed-{seed}.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+    return chart_type, doc, path
+
+
+def documents(tool, seeds, work, canvas=None):
+    """For each seed a random document `kg-engine check` accepts, with the
+    messages of those it refused before it (the next stream of the seed
+    drawn after each), or the seed's Failure."""
+    defaults = default_documents(tool, work)
+    made = {}
+    refused = {seed: [] for seed in seeds}
+    pending = list(seeds)
     for stream in range(20):
-        rng = random.Random(seed * 1000 + stream)
-        chart_type = rng.choice(TYPES)
-        out = engine(["default", chart_type], tool)
-        if out.returncode != 0:
-            raise Failure(f"default {chart_type} failed: {out.stderr}")
-        doc = json.loads(out.stdout)
-        doc["seriesData"] = grid(rng, chart_type)
-        options(rng, doc, chart_type)
-        if canvas:
-            doc["canvas"]["width"], doc["canvas"]["height"] = canvas
-        path = os.path.join(work, f"seed-{seed}.json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(doc, f, ensure_ascii=False, indent=1)
-        check = engine(["check", path], tool)
-        if check.returncode == 0:
-            return chart_type, doc, path, refused
-        refused.append(check.stdout.strip() + check.stderr.strip())
-    raise Failure(f"twenty documents refused by check, the last: {refused[-1]}")
+        drawn = []
+        for seed in pending:
+            try:
+                drawn.append((seed, random_document(defaults, seed, stream, work, canvas)))
+            except Failure as e:
+                made[seed] = e
+        checks = engine_batch([["check", d[2]] for _, d in drawn], tool, work)
+        pending = []
+        for (seed, d), check in zip(drawn, checks):
+            if isinstance(check, Failure):
+                made[seed] = check
+            elif check.returncode == 0:
+                made[seed] = d + (refused[seed],)
+            else:
+                refused[seed].append(check.stdout.strip() + check.stderr.strip())
+                pending.append(seed)
+    for seed in pending:
+        made[seed] = Failure(f"twenty documents refused by check, the last: {refused[seed][-1]}")
+    return made
 
 
 def numbers(node, where="drawing"):
@@ -436,59 +551,107 @@ def valueless(doc):
     return all(c == 0 for c in cells)
 
 
-def text_measure(tool, work):
-    """A text's width in px as the SVG writer estimates it (`kg-engine
-    measure` without recorded widths), each asked once."""
+def text_widths(keys, tool, work):
+    """Each (text, family, size in px) key's width in px as the SVG writer
+    estimates it (`kg-engine measure` without recorded widths), or the
+    Failure of its measure."""
     empty = os.path.join(work, "no-recorded-widths.json")
-    if not os.path.exists(empty):
-        with open(empty, "w", encoding="utf-8") as f:
-            f.write("{}")
-    known = {}
+    with open(empty, "w", encoding="utf-8") as f:
+        f.write("{}")
+    keys = sorted(keys)
+    widths = {}
+    commands = [["measure", text, family, repr(size_px), "--oracle", empty] for text, family, size_px in keys]
+    for key, out in zip(keys, engine_batch(commands, tool, work)):
+        if isinstance(out, Failure):
+            widths[key] = out
+        elif out.returncode != 0:
+            widths[key] = Failure(f"measure {key[0]!r} failed: {out.stderr.strip()[:200]}")
+        else:
+            widths[key] = json.loads(out.stdout)["width"]
+    os.remove(empty)
+    return widths
+
+
+def block_texts(svg):
+    """The (text, family, size in px) keys the title blocks of an SVG are measured by."""
+    keys = set()
+
+    def ask(text, family, size_px):
+        keys.add((text, family, size_px))
+        return 0.0
+    drawn_blocks(svg, ask)
+    return keys
+
+
+def run_seeds(tool, seeds, work, keep, canvas=None, must_settle=frozenset()):
+    """Each seed's chart type, the number of documents refused before it
+    and whether its layout was left unsettled (a Failure for the seeds of
+    `must_settle`), or its Failure. The seeds' commands run a batch at a
+    time (documents, checks, builds, layouts, text widths); a failed
+    document keeps its files."""
+    outcome = {}
+    made = documents(tool, seeds, work, canvas)
+    drawn = [seed for seed in seeds if not isinstance(made[seed], Failure)]
+    for seed in seeds:
+        if isinstance(made[seed], Failure):
+            outcome[seed] = made[seed]
+    svg_path = {seed: os.path.join(work, f"seed-{seed}.svg") for seed in drawn}
+    builds = engine_batch([["build", made[seed][2], "--svg", svg_path[seed], "--json"] for seed in drawn], tool, work)
+    built = {}
+    for seed, out in zip(drawn, builds):
+        chart_type, doc, path, refused = made[seed]
+        if isinstance(out, Failure):
+            outcome[seed] = out
+        elif out.returncode != 0 and "no_values" in out.stderr and valueless(doc):
+            outcome[seed] = (chart_type, len(refused), 0)  # nothing to draw, and told so
+        elif out.returncode != 0:
+            outcome[seed] = Failure(f"build failed ({out.returncode}): {out.stderr.strip()[:400]}")
+        else:
+            with open(svg_path[seed], encoding="utf-8") as f:
+                built[seed] = (json.loads(out.stdout), f.read())
+    laid_seeds = [seed for seed in built if made[seed][1]["chartType"] not in ("pie", "donut")]
+    layouts = dict(zip(laid_seeds, engine_batch([["layout", made[seed][2]] for seed in laid_seeds], tool, work)))
+    widths = text_widths(set().union(*(block_texts(svg) for _, svg in built.values())), tool, work)
 
     def measure(text, family, size_px):
-        key = (text, family, size_px)
-        if key not in known:
-            out = engine(["measure", text, family, repr(size_px), "--oracle", empty], tool)
-            if out.returncode != 0:
-                raise Failure(f"measure {text!r} failed: {out.stderr.strip()[:200]}")
-            known[key] = json.loads(out.stdout)["width"]
-        return known[key]
-    return measure
-
-
-def run_seed(tool, seed, work, keep, canvas=None):
-    chart_type, doc, path, refused = document(tool, seed, work, canvas)
-    svg_path = os.path.join(work, f"seed-{seed}.svg")
-    built = engine(["build", path, "--svg", svg_path, "--json"], tool)
-    if built.returncode != 0 and "no_values" in built.stderr and valueless(doc):
-        return chart_type, len(refused), 0  # nothing to draw, and told so
-    if built.returncode != 0:
-        raise Failure(f"build failed ({built.returncode}): {built.stderr.strip()[:400]}")
-    drawing = json.loads(built.stdout)
-    with open(svg_path, encoding="utf-8") as f:
-        svg = f.read()
-    canvas_key = f"{canvas[0]}x{canvas[1]}" if canvas else None
-    free_legend = doc["legend"].get("position") == "free"
-    faults = check_drawing(drawing, svg, text_measure(tool, work), BLOCK_EXCEPTIONS.get((canvas_key, seed)),
-                           free_legend)
-    unsettled = 1 if drawing.get("padding_unsettled") else 0
-    if doc["chartType"] not in ("pie", "donut"):
-        laid = engine(["layout", path], tool)
-        if laid.returncode != 0:
-            raise Failure(f"layout failed ({laid.returncode}): {laid.stderr.strip()[:400]}")
-        layout = json.loads(laid.stdout)
-        passes = layout.get("plot", {}).get("passes")
-        if passes is not None and passes > MAX_PADDING_PASSES:
-            faults.append(f"the layout took {passes} padding passes")
-        faults += check_bars(doc, layout)
-        faults += check_legend_block(doc, layout)
-    if faults:
-        raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
-                                                                       if len(faults) > 6 else ""))
+        width = widths[(text, family, size_px)]
+        if isinstance(width, Failure):
+            raise width
+        return width
+    for seed, (drawing, svg) in built.items():
+        chart_type, doc, path, refused = made[seed]
+        try:
+            canvas_key = f"{canvas[0]}x{canvas[1]}" if canvas else None
+            free_legend = doc["legend"].get("position") == "free"
+            faults = check_drawing(drawing, svg, measure, BLOCK_EXCEPTIONS.get((canvas_key, seed)), free_legend)
+            unsettled = 1 if drawing.get("padding_unsettled") else 0
+            if seed in layouts:
+                laid = layouts[seed]
+                if isinstance(laid, Failure):
+                    raise laid
+                if laid.returncode != 0:
+                    raise Failure(f"layout failed ({laid.returncode}): {laid.stderr.strip()[:400]}")
+                layout = json.loads(laid.stdout)
+                passes = layout.get("plot", {}).get("passes")
+                if passes is not None and passes > MAX_PADDING_PASSES:
+                    faults.append(f"the layout took {passes} padding passes")
+                faults += check_bars(doc, layout)
+                faults += check_legend_block(doc, layout)
+            if faults:
+                raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
+                                                                               if len(faults) > 6 else ""))
+            if unsettled and seed in must_settle:
+                raise Failure(f"{chart_type}: the padding passes left the layout unsettled")
+            outcome[seed] = (chart_type, len(refused), unsettled)
+        except Failure as e:
+            outcome[seed] = e
     if not keep:
-        os.remove(path)
-        os.remove(svg_path)
-    return chart_type, len(refused), unsettled
+        for seed in seeds:
+            if not isinstance(outcome[seed], Failure):
+                for f in (os.path.join(work, f"seed-{seed}.json"), os.path.join(work, f"seed-{seed}.svg")):
+                    if os.path.exists(f):
+                        os.remove(f)
+    return outcome
 
 
 def main():
@@ -515,18 +678,17 @@ def main():
     refused = 0
     must_settle = {int(s) for s in args.settled.split()}
     unsettled = []
+    outcome = run_seeds(args.tool, seeds, args.work, args.keep, canvas, must_settle)
     for seed in seeds:
-        try:
-            chart_type, n, u = run_seed(args.tool, seed, args.work, args.keep, canvas)
-            types[chart_type] = types.get(chart_type, 0) + 1
-            refused += n
-            if u:
-                unsettled.append(seed)
-                if seed in must_settle:
-                    raise Failure(f"{chart_type}: the padding passes left the layout unsettled")
-        except Failure as e:
+        if isinstance(outcome[seed], Failure):
             failed += 1
-            print(f"seed {seed}: {e}", file=sys.stderr)
+            print(f"seed {seed}: {outcome[seed]}", file=sys.stderr)
+            continue
+        chart_type, n, u = outcome[seed]
+        types[chart_type] = types.get(chart_type, 0) + 1
+        refused += n
+        if u:
+            unsettled.append(seed)
     print(f"{len(seeds) - failed} of {len(seeds)} random charts drawn without a fault "
           f"({', '.join(f'{t} {n}' for t, n in sorted(types.items()))}; {refused} documents refused by check; "
           f"{len(unsettled)} layouts left unsettled by their padding passes"
