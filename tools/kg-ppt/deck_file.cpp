@@ -10,13 +10,22 @@
 
 namespace kg::cli {
 
-// A native chart group pictured as the engine draws its stored document.
+// A native chart group pictured as the engine draws its stored document,
+// over the whole group as the slide shows it: the chart where its frame
+// member lies and a legend placed outside the chart beside it.
 Result<std::string> native_chart_picture(const sim::ppt::Shape& shape, std::int32_t width, std::int32_t height) {
     const std::string text = shape.tags.get(std::string(addin::kTagDocument));
     if (text.empty()) return Error{"not_a_chart", "only native charts are pictured here"};
     auto document = addin::parse_stored_document(text);
     if (!document) return Error{document.error().code, document.error().message};
-    auto png = addin::render_chart_png(*document, width, height);
+    std::optional<addin::ChartGroupPlace> place;
+    for (const auto& item : shape.items)
+        if (item && item->name == "frame") {
+            place = addin::ChartGroupPlace{{shape.left, shape.top, shape.width, shape.height},
+                                           {item->left, item->top, item->width, item->height}};
+            break;
+        }
+    auto png = addin::render_chart_png(*document, width, height, place);
     if (!png) return Error{png.error().code, png.error().message};
     return std::move(*png);
 }

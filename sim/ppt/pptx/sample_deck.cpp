@@ -101,7 +101,10 @@ PresentationPtr add_sample_deck(SimApp& app) {
     tri->line.fore = ColorValue{0x00404040, 0};
 
     // A group: a box with two paragraphs and a line break, a text box with
-    // mixed runs, and a group inside it.
+    // mixed runs, and a group inside it. Its members and it carry tags
+    // as a chart's shapes do, but not the storage marker: the group holds
+    // no chart document, so the add-in's readers must not take it for a
+    // chart (it would be listed as a damaged one).
     ShapePtr box = app.add_shape(one, msoAutoShape, 360, 200, 220, 120);
     box->name = "Two paragraphs";
     box->fill.fore = ColorValue{0x00E1E7E7, 4};
@@ -127,7 +130,6 @@ PresentationPtr add_sample_deck(SimApp& app) {
     ShapePtr inner = app.group_shapes({dot1, dot2}, "Inner group");
     inner->tags.add("KGNATIVEID", "inner");
     ShapePtr outer = app.group_shapes({box, label, inner}, "Chart group");
-    outer->tags.add("KGNATIVE", "1");
     outer->tags.add("KGNATIVEID", "chart-1");
 
     ShapePtr hidden = app.add_shape(one, msoAutoShape, 760, 400, 100, 60);

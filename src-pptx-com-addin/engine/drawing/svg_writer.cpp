@@ -117,7 +117,7 @@ bool is_drawn(const DrawElement& e) {
 
 class SvgWriter {
 public:
-    std::string write(const ChartDrawing& d) {
+    std::string write(const ChartDrawing& d, const std::optional<SvgView>& view) {
         // About 240 bytes a drawn element: the picture grows once or twice,
         // and the head goes in front of the body in place.
         body_.str().reserve(256 * (d.elements.size() + 2) + d.id.size());
@@ -125,10 +125,12 @@ public:
               << "\" fill=\"#FFFFFF\"/>\n";
         for (const auto& e : d.elements)
             if (is_drawn(e)) element(e);
+        const SvgView shown = view.value_or(SvgView{0, 0, d.width, d.height});
         SvgText head;
         head << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(d.width) << "\" height=\""
-             << num(d.height) << "\" viewBox=\"0 0 " << num(d.width) << ' ' << num(d.height) << "\">\n"
+             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(shown.width) << "\" height=\""
+             << num(shown.height) << "\" viewBox=\"" << num(shown.x) << ' ' << num(shown.y) << ' ' << num(shown.width)
+             << ' ' << num(shown.height) << "\">\n"
              << "<title>" << Escaped{d.id} << "</title>\n";
         if (!defs_.str().empty()) head << "<defs>\n" << defs_.str() << "</defs>\n";
         std::string& out = body_.str();
@@ -341,6 +343,8 @@ private:
 
 }  // namespace
 
-std::string drawing_to_svg(const ChartDrawing& drawing) { return SvgWriter().write(drawing); }
+std::string drawing_to_svg(const ChartDrawing& drawing, const std::optional<SvgView>& view) {
+    return SvgWriter().write(drawing, view);
+}
 
 }  // namespace kg::chart

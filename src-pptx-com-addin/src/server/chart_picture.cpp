@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <cmath>
 #include <utility>
 
 #include "base/try.h"
@@ -48,11 +49,33 @@ std::optional<std::string> surface_png_bytes(cairo_surface_t* surface, std::stri
     return std::nullopt;
 }
 
-OpResult<std::string> render_chart_png(const Json& document, std::int32_t width, std::int32_t height) {
+namespace {
+
+bool has_size(const RectPt& r) {
+    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.width) && std::isfinite(r.height) &&
+           r.width > 0 && r.height > 0;
+}
+
+// The group's box in the drawing's units: the frame shows the canvas, so
+// a point of the slide is (point - frame corner) / (frame size / canvas
+// size) in the drawing.
+std::optional<chart::SvgView> group_view(const chart::ChartDrawing& drawing, const ChartGroupPlace& place) {
+    if (!has_size(place.group) || !has_size(place.frame) || !(drawing.width > 0) || !(drawing.height > 0))
+        return std::nullopt;
+    const double sx = place.frame.width / drawing.width, sy = place.frame.height / drawing.height;
+    return chart::SvgView{(place.group.left - place.frame.left) / sx, (place.group.top - place.frame.top) / sy,
+                          place.group.width / sx, place.group.height / sy};
+}
+
+}  // namespace
+
+OpResult<std::string> render_chart_png(const Json& document, std::int32_t width, std::int32_t height,
+                                       const std::optional<ChartGroupPlace>& place) {
     if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
         return op_error_new("invalid_args", "a picture is 1 to 8192 pixels a side");
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(document));
-    cairo_surface_t* surface = render_svg_surface(chart::drawing_to_svg(drawing), width, height);
+    const std::optional<chart::SvgView> view = place ? group_view(drawing, *place) : std::nullopt;
+    cairo_surface_t* surface = render_svg_surface(chart::drawing_to_svg(drawing, view), width, height);
     if (!surface) return op_error_new("render_failed", "the chart's picture could not be drawn");
     std::string why;
     auto png = surface_png_bytes(surface, &why);

@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
 
 namespace kg::addin {
 
@@ -27,10 +28,21 @@ std::optional<std::string> surface_png_bytes(cairo_surface_t* surface, std::stri
 // The largest side of a chart picture, in pixels.
 inline constexpr std::int32_t kMaxPictureSide = 8192;
 
+// Where a chart's group and the chart's frame inside it lie on the slide
+// (points). The group reaches past the frame to a legend or size key
+// placed outside the chart.
+struct ChartGroupPlace {
+    RectPt group, frame;
+};
+
 // The PNG file of the document's drawing (the engine's SVG picture) at
-// width x height pixels. Errors: "invalid_args" for a size outside
-// 1..8192, the drawing's own error, "render_failed" when the picture
-// cannot be drawn or written.
-OpResult<std::string> render_chart_png(const Json& document, std::int32_t width, std::int32_t height);
+// width x height pixels. Without a place the picture is the chart's
+// canvas; with one it is the whole group as the slide shows it: the chart
+// at its frame's place and what lies outside the frame beside it (a group
+// or frame without a size gives the canvas). Errors: "invalid_args" for a
+// size outside 1..8192, the drawing's own error, "render_failed" when the
+// picture cannot be drawn or written.
+OpResult<std::string> render_chart_png(const Json& document, std::int32_t width, std::int32_t height,
+                                       const std::optional<ChartGroupPlace>& place = std::nullopt);
 
 }  // namespace kg::addin

@@ -4,7 +4,7 @@
 # refuses a method on get.
 set(KG_CALL_DECK ai.pptx)
 include(${CMAKE_CURRENT_LIST_DIR}/call_script.cmake)
-file(REMOVE ai.pptx chart.png)
+file(REMOVE ai.pptx chart.png outside.png shapes.json)
 
 expect_run(ARGS new ai.pptx --slides 2 EXIT 0)
 set(doc [=[{"chartType": "clusteredBar", "canvas": {"width": 640, "height": 360},
@@ -40,6 +40,35 @@ string(JSON ph GET "${picture}" height)
 expect_equal("picture size" "${pw}x${ph}" "640x360")
 file(READ chart.png head LIMIT 8 HEX)
 expect_equal("PNG signature" "${head}" "89504e470d0a1a0a")
+
+# Its legend placed on the slide above the chart's frame: the picture is
+# the whole group as the slide shows it, the legend drawn where it lies
+# (its first swatch in the first series' colour) and bare slide, not chart,
+# above the frame beside it.
+call(placed SetChartProperties "{\"chart_ref\": \"${ref}\", \"writes\": [{\"path\": \"legend\", \"value\": {\"visible\": true, \"x\": 0, \"y\": 0}}, {\"path\": \"legend.slideLeft\", \"value\": 440}, {\"path\": \"legend.slideTop\", \"value\": 4}]}")
+call(picture ExportChartPng "{\"chart_ref\": \"${ref}\", \"path\": \"${CMAKE_CURRENT_BINARY_DIR}/outside.png\", \"scale_factor\": 1}")
+execute_process(COMMAND ${KG_TOOL} shapes ai.pptx 2 OUTPUT_VARIABLE shapes RESULT_VARIABLE rc)
+file(WRITE shapes.json "${shapes}")
+execute_process(COMMAND /usr/bin/python3 -c [=[
+import json, sys
+sys.path.insert(0, sys.argv[1])
+import png_rows
+group = json.load(open("shapes.json"))[0]
+items = {i["name"]: i for i in group["items"]}
+rows, bpp = png_rows.rows("outside.png")
+k = len(rows[0]) / bpp / group["width"]
+def pixel(x, y):
+    at = int((x - group["left"]) * k) * bpp
+    return tuple(rows[int((y - group["top"]) * k)][at:at + bpp])
+icon, frame = items["legendIcon-0"], items["frame"]
+swatch = pixel(icon["left"] + icon["width"] / 2, icon["top"] + icon["height"] / 2)
+above = pixel(frame["left"] + 20, (group["top"] + frame["top"]) / 2)
+if frame["top"] < group["top"] + 20 or swatch[3] < 250 or min(swatch[:3]) > 200 or above[3] != 0:
+    sys.exit("legend swatch %s, above the frame %s, group %s, frame %s" % (swatch, above, group, frame))
+]=] "${CMAKE_CURRENT_LIST_DIR}/../../../apps/korvagraph-data/tests" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the picture does not show the chart as the slide does: ${err}")
+endif()
 
 expect_run(ARGS call ai.pptx ObjectModel [=[{"path": "ActivePresentation.Slides(2).Shapes(1).Delete"}]=] EXIT 1
            STDOUT "Delete is a method: get reads properties only")

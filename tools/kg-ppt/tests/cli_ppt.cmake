@@ -8,6 +8,8 @@ expect_run(ARGS sample sample.pptx EXIT 0)
 expect_run(ARGS shapes sample.pptx 1 EXIT 0
            STDOUT "^\\[\n  {.*\"name\": \"Title box\".*\"name\": \"Inner group\".*\"name\": \"Checkerboard\"")
 expect_run(ARGS shapes sample.pptx 3 EXIT 1 STDERR "no_slide: the presentation has 2 slides")
+# The sample holds no native chart: none is listed, none as damaged.
+expect_run(ARGS charts sample.pptx EXIT 0 STDOUT "^{\n  \"charts\": \\[\\]\n}\n$" STDERR "^$")
 
 # Damaged and hostile files: a clear message, exit 1.
 expect_run(ARGS dump nowhere.pptx EXIT 1 STDERR "not_found")
