@@ -63,24 +63,36 @@ pw::Point screen_point(const OverlayState& s, pw::LParam l) {
 
 bool in_rect(const pw::Rect& r, pw::Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-// The selected chart shown, and the point on it in slide points: inside its
-// frame, or beyond it on a part of the chart the chart map finds there (a
-// legend dragged onto the slide; the slide between it and the frame is
-// none), under no other shape either way.
-std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState& s, pw::Point p) {
-    if (!s.model || !s.model->selected || !s.visible) return std::nullopt;
-    const ShownChart& shown = *s.model;
-    if (!in_rect(shown.pane_rect, p)) return std::nullopt;
-    const pw::Rect frame = rect_pt_to_px(shown.mapping, shown.frame);
-    const BoxF active{float(frame.left), float(frame.top), float(frame.right), float(frame.bottom)};
-    if (!overlay::point_in_active_rect(s.visible, active, p.x, p.y)) {
-        const pw::Hwnd pane = chart_map().pane_window;
-        const std::optional<ChartAtPoint> part = pane ? chart_at_screen_point(pane, p) : std::nullopt;
-        if (!part || part->key != shown.chart) return std::nullopt;
-    }
-    if (chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
+// A screen point in the shown chart's slide points.
+std::pair<double, double> slide_point_of(const ShownChart& shown, pw::Point p) {
     return std::pair{(p.x - shown.mapping.origin_x) / shown.mapping.scale_x,
                      (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
+}
+
+// The selected chart shown, and a point inside its frame in slide points
+// (under no other shape).
+std::optional<std::pair<double, double>> point_in_shown_frame(const OverlayState& s, pw::Point p) {
+    if (!s.model || !s.model->selected || !s.visible) return std::nullopt;
+    const ShownChart& shown = *s.model;
+    const pw::Rect frame = rect_pt_to_px(shown.mapping, shown.frame);
+    const BoxF active{float(frame.left), float(frame.top), float(frame.right), float(frame.bottom)};
+    if (!overlay::point_in_active_rect(s.visible, active, p.x, p.y) || !in_rect(shown.pane_rect, p)) return std::nullopt;
+    if (chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
+    return slide_point_of(shown, p);
+}
+
+// The same for a point on the shown chart: inside its frame, or beyond it
+// on a part of the chart the chart map finds there (a legend dragged onto
+// the slide; the slide between it and the frame is none), under no other
+// shape either way.
+std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState& s, pw::Point p) {
+    if (auto inside = point_in_shown_frame(s, p)) return inside;
+    if (!s.model || !s.model->selected || !s.visible || !in_rect(s.model->pane_rect, p)) return std::nullopt;
+    const ShownChart& shown = *s.model;
+    const pw::Hwnd pane = chart_map().pane_window;
+    const std::optional<ChartAtPoint> part = pane ? chart_at_screen_point(pane, p) : std::nullopt;
+    if (!part || part->key != shown.chart || chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
+    return slide_point_of(shown, p);
 }
 
 // The hover at the cursor again, over the window hovered last: after input,
@@ -401,12 +413,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_NCHITTEST: {
             bool take = false;
             with_overlay_state([&](OverlayState& s) {
-                // The frame grips reach a little beyond the chart.
+                // The frame grips reach a little beyond the chart. A part
+                // of the chart beyond its frame (a legend dragged onto the
+                // slide) is left to the pane, where the mouse hook has
+                // its presses.
                 take = text_format_bar_holds(pw::UnpackPoint(l)) ||
                        convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
                        excel_marker_at(s, pw::UnpackPoint(l)) || overlay_knob_pressed(s) ||
                        knob_under(s, pw::UnpackPoint(l)) || handle_under(s, pw::UnpackPoint(l)) ||
-                       point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
+                       point_in_shown_frame(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
             return take ? pw::HTCLIENT : pw::HTTRANSPARENT;
@@ -519,7 +534,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // The plot area stands for the chart: the chart's own menu.
                 std::optional<std::string> element = press->element;
                 if (element && *element == "plotArea") element.reset();
-                if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) {
+                // The menu's drawing has the chart's parts at their places
+                // inside the frame: a part beyond it (a legend dragged onto
+                // the slide) is the menu's by its element alone.
+                if (!open_chart_menu(s, element, point_in_shown_frame(s, press->at))) {
                     view = false;
                     return;
                 }
