@@ -648,7 +648,8 @@ win::LResult kit_keyboard_hook_proc(int code, win::WParam wparam, win::LParam lp
     const bool down = (std::uint64_t(lparam) & 0x80000000u) == 0;
     if (down) {
         ++d.key_downs;
-        const win::LParam mods = (win::GetKeyState(win::VK_SHIFT) ? 1 : 0) + (win::GetKeyState(win::VK_MENU) ? 2 : 0);
+        const win::LParam mods = (win::GetKeyState(win::VK_SHIFT) ? 1 : 0) + (win::GetKeyState(win::VK_MENU) ? 2 : 0) +
+                                 (win::GetKeyState(win::VK_CONTROL) ? 4 : 0);
         (void)win::PostMessage(key_window, kKitPopupKeyMessage, wparam, mods);
     }
     return 1;

@@ -116,7 +116,8 @@ void excel_linked_range_menu();
 
 // The kit's keyboard hook: while a kit popup runs, every key event of the
 // thread is swallowed and each key-down posted to the popup's window
-// (WM_APP+0x4D, wParam the key, lParam 1 for Shift + 2 for Alt).
+// (WM_APP+0x4D, wParam the key, lParam 1 for Shift + 2 for Alt + 4 for
+// Ctrl).
 inline constexpr std::uint32_t kKitPopupKeyMessage = platform::window::WM_APP + 0x4D;
 struct KitKeyboardHook {
     bool installed = false;

@@ -8,6 +8,12 @@ namespace kg::addin {
 
 bool& modal_popup_flag_tls();
 
+// A popup of the add-in that holds the keys (a menu, the colour picker, a
+// panel) closed for the host's Undo key: whoever opened it carries the
+// Undo out once no popup of the add-in is left open, as the key would have
+// had it (a popup opened from another closes that one too).
+bool& popup_closed_for_host_undo_tls();
+
 // Sets the flag for its lifetime and puts the earlier value back after it.
 class ModalPopupScope {
 public:

@@ -314,11 +314,16 @@ TEST_F(ExcelMarks, PopupKeyboardHookSendsKeyDownsToThePopupAndSwallowsAll) {
     EXPECT_FALSE(win::InjectKey('A', true));
     EXPECT_FALSE(win::InjectKey('A', false));
     (void)win::InjectKey(win::VK_SHIFT, false);
+    // Ctrl rides along too: the popup tells the host's Undo key by it.
+    (void)win::InjectKey(win::VK_CONTROL, true);
+    EXPECT_FALSE(win::InjectKey('Z', true));
+    (void)win::InjectKey(win::VK_CONTROL, false);
     kit_keys_pass_through() = true;
     EXPECT_TRUE(win::InjectKey('B', true));
     kit_keys_pass_through() = false;
     win::PumpMessages();
-    EXPECT_EQ(got, (std::vector<std::pair<win::WParam, win::LParam>>{{win::VK_SHIFT, 1}, {'A', 1}}));
+    EXPECT_EQ(got, (std::vector<std::pair<win::WParam, win::LParam>>{
+                       {win::VK_SHIFT, 1}, {'A', 1}, {win::VK_CONTROL, 4}, {'Z', 4}}));
     win::UnhookWindowsHook(hook.hook);
     kit_popup_hwnd_slot() = hook.previous_key_window;
     win::DestroyWindow(window);

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu_outcome.h"
+#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -300,9 +301,14 @@ OverlayPopupRun run_overlay_popup(const OverlayPopupMenu& request, std::string_v
         write_log("INFO", "overlay: " + std::string(what) + " not shown (no popup menu)");
         return {};
     }
-    const ModalPopupScope modal;
-    if (inside) inside();
-    return {true, popup.run(request)};
+    OverlayPopupRun out{true, std::nullopt};
+    {
+        const ModalPopupScope modal;
+        if (inside) inside();
+        out.picked = popup.run(request);
+    }
+    undo_for_closed_popup();
+    return out;
 }
 
 void set_overlay_menu_popup(OverlayMenuPopup popup) { menu_popup_cell() = std::move(popup); }

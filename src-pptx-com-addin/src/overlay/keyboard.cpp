@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/com/variant.h"
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
@@ -235,14 +238,40 @@ bool escape_key() {
 }
 
 HostUndoKey host_undo_key(std::uint32_t key) {
-    constexpr std::uint32_t VK_F4 = 0x73;
     const KeyModifiers mods = key_modifiers_now();
-    const bool ctrl_only = mods.ctrl && !mods.alt && !mods.shift;
-    const bool alt_only = mods.alt && !mods.ctrl && !mods.shift;
-    const bool none = !mods.ctrl && !mods.alt && !mods.shift;
+    return host_undo_key(key, mods.ctrl, mods.shift, mods.alt);
+}
+
+HostUndoKey host_undo_key(std::uint32_t key, bool ctrl, bool shift, bool alt) {
+    constexpr std::uint32_t VK_F4 = 0x73;
+    const bool ctrl_only = ctrl && !alt && !shift;
+    const bool alt_only = alt && !ctrl && !shift;
+    const bool none = !ctrl && !alt && !shift;
     if ((key == 'Z' && ctrl_only) || (key == vk::back && alt_only)) return HostUndoKey::undo;
     if ((key == 'Y' && ctrl_only) || (key == VK_F4 && none)) return HostUndoKey::redo;
     return HostUndoKey::none;
+}
+
+void undo_for_closed_popup() {
+    if (modal_popup_flag_tls() || !std::exchange(popup_closed_for_host_undo_tls(), false)) return;
+    ComPtr<IDispatch> app;
+    with_overlay_state([&](OverlayState& s) { app = s.application; });
+    if (!app) return;
+    auto bars = dispatch_get_object(app.get(), "CommandBars");
+    const com::Variant undo_id(com::make_bstr("Undo"));
+    if (!bars) {
+        write_log("WARN", "popup closed for the host's Undo: " + com_error_text(bars.error()));
+        return;
+    }
+    auto enabled = dispatch_invoke(bars->get(), "GetEnabledMso", kCallFlags, {*undo_id});
+    if (!enabled || (*enabled)->vt != com::VT_BOOL || !(*enabled)->boolVal) return;
+    if (auto undone = dispatch_invoke(bars->get(), "ExecuteMso", kCallFlags, {*undo_id}); !undone) {
+        write_log("WARN", "popup closed for the host's Undo: " + com_error_text(undone.error()));
+        return;
+    }
+    // As after the key: the host raises no event for its Undo.
+    note_host_undo();
+    keep_overlay_awake();
 }
 
 bool quick_access_key(std::uint32_t key, bool pressed) {

@@ -21,6 +21,15 @@ inline constexpr std::uint32_t kOverlayPendingDelete = platform::window::WM_APP 
 // overlay: Alt+Backspace deletes nothing of ours.
 enum class HostUndoKey { none, undo, redo };
 HostUndoKey host_undo_key(std::uint32_t vk);
+// The same with the modifiers given (a key a popup of the add-in was sent
+// with the modifiers held at the press).
+HostUndoKey host_undo_key(std::uint32_t vk, bool ctrl, bool shift, bool alt);
+// After a popup of the add-in returned (a menu, the colour picker, a
+// panel): when it closed for the host's Undo key and no other popup of
+// the add-in is still open, the host's Undo runs now through its command
+// ("Undo" of the command bars), as the key would have run it while the
+// popup held the keys. Nothing when there is no entry to undo.
+void undo_for_closed_popup();
 // The host's Quick Access Toolbar from the keyboard: a digit pressed with
 // Alt alone held, or as the first key after Alt was tapped alone (the
 // host's key tips), runs the toolbar's button at that place. Which place

@@ -63,16 +63,36 @@ pw::Point screen_point(const OverlayState& s, pw::LParam l) {
 
 bool in_rect(const pw::Rect& r, pw::Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-// The selected chart shown, and the point on it in slide points.
-std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState& s, pw::Point p) {
+// A screen point in the shown chart's slide points.
+std::pair<double, double> slide_point_of(const ShownChart& shown, pw::Point p) {
+    return std::pair{(p.x - shown.mapping.origin_x) / shown.mapping.scale_x,
+                     (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
+}
+
+// The selected chart shown, and a point inside its frame in slide points
+// (under no other shape).
+std::optional<std::pair<double, double>> point_in_shown_frame(const OverlayState& s, pw::Point p) {
     if (!s.model || !s.model->selected || !s.visible) return std::nullopt;
     const ShownChart& shown = *s.model;
     const pw::Rect frame = rect_pt_to_px(shown.mapping, shown.frame);
     const BoxF active{float(frame.left), float(frame.top), float(frame.right), float(frame.bottom)};
     if (!overlay::point_in_active_rect(s.visible, active, p.x, p.y) || !in_rect(shown.pane_rect, p)) return std::nullopt;
     if (chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
-    return std::pair{(p.x - shown.mapping.origin_x) / shown.mapping.scale_x,
-                     (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
+    return slide_point_of(shown, p);
+}
+
+// The same for a point on the shown chart: inside its frame, or beyond it
+// on a part of the chart the chart map finds there (a legend dragged onto
+// the slide; the slide between it and the frame is none), under no other
+// shape either way.
+std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState& s, pw::Point p) {
+    if (auto inside = point_in_shown_frame(s, p)) return inside;
+    if (!s.model || !s.model->selected || !s.visible || !in_rect(s.model->pane_rect, p)) return std::nullopt;
+    const ShownChart& shown = *s.model;
+    const pw::Hwnd pane = chart_map().pane_window;
+    const std::optional<ChartAtPoint> part = pane ? chart_at_screen_point(pane, p) : std::nullopt;
+    if (!part || part->key != shown.chart || chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
+    return slide_point_of(shown, p);
 }
 
 // The hover at the cursor again, over the window hovered last: after input,
@@ -124,13 +144,11 @@ bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
     return true;
 }
 
-// A press on the shown chart selects the element under it (none: the whole
-// chart); a press beside every chart drops the overlay's selection.
-// `off_overlay`: the mouse hook found the press on the shown chart where the
-// overlay's window does not take it (a part beyond its frame, such as a
-// legend dragged onto the slide); it counts as on the chart as one on the
-// overlay over the frame does.
-void press(OverlayState& s, pw::Point p, bool off_overlay = false) {
+// A press on the shown chart (a part of it beyond its frame too, such as a
+// legend dragged onto the slide, which the mouse hook hands here) selects
+// the element under it (none: the whole chart); a press beside every chart
+// drops the overlay's selection.
+void press(OverlayState& s, pw::Point p) {
     if (press_convert_badge(s, p)) return;
     if (press_excel_marker(s, p)) return;
     if (!overlay_text_edit_running() && press_overlay_knobs(s, p)) {
@@ -171,7 +189,7 @@ void press(OverlayState& s, pw::Point p, bool off_overlay = false) {
     end_hover();
     if (plot_grip) return;
     if (chart_gesture_press_several(s, p, s.hwnd)) return;  // a chart held with other charts
-    const bool on_chart = off_overlay || point_on_shown_chart(s, p).has_value();
+    const bool on_chart = point_on_shown_chart(s, p).has_value();
     if (on_chart && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p, grip)) return;  // a frame grip: the press starts a resize
     if (on_chart && press_direct_label_side_button(s, p)) return;
@@ -325,7 +343,7 @@ std::optional<bool> hooked_press_is_double_click(std::uint32_t msg, pw::Point p)
     return second_press_of_double_click(p);
 }
 
-void press_shown_chart_off_overlay(OverlayState& s, pw::Point p) { press(s, p, true); }
+void press_shown_chart_off_overlay(OverlayState& s, pw::Point p) { press(s, p); }
 
 bool begin_text_edit_on_host_press(pw::Hwnd window, pw::Point p, bool double_click_message) {
     // Only on the slide pane (or a window of it): not on the add-in's
@@ -395,12 +413,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_NCHITTEST: {
             bool take = false;
             with_overlay_state([&](OverlayState& s) {
-                // The frame grips reach a little beyond the chart.
+                // The frame grips reach a little beyond the chart. A part
+                // of the chart beyond its frame (a legend dragged onto the
+                // slide) is left to the pane, where the mouse hook has
+                // its presses.
                 take = text_format_bar_holds(pw::UnpackPoint(l)) ||
                        convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
                        excel_marker_at(s, pw::UnpackPoint(l)) || overlay_knob_pressed(s) ||
                        knob_under(s, pw::UnpackPoint(l)) || handle_under(s, pw::UnpackPoint(l)) ||
-                       point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
+                       point_in_shown_frame(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });
             return take ? pw::HTCLIENT : pw::HTTRANSPARENT;
@@ -513,7 +534,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // The plot area stands for the chart: the chart's own menu.
                 std::optional<std::string> element = press->element;
                 if (element && *element == "plotArea") element.reset();
-                if (!open_chart_menu(s, element, point_on_shown_chart(s, press->at))) {
+                // The menu's drawing has the chart's parts at their places
+                // inside the frame: a part beyond it (a legend dragged onto
+                // the slide) is the menu's by its element alone.
+                if (!open_chart_menu(s, element, point_in_shown_frame(s, press->at))) {
                     view = false;
                     return;
                 }

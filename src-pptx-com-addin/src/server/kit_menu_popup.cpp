@@ -156,6 +156,7 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, K
     switch (m.message) {
     case kKitMenuKeyRouted:
         if (!to_popup) return std::nullopt;
+        if (loop.closes_for_host_undo(m)) return KitMenuEnd{std::nullopt, "the host's Undo key"};
         return kit_menu_key(t, std::uint32_t(m.wparam), (m.lparam & 2) != 0, true);
     case pw::WM_KEYDOWN:
     case pw::WM_SYSKEYDOWN:

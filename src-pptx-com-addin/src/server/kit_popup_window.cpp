@@ -6,6 +6,8 @@
 #include "platform/window/monitors.h"
 #include "platform/window/uia.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
+#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/server/window_paint.h"
 
 namespace kg::addin {
@@ -60,6 +62,8 @@ KitPopupLoop::KitPopupLoop(pw::Hwnd window, pw::Hwnd owner, std::uintptr_t timer
     (void)pw::BringWindowToTop(window_);  // over its owner, without taking the activation
     (void)pw::SetWindowTimer(window_, timer_, kKitPopupForegroundMs);
     hook_ = excel::install_kit_keyboard_hook(window_);
+    // An Undo left by a popup whose opener did not carry it out is not this one's.
+    popup_closed_for_host_undo_tls() = false;
 }
 
 KitPopupLoop::~KitPopupLoop() {
@@ -68,6 +72,14 @@ KitPopupLoop::~KitPopupLoop() {
     (void)pw::KillWindowTimer(window_, timer_);
     pw::ShowWindow(window_, false);  // the next popup starts with a whole frame
     if (owner_) (void)pw::PostMessage(owner_, 0, 0, 0);  // WM_NULL: the owner's loop wakes
+}
+
+bool KitPopupLoop::closes_for_host_undo(const pw::Msg& m) const {
+    if (m.message != excel::kKitPopupKeyMessage || m.hwnd != window_) return false;
+    const bool shift = (m.lparam & 1) != 0, alt = (m.lparam & 2) != 0, ctrl = (m.lparam & 4) != 0;
+    if (host_undo_key(std::uint32_t(m.wparam), ctrl, shift, alt) != HostUndoKey::undo) return false;
+    popup_closed_for_host_undo_tls() = true;
+    return true;
 }
 
 bool KitPopupLoop::foreground_lost() {

@@ -64,6 +64,11 @@ public:
     // One foreground check: true at the third check in a row that finds
     // another program in front.
     bool foreground_lost();
+    // The key the hook routed to the popup is the host's Undo (Ctrl+Z,
+    // Alt+Backspace): the popup closes for it and the Undo is left to its
+    // opener (`popup_closed_for_host_undo_tls`); false for any other
+    // message.
+    bool closes_for_host_undo(const platform::window::Msg& m) const;
     platform::window::Hwnd front() const { return front_; }
 
 private:

@@ -220,3 +220,36 @@ math(EXPR _dy "${_top} - ${_top_before}")
 if(NOT _outside STREQUAL "ON" OR _dx LESS -140 OR _dx GREATER -120 OR _dy LESS -74 OR _dy GREATER -54)
   message(FATAL_ERROR "the legend dragged on the slide by -130, -64 pt moved by ${_dx}, ${_dy} pt: ${_legend}")
 endif()
+
+# A double-click on a legend entry's text, inside its chart and on the
+# legend dragged onto the slide: a legend's entries are no texts edited in
+# place, so neither begins an edit; both presses are the overlay's, the
+# second taking the legend's labels out of the legend the first selected,
+# and the chart stays held. The same either way.
+foreach(_case "inside.pptx;${_inside_ref};95;242" "gap.pptx;${_ref};830;214")
+  list(GET _case 0 _deck)
+  list(GET _case 1 _chart_ref)
+  list(GET _case 2 _x)
+  list(GET _case 3 _y)
+  file(WRITE double_legend.jsonl
+    "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+    "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": "
+    "{\"/selected_chart_ref\": \"${_chart_ref}\", \"/module_toolbar/visible\": true}}}\n"
+    "{\"action\": \"click\", \"x\": ${_x}, \"y\": ${_y}}\n"
+    "{\"action\": \"double_click\", \"x\": ${_x}, \"y\": ${_y}}\n"
+    "{\"action\": \"wait\", \"ms\": 300, \"state\": true}\n")
+  execute_process(COMMAND ${KG_TOOL} script ${_deck} double_legend.jsonl
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false" OR out MATCHES "WARN")
+    message(FATAL_ERROR "a double-click on the legend entry at ${_x}, ${_y} on ${_deck} failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "[^\n]*\"action\":\"wait\"[^\n]+" _reply "${out}")
+  string(JSON _held GET "${_reply}" state selected_chart_ref)
+  string(JSON _session TYPE "${_reply}" state text_edit session)
+  string(JSON _parts ERROR_VARIABLE _no_parts GET "${_reply}" state korvagraph_selection parts)
+  if(NOT _held STREQUAL _chart_ref OR NOT _session STREQUAL "NULL" OR _no_parts
+     OR NOT _parts MATCHES "^\\[ *\"legend-labels\" *\\]$")
+    message(FATAL_ERROR "a double-click on the legend entry on ${_deck} left chart ${_held}, parts ${_parts} "
+                        "and text edit ${_session}:\n${_reply}")
+  endif()
+endforeach()

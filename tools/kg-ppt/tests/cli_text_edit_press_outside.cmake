@@ -136,3 +136,35 @@ if(_at LESS 0 OR NOT _menu_chart STREQUAL _ref OR NOT _title_text STREQUAL "Reve
   message(FATAL_ERROR "after a right press on the edited chart's legend: title '${_title_text}' shown ${_title_shown}, "
                       "menu of ${_menu_chart}:\n${out}")
 endif()
+
+# A left press there, on the legend dragged onto the slide, ends the edit
+# as well (the typed title stored) and then selects the legend, as the
+# press does with no edit running: the chart stays held.
+file(WRITE legend_left.jsonl
+  "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
+  "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/selected_chart_ref\": \"${_ref}\"}}}\n"
+  "{\"action\": \"click\", \"x\": 600, \"y\": 299}\n"
+  "{\"action\": \"double_click\", \"x\": 600, \"y\": 299}\n"
+  "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/text_edit/session/editing\": true}}}\n"
+  "{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n"
+  "{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
+  "{\"action\": \"click\", \"x\": 830, \"y\": 214}\n"
+  "{\"action\": \"wait\", \"ms\": 300, \"state\": true}\n"
+  "{\"action\": \"save\"}\n")
+execute_process(COMMAND ${KG_TOOL} script gap.pptx legend_left.jsonl --out legend_left.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "a left press on the edited chart's legend failed (${rc}):\n${out}\n${err}")
+endif()
+string(FIND "${out}" "stored (1 writes; a press outside the text)" _at)
+string(REGEX MATCH "[^\n]*\"action\":\"wait\"[^\n]+" _left "${out}")
+string(JSON _held TYPE "${_left}" state selected_chart_ref)
+string(JSON _parts ERROR_VARIABLE _no_parts GET "${_left}" state korvagraph_selection parts)
+execute_process(COMMAND ${KG_TOOL} charts legend_left.pptx OUTPUT_VARIABLE _charts ERROR_QUIET RESULT_VARIABLE rc)
+string(JSON _title_text GET "${_charts}" charts 0 document title text)
+string(REGEX REPLACE "<[^>]*>" "" _title_text "${_title_text}")
+if(_at LESS 0 OR NOT _held STREQUAL "STRING" OR _no_parts OR NOT _parts MATCHES "^\\[ *\"legend\" *\\]$"
+   OR NOT _title_text STREQUAL "Revenue 2026")
+  message(FATAL_ERROR "after a left press on the edited chart's legend: title '${_title_text}', "
+                      "chart held ${_held} with parts ${_parts}:\n${out}")
+endif()
