@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 445},
-                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 445}, {L::Sr, 445}};
+    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 477},
+                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 477}, {L::Sr, 445}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1015U);
+    EXPECT_EQ(translation_catalogue().size(), 1028U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
