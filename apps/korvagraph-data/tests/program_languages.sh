@@ -20,8 +20,8 @@ resize() {
     wait_for '{"method":"ui.inspect"}' "\"window\":\[$1\(\.0\)\?,$2" || fail "the window is not $1 x $2"
 }
 # The texts of this session that show in English; German holds the cell
-# menu's "Cut" and "Copy" as well, Russian the Undo and Redo tooltips.
-english='Align Left;Align Right;Average;Border;Bottom Align;Cancel;Category:;Chart data;Copy;Count;Cut;Find;Find & Replace;Font Size;Format Cells;Format Cells|Fill;Middle Align;Number Format;OK;Paste (Ctrl+V);Protection;Redo;Redo (Ctrl+Y);Sample;Sort & Filter;Sum;Top Align;Type (custom format code):;Undo;Undo (Ctrl+Z)'
+# menu's "Cut" and "Copy" as well, Russian the Undo, Redo and zoom tooltips.
+english='Align Left;Align Right;Average;Border;Bottom Align;Cancel;Category:;Chart data;Copy;Count;Cut;Find;Find & Replace;Font Size;Format Cells;Format Cells|Fill;Middle Align;Number Format;OK;Paste (Ctrl+V);Protection;Redo;Redo (Ctrl+Y);Sample;Sort & Filter;Sum;Top Align;Type (custom format code):;Undo;Undo (Ctrl+Z);Zoom In;Zoom Out'
 
 for lang in de ja ko ru; do
     start_program --data-sheet --lang "$lang"
@@ -40,7 +40,7 @@ for lang in de ja ko ru; do
 import json, sys
 got = [k.split("\t", 1) for k in json.load(open(sys.argv[1]))["result"]]
 lang = sys.argv[2]
-held = {"de": ("Cut", "Copy"), "ru": ("Undo (Ctrl+Z)", "Redo (Ctrl+Y)")}.get(lang, ())
+held = {"de": ("Cut", "Copy"), "ru": ("Undo (Ctrl+Z)", "Redo (Ctrl+Y)", "Zoom In", "Zoom Out")}.get(lang, ())
 want = sorted(w for w in sys.argv[3].split(";") if w not in held)
 have = sorted(k for code, k in got if code == lang)
 if any(code != lang for code, _ in got) or have != want:
@@ -61,7 +61,7 @@ ask '{"method":"ui.inspect"}' >"$work/inspect.json"
 /usr/bin/python3 - "$work/inspect.json" <<'PY' || fail "fr: the title bar's names and commands"
 import json, sys
 widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
-bar = {w["name"]: w for w in widgets if w["rect"][3] <= 38 and w["name"] != "drag_title"}
+bar = {w["name"]: w for w in widgets if w["rect"][3] <= 38 and w["name"] not in ("drag_title", "title_bar")}
 want = {
     "Enregistrement automatique": "app.autosave", "Accueil": "dialog:start", "Enregistrer (Ctrl+S)": "file.save",
     "Annuler (Ctrl+Z)": "edit.undo", "Rétablir (Ctrl+Y)": "edit.redo",

@@ -175,5 +175,32 @@ TEST(WindowTitleBar, OwnFrameHasCaptionButtonsAndHandsTheWindowItsPressMap) {
   EXPECT_TRUE(d.window.take_close_request());
 }
 
+// The caption buttons and AutoSave speak the window's language and name
+// the command they stand for, the same in every language.
+TEST(WindowTitleBar, CaptionButtonsAndAutoSaveAreNamedInTheLanguageWithTheirCommands) {
+  struct Control {
+    const char *command, *en, *fr, *ru;
+  };
+  const Control controls[] = {
+      {"app.quit", "Close window", "Fermer la fenêtre", "Закрыть окно"},
+      {"app.maximize", "Maximize window", "Agrandir la fenêtre", "Развернуть окно"},
+      {"app.minimize", "Minimize window", "Réduire la fenêtre", "Свернуть окно"},
+      {"app.autosave", "AutoSave", "Enregistrement automatique", "Автосохранение"},
+  };
+  Desk d;
+  d.ui.own_window_frame = true;
+  for (const UiLanguage language : {UiLanguage::En, UiLanguage::Fr, UiLanguage::Ru}) {
+    d.ui.ui_state.language = language;
+    d.frame();
+    d.frame();
+    for (const Control &c : controls) {
+      const char *name = language == UiLanguage::Fr ? c.fr : language == UiLanguage::Ru ? c.ru : c.en;
+      const toolkit::WidgetRecord *w = d.find(name);
+      ASSERT_NE(w, nullptr) << language_code(language) << ": no " << name;
+      EXPECT_EQ(w->command, c.command) << name;
+    }
+  }
+}
+
 } // namespace
 } // namespace kg::sheet::ui
