@@ -106,8 +106,8 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 477},
-                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 477}, {L::Sr, 445}};
+    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 478},
+                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 478}, {L::Sr, 445}};
     EXPECT_EQ(held, sizes);
     EXPECT_EQ(translation_catalogue().size(), 1028U);
 }
@@ -269,6 +269,23 @@ TEST(Translations, LookupEdgeCases) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(translate(c.language, c.key), c.expected) << language_code(c.language) << " \"" << c.key << "\"";
+}
+
+// A whole message is looked up as it stands: found, it is the table's
+// text; missed, it is the message itself, a "|" in it kept.
+TEST(Translations, MessagesAreLookedUpWhole) {
+    struct Case {
+        L language;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {L::Fr, "Select a chart first.", "Sélectionnez d'abord un graphique."},
+        {L::Ru, "range too large for a chart", "Диапазон слишком велик для диаграммы: выделите не более 1 000 000 ячеек."},
+        {L::En, "Select a chart first.", "Select a chart first."},
+        {L::Fr, "the formula =A1|B1 is not valid", "the formula =A1|B1 is not valid"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(translate_message(c.language, c.text), c.expected) << c.text;
 }
 
 // The tables dispatch on the key's length first: lengths no entry has, and

@@ -988,6 +988,20 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     }
 }
 
+// The message box and the toast show in the window's language, while the
+// record keeps the English texts the control channel reports.
+TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
+    SpreadsheetUi ui = make_ui();
+    ui.ui_state.language = UiLanguage::Fr;
+    ui.message_box = {"Select Data", "Select a chart first."};
+    Window w;
+    w.frame(ui);
+    const auto f = w.frame(ui);
+    EXPECT_TRUE(shows(f, "Sélectionner des données")) << ::testing::PrintToString(labels_of(f));
+    EXPECT_TRUE(shows(f, "Sélectionnez d'abord un graphique."));
+    EXPECT_EQ(ui.message_box->second, "Select a chart first.");
+}
+
 // The wait of an export for the book's calculation speaks the window's
 // language: its box, the refusal of an edit meanwhile and the toast of its
 // cancel; the waiting command's answer stays in English.
