@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 478},
-                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 478}, {L::Sr, 445}};
+    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 445},
+                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 445}, {L::Sr, 445}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1028U);
+    EXPECT_EQ(translation_catalogue().size(), 1015U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
@@ -280,10 +280,14 @@ TEST(Translations, MessagesAreLookedUpWhole) {
         std::string expected;
     };
     const Case cases[] = {
-        {L::Fr, "Select a chart first.", "Sélectionnez d'abord un graphique."},
-        {L::Ru, "range too large for a chart", "Диапазон слишком велик для диаграммы: выделите не более 1 000 000 ячеек."},
+        {L::Pt, "Select a chart first.", "Selecione um gráfico primeiro."},
+        {L::Fr, "The save was cancelled before the book's calculation ended: nothing was written.",
+         "L’enregistrement a été annulé avant la fin du calcul du classeur : rien n’a été écrit."},
+        {L::Fr, "Select a chart first.", "Select a chart first."},
         {L::En, "Select a chart first.", "Select a chart first."},
         {L::Fr, "the formula =A1|B1 is not valid", "the formula =A1|B1 is not valid"},
+        {L::Pt, "Format Cells|Fill", "Preenchimento"},
+        {L::Fr, "Format Cells|Fill", "Format Cells|Fill"},
     };
     for (const Case& c : cases) EXPECT_EQ(translate_message(c.language, c.text), c.expected) << c.text;
 }
