@@ -9,9 +9,11 @@
 # no table knows is seen here. The ribbon and the dialog are compared with
 # reviewed pictures, one pair per language; KG_UPDATE_GOLDEN=1 writes the
 # screenshots over them instead (look at them before committing). Last, the
-# program's own window in French: the title bar's controls by their French
-# names, each naming the command it runs (or the menu it opens), the same
-# commands as in English, and its picture.
+# program's own window in French: the title bar's controls by the names
+# they show there (Home in French, the keys the French table lacks in
+# English, AutoSave in English in every language), each naming the command
+# it runs (or the menu it opens), the same commands as in English, and its
+# picture.
 set -euo pipefail
 program=$1 client=$2 compare=$3 golden=$4
 . "$(dirname "$0")/control_session.sh"
@@ -20,7 +22,7 @@ resize() {
     wait_for '{"method":"ui.inspect"}' "\"window\":\[$1\(\.0\)\?,$2" || fail "the window is not $1 x $2"
 }
 # The texts of this session that show in English; German holds the cell
-# menu's "Cut" and "Copy" as well, Russian the Undo, Redo and zoom tooltips.
+# menu's "Cut" and "Copy" as well.
 english='Align Left;Align Right;Average;Border;Bottom Align;Cancel;Category:;Chart data;Copy;Count;Cut;Find;Find & Replace;Font Size;Format Cells;Format Cells|Fill;Middle Align;Number Format;OK;Paste (Ctrl+V);Protection;Redo;Redo (Ctrl+Y);Sample;Sort & Filter;Sum;Top Align;Type (custom format code):;Undo;Undo (Ctrl+Z);Zoom In;Zoom Out'
 
 for lang in de ja ko ru; do
@@ -40,8 +42,7 @@ for lang in de ja ko ru; do
 import json, sys
 got = [k.split("\t", 1) for k in json.load(open(sys.argv[1]))["result"]]
 lang = sys.argv[2]
-held = {"de": ("Cut", "Copy"), "ru": ("Undo (Ctrl+Z)", "Redo (Ctrl+Y)", "Zoom In", "Zoom Out")}.get(lang, ())
-want = sorted(w for w in sys.argv[3].split(";") if w not in held)
+want = sorted(w for w in sys.argv[3].split(";") if not (lang == "de" and w in ("Cut", "Copy")))
 have = sorted(k for code, k in got if code == lang)
 if any(code != lang for code, _ in got) or have != want:
     print("missing now:", sorted(set(have) - set(want)), "no longer:", sorted(set(want) - set(have)))
@@ -50,8 +51,9 @@ PY
     kill -TERM $pid; wait $pid || true; pid=
 done
 
-# The title bar in French: a click target's name is its French text, and
-# its command is what a client chooses or skips it by, in every language.
+# The title bar in French: a click target's name is the text it shows in
+# French, and its command is what a client chooses or skips it by, in every
+# language.
 start_program --lang fr
 resize 1440 900
 run cell.set '{"cell":"A1","input":"1"}'
@@ -63,15 +65,13 @@ import json, sys
 widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
 bar = {w["name"]: w for w in widgets if w["rect"][3] <= 38 and w["name"] not in ("drag_title", "title_bar")}
 want = {
-    "Enregistrement automatique": "app.autosave", "Accueil": "dialog:start", "Enregistrer (Ctrl+S)": "file.save",
-    "Annuler (Ctrl+Z)": "edit.undo", "Rétablir (Ctrl+Y)": "edit.redo",
-    "Liste des actions à annuler": None, "Autres commandes": None,
+    "AutoSave": "app.autosave", "Accueil": "dialog:start", "Save (Ctrl+S)": "file.save",
+    "Undo (Ctrl+Z)": "edit.undo", "Redo (Ctrl+Y)": "edit.redo", "Undo list": None, "More commands": None,
 }
 # The caption buttons are drawn where the window system lets the window
 # keep no frame of its own.
 if any(w.get("command") == "app.quit" for w in bar.values()):
-    want.update({"Fermer la fenêtre": "app.quit", "Agrandir la fenêtre": "app.maximize",
-                 "Réduire la fenêtre": "app.minimize"})
+    want.update({"Close window": "app.quit", "Maximize window": "app.maximize", "Minimize window": "app.minimize"})
 wrong = []
 for name, command in want.items():
     w = bar.get(name)

@@ -47,16 +47,16 @@ const Workbook* frame_workbook(const SpreadsheetUi& ui) {
 bool tab_row_shown(const SpreadsheetUi& ui) { return !ui.data_sheet || is_data_sheet_command("ui.ribbonTabs"); }
 
 // An AutoSave switch 30 x 16: the accent track with a white knob on the
-// right while on, an outline with a grey knob on the left while off. It
-// flips the window's switch itself; `app.autosave` names what it does for
-// inspection (the Options page's check box flips the same switch).
+// right while on, an outline with a grey knob on the left while off. Its
+// label and tooltip stay in English in every language. It flips the
+// window's switch itself; `app.autosave` names what it does for inspection
+// (the Options page's check box flips the same switch).
 void autosave_switch(SpreadsheetUi& ui, toolkit::Ui& row) {
     const UiPalette p = ui_palette(row.ctx());
     const FontRequest font{"ui", 12.5};
-    const std::string label = frame_tr(ui, "AutoSave");
-    const double w = row.ctx().layout_text(label, font)->size().width;
+    const double w = row.ctx().layout_text("AutoSave", font)->size().width;
     const Rect text = row.allocate_exact_size({w, 20}, toolkit::Sense::hover()).first;
-    row.painter().text({text.x, text.y + text.height / 2}, Align2::left_center(), label, font, p.text_secondary);
+    row.painter().text({text.x, text.y + text.height / 2}, Align2::left_center(), "AutoSave", font, p.text_secondary);
     auto [rect, r] = row.allocate_exact_size({30, 16}, toolkit::Sense::clickable());
     if (ui.autosave) {
         row.painter().rect_filled(rect, 8, p.accent);
@@ -65,8 +65,8 @@ void autosave_switch(SpreadsheetUi& ui, toolkit::Ui& row) {
         row.painter().rect_stroke(rect, 8, {1, p.text_secondary});
         row.painter().circle_filled({rect.x + 8, rect.y + 8}, 5, p.text_secondary);
     }
-    name_button(r, toolkit::WidgetType::Checkbox, label,
-                frame_tr(ui, "AutoSave: save after every change (workbooks saved to a file)"), true);
+    name_button(r, toolkit::WidgetType::Checkbox, "AutoSave", "AutoSave: save after every change (workbooks saved to a file)",
+                true);
     r.widget_command("app.autosave");
     if (r.clicked()) ui.autosave = !ui.autosave;
 }
