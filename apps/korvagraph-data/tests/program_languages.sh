@@ -8,7 +8,12 @@
 # no table holds); they must be exactly the list below, so that a new text
 # no table knows is seen here. The ribbon and the dialog are compared with
 # reviewed pictures, one pair per language; KG_UPDATE_GOLDEN=1 writes the
-# screenshots over them instead (look at them before committing).
+# screenshots over them instead (look at them before committing). Last, the
+# program's own window in French: the title bar's controls by the names
+# they show there (Home in French, the keys the French table lacks in
+# English, AutoSave in English in every language), each naming the command
+# it runs (or the menu it opens), the same commands as in English, and its
+# picture.
 set -euo pipefail
 program=$1 client=$2 compare=$3 golden=$4
 . "$(dirname "$0")/control_session.sh"
@@ -18,7 +23,7 @@ resize() {
 }
 # The texts of this session that show in English; German holds the cell
 # menu's "Cut" and "Copy" as well.
-english='Align Left;Align Right;Average;Border;Bottom Align;Cancel;Category:;Chart data;Copy;Count;Cut;Find;Find & Replace;Font Size;Format Cells;Format Cells|Fill;Middle Align;Number Format;OK;Paste (Ctrl+V);Protection;Redo;Redo (Ctrl+Y);Sample;Sort & Filter;Sum;Top Align;Type (custom format code):;Undo;Undo (Ctrl+Z)'
+english='Align Left;Align Right;Average;Border;Bottom Align;Cancel;Category:;Chart data;Copy;Count;Cut;Find;Find & Replace;Font Size;Format Cells;Format Cells|Fill;Middle Align;Number Format;OK;Paste (Ctrl+V);Protection;Redo;Redo (Ctrl+Y);Sample;Sort & Filter;Sum;Top Align;Type (custom format code):;Undo;Undo (Ctrl+Z);Zoom In;Zoom Out'
 
 for lang in de ja ko ru; do
     start_program --data-sheet --lang "$lang"
@@ -45,3 +50,41 @@ if any(code != lang for code, _ in got) or have != want:
 PY
     kill -TERM $pid; wait $pid || true; pid=
 done
+
+# The title bar in French: a click target's name is the text it shows in
+# French, and its command is what a client chooses or skips it by, in every
+# language.
+start_program --lang fr
+resize 1440 900
+run cell.set '{"cell":"A1","input":"1"}'
+ask '{"method":"ui.move","params":{"x":600,"y":500}}' >/dev/null
+settle
+ask '{"method":"ui.inspect"}' >"$work/inspect.json"
+/usr/bin/python3 - "$work/inspect.json" <<'PY' || fail "fr: the title bar's names and commands"
+import json, sys
+widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
+bar = {w["name"]: w for w in widgets if w["rect"][3] <= 38 and w["name"] not in ("drag_title", "title_bar")}
+want = {
+    "AutoSave": "app.autosave", "Accueil": "dialog:start", "Save (Ctrl+S)": "file.save",
+    "Undo (Ctrl+Z)": "edit.undo", "Redo (Ctrl+Y)": "edit.redo", "Undo list": None, "More commands": None,
+}
+# The caption buttons are drawn where the window system lets the window
+# keep no frame of its own.
+if any(w.get("command") == "app.quit" for w in bar.values()):
+    want.update({"Close window": "app.quit", "Maximize window": "app.maximize", "Minimize window": "app.minimize"})
+wrong = []
+for name, command in want.items():
+    w = bar.get(name)
+    if w is None:
+        wrong.append("no %r" % name)
+    elif command is None and not w.get("hasPopup"):
+        wrong.append("%r opens no menu" % name)
+    elif command is not None and w.get("command") != command:
+        wrong.append("%r runs %r, not %r" % (name, w.get("command"), command))
+wrong += ["%r is not a known control of the title bar" % n for n in bar if n not in want]
+if wrong:
+    print("; ".join(wrong), "in", sorted(bar))
+    sys.exit(1)
+PY
+shot lang_fr_title_bar "$golden/lang_fr_title_bar.png"
+kill -TERM $pid; wait $pid || true; pid=

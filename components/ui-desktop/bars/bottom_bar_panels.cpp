@@ -12,6 +12,7 @@
 #include "components/ui-desktop/commands/pending_edits.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/icons/vector_icons.h"
+#include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/ribbon/common/searchable_combo.h"
@@ -47,9 +48,11 @@ toolkit::Response icon_button(toolkit::Ui& ui, Rect rect, std::string_view id, I
     if (r.hovered()) painter.rect_filled(rect, 3, p.hover_fill);
     const Point c = mid(rect);
     paint_icon(painter, {c.x - icon_side / 2, c.y - icon_side / 2, icon_side, icon_side}, icon, ink);
-    // Named by its tip, for the accessibility tree and control clients.
-    r.widget_info(toolkit::WidgetInfo(toolkit::WidgetType::Button, tip, true));
-    r.on_hover_text(tip);
+    // Named by its tip in the window's language, for the accessibility tree
+    // and control clients.
+    const std::string shown(translate(current_ui_language(ui.ctx()), tip));
+    r.widget_info(toolkit::WidgetInfo(toolkit::WidgetType::Button, shown, true));
+    r.on_hover_text(shown);
     return r;
 }
 
@@ -157,8 +160,9 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         const Point c = mid(rect);
         paint_icon(painter, {c.x - 7, c.y - 7, 14, 14}, b.icon, p.text_secondary);
         toolkit::Response tipped = resp;
-        tipped.on_hover_text(b.name);
-        tipped.widget_info(toolkit::WidgetInfo{toolkit::WidgetType::Button, b.name, true});
+        const std::string name(translate(ui.ui_state.language, b.name));
+        tipped.on_hover_text(name);
+        tipped.widget_info(toolkit::WidgetInfo{toolkit::WidgetType::Button, name, true});
         if (resp.clicked()) run_ui_command(ui, b.command, Json::object());
         r -= 26;
     }
@@ -408,7 +412,7 @@ void sheet_navigator_row(SpreadsheetUi& ui, toolkit::Ui& bar, const UiPalette& p
     const double tabs_w = std::max(0.6 * (room.right() - x), 100.0);
     sheet_tab_row(ui, bar, {x, cy - 15, tabs_w, 30}, entries, p);
     x += tabs_w + 6;
-    if (icon_button(bar, {x, cy - 13, 26, 26}, "new_sheet", IconKind::Plus, "New sheet (\xE2\x87\xA7" "F11)", ink, p).clicked())
+    if (icon_button(bar, {x, cy - 13, 26, 26}, "new_sheet", IconKind::Plus, "New sheet (Shift+F11)", ink, p).clicked())
         run_ui_command(ui, "home.insertSheet", Json::object());
     x += 26;
     double right = room.right();

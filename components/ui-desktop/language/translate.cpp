@@ -140,6 +140,11 @@ std::string_view translate(UiLanguage language, std::string_view key) {
     return strip_context(key);
 }
 
+std::string_view translate_message(UiLanguage language, std::string_view text) {
+    if (auto translated = table_lookup(language, text)) return *translated;
+    return text;
+}
+
 std::span<const CatalogueKey> translation_catalogue() { return kCatalogue; }
 
 std::optional<UiLanguage> ui_language_from_byte(std::uint8_t byte) {

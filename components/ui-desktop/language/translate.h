@@ -33,6 +33,13 @@ std::string_view strip_context(std::string_view key);
 // is not looked up again without its context.
 std::string_view translate(UiLanguage language, std::string_view key);
 
+// A whole text that may come from outside the window's own keys (a
+// command's refusal, a file's error, a message composed elsewhere): the
+// table's entry when it holds the text as it stands, else the text itself,
+// never cut at a "|" it may hold. Most such texts have no entry (a file's
+// own words, a text already in the language), so a miss is not noted.
+std::string_view translate_message(UiLanguage language, std::string_view text);
+
 // The keys looked up in a language whose table lacks them, kept only while
 // recording is on (a check that the window passes no text the tables
 // miss). Off, which it is unless asked, a lookup stays allocation-free.

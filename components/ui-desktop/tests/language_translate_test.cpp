@@ -271,6 +271,27 @@ TEST(Translations, LookupEdgeCases) {
         EXPECT_EQ(translate(c.language, c.key), c.expected) << language_code(c.language) << " \"" << c.key << "\"";
 }
 
+// A whole message is looked up as it stands: found, it is the table's
+// text; missed, it is the message itself, a "|" in it kept.
+TEST(Translations, MessagesAreLookedUpWhole) {
+    struct Case {
+        L language;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {L::Pt, "Select a chart first.", "Selecione um gráfico primeiro."},
+        {L::Fr, "The save was cancelled before the book's calculation ended: nothing was written.",
+         "L’enregistrement a été annulé avant la fin du calcul du classeur : rien n’a été écrit."},
+        {L::Fr, "Select a chart first.", "Select a chart first."},
+        {L::En, "Select a chart first.", "Select a chart first."},
+        {L::Fr, "the formula =A1|B1 is not valid", "the formula =A1|B1 is not valid"},
+        {L::Pt, "Format Cells|Fill", "Preenchimento"},
+        {L::Fr, "Format Cells|Fill", "Format Cells|Fill"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(translate_message(c.language, c.text), c.expected) << c.text;
+}
+
 // The tables dispatch on the key's length first: lengths no entry has, and
 // keys longer than every entry, are misses in every table.
 TEST(Translations, LengthDispatchMisses) {

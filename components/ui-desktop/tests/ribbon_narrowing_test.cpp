@@ -175,5 +175,38 @@ TEST(WindowTitleBar, OwnFrameHasCaptionButtonsAndHandsTheWindowItsPressMap) {
   EXPECT_TRUE(d.window.take_close_request());
 }
 
+// The title bar's controls are named through the window's language (a key
+// its table lacks stays English: no table holds the caption buttons'
+// names), but AutoSave, English in every language though Portuguese has a
+// text for it; each names the command it stands for, the same in every
+// language.
+TEST(WindowTitleBar, ControlsAreNamedInTheLanguageWithTheirCommands) {
+  struct Control {
+    const char *command, *en, *fr, *pt;
+  };
+  const Control controls[] = {
+      {"app.quit", "Close window", "Close window", "Close window"},
+      {"app.maximize", "Maximize window", "Maximize window", "Maximize window"},
+      {"app.minimize", "Minimize window", "Minimize window", "Minimize window"},
+      {"app.autosave", "AutoSave", "AutoSave", "AutoSave"},
+      {"dialog:start", "Home", "Accueil", "Página Inicial"},
+      {"file.save", "Save (Ctrl+S)", "Save (Ctrl+S)", "Salvar (Ctrl+S)"},
+  };
+  Desk d;
+  d.ui.own_window_frame = true;
+  for (const UiLanguage language : {UiLanguage::En, UiLanguage::Fr, UiLanguage::Pt}) {
+    d.ui.ui_state.language = language;
+    d.frame();
+    d.frame();
+    for (const Control &c : controls) {
+      const char *name = language == UiLanguage::Fr ? c.fr : language == UiLanguage::Pt ? c.pt : c.en;
+      const toolkit::WidgetRecord *w = d.find(name);
+      ASSERT_NE(w, nullptr) << language_code(language) << ": no " << name;
+      EXPECT_EQ(w->command, c.command) << language_code(language) << ": " << name;
+    }
+  }
+  EXPECT_EQ(d.find("Salvamento Automático"), nullptr);
+}
+
 } // namespace
 } // namespace kg::sheet::ui

@@ -1203,6 +1203,43 @@ TEST(MessageSurfaces, ToastShowsForTwoAndAHalfSecondsAboveTheBottomEdge) {
     EXPECT_EQ(text->layout.max_width, 320);
 }
 
+// The message box and the toast show their texts in the window's language
+// where its table holds them whole, and in English where it does not, while
+// the record keeps the English texts the control channel reports.
+TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
+    struct Case {
+        UiLanguage language;
+        std::string title, body, toast;
+        std::string shown_title, shown_body, shown_toast;
+    };
+    const std::string cancelled = "The export was cancelled before the book's calculation ended: nothing was written.";
+    const Case cases[] = {
+        {UiLanguage::Pt, "Select Data", "Select a chart first.", "Choose a PNG or JPEG no larger than 16 MB.",
+         "Selecionar Dados", "Selecione um gráfico primeiro.", "Escolha um PNG ou JPEG de no máximo 16 MB."},
+        {UiLanguage::Fr, "PivotTable", "Select a chart first.", cancelled, "Tableau croisé dynamique",
+         "Select a chart first.",
+         "L’exportation a été annulée avant la fin du calcul du classeur : rien n’a été écrit."},
+    };
+    for (const Case& c : cases) {
+        SpreadsheetUi ui = make_ui();
+        double now = 1e12;
+        ui.now_ms = [&] { return now; };
+        ui.ui_state.language = c.language;
+        Window w;
+        w.settle(ui);
+        ui.message_box = {c.title, c.body};
+        ui.toast = c.toast;
+        ui.toast_shown_at = now;
+        w.frame(ui);
+        const auto f = w.frame(ui);
+        const std::string code(language_code(c.language));
+        for (const std::string& text : {c.shown_title, c.shown_body, c.shown_toast})
+            EXPECT_NE(text_shape(f, text), nullptr) << code << ": no \"" << text << "\"";
+        EXPECT_EQ(ui.message_box, std::make_pair(c.title, c.body)) << code;
+        EXPECT_EQ(ui.toast, c.toast) << code;
+    }
+}
+
 TEST(MessageSurfaces, UiLanguageOfTheUiStateDocument) {
     const struct {
         const char* document;

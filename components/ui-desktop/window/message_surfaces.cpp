@@ -60,8 +60,11 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
         take_keys();
     }
     ui.message_box_drawn = ui.message_box;
-    // Copies, not a structured binding: the lambda below captures them.
-    const std::string title = ui.message_box->first, body = ui.message_box->second;
+    // The record keeps the English texts (what the control channel reports
+    // in every language); the box shows them in the window's language.
+    const UiLanguage language = ui.ui_state.language;
+    const std::string title(translate_message(language, ui.message_box->first));
+    const std::string body(translate_message(language, ui.message_box->second));
     bool closed = false;
     toolkit::Modal(toolkit::Id::make("message_box"))
         .backdrop_color(toolkit::Color{0, 0, 0, 100.0f / 255.0f})
@@ -108,7 +111,7 @@ void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     if (!ui.screen_rect) return;
     const toolkit::Rect screen = *ui.screen_rect;
-    const std::string text = *ui.toast;
+    const std::string text(translate_message(ui.ui_state.language, *ui.toast));
     toolkit::Area(toolkit::Id::make("toast"))
         .order(toolkit::Order::Tooltip)
         .interactable(false)

@@ -1,10 +1,12 @@
 // Find and Replace, and Go To.
 #include <ctime>
 
+#include "base/unicode_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
@@ -97,7 +99,8 @@ void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
                 if (!r) {
                     ui.message_box = {"Find and Replace", text_after_backtick_colon(r.error())};
                 } else {
-                    ui.toast = "All done. We made " + dialog_arg(*r, "replaced").dump() + " replacements.";
+                    ui.toast = replace_all(translate(ui.ui_state.language, "All done. We made {count} replacements."),
+                                           "{count}", dialog_arg(*r, "replaced").dump());
                     ui.toast_shown_at = ui.now_ms();
                 }
             }

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "base/ascii_text.h"
+#include "base/unicode_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_apply.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/bodies/solver_worker.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/containers.h"
@@ -101,7 +103,7 @@ void goal_seek_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply
         return;
     }
     const Json value = result->is_object() && result->contains("value") ? (*result)["value"] : Json(nullptr);
-    ui.toast = "Goal Seeking found a solution: " + value.dump();
+    ui.toast = replace_all(translate(ui.ui_state.language, "Goal Seeking found a solution: {value}"), "{value}", value.dump());
     ui.toast_shown_at = ui.now_ms();
 }
 

@@ -47,7 +47,10 @@ const Workbook* frame_workbook(const SpreadsheetUi& ui) {
 bool tab_row_shown(const SpreadsheetUi& ui) { return !ui.data_sheet || is_data_sheet_command("ui.ribbonTabs"); }
 
 // An AutoSave switch 30 x 16: the accent track with a white knob on the
-// right while on, an outline with a grey knob on the left while off.
+// right while on, an outline with a grey knob on the left while off. Its
+// label and tooltip stay in English in every language. It flips the
+// window's switch itself; `app.autosave` names what it does for inspection
+// (the Options page's check box flips the same switch).
 void autosave_switch(SpreadsheetUi& ui, toolkit::Ui& row) {
     const UiPalette p = ui_palette(row.ctx());
     const FontRequest font{"ui", 12.5};
@@ -64,6 +67,7 @@ void autosave_switch(SpreadsheetUi& ui, toolkit::Ui& row) {
     }
     name_button(r, toolkit::WidgetType::Checkbox, "AutoSave", "AutoSave: save after every change (workbooks saved to a file)",
                 true);
+    r.widget_command("app.autosave");
     if (r.clicked()) ui.autosave = !ui.autosave;
 }
 
@@ -112,13 +116,19 @@ void title_bar_contents(SpreadsheetUi& ui, toolkit::Ui& row) {
 
 // The caption buttons of a window without the system's frame, from the
 // right edge leftwards: Close, Maximize (or Restore), Minimize, each 46 x 38.
+// Each asks the window system itself; the commands they carry name what
+// they do for inspection (`app.quit` is the control channel's quit too).
 // Returns the strip they take.
-Rect caption_buttons(toolkit::Ui& bar, Rect band) {
+Rect caption_buttons(SpreadsheetUi& ui, toolkit::Ui& bar, Rect band) {
     const UiPalette p = ui_palette(bar.ctx());
     toolkit::Ui row = bar.child_ui(band, toolkit::Layout::right_to_left(toolkit::Align::Center));
     row.spacing().item_spacing = {0, 0};
+    const auto named = [&](toolkit::Response& r, const char* name, const char* tooltip, const char* command) {
+        name_button(r, toolkit::WidgetType::Button, frame_tr(ui, name), frame_tr(ui, tooltip), true);
+        r.widget_command(command);
+    };
     toolkit::Response close = icon_button(row, IconKind::Close, p.text_secondary, "Close", 46, 38);
-    name_button(close, toolkit::WidgetType::Button, "Close window", "Close", true);
+    named(close, "Close window", "Close", "app.quit");
     if (close.clicked()) {
         toolkit::ViewportCommand c;
         c.kind = toolkit::ViewportCommand::Kind::Close;
@@ -128,10 +138,10 @@ Rect caption_buttons(toolkit::Ui& bar, Rect band) {
     paint_button_state(row, maximize, 0);
     const Rect box{max_rect.x + 18, max_rect.y + 14, 10, 10};
     row.painter().rect_stroke(box, 1, {1, p.text_secondary});
-    name_button(maximize, toolkit::WidgetType::Button, "Maximize window", "Maximize or restore", true);
+    named(maximize, "Maximize window", "Maximize or restore", "app.maximize");
     if (maximize.clicked()) bar.ctx().send_viewport_cmd(toolkit::ViewportCommand::toggle_maximized());
     toolkit::Response minimize = icon_button(row, IconKind::Minus, p.text_secondary, "Minimize", 46, 38);
-    name_button(minimize, toolkit::WidgetType::Button, "Minimize window", "Minimize", true);
+    named(minimize, "Minimize window", "Minimize", "app.minimize");
     if (minimize.clicked()) bar.ctx().send_viewport_cmd(toolkit::ViewportCommand::minimize());
     return row.min_rect();
 }
@@ -317,7 +327,7 @@ void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
             // The band is the window's drag area where the window system
             // asks (a borderless window); its buttons keep their clicks.
             toolkit::WindowFrame frame{band, {row.min_rect()}};
-            if (ui.own_window_frame) frame.controls.push_back(caption_buttons(bar, band));
+            if (ui.own_window_frame) frame.controls.push_back(caption_buttons(ui, bar, band));
             ctx.set_window_frame(std::move(frame));
         });
 }
