@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "file_bytes.h"
+#include "apps/korvagraph-data/tests/png_compare/file_bytes.h"
 #include "toolkit/image/image_files.h"
 
 namespace {

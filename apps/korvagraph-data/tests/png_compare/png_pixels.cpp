@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "file_bytes.h"
+#include "apps/korvagraph-data/tests/png_compare/file_bytes.h"
 #include "toolkit/image/image_files.h"
 
 namespace {
