@@ -11,7 +11,7 @@
 # KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures
 # instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 compare=$3 golden=$4 golden_scrolled=$5
+program=$1 client=$2 compare=$3 pixels=$4 golden=$5 golden_scrolled=$6
 . "$(dirname "$0")/control_session.sh"
 
 start_program
@@ -40,15 +40,17 @@ shot grid_frozen_edges "$golden"
 # (a line set between pixels greys two): across the grid below the borders
 # and right of them, only the split line's pixel is grey.
 split_lines_crisp() {
-    /usr/bin/python3 - "$(dirname "$0")" "$@" <<'PY'
-import sys
-sys.path.insert(0, sys.argv.pop(1))
-from png_rows import rows
-lines, bpp = rows(sys.argv[1])
-y, x, left, top, right, bottom = map(int, sys.argv[2:8])
+    /usr/bin/python3 - "$pixels" "$@" <<'PY'
+import subprocess, sys
+y, x, left, top, right, bottom = map(int, sys.argv[3:9])
+# The row and the column in one reading of the picture: the row's line,
+# then a line for each pixel down the column.
+lines = subprocess.run([sys.argv[1], sys.argv[2], "--rect", str(left), str(y), str(right), str(y + 1),
+                        "--rect", str(x), str(top), str(x + 1), str(bottom)],
+                       check=True, capture_output=True, text=True).stdout.splitlines()
+across = [bytes.fromhex(p) for p in lines[0].split()]
+down = [bytes.fromhex(line) for line in lines[1:]]
 grey = lambda p: 100 <= p[0] <= 215
-across = [lines[y][i * bpp:i * bpp + 3] for i in range(left, right)]
-down = [lines[j][x * bpp:x * bpp + 3] for j in range(top, bottom)]
 for name, run, start in (("row", across, left), ("column", down, top)):
     hits = [i + start for i, p in enumerate(run) if grey(p)]
     run = dict(zip(range(start, start + len(run)), run))

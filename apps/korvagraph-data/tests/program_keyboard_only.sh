@@ -19,7 +19,7 @@
 # Sort (Alt, A, S, S) and the AutoFilter list (Alt+Down) are worked end to
 # end by keys.
 set -euo pipefail
-program=$1 client=$2
+program=$1 client=$2 pixels=$3
 . "$(dirname "$0")/control_session.sh"
 
 key() {
@@ -120,16 +120,14 @@ until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape did not end the form
 # 4. Format Cells on its Font tab (Ctrl+Shift+F): a colour swatch that Tab
 # reaches looks other than when the focus has moved on to the next one.
 # The parts of the two screenshots round the swatch are compared.
+# The rectangle L T R B takes in its last column and row: eight pixels at
+# least differ.
 region_differs() {
-    /usr/bin/python3 - "$(dirname "$0")" "$@" <<'PY'
-import sys
-sys.path.insert(0, sys.argv.pop(1))
-from png_rows import rows
-l, t, r, b = (int(float(v)) for v in sys.argv[3:7])
-(one, bpp), (two, _) = rows(sys.argv[1], b), rows(sys.argv[2], b)
-changed = sum(one[y][x * bpp:(x + 1) * bpp] != two[y][x * bpp:(x + 1) * bpp] for y in range(t, b + 1) for x in range(l, r + 1))
-sys.exit(0 if changed >= 8 else 1)
-PY
+    local rect one two
+    rect=$(awk -v l="$3" -v t="$4" -v r="$5" -v b="$6" 'BEGIN { printf "%d %d %d %d", int(l), int(t), int(r) + 1, int(b) + 1 }')
+    # shellcheck disable=SC2086
+    one=$("$pixels" "$1" --rect $rect) && two=$("$pixels" "$2" --rect $rect) || fail "the pixels round the swatch"
+    [ "$(paste -d ' ' <(tr ' ' '\n' <<<"$one") <(tr ' ' '\n' <<<"$two") | awk '$1 != $2' | wc -l)" -ge 8 ]
 }
 focused_rect() {
     ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '

@@ -13,7 +13,7 @@
 # the formula editor's function list, its signature tip and a cell's note
 # are listed too.
 set -euo pipefail
-program=$1 client=$2
+program=$1 client=$2 pixels=$3
 . "$(dirname "$0")/control_session.sh"
 
 # A value made of the last snapshot (`s`; `popups` is its list, `widgets`
@@ -88,14 +88,13 @@ at=$(inspect "' '.join(map(str, [w for w in layer_widgets(0) if w['name'] == 'Ge
 # a short name stood out in the middle of a wide list): the first dark
 # pixel across the row's middle lies within a dozen pixels of its left edge.
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/font_list.png\"}}" | holds '"width":1440' || fail "screenshot"
-/usr/bin/python3 - "$(dirname "$0")" "$work/font_list.png" $at <<'PY' || fail "the Font list's Georgia row"
-import sys
-sys.path.insert(0, sys.argv.pop(1))
-from png_rows import rows
-l, t, r, b = map(float, sys.argv[2:6])
-lines, bpp = rows(sys.argv[1], int(b))
-dark = [x for y in range(int(t) + 4, int(b) - 4) for x in range(int(l), int(r))
-        if sum(lines[y][x * bpp:x * bpp + 3]) < 3 * 128]
+/usr/bin/python3 - "$pixels" "$work/font_list.png" $at <<'PY' || fail "the Font list's Georgia row"
+import subprocess, sys
+l, t, r, b = map(float, sys.argv[3:7])
+rect = [int(l), int(t) + 4, int(r), int(b) - 4]
+lines = subprocess.run([sys.argv[1], sys.argv[2], "--rect"] + [str(v) for v in rect],
+                       check=True, capture_output=True, text=True).stdout.splitlines()
+dark = [rect[0] + i for line in lines for i, p in enumerate(line.split()) if sum(bytes.fromhex(p)) < 3 * 128]
 if not dark or min(dark) - l > 12:
     sys.exit("its label starts %s px right of the row's left edge" % (min(dark) - l if dark else None))
 PY

@@ -5,22 +5,14 @@
 // 1 when they differ, 2 when a file cannot be read.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "apps/korvagraph-data/tests/png_compare/file_bytes.h"
 #include "toolkit/image/image_files.h"
 
 namespace {
 
-bool read_file(const char* path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
+using kg::png_tools::read_file;
 
 // The largest gap between the two pixels' channels.
 int channel_gap(std::uint32_t a, std::uint32_t b) {

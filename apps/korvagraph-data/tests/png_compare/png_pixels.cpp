@@ -1,26 +1,21 @@
-// png_pixels PICTURE X Y [X Y ...]: the colours of a PNG picture's pixels,
-// one line each as RRGGBB (straight colour, alpha left out), in the order
-// asked. Exit 0; 2 when the file cannot be read or a point lies outside it.
+// png_pixels PICTURE ITEM...: the colours of a PNG picture's pixels as
+// RRGGBB (straight colour, alpha left out), in the order the items ask.
+// An item is a point `X Y`, printed on a line of its own, or a rectangle
+// `--rect LEFT TOP RIGHT BOTTOM` (columns LEFT to RIGHT - 1, rows TOP to
+// BOTTOM - 1), printed a line per row, its colours apart by spaces.
+// Exit 0; 2 when the file cannot be read or an item is malformed, empty or
+// reaches outside the picture.
 // A script's pixel checks read a screenshot once here: undoing a window's
 // row filters in Python takes seconds for a pixel low in the picture.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 
+#include "apps/korvagraph-data/tests/png_compare/file_bytes.h"
 #include "toolkit/image/image_files.h"
 
 namespace {
-
-bool read_file(const char* path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 // A whole decimal number, or -1.
 long coordinate(const char* text) {
@@ -29,15 +24,26 @@ long coordinate(const char* text) {
     return end != text && *end == '\0' && v >= 0 ? v : -1;
 }
 
+void append_colour(const kg::toolkit::Image& image, int x, int y, std::string& out) {
+    const std::uint32_t pixel = image.at(x, y);
+    std::uint8_t rgba[4];
+    kg::toolkit::straight_rgba_row(&pixel, 1, rgba);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", rgba[0], rgba[1], rgba[2]);
+    out += text;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: png_pixels PICTURE (X Y | --rect LEFT TOP RIGHT BOTTOM)...\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || (argc - 2) % 2 != 0) {
-        std::fprintf(stderr, "usage: png_pixels PICTURE X Y [X Y ...]\n");
-        return 2;
-    }
+    if (argc < 4) return usage();
     std::string bytes;
-    if (!read_file(argv[1], bytes)) {
+    if (!kg::png_tools::read_file(argv[1], bytes)) {
         std::fprintf(stderr, "png_pixels: cannot read %s\n", argv[1]);
         return 2;
     }
@@ -47,19 +53,36 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string out;
-    for (int i = 2; i + 1 < argc; i += 2) {
+    for (int i = 2; i < argc;) {
+        if (std::strcmp(argv[i], "--rect") == 0) {
+            if (i + 4 >= argc) return usage();
+            const long l = coordinate(argv[i + 1]), t = coordinate(argv[i + 2]);
+            const long r = coordinate(argv[i + 3]), b = coordinate(argv[i + 4]);
+            if (l < 0 || t < 0 || r <= l || b <= t || r > image->width || b > image->height) {
+                std::fprintf(stderr, "png_pixels: the rectangle %s,%s-%s,%s is empty or reaches outside the %dx%d picture\n",
+                             argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4], image->width, image->height);
+                return 2;
+            }
+            for (long y = t; y < b; ++y) {
+                for (long x = l; x < r; ++x) {
+                    if (x > l) out += ' ';
+                    append_colour(*image, static_cast<int>(x), static_cast<int>(y), out);
+                }
+                out += '\n';
+            }
+            i += 5;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
         const long x = coordinate(argv[i]), y = coordinate(argv[i + 1]);
         if (x < 0 || y < 0 || x >= image->width || y >= image->height) {
             std::fprintf(stderr, "png_pixels: %s,%s lies outside the %dx%d picture\n", argv[i], argv[i + 1],
                          image->width, image->height);
             return 2;
         }
-        const std::uint32_t pixel = image->at(static_cast<int>(x), static_cast<int>(y));
-        std::uint8_t rgba[4];
-        kg::toolkit::straight_rgba_row(&pixel, 1, rgba);
-        char line[8];
-        std::snprintf(line, sizeof line, "%02X%02X%02X\n", rgba[0], rgba[1], rgba[2]);
-        out += line;
+        append_colour(*image, static_cast<int>(x), static_cast<int>(y), out);
+        out += '\n';
+        i += 2;
     }
     std::fputs(out.c_str(), stdout);
     return 0;
