@@ -106,14 +106,17 @@ endforeach()
 # its release opening the chart's own menu rather than the host's.
 include(${CMAKE_CURRENT_LIST_DIR}/legend_out_deck.cmake)
 write_legend_out_deck()
-file(WRITE legend_menu.jsonl
+# The opening of both scripts on that deck: the chart selected, its title
+# edited in place and "Revenue 2026" typed over it.
+string(CONCAT _legend_deck_title_typed
   "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
   "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/selected_chart_ref\": \"${_ref}\"}}}\n"
   "{\"action\": \"click\", \"x\": 600, \"y\": 299}\n"
   "{\"action\": \"double_click\", \"x\": 600, \"y\": 299}\n"
   "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/text_edit/session/editing\": true}}}\n"
   "{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n"
-  "{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
+  "{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n")
+file(WRITE legend_menu.jsonl "${_legend_deck_title_typed}"
   "{\"action\": \"menu\", \"x\": 830, \"y\": 221, \"choose\": \"Hide main title\"}\n"
   "{\"action\": \"save\"}\n")
 execute_process(COMMAND ${KG_TOOL} script gap.pptx legend_menu.jsonl --out legend_menu.pptx
@@ -140,14 +143,7 @@ endif()
 # A left press there, on the legend dragged onto the slide, ends the edit
 # as well (the typed title stored) and then selects the legend, as the
 # press does with no edit running: the chart stays held.
-file(WRITE legend_left.jsonl
-  "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
-  "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/selected_chart_ref\": \"${_ref}\"}}}\n"
-  "{\"action\": \"click\", \"x\": 600, \"y\": 299}\n"
-  "{\"action\": \"double_click\", \"x\": 600, \"y\": 299}\n"
-  "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetOverlayState\", \"holds\": {\"/text_edit/session/editing\": true}}}\n"
-  "{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n"
-  "{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
+file(WRITE legend_left.jsonl "${_legend_deck_title_typed}"
   "{\"action\": \"click\", \"x\": 830, \"y\": 214}\n"
   "{\"action\": \"wait\", \"ms\": 300, \"state\": true}\n"
   "{\"action\": \"save\"}\n")
