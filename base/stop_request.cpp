@@ -12,7 +12,25 @@ std::atomic<BudgetPointHook> g_budget_point_hook{nullptr};
 constexpr std::string_view kBudgetPointNames[] = {"file-read", "paste", "sort", "formula", "fill", "replace"};
 static_assert(std::size(kBudgetPointNames) == static_cast<std::size_t>(BudgetPoint::Replace) + 1);
 
+thread_local const std::atomic<bool>* t_calculation_stop = nullptr;
+
 }  // namespace
+
+ScopedCalculationStop::ScopedCalculationStop(const std::atomic<bool>* stop) noexcept : outer_(t_calculation_stop) {
+    t_calculation_stop = stop;
+}
+
+ScopedCalculationStop::~ScopedCalculationStop() { t_calculation_stop = outer_; }
+
+bool formula_stop_requested() noexcept {
+    if (program_stop_requested()) return true;
+    const std::atomic<bool>* stop = t_calculation_stop;
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+bool formula_stop_at_point() noexcept {
+    return stop_at_budget_point(BudgetPoint::Formula) || formula_stop_requested();
+}
 
 void request_program_stop() noexcept { g_stop_requested.store(true, std::memory_order_relaxed); }
 

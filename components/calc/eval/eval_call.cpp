@@ -576,6 +576,12 @@ EvalResult call_with_arguments(EvalContext& context, const FunctionDescriptor& f
                                const std::optional<Area>& criteria, std::size_t kept_from) {
     EvalFunctionContext fctx(context, criteria, kept_from);
     EvalResult result = call_worksheet_function(fn, evaluated, fctx);
+    // A function that ended at a budget point where the evaluation is asked
+    // to stop (a builder, a walk over an array) gives #CALC!: the rest of the
+    // budget is spent, as at a point of charge_steps.
+    if (result.is_value() && result.value().is_error() && result.value().as_error() == CellError::Calc &&
+        formula_stop_requested())
+        context.steps = context.step_budget + 1;
     if (!settle_kept_reads(context, kept_from)) return EvalResult::error(CellError::Calc);
     // An array a function built costs its cells.
     if (result.is_value() && result.value().is_array() && !charge_steps(context, result.value().as_array().data.size())) {

@@ -253,6 +253,7 @@ std::optional<Array> block_of_cells(EvalContext& context, std::uint64_t rows, st
     out.data.reserve(rows * cols);
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
+            if (stop_seen_at_cell(context, out.data.size())) return std::nullopt;
             out.data.push_back(at(r, c));
             if (!charge_built_text(context, out.data.back())) return std::nullopt;
         }
@@ -376,6 +377,7 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         Array out{a.rows, a.cols, {}};
         out.data.reserve(a.data.size());
         for (const Value& e : a.data) {
+            if (stop_seen_at_cell(context, out.data.size())) return Value::error(CellError::Calc);
             out.data.push_back(left.is_array() ? combine_scalars(context, op, e, right) : combine_scalars(context, op, left, e));
             if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
         }

@@ -92,7 +92,7 @@ inline Value numeric_result(double x) {
 // budget is spent. Builders of arrays charge their cells before they build.
 // Inline: every node evaluated charges a step. Each time the count passes a
 // multiple of 65,536 is a budget point: a program asked to stop (a close
-// signal) spends the rest of the budget there, so one long formula ends in
+// signal), or a calculation nobody waits for any more, spends the rest of the budget there, so one long formula ends in
 // #CALC! within that many steps rather than at its ten millionth.
 inline constexpr unsigned kStepsPerStopPointShift = 16;
 inline bool budget_spent(const EvalContext& context) { return context.steps > context.step_budget; }
@@ -102,9 +102,18 @@ inline bool charge_steps(EvalContext& context, std::uint64_t n) {
     const std::uint64_t left = budget - std::min(before, budget);
     context.steps = n > left ? budget + 1 : before + n;
     if (((before ^ context.steps) >> kStepsPerStopPointShift) != 0 && !budget_spent(context) &&
-        stop_at_budget_point(BudgetPoint::Formula))
+        formula_stop_at_point())
         context.steps = budget + 1;
     return !budget_spent(context);
+}
+// The budget point of the k-th cell (from 0) an array builder or a walk
+// over an array's cells makes, the steps for them charged up front: asked
+// to stop there, the evaluation spends the rest of its budget (and ends in
+// #CALC!, as at a point of charge_steps).
+inline bool stop_seen_at_cell(EvalContext& context, std::uint64_t k) {
+    if (!formula_stop_at_cell(k)) return false;
+    context.steps = context.step_budget + 1;
+    return true;
 }
 // Charges the bytes of a text built into an array; once past the text
 // budget the step budget is spent as well. False once spent.

@@ -411,6 +411,8 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         host.set_keep_unknown_function_values(keep_unknown_function_values);
         host.set_spills_before(spills_before);
         run_with_eval_stack([&] {
+            // The long loops of the evaluations look at the stop too.
+            const ScopedCalculationStop calculation_stop(engine.stop.get());
             // Each formula's tree lies apart from the others, its nodes
             // near one another (made one after another): the trees of the
             // roots some places ahead are asked for while one runs.

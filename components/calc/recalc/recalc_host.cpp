@@ -227,7 +227,10 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     running_ = outer;
     steps_in_flight_ -= outer_steps;
     // Cut short by the pass's budget rather than by its own.
-    if (context.steps > context.step_budget && context.step_budget < kMaxEvalSteps) {
+    // A calculation nobody waits for any more, stopped inside a builder
+    // or a walk, counts its formula cut short as well.
+    if ((context.steps > context.step_budget && context.step_budget < kMaxEvalSteps) ||
+        (stop_ != nullptr && stop_->load(std::memory_order_relaxed))) {
         // Even when the charge that spent it was the formula's last.
         v = Value::error(CellError::Calc);
         ++formulas_over_budget_;

@@ -4,10 +4,13 @@
 // small book reaches them; the pass treats them as it treats its defaults.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "components/calc/tests/recalc_support.h"
 
 namespace kg::sheet {
@@ -69,6 +72,61 @@ TEST(RecalcBudget, AStoppedRecalculationSpendsNoMoreSteps) {
     stop->store(false);
     b.full();
     EXPECT_EQ(b.shows({"C1", "C40"}), "1000 1000");
+}
+
+// The stop of a recalculation reaches inside one long formula: asked at
+// any budget point of its evaluation (here each in turn, the flag set by
+// the point's hook as the window would set it then), the formula ends at
+// that very point, an array's builder and a walk over its cells included,
+// in #CALC! counted as cut short. Cleared, the next calculation gives the
+// value in full.
+std::atomic<int> g_points{0};
+std::atomic<int> g_stop_at_point{0};
+std::atomic<std::atomic<bool>*> g_stop_flag{nullptr};
+void stop_calculation_at_point(BudgetPoint where) noexcept {
+    if (where != BudgetPoint::Formula) return;
+    if (g_points.fetch_add(1) + 1 == g_stop_at_point.load()) g_stop_flag.load()->store(true);
+}
+
+TEST(RecalcBudget, AStopEndsALongFormulaAtTheBudgetPointWhereItIsAsked) {
+    const struct {
+        const char* formula;
+        const char* value;
+    } cases[] = {
+        {"=SUM(SEQUENCE(350,400))", "9800070000"},  // a builder, then a sum's walk
+        {"=MAX(SEQUENCE(350,400)*2)", "280000"},    // arithmetic over the array
+        {"=SUM(SEQUENCE(350,400)+SEQUENCE(350,400))", "19600140000"},
+    };
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    g_stop_flag = stop.get();
+    set_budget_point_hook(stop_calculation_at_point);
+    struct HookOff {
+        ~HookOff() { set_budget_point_hook(nullptr); }
+    } hook_off;
+    for (const auto& c : cases) {
+        Book b;
+        b.type("A1", c.formula);
+        b.engine.stop = stop;
+        g_points = 0;
+        g_stop_at_point = 0;
+        b.full();
+        ASSERT_EQ(b.show("A1"), c.value) << c.formula;
+        const int points = g_points.load();
+        // Points inside the builders and walks, not only those of the steps.
+        ASSERT_GE(points, 3) << c.formula;
+        for (int k = 1; k <= points; ++k) {
+            g_points = 0;
+            g_stop_at_point = k;
+            b.full();
+            EXPECT_EQ(b.show("A1"), "#CALC!") << c.formula << " stopped at point " << k;
+            EXPECT_EQ(g_points.load(), k) << c.formula << " ran on past point " << k;
+            EXPECT_EQ(b.engine.formulas_over_budget, 1u) << c.formula;
+            stop->store(false);
+        }
+        g_stop_at_point = 0;
+        b.full();
+        EXPECT_EQ(b.show("A1"), c.value) << c.formula;
+    }
 }
 
 TEST(RecalcBudget, NestedCellsShareThePassBudget) {

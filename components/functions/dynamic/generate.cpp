@@ -3,6 +3,7 @@
 
 #include "components/functions/dynamic/dynamic_functions.h"
 #include "components/functions/dynamic/dynamic_support.h"
+#include "base/stop_request.h"
 
 namespace kg::sheet {
 
@@ -34,7 +35,10 @@ Value fn_sequence(FunctionArgs args, FunctionContext&) {
     std::vector<Value> cells;
     cells.reserve(n);
     // Each element from its own position, so no rounding error accumulates.
-    for (std::uint64_t k = 0; k < n; ++k) cells.push_back(number_cell(static_cast<double>(k) * step.value() + start.value()));
+    for (std::uint64_t k = 0; k < n; ++k) {
+        if (formula_stop_at_cell(k)) return Value::error(CellError::Calc);
+        cells.push_back(number_cell(static_cast<double>(k) * step.value() + start.value()));
+    }
     return array_result(dims.value().rows, dims.value().cols, std::move(cells));
 }
 
@@ -62,6 +66,7 @@ Value fn_randarray(FunctionArgs args, FunctionContext& context) {
     std::vector<Value> cells;
     cells.reserve(n);
     for (std::uint64_t k = 0; k < n; ++k) {
+        if (formula_stop_at_cell(k)) return Value::error(CellError::Calc);
         const double r = context.random();
         double x = r * (max - min) + min;
         if (whole) x = std::fmin(std::floor(r * (hi - lo + 1)) + lo, hi);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/stop_request.h"
 #include "components/functions/util/unicode_text.h"
 
 namespace kg::sheet {
@@ -176,7 +177,14 @@ std::optional<CellError> add_array_numbers(const Array& array, NumberRuns& into,
     const std::size_t wanted = into.numbers.size() + array.data.size();
     if (wanted > into.numbers.capacity()) into.numbers.reserve(std::max(wanted, 2 * into.numbers.capacity()));
     std::optional<CellError> error;
+    // A long walk (a sum over millions of built cells) ends at the budget
+    // point where the evaluation is asked to stop.
+    std::uint64_t walked = 0;
     const auto read = [&](const Value& element, std::uint64_t count) {
+        if (formula_stop_at_cell(walked++)) {
+            error = CellError::Calc;
+            return false;
+        }
         if (element.is_error()) {
             error = element.as_error();
             return false;
