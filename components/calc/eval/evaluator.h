@@ -92,8 +92,9 @@ inline Value numeric_result(double x) {
 // budget is spent. Builders of arrays charge their cells before they build.
 // Inline: every node evaluated charges a step. Each time the count passes a
 // multiple of 65,536 is a budget point: a program asked to stop (a close
-// signal), or a calculation nobody waits for any more, spends the rest of the budget there, so one long formula ends in
-// #CALC! within that many steps rather than at its ten millionth.
+// signal), or a calculation nobody waits for any more, spends the rest of
+// the budget there, so one long formula ends in #CALC! within that many
+// steps rather than at its ten millionth.
 inline constexpr unsigned kStepsPerStopPointShift = 16;
 inline bool budget_spent(const EvalContext& context) { return context.steps > context.step_budget; }
 inline bool charge_steps(EvalContext& context, std::uint64_t n) {

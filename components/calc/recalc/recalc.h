@@ -62,7 +62,8 @@ struct CalcEngine {
     std::uint64_t steps_spent = 0;
     // Set once nobody wants the result any more (a document closed while
     // its open's recalculation runs on a worker): the passes spend no more
-    // steps, the formulas left end in #CALC! and the recalculation ends soon.
+    // steps, the formula running ends at its next budget point and those
+    // left in #CALC!, and the recalculation ends soon.
     std::shared_ptr<const std::atomic<bool>> stop;
 };
 
