@@ -65,7 +65,7 @@ swatch = pixel(icon["left"] + icon["width"] / 2, icon["top"] + icon["height"] / 
 above = pixel(frame["left"] + 20, (group["top"] + frame["top"]) / 2)
 if frame["top"] < group["top"] + 20 or swatch[3] < 250 or min(swatch[:3]) > 200 or above[3] != 0:
     sys.exit("legend swatch %s, above the frame %s, group %s, frame %s" % (swatch, above, group, frame))
-]=] "${CMAKE_CURRENT_LIST_DIR}/../../../apps/korvagraph-data/tests" RESULT_VARIABLE rc ERROR_VARIABLE err)
+]=] "${CMAKE_CURRENT_LIST_DIR}" RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the picture does not show the chart as the slide does: ${err}")
 endif()
