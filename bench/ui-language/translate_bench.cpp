@@ -19,7 +19,7 @@ using namespace kg::sheet::ui;
 void TranslateEveryKey(benchmark::State& state) {
     const auto language = static_cast<UiLanguage>(state.range(0));
     std::vector<std::string_view> keys;
-    for (const CatalogueKey& k : translation_catalogue()) keys.push_back(k.key);
+    for (const CatalogueKey& k : translation_catalogue_for_tests()) keys.push_back(k.key);
     // The catalogue grows with the program; the items-per-second figure
     // counts whatever it holds.
     if (keys.size() < 900 || translate(UiLanguage::De, "Paste") != "Einfügen") {

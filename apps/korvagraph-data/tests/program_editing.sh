@@ -163,6 +163,17 @@ ask '{"method":"ui.inspect"}' | holds '"mode":"Ready"' || fail "Enter left the e
 for _ in 1 2 3 4; do ask '{"method":"edit.undo","params":{}}' >/dev/null; done
 input_of C10 | holds '"input":""' || fail "undo left C10: $(input_of C10)"
 
+# A word a number reader knows, typed, stays the text typed (a cell holds no
+# infinity). Undone again.
+ask '{"method":"ui.cell.click","params":{"cell":"C12"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"C12"' "C12 not selected"
+ask '{"method":"ui.text","params":{"text":"Infinity"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"C12"}}' '"input":"Infinity"' "C12"
+input_of C12 | holds '"type":"text","value":"Infinity"' || fail "typed Infinity: $(input_of C12)"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+input_of C12 | holds '"input":""' || fail "undo left C12: $(input_of C12)"
+
 # Alt+= under A1:A4 writes their sum, and the "=" the key types
 # after its press opens no editor. Undone again.
 ask '{"method":"ui.cell.click","params":{"cell":"A5"}}' >/dev/null

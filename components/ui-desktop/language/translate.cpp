@@ -145,7 +145,7 @@ std::string_view translate_message(UiLanguage language, std::string_view text) {
     return text;
 }
 
-std::span<const CatalogueKey> translation_catalogue() { return kCatalogue; }
+std::span<const CatalogueKey> translation_catalogue_for_tests() { return kCatalogue; }
 
 std::optional<UiLanguage> ui_language_from_byte(std::uint8_t byte) {
     if (byte >= kUiLanguageCount) return std::nullopt;

@@ -73,13 +73,15 @@ std::optional<std::string_view> table_lookup(UiLanguage language, std::string_vi
 
 // The key catalogue: every key any table holds, in the order of the data
 // file, with the group that shows it and the languages whose tables hold it
-// (bit i for the language of value i).
+// (bit i for the language of value i). For tests and the benchmarks, which
+// check the tables against it and walk every key; the window looks keys up
+// and never lists them.
 struct CatalogueKey {
     std::string_view key;
     std::string_view group;
     std::uint16_t held_by = 0;
 };
-std::span<const CatalogueKey> translation_catalogue();
+std::span<const CatalogueKey> translation_catalogue_for_tests();
 inline bool held_by(const CatalogueKey& k, UiLanguage language) {
     return (k.held_by >> static_cast<unsigned>(language)) & 1U;
 }

@@ -67,7 +67,7 @@ static_assert(!constant_lookup(kEsPairs, "Tab|Insert"));
 }  // namespace static_tables
 
 TEST(Translations, TheBuiltInTablesAreTheConstantOnes) {
-    EXPECT_EQ(translation_catalogue().size(), std::size(static_tables::kCatalogue));
+    EXPECT_EQ(translation_catalogue_for_tests().size(), std::size(static_tables::kCatalogue));
     EXPECT_EQ(ja_pairs().size(), std::size(static_tables::kJaPairs));
     EXPECT_EQ(translate_es("Paste"), "Pegar");
 }
@@ -76,7 +76,7 @@ TEST(Translations, TheBuiltInTablesAreTheConstantOnes) {
 // none in the others; every text keeps what the window relies on.
 TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
     std::map<L, int> held;
-    for (const CatalogueKey& k : translation_catalogue()) {
+    for (const CatalogueKey& k : translation_catalogue_for_tests()) {
         ASSERT_NE(k.held_by & 1U, 1U) << "English holds no table: " << k.key;
         for (const L lang : kTableLanguages) {
             const auto text = table_lookup(lang, k.key);
@@ -109,12 +109,12 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
     const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 445},
                                     {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 445}, {L::Sr, 445}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1015U);
+    EXPECT_EQ(translation_catalogue_for_tests().size(), 1015U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
     std::vector<std::string_view> core;
-    for (const CatalogueKey& k : translation_catalogue())
+    for (const CatalogueKey& k : translation_catalogue_for_tests())
         if (held_by(k, L::Ja)) core.push_back(k.key);
     ASSERT_EQ(ja_pairs().size(), core.size());
     for (std::size_t i = 0; i < core.size(); ++i) EXPECT_EQ(ja_pairs()[i].key, core[i]) << i;
@@ -126,7 +126,7 @@ TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
 TEST(Translations, TwoLineLabelsFollowEachLanguage) {
     std::map<L, std::vector<std::string>> dropped;
     int two_line_core = 0;
-    for (const CatalogueKey& k : translation_catalogue()) {
+    for (const CatalogueKey& k : translation_catalogue_for_tests()) {
         if (k.key.find('\n') == std::string_view::npos) continue;
         if (held_by(k, L::Ja)) ++two_line_core;
         for (const L lang : kTableLanguages)
@@ -146,7 +146,7 @@ TEST(Translations, TwoLineLabelsFollowEachLanguage) {
 
 TEST(Translations, GermanKeepsOnlyItsThirteenKeysAsTheyAre) {
     std::vector<std::string> same;
-    for (const CatalogueKey& k : translation_catalogue())
+    for (const CatalogueKey& k : translation_catalogue_for_tests())
         if (auto t = table_lookup(L::De, k.key); t && *t == k.key) same.push_back(std::string(k.key));
     std::sort(same.begin(), same.end());
     std::vector<std::string> expected = {"Link",   "Text",   "Zoom",   "Format",     "Normal",     "Solver", "Symbol",
@@ -296,7 +296,7 @@ TEST(Translations, MessagesAreLookedUpWhole) {
 // keys longer than every entry, are misses in every table.
 TEST(Translations, LengthDispatchMisses) {
     std::size_t longest = 0;
-    for (const CatalogueKey& k : translation_catalogue()) longest = std::max(longest, k.key.size());
+    for (const CatalogueKey& k : translation_catalogue_for_tests()) longest = std::max(longest, k.key.size());
     EXPECT_EQ(longest, 99U);  // the refusal of an edit while a save waits for the calculation
     const std::string too_long(longest + 1, 'x');
     const std::string far_too_long(4096, 'P');

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/numbers.h"
+#include "platform/colour_dialog/colour_dialog.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/monitors.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
@@ -99,11 +100,6 @@ std::optional<ColourEnd> colour_choose(const ColourThread::Open& o, std::size_t 
     if (cell >= o.layout.cells.size()) return std::nullopt;
     if (o.layout.cells[cell].custom) return ColourEnd{std::nullopt, true};
     return ColourEnd{cell_colour(o, cell), false};
-}
-
-platform::ColourDialog*& colour_dialog_slot() {
-    thread_local platform::ColourDialog* dialog = &platform::machine_colour_dialog();
-    return dialog;
 }
 
 std::optional<ColourEnd> colour_key(ColourThread& t, std::uint32_t vk, bool alt) {
@@ -293,15 +289,11 @@ std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec) {
         pw::ShowWindow(t.window, false);
         t.open->dialog = true;
         const std::string start = t.open->current.value_or("");
-        end.colour = colour_dialog_slot()->pick(start);
+        end.colour = platform::machine_colour_dialog().pick(start);
         if (!end.colour) write_log("INFO", "kit colour picker: the colour dialog gave no colour");
     }
     t.open.reset();
     return end.colour;
-}
-
-void set_colour_dialog(platform::ColourDialog* dialog) {
-    colour_dialog_slot() = dialog ? dialog : &platform::machine_colour_dialog();
 }
 
 Json colour_popup_snapshot() {

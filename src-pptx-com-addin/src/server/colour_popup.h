@@ -9,8 +9,10 @@
 // non-client press dismisses it. Keys come through the kit's keyboard
 // hook: the arrows, Home and End move the keyboard focus over the swatches,
 // Enter and Space pick the focused one, Escape, Tab and Alt dismiss it.
-// "Custom Color..." closes the picker for the system's colour dialog, whose
-// colour is the answer as a picked swatch's is (none when it gives none).
+// "Custom Color..." closes the picker for the system's colour dialog
+// (`platform::machine_colour_dialog`, where a script or a test puts its own
+// with `platform::stand_in_machine_colour_dialog`), whose colour is the
+// answer as a picked swatch's is (none when it gives none).
 #pragma once
 
 #include <optional>
@@ -18,7 +20,6 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "platform/colour_dialog/colour_dialog.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 
 namespace kg::addin {
@@ -28,10 +29,6 @@ inline constexpr std::string_view kKitColourClass = "KorvagraphKitColour";
 // The chosen swatch's colour text as its section gives it; none when
 // dismissed (or without a window or painter).
 std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec);
-
-// The colour dialog "Custom Color..." opens on this thread (null: the
-// machine's again); a script or a test sets its own.
-void set_colour_dialog(platform::ColourDialog* dialog);
 
 // Whether the picker is open on this thread (its colour dialog included).
 bool colour_popup_is_open();

@@ -40,10 +40,10 @@ Result<void> install_module_toolbar(
     const std::function<Result<ModuleToolbarPainters>()>& make_painters = make_module_toolbar_painters);
 void destroy_module_toolbar();
 
-// The region of the window its last paint painted, from the window's
-// top-left: the whole frame when it was shown anew, only what changed
-// when a mark moved (nothing: the picture stayed the same).
-RepaintRegion module_toolbar_last_repaint();
+// For tests: the region of the window its last paint painted, from the
+// window's top-left: the whole frame when it was shown anew, only what
+// changed when a mark moved (nothing: the picture stayed the same).
+RepaintRegion module_toolbar_last_repaint_for_tests();
 
 // Whether a popup of the toolbar's own is open (a kit menu, the colour
 // picker, a kit panel, its text field) or keyboard navigation runs or an

@@ -3,6 +3,7 @@
 // source, as a user acts while the popup is open.
 #include <functional>
 
+#include "platform/colour_dialog/colour_dialog.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
@@ -122,28 +123,28 @@ TEST_F(KitPopups, ColourPickerAnswersTheSwatchTheUserPicks) {
          std::nullopt},
     };
     ScriptedColourDialog dialog("#ABCDEF");
-    set_colour_dialog(&dialog);
+    platform::stand_in_machine_colour_dialog(&dialog);
     for (const Case& c : cases) {
         pw::SetForegroundWindow(owner_);
         EXPECT_EQ(pick(c.steps), c.picked) << c.what;
         EXPECT_TRUE(colour_popup_snapshot().is_null()) << c.what;
         EXPECT_FALSE(modal_popup_flag_tls()) << c.what;
     }
-    set_colour_dialog(nullptr);
+    platform::stand_in_machine_colour_dialog(nullptr);
 }
 
 // "Custom Color...": the picker gives way to the colour dialog, which starts
 // from the current colour; a cancelled dialog picks nothing.
 TEST_F(KitPopups, CustomColourAsksTheColourDialog) {
     ScriptedColourDialog dialog(std::nullopt);
-    set_colour_dialog(&dialog);
+    platform::stand_in_machine_colour_dialog(&dialog);
     EXPECT_EQ(pick({[] { key(0x28); }, [] { click(cell_centre(5)); }}, false, "#ff0000"), std::nullopt);
     ASSERT_EQ(dialog.asked, (std::vector<std::string>{"#FF0000"}));
     EXPECT_EQ(dialog.seen["dialog"], true);
     EXPECT_TRUE(colour_popup_snapshot().is_null());
     EXPECT_EQ(pick({[] { click(cell_centre(5)); }}), std::nullopt);
     EXPECT_EQ(dialog.asked.back(), "");  // no current colour: the dialog's own start
-    set_colour_dialog(nullptr);
+    platform::stand_in_machine_colour_dialog(nullptr);
 }
 
 TEST_F(KitPopups, ColourPickerOpenedByKeyStartsOnTheCurrentColour) {

@@ -621,7 +621,7 @@ TEST_F(ToolbarView, AMovedMarkRepaintsItsRegionToTheBytesOfAWholeFrame) {
     };
     move(boxes[2].second);
     move(boxes[1].second);
-    const RepaintRegion region = module_toolbar_last_repaint();
+    const RepaintRegion region = module_toolbar_last_repaint_for_tests();
     EXPECT_NE(region, RepaintRegion{});
     EXPECT_LT((region.x1 - region.x0) * (region.y1 - region.y0), width * height) << "a region, not the frame";
     EXPECT_LE(region.x0, std::uint32_t(boxes[1].second.left - at.left));
@@ -631,7 +631,7 @@ TEST_F(ToolbarView, AMovedMarkRepaintsItsRegionToTheBytesOfAWholeFrame) {
     move(boxes[2].second);
     pw::ShowWindow(toolbar, false);
     move(boxes[1].second);
-    EXPECT_EQ(module_toolbar_last_repaint(), (RepaintRegion{0, 0, width, height}));
+    EXPECT_EQ(module_toolbar_last_repaint_for_tests(), (RepaintRegion{0, 0, width, height}));
     const auto whole = pw::LayeredFrameOf(toolbar);
     ASSERT_TRUE(partial && whole);
     EXPECT_TRUE(partial->pixels == whole->pixels);

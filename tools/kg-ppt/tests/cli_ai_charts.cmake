@@ -47,25 +47,24 @@ expect_equal("PNG signature" "${head}" "89504e470d0a1a0a")
 # above the frame beside it.
 call(placed SetChartProperties "{\"chart_ref\": \"${ref}\", \"writes\": [{\"path\": \"legend\", \"value\": {\"visible\": true, \"x\": 0, \"y\": 0}}, {\"path\": \"legend.slideLeft\", \"value\": 440}, {\"path\": \"legend.slideTop\", \"value\": 4}]}")
 call(picture ExportChartPng "{\"chart_ref\": \"${ref}\", \"path\": \"${CMAKE_CURRENT_BINARY_DIR}/outside.png\", \"scale_factor\": 1}")
+string(JSON pw GET "${picture}" width)
 execute_process(COMMAND ${KG_TOOL} shapes ai.pptx 2 OUTPUT_VARIABLE shapes RESULT_VARIABLE rc)
 file(WRITE shapes.json "${shapes}")
 execute_process(COMMAND /usr/bin/python3 -c [=[
-import json, sys
-sys.path.insert(0, sys.argv[1])
-import png_rows
+import json, subprocess, sys
 group = json.load(open("shapes.json"))[0]
 items = {i["name"]: i for i in group["items"]}
-rows, bpp = png_rows.rows("outside.png")
-k = len(rows[0]) / bpp / group["width"]
-def pixel(x, y):
-    at = int((x - group["left"]) * k) * bpp
-    return tuple(rows[int((y - group["top"]) * k)][at:at + bpp])
+k = int(sys.argv[2]) / group["width"]
+def point(x, y):
+    return [str(int((x - group["left"]) * k)), str(int((y - group["top"]) * k))]
 icon, frame = items["legendIcon-0"], items["frame"]
-swatch = pixel(icon["left"] + icon["width"] / 2, icon["top"] + icon["height"] / 2)
-above = pixel(frame["left"] + 20, (group["top"] + frame["top"]) / 2)
+at = point(icon["left"] + icon["width"] / 2, icon["top"] + icon["height"] / 2) + \
+     point(frame["left"] + 20, (group["top"] + frame["top"]) / 2)
+out = subprocess.run([sys.argv[1], "--alpha", "outside.png"] + at, capture_output=True, text=True, check=True).stdout
+swatch, above = [bytes.fromhex(line) for line in out.split()]
 if frame["top"] < group["top"] + 20 or swatch[3] < 250 or min(swatch[:3]) > 200 or above[3] != 0:
-    sys.exit("legend swatch %s, above the frame %s, group %s, frame %s" % (swatch, above, group, frame))
-]=] "${CMAKE_CURRENT_LIST_DIR}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+    sys.exit("legend swatch %s, above the frame %s, group %s, frame %s" % (tuple(swatch), tuple(above), group, frame))
+]=] "${PNG_PIXELS}" "${pw}" RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the picture does not show the chart as the slide does: ${err}")
 endif()

@@ -1,5 +1,6 @@
-// png_pixels PICTURE ITEM...: the colours of a PNG picture's pixels as
-// RRGGBB (straight colour, alpha left out), in the order the items ask.
+// png_pixels [--alpha] PICTURE ITEM...: the colours of a PNG picture's
+// pixels as RRGGBB (straight colour, alpha left out), or with --alpha as
+// RRGGBBAA (straight colour, then alpha), in the order the items ask.
 // An item is a point `X Y`, printed on a line of its own, or a rectangle
 // `--rect LEFT TOP RIGHT BOTTOM` (columns LEFT to RIGHT - 1, rows TOP to
 // BOTTOM - 1), printed a line per row, its colours apart by spaces.
@@ -24,36 +25,41 @@ long coordinate(const char* text) {
     return end != text && *end == '\0' && v >= 0 ? v : -1;
 }
 
-void append_colour(const kg::toolkit::Image& image, int x, int y, std::string& out) {
+void append_colour(const kg::toolkit::Image& image, int x, int y, bool alpha, std::string& out) {
     const std::uint32_t pixel = image.at(x, y);
     std::uint8_t rgba[4];
     kg::toolkit::straight_rgba_row(&pixel, 1, rgba);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", rgba[0], rgba[1], rgba[2]);
+    char text[10];
+    if (alpha)
+        std::snprintf(text, sizeof text, "%02X%02X%02X%02X", rgba[0], rgba[1], rgba[2], rgba[3]);
+    else
+        std::snprintf(text, sizeof text, "%02X%02X%02X", rgba[0], rgba[1], rgba[2]);
     out += text;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: png_pixels PICTURE (X Y | --rect LEFT TOP RIGHT BOTTOM)...\n");
+    std::fprintf(stderr, "usage: png_pixels [--alpha] PICTURE (X Y | --rect LEFT TOP RIGHT BOTTOM)...\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return usage();
+    const bool alpha = argc > 1 && std::strcmp(argv[1], "--alpha") == 0;
+    const int picture = alpha ? 2 : 1;
+    if (argc < picture + 3) return usage();
     std::string bytes;
-    if (!kg::png_tools::read_file(argv[1], bytes)) {
-        std::fprintf(stderr, "png_pixels: cannot read %s\n", argv[1]);
+    if (!kg::png_tools::read_file(argv[picture], bytes)) {
+        std::fprintf(stderr, "png_pixels: cannot read %s\n", argv[picture]);
         return 2;
     }
     auto image = kg::toolkit::read_png(bytes);
     if (!image) {
-        std::fprintf(stderr, "png_pixels: %s is not a PNG picture\n", argv[1]);
+        std::fprintf(stderr, "png_pixels: %s is not a PNG picture\n", argv[picture]);
         return 2;
     }
     std::string out;
-    for (int i = 2; i < argc;) {
+    for (int i = picture + 1; i < argc;) {
         if (std::strcmp(argv[i], "--rect") == 0) {
             if (i + 4 >= argc) return usage();
             const long l = coordinate(argv[i + 1]), t = coordinate(argv[i + 2]);
@@ -66,7 +72,7 @@ int main(int argc, char** argv) {
             for (long y = t; y < b; ++y) {
                 for (long x = l; x < r; ++x) {
                     if (x > l) out += ' ';
-                    append_colour(*image, static_cast<int>(x), static_cast<int>(y), out);
+                    append_colour(*image, static_cast<int>(x), static_cast<int>(y), alpha, out);
                 }
                 out += '\n';
             }
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
                          image->width, image->height);
             return 2;
         }
-        append_colour(*image, static_cast<int>(x), static_cast<int>(y), out);
+        append_colour(*image, static_cast<int>(x), static_cast<int>(y), alpha, out);
         out += '\n';
         i += 2;
     }
