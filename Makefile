@@ -44,17 +44,20 @@ run: build
 # under the sanitizers, but its unoptimised sanitized code runs the tests
 # slower, so a whole cold run takes no less time than with g++.
 TEST_CXX ?= g++
-# The sanitized test build is not optimised (-O0). TEST_OPT=-O1 (or -Og)
+# The sanitized test build is not optimised (-O0). TEST_OPT=-Og (or -O1)
 # builds and runs the same tests optimised in a folder of its own
-# (build/test-O1), Debug's assertions and both sanitizers kept. Measured on
-# the chart engine's libraries, tests and kg-engine (51 compilations; the 120
-# chart_engine_tests and kg-engine_cli entries): -O1 took 1.7 times the
-# compiler's CPU time (343 -> 590 s) and ran those tests in 0.37 of theirs
-# (341 -> 125 s). Over a cold 2-core run that is about 8 minutes more build
-# against 6 to 15 minutes less test time, depending on how much of the
-# command-line and window entries' time is our code rather than the office,
-# the frames and process starts; -O0 stays until a whole cold run with
-# TEST_OPT=-O1 beats one without.
+# (build/test-Og), Debug's assertions and both sanitizers kept. Measured on
+# the chart engine's libraries, tests and kg-engine (about 50 compilations;
+# the 120 chart_engine_tests and kg-engine_cli entries), in CPU seconds:
+#   -O0: compile 343, tests 341;  -Og: compile 391, tests 134;
+#   -O1: compile 590, tests 125.
+# (One chart-core batch alone: 19, 24 and 32 s.) -Og costs a tenth to a
+# quarter more compilation and runs our code in two fifths of the time: over
+# a cold 2-core run 1 to 3 minutes more build against 6 to 15 minutes less
+# test time (how much of the command-line and window entries' time is our
+# code rather than the office, the frames and process starts).
+# -O0 stays the default until a whole cold run with TEST_OPT=-Og passes and
+# beats one without.
 TEST_OPT ?=
 # The compiler keeps its garbage longer (faster, more memory) when each build
 # job has 3 GB of the machine's memory or more.
