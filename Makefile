@@ -7,7 +7,10 @@ export LC_NUMERIC := C
 # nproc honours the CPU affinity (taskset) and the container's CPU set.
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 # Build jobs; tests run at most as many processes as there are cores, and
-# never more than the build jobs.
+# never more than the build jobs. The tests keep two cores busy: over the last
+# 17 minutes of a cold 2-core test phase with 2 test processes the cores were
+# 96 to 99% busy to its final minute, so a third process has little idle time
+# to fill.
 JOBS ?= $(NPROC)
 TEST_JOBS := $(shell j=$(JOBS); n=$(NPROC); echo $$(( j < n ? j : n )))
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -41,14 +44,29 @@ run: build
 # under the sanitizers, but its unoptimised sanitized code runs the tests
 # slower, so a whole cold run takes no less time than with g++.
 TEST_CXX ?= g++
+# The sanitized test build is not optimised (-O0). TEST_OPT=-Og (or -O1)
+# builds and runs the same tests optimised in a folder of its own
+# (build/test-Og), Debug's assertions and both sanitizers kept. Measured on
+# the chart engine's libraries, tests and kg-engine (about 50 compilations;
+# the 120 chart_engine_tests and kg-engine_cli entries), in CPU seconds:
+#   -O0: compile 343, tests 341;  -Og: compile 391, tests 134;
+#   -O1: compile 590, tests 125.
+# (One chart-core batch alone: 19, 24 and 32 s.) -Og costs a tenth to a
+# quarter more compilation and runs our code in two fifths of the time: over
+# a cold 2-core run 1 to 3 minutes more build against 6 to 15 minutes less
+# test time (how much of the command-line and window entries' time is our
+# code rather than the office, the frames and process starts).
+# -O0 stays the default until a whole cold run with TEST_OPT=-Og passes and
+# beats one without.
+TEST_OPT ?=
 # The compiler keeps its garbage longer (faster, more memory) when each build
 # job has 3 GB of the machine's memory or more.
 MEM_GB := $(shell awk '/^MemTotal:/ { print int($$2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
 LAZY_GC := $(shell [ $$(( $(MEM_GB) / $(JOBS) )) -ge 3 ] && echo ON || echo OFF)
-TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))
+TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))$(if $(TEST_OPT),-$(subst -,,$(TEST_OPT)))
 test: deps
 	@t0=$(NOW); \
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(if $(filter g++,$(TEST_CXX)),,-DCMAKE_CXX_COMPILER=$(TEST_CXX)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON -DKG_GCC_LAZY_GC=$(LAZY_GC) $(if $(CI),-DKG_WERROR=ON) >/dev/null || exit 1; \
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(if $(filter g++,$(TEST_CXX)),,-DCMAKE_CXX_COMPILER=$(TEST_CXX)) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$(strip -g1 $(TEST_OPT))" -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON -DKG_GCC_LAZY_GC=$(LAZY_GC) $(if $(CI),-DKG_WERROR=ON) >/dev/null || exit 1; \
 	configure=$(call SECONDS_SINCE,$$t0); t1=$(NOW); \
 	cmake --build $(TEST_DIR) -j $(JOBS) || exit 1; \
 	build=$(call SECONDS_SINCE,$$t1); t2=$(NOW); \
