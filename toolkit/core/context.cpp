@@ -70,20 +70,29 @@ Json widget_records_json(const std::vector<WidgetRecord>& records) {
     Json out = Json::array();
     for (const WidgetRecord& r : records) {
         if (!r.info && !r.sense.focusable) continue;
-        const WidgetInfo info = r.info.value_or(WidgetInfo{});
-        Json state = {{"enabled", info.enabled}, {"focusable", r.sense.focusable && info.enabled}, {"focused", r.focused},
-                      {"hovered", r.hovered}, {"pressed", r.pressed}};
+        static const WidgetInfo kNoInfo{};
+        const WidgetInfo& info = r.info ? *r.info : kNoInfo;
+        // Members set one by one: a braced list copies each value again,
+        // and a client's inspection lists every widget of the frame.
+        Json state = Json::object();
+        state["enabled"] = info.enabled;
+        state["focusable"] = r.sense.focusable && info.enabled;
+        state["focused"] = r.focused;
+        state["hovered"] = r.hovered;
+        state["pressed"] = r.pressed;
         if (info.selected) state["selected"] = *info.selected;
-        Json item = {{"id", hex_id(r.id)},
-                     {"layer", std::string(order_name(r.layer.order)) + ":" + hex_id(r.layer.id)},
-                     {"name", info.label},
-                     {"rect", {r.rect.left(), r.rect.top(), r.rect.right(), r.rect.bottom()}},
-                     {"role", widget_type_name(info.type)},
-                     {"state", state}};
+        Json rect = Json::array();
+        for (const double v : {r.rect.left(), r.rect.top(), r.rect.right(), r.rect.bottom()}) rect.push_back(v);
+        Json& item = out.emplace_back(Json::object());
+        item["id"] = hex_id(r.id);
+        item["layer"] = std::string(order_name(r.layer.order)) + ":" + hex_id(r.layer.id);
+        item["name"] = info.label;
+        item["rect"] = std::move(rect);
+        item["role"] = widget_type_name(info.type);
+        item["state"] = std::move(state);
         if (info.value) item["value"] = *info.value;
         if (!r.command.empty()) item["command"] = r.command;
         if (r.has_popup) item["hasPopup"] = true;
-        out.push_back(std::move(item));
     }
     return out;
 }

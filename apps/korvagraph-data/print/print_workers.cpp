@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,9 @@ bool join_print_workers(int time_limit_ms) {
     const auto all_done = [&] {
         return std::all_of(r.workers.begin(), r.workers.end(), [](const Worker& w) { return *w.done; });
     };
+    // The exit waits for them: the log says why it has not ended yet.
+    if (const auto spooling = std::count_if(r.workers.begin(), r.workers.end(), [](const Worker& w) { return !*w.done; }))
+        log_info(kPrintLogTarget, "waiting for " + std::to_string(spooling) + " print job(s) still spooling before the exit");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
     const bool all_ended = r.ended.wait_until(lock, deadline, all_done);
     if (!all_ended) {

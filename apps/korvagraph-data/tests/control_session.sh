@@ -144,20 +144,11 @@ wait_for() { PAUSE=0.03 eventually reply_holds "$1" "$2"; }
 
 # Waits until the window has drawn N more frames (3 unless given): what a
 # request started (a page shown, a menu opened) is drawn, then placed where
-# the next frame keeps it. Each request is served in a frame after the
-# reply to the one before, so this costs a few frames, not a fixed sleep.
-frame_now() {
-    local reply
-    reply=$(ask '{"method":"ui.frame"}') || fail "ui.frame: $reply"
-    reply=${reply##*\"frame\":}
-    printf '%s\n' "${reply%%\}*}"
-}
+# the next frame keeps it. One request, answered by the program once those
+# frames have run: a few frames, not a fixed sleep.
 settle() {
-    local until=$(($(frame_now) + ${1:-3}))
-    for _ in $(seq 1 100); do
-        [ "$(frame_now)" -ge "$until" ] && return 0
-    done
-    fail "the window drew no frames"
+    local reply
+    reply=$(ask "{\"method\":\"ui.frame\",\"params\":{\"frames\":${1:-3}}}") || fail "the window drew no frames: $reply"
 }
 
 # Waits until the reply to the request matches (synthetic input takes a

@@ -35,6 +35,15 @@ ask '{"method":"ui.inspect"}' | holds '"windowIdentity":{"appId":"ai.quillory.ce
 rc=0; ask_once '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "an error reply exits $rc"
 grep -q '{"error":"unknown method `no.such`","id":5,"ok":false}' "$work/reply.txt" || fail "unknown method: $(cat "$work/reply.txt")"
+# A wait for frames is answered once they have run, with the last one's
+# number: the request is served in a frame after the one before, then four
+# more run.
+frame_of() { ask "$1" | grep -o '"frame":[0-9]*' | grep -o '[0-9]*$'; }
+before=$(frame_of '{"method":"ui.frame"}') || fail "ui.frame"
+waited=$(frame_of '{"method":"ui.frame","params":{"frames":4}}') || fail "ui.frame waiting 4 frames"
+[ "$waited" -ge $((before + 5)) ] || fail "a wait of 4 frames after frame $before was answered in frame $waited"
+after=$(frame_of '{"method":"ui.frame"}') || fail "ui.frame"
+[ "$after" -gt "$waited" ] || fail "the request after a wait answered in frame $waited was served in frame $after"
 
 # 3. The first sheet as the window shows it, against the reviewed picture.
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/top.png\"}}" | holds '"width":1440' || fail "screenshot"

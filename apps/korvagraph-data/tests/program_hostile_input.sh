@@ -202,9 +202,11 @@ quit_program
 # 6. A print job still spooling at quit is waited for (within its own time
 # limit: a spooler that hangs past it is cancelled, which the print workers'
 # unit tests show with a short limit), so the program does not end before
-# the spooler, and its temporary PDF goes with it.
+# the spooler, and its temporary PDF goes with it. The spooler runs until
+# the program's log says the exit waits for it.
 mkdir -p "$work/bin" "$work/tmp"
-printf '#!/bin/sh\necho $$ >"%s/lp.pid"\nexec sleep 5\n' "$work" >"$work/bin/lp"
+printf '#!/bin/sh\necho $$ >"%s/lp.pid"\nuntil grep -q "print job(s) still spooling before the exit" "%s/err.txt"; do sleep 0.05; done\n' \
+    "$work" "$work" >"$work/bin/lp"
 printf '#!/bin/sh\ncase "$1" in -e) echo Lab ;; -d) echo "system default destination: Lab" ;; esac\n' >"$work/bin/lpstat"
 chmod +x "$work/bin/lp" "$work/bin/lpstat"
 saved_path=$PATH

@@ -51,7 +51,6 @@ import random
 import subprocess
 import sys
 import threading
-import time
 
 WAIT_LIMIT = 90.0  # ends a session whose program hangs; never decides a pass
 
@@ -140,16 +139,10 @@ class Session:
             raise Failure(method + ": " + json.dumps(reply))
         return reply["result"]
 
-    def frame(self):
-        return self.result("ui.frame")["frame"]
-
     def settle(self, frames=2):
-        # The input queued by the last event is handled in the next frames.
-        until = self.frame() + frames
-        end = time.monotonic() + WAIT_LIMIT
-        while self.frame() < until:
-            if time.monotonic() > end:
-                raise Failure("the window drew no frames")
+        # The input queued by the last event is handled in the next frames:
+        # one request, answered once that many frames have run.
+        self.result("ui.frame", {"frames": frames})
 
     def close(self):
         try:

@@ -209,7 +209,7 @@ const std::vector<ControlMethodParams>& control_method_params() {
         {"ui.untranslated", {{"record", P::Flag}}},
         {"ui.ribbon", {{"tab", P::Text}}},
         {"ui.widgets", {{"name", P::Text}}},
-        {"ui.frame", {}},
+        {"ui.frame", {{"frames", P::Count}}},
         {"ui.focus", {{"focused", P::Flag}}},
         {"ui.resize", {{"width", P::Number}, {"height", P::Number}}},
         {"app.quit", {{"force", P::Flag}}},
@@ -701,6 +701,11 @@ ControlOutcome repainted(toolkit::Context& ctx, Json reply) {
     return reply;
 }
 
+// The reply of a request that only reads: it changed nothing to draw, so it
+// asks for no frame after the one serving it (a client polling the window's
+// state costs one frame a request, not two).
+ControlOutcome read_only(Json reply) { return reply; }
+
 // A command's reply, or, for a save that began waiting for the book's
 // calculation, its answer deferred until the wait ends.
 ControlOutcome output_or_reply(SpreadsheetUi& ui, toolkit::Context& ctx, const UiCommandResult& result) {
@@ -760,12 +765,24 @@ std::optional<ControlOutcome> window_request(SpreadsheetUi& ui, toolkit::Context
                 if (w["name"] == *name) named.push_back(std::move(w));
             widgets = std::move(named);
         }
-        return repainted(ctx, control_success_reply(std::move(widgets)));
+        return read_only(control_success_reply(std::move(widgets)));
     }
     // The number of the frame that serves the request: each request is served
     // in a frame of its own after the one before it, so a client waits a few
     // frames (a page drawn, then placed) by asking this, not by sleeping.
-    if (method == "ui.frame") return repainted(ctx, control_success_reply(Json{{"frame", ctx.frame_number()}}));
+    // With {"frames": N} the answer comes at the end of the N-th frame after
+    // the one that took it, with that frame's number: one request for a
+    // wait of N frames, run back to back.
+    if (method == "ui.frame") {
+        const Json* frames = member(params, "frames");
+        if (frames && !(frames->is_number_integer() && frames->get<std::int64_t>() >= 0 &&
+                        frames->get<std::int64_t>() <= kMaxFramesWaited))
+            return control_error_reply("`frames` must be a whole number from 0 to " + std::to_string(kMaxFramesWaited));
+        const std::int64_t wait = count_param(params, "frames", 0);
+        if (wait == 0) return read_only(control_success_reply(Json{{"frame", ctx.frame_number()}}));
+        ctx.request_repaint();
+        return DeferredFrame{ctx.frame_number() + static_cast<std::uint64_t>(wait)};
+    }
     // The focus as the window system gives and takes it: {"focused": false}
     // is the window losing it (another program in front), without it the
     // window is given the focus; either reaches the frames as the system's
@@ -1078,15 +1095,15 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         return output_or_reply(ui, ctx, run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object()));
     }
     if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
-        return repainted(ctx, reply_from_result(execute_command_text_error(ui.engine, method, params)));
+        return read_only(reply_from_result(execute_command_text_error(ui.engine, method, params)));
     }
-    if (method == "engine.commands") return repainted(ctx, control_success_reply(command_catalogue(ui, params)));
+    if (method == "engine.commands") return read_only(control_success_reply(command_catalogue(ui, params)));
     if (method == "engine.journal") {
         Json list = Json::array();
         for (const CommandLogEntry& e : ui.engine.command_log) list.push_back(Json{{"command", e.id}, {"params", e.args}});
-        return repainted(ctx, control_success_reply(std::move(list)));
+        return read_only(control_success_reply(std::move(list)));
     }
-    if (method == "ui.inspect") return repainted(ctx, control_success_reply(ui_inspection_snapshot(ui, ctx)));
+    if (method == "ui.inspect") return read_only(control_success_reply(ui_inspection_snapshot(ui, ctx)));
     if (auto refused = commit_edits_before(ui, ctx, method == "app.save" ? "file.save" : method, &params))
         return std::move(*refused);
     if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
@@ -1139,7 +1156,7 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
     if (!channel.queue) return;
     while (auto request = channel.queue->try_pop()) channel.held.push_back(std::move(*request));
     ui.control_busy = !ui.injected_input.empty() || !channel.held.empty() || !channel.pending_captures.empty() ||
-                      !channel.pending_screenshot_replies.empty();
+                      !channel.pending_screenshot_replies.empty() || !channel.pending_frames.empty();
     // A save that waited for the book's calculation is answered once the
     // wait has ended (carried out, cancelled, or its book closed).
     if (channel.pending_output && ui.output_wait_ended && ui.output_wait_ended->serial == channel.pending_output->serial) {
@@ -1180,6 +1197,8 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
             if (channel.pending_output)
                 (void)channel.pending_output->reply->send(control_error_reply_text("another save took its place"));
             channel.pending_output = PendingOutputReply{std::make_shared<ReplySender>(std::move(request.reply)), output->serial};
+        } else if (auto* frame = std::get_if<DeferredFrame>(&outcome)) {
+            channel.pending_frames.push_back({std::make_shared<ReplySender>(std::move(request.reply)), frame->frame});
         } else if (auto* open = std::get_if<DeferredOpen>(&outcome)) {
             channel.pending_open = PendingOpenReply{std::make_shared<ReplySender>(std::move(request.reply)), *open};
             ui.control_pending_open = open->doc_id;
@@ -1246,6 +1265,16 @@ void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, dou
     pending = std::move(kept);
 }
 
+void finish_frame_waits(ControlChannelState& channel, toolkit::Context& ctx) {
+    const std::uint64_t now = ctx.frame_number();
+    std::erase_if(channel.pending_frames, [now](const PendingFrameReply& p) {
+        if (p.frame > now) return false;
+        (void)p.reply->send(control_success_reply(Json{{"frame", now}}));
+        return true;
+    });
+    if (!channel.pending_frames.empty()) ctx.request_repaint();
+}
+
 std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue) {
     auto channel = std::make_shared<ControlChannelState>();
     channel->queue = queue;
@@ -1256,6 +1285,7 @@ std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, 
     ui.finish_control_frame = [channel](SpreadsheetUi& state, toolkit::Context& ctx) {
         issue_pending_screenshots(*channel, ctx, state.now_ms());
         finish_screenshots(*channel, ctx, state.now_ms());
+        finish_frame_waits(*channel, ctx);
     };
     return channel;
 }

@@ -66,7 +66,15 @@ struct DeferredOpen {
 struct DeferredOutput {
     std::uint64_t serial = 0;
 };
-using ControlOutcome = std::variant<Json, DeferredScreenshot, DeferredOpen, DeferredOutput>;
+// A `ui.frame` that waits: answered at the end of frame `frame` (the one
+// that took it and `frames` more), so a client that waits N frames sends one
+// request instead of one per frame.
+struct DeferredFrame {
+    std::uint64_t frame = 0;
+};
+// The most frames one `ui.frame` waits for.
+inline constexpr std::int64_t kMaxFramesWaited = 600;
+using ControlOutcome = std::variant<Json, DeferredScreenshot, DeferredOpen, DeferredOutput, DeferredFrame>;
 struct PendingOutputReply {
     std::shared_ptr<ReplySender> reply;
     std::uint64_t serial = 0;
@@ -74,6 +82,10 @@ struct PendingOutputReply {
 struct PendingOpenReply {
     std::shared_ptr<ReplySender> reply;
     DeferredOpen open;
+};
+struct PendingFrameReply {
+    std::shared_ptr<ReplySender> reply;
+    std::uint64_t frame = 0;
 };
 
 // The screenshot requests across frames.
@@ -99,6 +111,7 @@ struct ControlChannelState {
     std::vector<PendingScreenshotReply> pending_screenshot_replies;
     std::optional<PendingOpenReply> pending_open;  // the requests after it wait
     std::optional<PendingOutputReply> pending_output;
+    std::vector<PendingFrameReply> pending_frames;  // `ui.frame` waits, answered as their frames end
 };
 
 // Hands the queue to the UI state and sets its two per-frame steps.
@@ -143,6 +156,9 @@ bool is_input_method(std::string_view method);
 void register_screenshot(ControlChannelState& channel, double now, ReplySender reply, std::optional<std::string> path);
 void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);
 void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);
+// Answers the `ui.frame` waits whose frame is this one; asks for the next
+// frame while any waits.
+void finish_frame_waits(ControlChannelState& channel, toolkit::Context& ctx);
 Json screenshot_reply(const toolkit::Image& image, const std::optional<std::string>& path);
 
 // Synthetic input: a click is a pointer move, then `count` presses and
