@@ -5,7 +5,9 @@
 // kg-ppt redraw DECK.pptx REF [--doc DOC.json]: the chart drawn again in place.
 // kg-ppt set DECK.pptx REF PATH=JSON... [--surface S]: a batch of property writes, checked against
 // the settings registry, redrawn in place.
-// kg-ppt chart-deck DECK.pptx: a new deck, one slide per default chart type.
+// kg-ppt chart-deck DECK.pptx [--types T,...]: a new deck, one slide per default chart type (or per
+// type named).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -272,14 +274,48 @@ int cmd_set(Args given) {
     return print_drawn(*report, operands[0], full, log);
 }
 
+// --types A,B,...: the default types named, in that order (each at most
+// once); without it every default type.
+Result<std::vector<std::string>> chart_deck_types(const std::string& list) {
+    const auto known = chart::default_document_type_names();
+    std::vector<std::string> types;
+    if (list.empty()) return std::vector<std::string>(known.begin(), known.end());
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        std::string type = list.substr(at, comma - at);
+        at = comma + 1;
+        if (std::find(known.begin(), known.end(), type) == known.end())
+            return Error{"unknown_type", "no chart type '" + type + "'" +
+                                             nearest_note(std::vector<std::string>(known.begin(), known.end()), type)};
+        if (std::find(types.begin(), types.end(), type) != types.end())
+            return Error{"usage", "--types names '" + type + "' twice"};
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
 int cmd_chart_deck(Args args) {
-    if (args.size() != 1) return usage_error("chart-deck needs one file name");
+    std::string path, type_names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--types" && i + 1 < args.size()) {
+            type_names = args[++i];
+            if (type_names.empty()) return usage_error("--types takes TYPE[,TYPE...]");
+        } else if (path.empty() && !args[i].starts_with("--")) {
+            path = args[i];
+        } else {
+            return usage_error("chart-deck: unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (path.empty()) return usage_error("chart-deck needs one file name");
+    auto types = chart_deck_types(type_names);
+    if (!types) return types.error().code == "usage" ? usage_error(types.error().message) : fail(types.error());
     Deck deck{sim::ppt::SimApp::create(), nullptr};
     deck.presentation = deck.app->add_presentation();
     auto app = deck.app->application();
     Json reports = Json::array();
     std::size_t n = 0;
-    for (std::string_view type : chart::default_document_type_names()) {
+    for (std::string_view type : *types) {
         ++n;
         auto slide = deck.app->add_slide(*deck.presentation, n);
         // A caption naming the type, outside the chart.
@@ -293,8 +329,8 @@ int cmd_chart_deck(Args args) {
         if (!report) return fail(Error{report.error().code, std::string(type) + ": " + report.error().message});
         reports.push_back(Json{{"type", type}, {"chart_ref", report->chart_ref}, {"shapes", report->shapes}});
     }
-    if (auto saved = save_deck(*deck.presentation, args[0]); !saved) return fail(saved.error());
-    return print_json(Json{{"file", args[0]}, {"charts", std::move(reports)}});
+    if (auto saved = save_deck(*deck.presentation, path); !saved) return fail(saved.error());
+    return print_json(Json{{"file", path}, {"charts", std::move(reports)}});
 }
 
 }  // namespace
@@ -324,5 +360,11 @@ KG_TOOL_HELP("set", "examples:\n"
                     "  kg-ppt set deck.pptx REF bar.padding=0.4 --surface=mcp\n"
                     "REF is a chart_ref that insert or charts printed; a mistyped path is answered with the "
                     "nearest valid keys.")
-KG_TOOL_COMMAND("chart-deck", "DECK.pptx", "a new deck with one native chart of each default type, one a slide",
+KG_TOOL_COMMAND("chart-deck", "DECK.pptx [--types TYPE[,TYPE...]]",
+                "a new deck with one native chart of each default type (or of the types named, in their order), "
+                "one a slide",
                 kg::cli::cmd_chart_deck)
+KG_TOOL_HELP("chart-deck", "examples:\n"
+                           "  kg-ppt chart-deck charts.pptx\n"
+                           "  kg-ppt chart-deck bars.pptx --types clusteredBar,stackedBar\n"
+                           "types: " + kg::cli::type_list())

@@ -8,8 +8,9 @@
 # click on the line of series 0 shows the line series' toolbar and the
 # line's menu shows the series' points. The saved deck holds the three
 # arrows and the series' markers, the drawing shows the arrows, and
-# LibreOffice Impress opens the deck with every page inked (pages 6 and
-# 12 are kept as PNG pictures to look at).
+# LibreOffice Impress opens the deck (the chart deck's line and stacked bar
+# charts alone, a slide each) with both pages inked and kept as PNG
+# pictures to look at).
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 
@@ -18,7 +19,7 @@ file(GLOB _old page-*.pgm arrow-page-*.png)
 if(_old)
   file(REMOVE ${_old})
 endif()
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types line,stackedBar EXIT 0)
 
 # A non-negative decimal text in thousandths (math() counts in integers).
 function(milli text out)
@@ -63,7 +64,7 @@ function(element_point deck index key fx fy out_x out_y)
   message(FATAL_ERROR "chart ${index} of ${deck} draws no element \"${key}\"")
 endfunction()
 
-# The stacked bar chart is slide 12 (chart 11): each total label's menu
+# The stacked bar chart is slide 2 (chart 1): each total label's menu
 # adds one arrow, from the label's column back to the one before it (the
 # first column's label to the next).
 set(_deck charts.pptx)
@@ -72,9 +73,9 @@ foreach(_step "totalLabel-1;Add CAGR" "totalLabel-2;Add difference arrow" "total
   list(GET _step 0 _label)
   list(GET _step 1 _row)
   math(EXPR _n "${_n} + 1")
-  element_point(${_deck} 11 ${_label} 500 500 _x _y)
+  element_point(${_deck} 1 ${_label} 500 500 _x _y)
   file(WRITE arrows-${_n}.jsonl
-    "{\"action\": \"slide\", \"index\": 12}\n"
+    "{\"action\": \"slide\", \"index\": 2}\n"
     "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
     "{\"action\": \"wait\", \"ms\": 50}\n"
     "{\"action\": \"menu\", \"x\": ${_x}, \"y\": ${_y}, \"choose\": \"${_row}\"}\n"
@@ -93,18 +94,18 @@ endforeach()
 deck_charts(_charts ${_deck})
 set(_ids "")
 foreach(_collection cagrs differenceArrows levelArrows)
-  string(JSON _count LENGTH "${_charts}" charts 11 document annotations ${_collection})
+  string(JSON _count LENGTH "${_charts}" charts 1 document annotations ${_collection})
   if(NOT _count EQUAL 1)
     message(FATAL_ERROR "the chart holds ${_count} ${_collection}")
   endif()
-  string(JSON _id MEMBER "${_charts}" charts 11 document annotations ${_collection} 0)
+  string(JSON _id MEMBER "${_charts}" charts 1 document annotations ${_collection} 0)
   list(APPEND _ids ${_id})
 endforeach()
 list(GET _ids 0 _cagr)
 list(GET _ids 1 _difference)
 list(GET _ids 2 _level)
-string(JSON _start GET "${_charts}" charts 11 document annotations differenceArrows ${_difference} start)
-string(JSON _end GET "${_charts}" charts 11 document annotations differenceArrows ${_difference} end)
+string(JSON _start GET "${_charts}" charts 1 document annotations differenceArrows ${_difference} start)
+string(JSON _end GET "${_charts}" charts 1 document annotations differenceArrows ${_difference} end)
 if(NOT _start EQUAL 1 OR NOT _end EQUAL 2)
   message(FATAL_ERROR "the difference arrow is not from column 1 to 2")
 endif()
@@ -112,14 +113,14 @@ endif()
 # Points on each arrow's line (its box read by its shape: the CAGR arrow a
 # rising diagonal, the difference arrow's left leg, the level arrow's
 # lower level) and the difference arrow's value: their menus and
-# toolbars. The line chart (slide 6): series 0 through its second point
+# toolbars. The line chart (slide 1): series 0 through its second point
 # (chart px 334.9, 97.8 at 0.75 pt a px from 180, 101.25).
-element_point(${_deck} 11 annotation-${_cagr}-line 250 750 _cx _cy)
-element_point(${_deck} 11 annotation-${_difference}-line 0 500 _dx _dy)
-element_point(${_deck} 11 annotation-${_level}-level1 250 0 _lx _ly)
-element_point(${_deck} 11 annotation-${_difference}-text-percentage 500 500 _px _py)
+element_point(${_deck} 1 annotation-${_cagr}-line 250 750 _cx _cy)
+element_point(${_deck} 1 annotation-${_difference}-line 0 500 _dx _dy)
+element_point(${_deck} 1 annotation-${_level}-level1 250 0 _lx _ly)
+element_point(${_deck} 1 annotation-${_difference}-text-percentage 500 500 _px _py)
 file(WRITE arrow_menus.jsonl
-  "{\"action\": \"slide\", \"index\": 12}\n"
+  "{\"action\": \"slide\", \"index\": 2}\n"
   "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
   "{\"action\": \"wait\", \"ms\": 50}\n"
   "{\"action\": \"menu\", \"x\": ${_cx}, \"y\": ${_cy}}\n"
@@ -132,7 +133,7 @@ file(WRITE arrow_menus.jsonl
   "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n"
   "{\"action\": \"click\", \"x\": ${_px}, \"y\": ${_py}}\n"
   "{\"action\": \"wait\", \"ms\": 50, \"state\": true}\n"
-  "{\"action\": \"slide\", \"index\": 6}\n"
+  "{\"action\": \"slide\", \"index\": 1}\n"
   "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
   "{\"action\": \"wait\", \"ms\": 50}\n"
   "{\"action\": \"click\", \"x\": 431.19, \"y\": 174.6}\n"
@@ -180,12 +181,12 @@ if(NOT _arrow_bar STREQUAL "Arrow" OR NOT _text_bar MATCHES "^Text;.*Percentage"
 endif()
 
 deck_charts(_charts arrow_menus.pptx)
-string(JSON _points GET "${_charts}" charts 5 document line overrides 0 drawPoints)
+string(JSON _points GET "${_charts}" charts 0 document line overrides 0 drawPoints)
 if(NOT _points)
   message(FATAL_ERROR "the line chart's series 0 shows no points")
 endif()
 # The drawing carries the three arrows' lines.
-string(JSON _elements GET "${_charts}" charts 11 elements)
+string(JSON _elements GET "${_charts}" charts 1 elements)
 string(JSON _count LENGTH "${_elements}")
 math(EXPR _last "${_count} - 1")
 set(_lines 0)
@@ -206,5 +207,5 @@ string(JSON _pages LENGTH "${_dump}" slides)
 impress_to_pdf(arrow_menus.pptx ${_pages})
 impress_pages_inked(arrow_menus.pdf page ${_pages})
 # The two changed slides as pictures to look at.
-execute_process(COMMAND ${PDFTOPPM} -png -r 60 -f 6 -l 6 arrow_menus.pdf arrow-page)
-execute_process(COMMAND ${PDFTOPPM} -png -r 60 -f 12 -l 12 arrow_menus.pdf arrow-page)
+execute_process(COMMAND ${PDFTOPPM} -png -r 60 -f 1 -l 1 arrow_menus.pdf arrow-page)
+execute_process(COMMAND ${PDFTOPPM} -png -r 60 -f 2 -l 2 arrow_menus.pdf arrow-page)

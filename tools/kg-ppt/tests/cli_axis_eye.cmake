@@ -1,16 +1,16 @@
 # kg-ppt script with the axis eye: on the stacked bar chart of the chart deck
-# (slide 12) with its value axis switched off, a click on a segment selects
+# (alone on its slide) with its value axis switched off, a click on a segment selects
 # it and the overlay shows the eye beyond the top of the hidden axis (its
 # line target on the plot's left edge); a click on the eye shows the axis
 # again in one undo entry, and the eye's own press selects nothing.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 11 chart_ref)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 expect_run(ARGS set charts.pptx ${_ref} axes.left.visible=false EXIT 0)
 
 # segment-0-0 (series 0, column 0) lies near 348, 382 pt.
 set(_select [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 348, "y": 382}
@@ -63,7 +63,7 @@ if(_no_eye OR NOT _preview STREQUAL "NULL")
   message(FATAL_ERROR "a shown axis is still previewed (${_preview}):\n${_shown}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts eye_click.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
-string(JSON _visible GET "${_after}" charts 11 document axes left visible)
+string(JSON _visible GET "${_after}" charts 0 document axes left visible)
 if(NOT _visible STREQUAL "ON")
   message(FATAL_ERROR "the eye did not show the axis: visible ${_visible}")
 endif()
@@ -71,7 +71,7 @@ if(NOT _out_eye_undo MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":1[,}]")
   message(FATAL_ERROR "showing the axis is not one undo entry:\n${_out_eye_undo}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts eye_undo.pptx OUTPUT_VARIABLE _undone RESULT_VARIABLE rc)
-string(JSON _visible GET "${_undone}" charts 11 document axes left visible)
+string(JSON _visible GET "${_undone}" charts 0 document axes left visible)
 if(NOT _visible STREQUAL "OFF")
   message(FATAL_ERROR "the undo did not hide the axis again: visible ${_visible}")
 endif()

@@ -43,7 +43,7 @@ endif()
 # Shift+Left narrows to 600 / 1.1 about the centre, Shift+Up heightens by a
 # tenth; then Tab goes past the last shape to the caption, which PowerPoint
 # selects.
-expect_run(ARGS chart-deck deck.pptx EXIT 0)
+expect_run(ARGS chart-deck deck.pptx --types barMekko EXIT 0)
 file(WRITE keys.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}

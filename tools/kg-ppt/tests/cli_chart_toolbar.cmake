@@ -1,14 +1,14 @@
 # kg-ppt script with the chart-level toolbar: the selected stacked bar chart
-# (slide 12 of the chart deck) shows "Chart Settings"; a click on the
+# (the chart deck's, alone on its slide) shows "Chart Settings"; a click on the
 # legend's frame (beside its entries) keeps that toolbar, since the frame
 # stands for the chart (before, the fixed stand-in toolbar showed there);
 # a press on the chart-type list with "Line" chosen makes the chart a line
 # chart; the saved deck's document and drawing hold it.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 # The legend's frame spans 180 to 242 pt across and 392.4 to 423 pt down;
 # its first entry's text starts at 197 pt and ends at 408 pt down.
 file(WRITE chart_toolbar.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "click", "x": 182, "y": 420}
@@ -59,11 +59,11 @@ execute_process(COMMAND ${KG_TOOL} charts chart_toolbar.pptx OUTPUT_VARIABLE _ch
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "charts failed on the saved deck")
 endif()
-string(JSON _type GET "${_charts}" charts 11 document chartType)
+string(JSON _type GET "${_charts}" charts 0 document chartType)
 if(NOT _type STREQUAL "line")
   message(FATAL_ERROR "the saved chart is a ${_type} chart, not a line chart")
 endif()
-string(JSON _elements GET "${_charts}" charts 11 elements)
+string(JSON _elements GET "${_charts}" charts 0 elements)
 string(JSON _n LENGTH "${_elements}")
 math(EXPR _last "${_n} - 1")
 set(_lines 0)

@@ -69,6 +69,22 @@ expect_run(ARGS redraw deck.pptx chart EXIT 1 STDERR "invalid_ref")
 expect_run(ARGS insert deck.pptx --slide 1 EXIT 2 STDERR "needs DECK.pptx --slide N --type TYPE")
 expect_run(ARGS insert deck.pptx --slide 1 --type line --at 1,2,0,4 EXIT 2 STDERR "--at takes X,Y,W,H")
 
+# The chart deck of the types named: those alone, a slide each in the order
+# named; a type unknown or named twice writes no deck.
+expect_run(ARGS chart-deck picked.pptx --types pie,barMekko EXIT 0)
+deck_charts(_picked picked.pptx)
+string(JSON _n LENGTH "${_picked}" charts)
+string(JSON _first GET "${_picked}" charts 0 document chartType)
+string(JSON _second GET "${_picked}" charts 1 document chartType)
+if(NOT _n EQUAL 2 OR NOT _first STREQUAL "pie" OR NOT _second STREQUAL "barMekko")
+  message(FATAL_ERROR "chart-deck --types pie,barMekko wrote ${_n} charts: ${_first}, ${_second}")
+endif()
+expect_run(ARGS chart-deck none.pptx --types pie,radr EXIT 1 STDERR "unknown_type: no chart type 'radr'")
+expect_run(ARGS chart-deck none.pptx --types pie,pie EXIT 2 STDERR "--types names 'pie' twice")
+if(EXISTS none.pptx)
+  message(FATAL_ERROR "a refused chart-deck wrote its deck")
+endif()
+
 # A deck where one chart's document names a chart type this version does not
 # draw: the other charts are listed, the unreadable one under "failed".
 expect_run(ARGS new two.pptx --slides 2 EXIT 0)

@@ -7,15 +7,15 @@
 # reader reads of it agree), and a disabled row cannot be chosen.
 # The menus are the kit's popups: the lines after a menu opened without a
 # choice run inside its loop (their replies come first) until Escape.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types donut,line,stackedBar EXIT 0)
 
-# Centres in slide points: slide 12 (stackedBar) total label of column 1 at
-# 519.9, 190.1; slide 6
-# (line) legend text of series 1 at 217.3, 413.5; slide 5 (pie) series
+# Centres in slide points: slide 3 (stackedBar) total label of column 1 at
+# 519.9, 190.1; slide 2
+# (line) legend text of series 1 at 217.3, 413.5; slide 1 (pie) series
 # label 1 at 397.3, 413.2; the bar of series 0 in column 0 at 348, 382;
 # the chart's background (its general menu) at 519.9, 160.
 file(WRITE menu.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 3}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 519.9, "y": 190.1}
@@ -23,18 +23,18 @@ file(WRITE menu.jsonl [=[
 {"action": "wait", "ms": 50, "state": true}
 {"action": "menu", "x": 519.9, "y": 190.1, "choose": "Hide label"}
 {"action": "wait", "ms": 50, "state": true}
-{"action": "slide", "index": 6}
+{"action": "slide", "index": 2}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 217.3, "y": 413.5, "choose": "Hide from legend"}
 {"action": "wait", "ms": 50}
-{"action": "slide", "index": 5}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 397.3, "y": 413.2, "choose": "Hide label"}
 {"action": "wait", "ms": 50}
 {"action": "save"}
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 3}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 348, "y": 382}
@@ -86,14 +86,14 @@ if(NOT _label STREQUAL "Hide label" OR NOT _error STREQUAL "NULL")
 endif()
 
 execute_process(COMMAND ${KG_TOOL} charts menus.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _total GET "${_charts}" charts 11 document annotations totals overrides 1 visible)
-string(JSON _legend GET "${_charts}" charts 5 document legend itemVisibility 1)
-string(JSON _series GET "${_charts}" charts 4 document seriesLabels overrides 1 visible)
+string(JSON _total GET "${_charts}" charts 2 document annotations totals overrides 1 visible)
+string(JSON _legend GET "${_charts}" charts 1 document legend itemVisibility 1)
+string(JSON _series GET "${_charts}" charts 0 document seriesLabels overrides 1 visible)
 if(_total OR _legend OR _series)
   message(FATAL_ERROR "the saved deck lacks a menu's change: total ${_total}, legend ${_legend}, series label ${_series}")
 endif()
 # The total label of column 1 is gone from the drawing; column 0 keeps its own.
-string(JSON _elements GET "${_charts}" charts 11 elements)
+string(JSON _elements GET "${_charts}" charts 2 elements)
 string(JSON _n LENGTH "${_elements}")
 math(EXPR _last "${_n} - 1")
 set(_keys "")

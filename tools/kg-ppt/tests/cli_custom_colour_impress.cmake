@@ -1,5 +1,5 @@
 # kg-ppt script with the colour picker's "Custom Color..." on a default
-# stacked bar chart (slide 12 of the chart deck): the user's colour dialog
+# stacked bar chart (the chart deck's, alone on its slide): the user's colour dialog
 # answers a colour of their own for a bar segment's "Fill ▾"; a second
 # time it is cancelled and nothing is written. The dialog starts from the
 # segment's current colour; the saved deck holds the mixed colour, and LibreOffice Impress paints the segment in it.
@@ -10,10 +10,10 @@ file(GLOB _old custom-*.ppm)
 if(_old)
   file(REMOVE ${_old})
 endif()
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 # The bar of series 0 in column 0 lies at 348, 382 slide points.
 file(WRITE custom_colour.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 348, "y": 382}
@@ -44,20 +44,20 @@ expect_json(9 "#8B0000" opened 0)
 expect_json(10 "OFF" written)
 
 execute_process(COMMAND ${KG_TOOL} charts custom.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
-string(JSON _fill GET "${_after}" charts 11 document bar series 0 overrides 0 color)
+string(JSON _fill GET "${_after}" charts 0 document bar series 0 overrides 0 color)
 if(NOT _fill STREQUAL "#2E8B57")
   message(FATAL_ERROR "the saved deck holds fill ${_fill}")
 endif()
 
 # Impress paints the segment in the mixed colour (its pixels in the
 # rendered slide are exactly 2E 8B 57).
-impress_to_pdf(custom.pptx 14)
-execute_process(COMMAND ${PDFTOPPM} -f 12 -l 12 -r 24 custom.pdf custom RESULT_VARIABLE rc)
+impress_to_pdf(custom.pptx 1)
+execute_process(COMMAND ${PDFTOPPM} -f 1 -l 1 -r 24 custom.pdf custom RESULT_VARIABLE rc)
 file(GLOB _page custom-*.ppm)
 if(NOT rc EQUAL 0 OR NOT _page)
-  message(FATAL_ERROR "pdftoppm rendered no slide 12: exit ${rc}")
+  message(FATAL_ERROR "pdftoppm rendered no slide 1: exit ${rc}")
 endif()
 file(READ ${_page} _pixels HEX)
 if(NOT _pixels MATCHES "2e8b572e8b572e8b57")
-  message(FATAL_ERROR "Impress paints no segment in #2E8B57 on slide 12")
+  message(FATAL_ERROR "Impress paints no segment in #2E8B57 on slide 1")
 endif()

@@ -1,17 +1,17 @@
 # kg-ppt script with arrow keys on a direct series label: on the line chart
-# of the chart deck (slide 6) with its series labels shown beside the plot,
+# of the chart deck (alone on its slide) with its series labels shown beside the plot,
 # a click selects the first series' label; Right moves it by one unit,
 # Shift+Right by ten more, Up by one: the saved document holds the label's
 # offset from its automatic place (dx 11, dy -1), and one undo takes back
 # only the last key.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types line EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 5 chart_ref)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 expect_run(ARGS set charts.pptx ${_ref} directLabels.visible=true EXIT 0)
 
 # The first series' label lies at 736.5, 113.3 pt (40.4 x 12.6 pt).
 set(_keys [=[
-{"action": "slide", "index": 6}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 756, "y": 119, "state": true}
@@ -50,7 +50,7 @@ foreach(_case "nudge;11;-1" "nudge_undo;11;0")
   list(GET _case 1 _dx)
   list(GET _case 2 _dy)
   execute_process(COMMAND ${KG_TOOL} charts ${_file}.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-  string(JSON _place GET "${_charts}" charts 5 document directLabels overrides 0 manualPlacement)
+  string(JSON _place GET "${_charts}" charts 0 document directLabels overrides 0 manualPlacement)
   string(JSON _gx GET "${_place}" dx)
   string(JSON _gy GET "${_place}" dy)
   if(NOT _gx EQUAL ${_dx} OR NOT _gy EQUAL ${_dy})

@@ -1,16 +1,16 @@
 # kg-ppt script with the side button of direct series labels: on the line
-# chart of the chart deck (slide 6) with its series labels shown on the
+# chart of the chart deck (alone on its slide) with its series labels shown on the
 # right, selecting a label shows the series-label knob above them (13.5 x
 # 13.5 points, its arrow pointing left); a click on it moves the labels to the left side: the
 # saved document holds directLabels.side "left", and the label stays
 # selected.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types line EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 5 chart_ref)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 expect_run(ARGS set charts.pptx ${_ref} directLabels.visible=true EXIT 0)
 
 set(_select [=[
-{"action": "slide", "index": 6}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 756, "y": 119, "state": true}
@@ -55,7 +55,7 @@ if(NOT _action STREQUAL "direct_label_side" OR NOT _key STREQUAL "directLabel-0"
   message(FATAL_ERROR "the click did not flip the labels: ${_after}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts side.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _side GET "${_charts}" charts 5 document directLabels side)
+string(JSON _side GET "${_charts}" charts 0 document directLabels side)
 if(NOT _side STREQUAL "left")
   message(FATAL_ERROR "the labels' side is ${_side}")
 endif()

@@ -11,19 +11,19 @@ file(GLOB _old page-*.pgm)
 if(_old)
   file(REMOVE ${_old})
 endif()
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types line,stackedBar EXIT 0)
 
-# Centres in slide points: slide 12 (stackedBar) total label of column 1
-# at 519.9, 190.1; slide 6 (line) legend text of series 1 at 217.3, 413.5.
+# Centres in slide points: slide 2 (stackedBar) total label of column 1
+# at 519.9, 190.1; slide 1 (line) legend text of series 1 at 217.3, 413.5.
 file(WRITE actions.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 2}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 519.9, "y": 190.1, "choose": "Add CAGR"}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 519.9, "y": 190.1, "choose": "Add level arrow"}
 {"action": "wait", "ms": 50}
-{"action": "slide", "index": 6}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 217.3, "y": 413.5, "choose": "Hide from legend"}
@@ -41,9 +41,9 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "kg-ppt charts: exit ${rc}")
 endif()
 # One CAGR arrow from column 0 to column 1, no series (stacked bars).
-string(JSON _n LENGTH "${_charts}" charts 11 document annotations cagrs)
-string(JSON _id MEMBER "${_charts}" charts 11 document annotations cagrs 0)
-string(JSON _cagr GET "${_charts}" charts 11 document annotations cagrs ${_id})
+string(JSON _n LENGTH "${_charts}" charts 1 document annotations cagrs)
+string(JSON _id MEMBER "${_charts}" charts 1 document annotations cagrs 0)
+string(JSON _cagr GET "${_charts}" charts 1 document annotations cagrs ${_id})
 string(JSON _start GET "${_cagr}" start)
 string(JSON _end GET "${_cagr}" end)
 string(JSON _series TYPE "${_cagr}" startSeries)
@@ -55,20 +55,20 @@ if(NOT _n EQUAL 1 OR NOT _id_length EQUAL 10 OR NOT _start EQUAL 0 OR NOT _end E
   message(FATAL_ERROR "the CAGR arrow is not as added: ${_cagr}")
 endif()
 # One level arrow between the tops of columns 0 and 1.
-string(JSON _n LENGTH "${_charts}" charts 11 document annotations levelArrows)
-string(JSON _level_id MEMBER "${_charts}" charts 11 document annotations levelArrows 0)
-string(JSON _a GET "${_charts}" charts 11 document annotations levelArrows ${_level_id} anchorPoints 0 columnIndex)
-string(JSON _b GET "${_charts}" charts 11 document annotations levelArrows ${_level_id} anchorPoints 1 columnIndex)
-string(JSON _kind GET "${_charts}" charts 11 document annotations levelArrows ${_level_id} anchorPoints 1 type)
+string(JSON _n LENGTH "${_charts}" charts 1 document annotations levelArrows)
+string(JSON _level_id MEMBER "${_charts}" charts 1 document annotations levelArrows 0)
+string(JSON _a GET "${_charts}" charts 1 document annotations levelArrows ${_level_id} anchorPoints 0 columnIndex)
+string(JSON _b GET "${_charts}" charts 1 document annotations levelArrows ${_level_id} anchorPoints 1 columnIndex)
+string(JSON _kind GET "${_charts}" charts 1 document annotations levelArrows ${_level_id} anchorPoints 1 type)
 if(NOT _n EQUAL 1 OR NOT _a EQUAL 0 OR NOT _b EQUAL 1 OR NOT _kind STREQUAL "barTop" OR _level_id STREQUAL _id)
   message(FATAL_ERROR "the level arrow is not as added: ${_charts}")
 endif()
-string(JSON _legend GET "${_charts}" charts 5 document legend itemVisibility 1)
+string(JSON _legend GET "${_charts}" charts 0 document legend itemVisibility 1)
 if(_legend)
   message(FATAL_ERROR "the line chart's series 1 is still in its legend")
 endif()
 # The drawing carries both arrows.
-string(JSON _elements GET "${_charts}" charts 11 elements)
+string(JSON _elements GET "${_charts}" charts 1 elements)
 string(JSON _count LENGTH "${_elements}")
 math(EXPR _last "${_count} - 1")
 set(_cagr_lines 0)

@@ -1,15 +1,15 @@
 # kg-ppt script with the context menus of a stacked bar chart's own parts
-# (slide 12 of the chart deck): a legend swatch's "Hide from legend"; the
+# (the chart deck's, alone on its slide): a legend swatch's "Hide from legend"; the
 # menus of a bar, the background and the value axis opened and closed
 # (Escape dismisses each popup);
 # then the bar's "Show series labels". The saved deck holds both changes.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 
 # Centres in slide points: the legend swatch of series 0 at 188.4, 401.9;
 # the bar of series 0 in column 0 at 348, 382; an empty corner of the chart
 # at 775, 105; the left axis line at 262.8, 270.
 file(WRITE menu.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 188.4, "y": 401.9, "choose": "Hide from legend"}
@@ -53,9 +53,9 @@ if(_total EQUAL -1 OR _cagr EQUAL -1)
 endif()
 
 execute_process(COMMAND ${KG_TOOL} charts menus.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _hidden GET "${_charts}" charts 11 document legend itemVisibility 0)
-string(JSON _direct GET "${_charts}" charts 11 document directLabels visible)
-string(JSON _legend GET "${_charts}" charts 11 document legend visible)
+string(JSON _hidden GET "${_charts}" charts 0 document legend itemVisibility 0)
+string(JSON _direct GET "${_charts}" charts 0 document directLabels visible)
+string(JSON _legend GET "${_charts}" charts 0 document legend visible)
 if(_hidden OR NOT _direct OR _legend)
   message(FATAL_ERROR "the saved deck lacks a menu's change: legend item ${_hidden}, series labels ${_direct}, legend ${_legend}")
 endif()

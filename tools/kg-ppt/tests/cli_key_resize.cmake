@@ -5,7 +5,7 @@
 # series, the chart's refit and its new frame); one Undo gives back the
 # chart as it was.
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
-expect_run(ARGS chart-deck deck.pptx EXIT 0)
+expect_run(ARGS chart-deck deck.pptx --types barMekko EXIT 0)
 file(WRITE keys.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}

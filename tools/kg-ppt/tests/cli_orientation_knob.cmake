@@ -1,16 +1,16 @@
 # kg-ppt script with the orientation knob: the stacked bar chart of the
-# chart deck (slide 12, vertical bars) is selected as a whole; a click on
+# chart deck (alone on its slide, vertical bars) is selected as a whole; a click on
 # the knob's ring at the frame's top-right corner turns the bars horizontal
 # in one undo entry, a second click turns them back, and a press on the ring
 # that is released away from it changes nothing.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 
 # At the deck's view one slide point is one pixel; the chart's frame runs
 # from 180, 101.25 to 780, 438.75 pt. The ring's outer part, 14 px right of
 # and above the corner, lies beyond what the overlay paints: the window
 # reaches it all the same.
 set(_select [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 ]=])
@@ -33,7 +33,7 @@ foreach(_run knob_once knob_twice knob_undo knob_away)
   endif()
   set(_out_${_run} "${out}")
   deck_charts(_charts ${_run}.pptx)
-  string(JSON _orientation_${_run} ERROR_VARIABLE _none GET "${_charts}" charts 11 document orientation)
+  string(JSON _orientation_${_run} ERROR_VARIABLE _none GET "${_charts}" charts 0 document orientation)
 endforeach()
 foreach(_pair "knob_once;horizontal" "knob_twice;vertical" "knob_undo;vertical" "knob_away;vertical")
   list(GET _pair 0 _run)
@@ -45,13 +45,13 @@ endforeach()
 # The same turn through the chart's "orientation" path stores the axes the
 # knob stored.
 deck_charts(_charts charts.pptx)
-string(JSON _ref GET "${_charts}" charts 11 chart_ref)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 file(COPY_FILE charts.pptx by_path.pptx)
 expect_run(ARGS set by_path.pptx ${_ref} "orientation=\"horizontal\"" EXIT 0)
 deck_charts(_charts by_path.pptx)
-string(JSON _axes_by_path GET "${_charts}" charts 11 document axes)
+string(JSON _axes_by_path GET "${_charts}" charts 0 document axes)
 deck_charts(_charts knob_once.pptx)
-string(JSON _axes_by_knob GET "${_charts}" charts 11 document axes)
+string(JSON _axes_by_knob GET "${_charts}" charts 0 document axes)
 string(JSON _same EQUAL "${_axes_by_path}" "${_axes_by_knob}")
 if(NOT _same)
   message(FATAL_ERROR "orientation by path stored other axes than the knob:\n${_axes_by_path}\n${_axes_by_knob}")

@@ -1,7 +1,7 @@
 # kg-ppt script of Ctrl+C and Ctrl+V on a selected native chart: the paste
 # puts a copy onto the slide with an id of its own, the overlay takes the
 # pasted chart as its selection, and the saved deck holds both charts.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types barMekko EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _before LENGTH "${_charts}" charts)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)

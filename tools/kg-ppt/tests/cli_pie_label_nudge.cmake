@@ -1,14 +1,14 @@
 # kg-ppt script with arrow keys on a pie's slice label: on the pie of the
-# chart deck (slide 5) a click selects the first slice's label; Right moves
+# chart deck (alone on its slide) a click selects the first slice's label; Right moves
 # its handle one pixel, Shift+Right ten: the saved document holds the
 # label's offset from its anchor, the larger one after Shift, and the key
 # is recorded as the label's nudge.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types donut EXIT 0)
 
 # The first slice's label lies at 634.8, 240.2 pt (29.3 x 12.8 pt).
 foreach(_shift false true)
   file(WRITE nudge_${_shift}.jsonl [=[
-{"action": "slide", "index": 5}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 649, "y": 246, "state": true}
@@ -34,8 +34,8 @@ foreach(_shift false true)
     message(FATAL_ERROR "the key moved no label: ${_after}")
   endif()
   execute_process(COMMAND ${KG_TOOL} charts nudge_${_shift}.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-  string(JSON _dx_${_shift} GET "${_charts}" charts 4 document pie labels overrides 0 dxRatio)
-  string(JSON _dy_${_shift} GET "${_charts}" charts 4 document pie labels overrides 0 dyRatio)
+  string(JSON _dx_${_shift} GET "${_charts}" charts 0 document pie labels overrides 0 dxRatio)
+  string(JSON _dy_${_shift} GET "${_charts}" charts 0 document pie labels overrides 0 dyRatio)
 endforeach()
 # Shift moves it further right; its height stays.
 if(NOT _dy_true STREQUAL _dy_false)

@@ -4,7 +4,7 @@
 # press on the chart's box, and on the release it makes the selection the
 # user meant: the chart, held by the overlay. A click on bare slide after it
 # leaves nothing selected; a click on a bar selects the chart the host's way.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types barMekko EXIT 0)
 # The default stacked chart at 180, 101.25 pt: 200, 110 pt lies above the
 # first column and left of its total, inside the frame.
 file(WRITE gap.jsonl [=[

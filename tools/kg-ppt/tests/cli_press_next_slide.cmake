@@ -7,7 +7,7 @@
 #   host refuses the window's ViewType twice): the press names the chart by
 #   its reference, which is found and selected again.
 # Each script runs to its end and saves.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types barMekko,bubble EXIT 0)
 deck_charts(_charts charts.pptx)
 string(JSON _first GET "${_charts}" charts 0 chart_ref)
 string(JSON _second GET "${_charts}" charts 1 chart_ref)

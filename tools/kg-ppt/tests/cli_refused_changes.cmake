@@ -1,12 +1,12 @@
 # kg-ppt script of changes the host refuses (a shape's delete or duplicate,
-# a tag write), asked of the stacked bar chart (slide 12 of the chart deck) by
+# a tag write), asked of the stacked bar chart (the chart deck's, alone on its slide) by
 # the Delete key, Ctrl+D, the module toolbar and its context menu: each
 # is told on the chart's notice ("change_notice"), and the saved chart is
 # as it was.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 # The total label of column 1 lies at 519.9, 190.1 pt.
 file(WRITE refused.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "fault", "member": "Delete", "description": "the shape is locked", "times": 1}

@@ -1,14 +1,14 @@
 # kg-ppt script with Ctrl+A on a selected chart element: on the stacked bar
-# chart of the chart deck (slide 12) a click selects the first column's
+# chart of the chart deck (alone on its slide) a click selects the first column's
 # bottom segment (ids are segment-<column>-<series>); Ctrl+A widens the selection to that segment's whole series
 # (one segment per column), a second Ctrl+A to every series' segments, and a
 # third changes nothing (the key goes on to the host). The toolbar's "Fill"
 # then reaches every selected segment: the saved document holds the grey as
 # both series' colour.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 # segment-0-0 (series 0, column 0) lies at 348, 382 pt.
 file(WRITE select_all.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 348, "y": 382}
@@ -76,7 +76,7 @@ if(NOT _again_ids STREQUAL _every_ids)
 endif()
 
 execute_process(COMMAND ${KG_TOOL} charts select_all.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
-string(JSON _doc GET "${_after}" charts 11 document)
+string(JSON _doc GET "${_after}" charts 0 document)
 # A whole series' fill is the series' colour.
 foreach(_series 0 1)
   string(JSON _colour ERROR_VARIABLE _no_colour GET "${_doc}" legend colors ${_series})

@@ -1,16 +1,16 @@
 # kg-ppt script with several chart elements selected: on the stacked bar
-# chart of the chart deck (slide 12) a click selects the first column's
+# chart of the chart deck (alone on its slide) a click selects the first column's
 # bottom segment and a Ctrl-click adds the second column's; the module
 # toolbar follows the element clicked last and lists both, and its "Fill"
 # with a grey chosen turns both segments grey in one undo entry. A later
 # plain click on the legend's frame starts a new selection of the legend
 # alone, which stands for the chart: the chart-level toolbar shows.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 # Centres in slide points: segment-0-0 (series 0, column 0) at 348, 382,
 # segment-1-0 (series 0, column 1) at 520, 345; the legend's frame beside
 # its entries at 182, 420.
 file(WRITE several.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 348, "y": 382}
@@ -64,9 +64,9 @@ if(NOT _element STREQUAL "legend" OR NOT _level STREQUAL "chart" OR NOT _count E
 endif()
 
 execute_process(COMMAND ${KG_TOOL} charts several.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
-string(JSON _a GET "${_after}" charts 11 document bar series 0 overrides 0 color)
-string(JSON _b GET "${_after}" charts 11 document bar series 0 overrides 1 color)
-string(JSON _other ERROR_VARIABLE _no_other GET "${_after}" charts 11 document bar series 1 overrides)
+string(JSON _a GET "${_after}" charts 0 document bar series 0 overrides 0 color)
+string(JSON _b GET "${_after}" charts 0 document bar series 0 overrides 1 color)
+string(JSON _other ERROR_VARIABLE _no_other GET "${_after}" charts 0 document bar series 1 overrides)
 if(NOT _a STREQUAL "#6D6D6D" OR NOT _b STREQUAL "#6D6D6D" OR NOT _no_other)
   message(FATAL_ERROR "the fill did not reach both segments alone: ${_a}, ${_b}, series 1 ${_other}")
 endif()
@@ -83,7 +83,7 @@ if(NOT out MATCHES "\"action\":\"undo\"[^\n]*\"undo_entries\":1[,}]")
   message(FATAL_ERROR "the fill of both segments is not one undo entry:\n${out}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts undone.pptx OUTPUT_VARIABLE _undone RESULT_VARIABLE rc)
-string(JSON _left ERROR_VARIABLE _none GET "${_undone}" charts 11 document bar series 0 overrides)
+string(JSON _left ERROR_VARIABLE _none GET "${_undone}" charts 0 document bar series 0 overrides)
 if(NOT _none)
   message(FATAL_ERROR "the undo left a fill: ${_left}")
 endif()

@@ -1,17 +1,17 @@
 # kg-ppt script of selections by clicks on the stacked bar chart of the chart
-# deck (slide 12): repeated clicks on a legend text walk down from the whole
+# deck (alone on its slide): repeated clicks on a legend text walk down from the whole
 # legend to the legend's texts to that one text; a click on an icon from
 # there selects the icon, a second icon its series (the series' segments
 # with the icon), Shift on a third adds that series. A click on the first
 # column's bottom segment and a Shift-click on the second column's select
 # both; Ctrl+A grows the selection to the bottom series, and again to every
 # series. The saved document is unchanged: selecting writes nothing.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 # Centres in slide points: legendText-0 at 217.3, 401.9 and legendText-1 at
 # 217.3, 413.5, their icons at x 188.4; segment-0-0 (column 0, series 0) at
 # 348, 382, segment-1-0 (column 1, series 0) at 520, 345.
 file(WRITE walk.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 217.3, "y": 413.5}
@@ -83,8 +83,8 @@ endforeach()
 # Selecting changes nothing of the chart.
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _before RESULT_VARIABLE rc)
 execute_process(COMMAND ${KG_TOOL} charts walk.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
-string(JSON _doc_before GET "${_before}" charts 11 document)
-string(JSON _doc_after GET "${_after}" charts 11 document)
+string(JSON _doc_before GET "${_before}" charts 0 document)
+string(JSON _doc_after GET "${_after}" charts 0 document)
 string(JSON _same EQUAL "${_doc_before}" "${_doc_after}")
 if(NOT _same)
   message(FATAL_ERROR "selecting changed the chart:\n${_doc_before}\n${_doc_after}")

@@ -1,5 +1,5 @@
 # kg-ppt script with the style toolbars of a default stacked bar chart
-# (slide 12 of the chart deck), pressed with the mouse on the module
+# (the chart deck's, alone on its slide), pressed with the mouse on the module
 # toolbar: a bar segment's "Fill" list with a grey chosen (that segment
 # alone turns grey), the segment's "Segment Order" list opened and closed with
 # Escape, opened again and "Reversed sheet order" chosen with the keys; a
@@ -8,9 +8,9 @@
 # right dock. Each change is one undo entry (an Undo takes back the drag
 # alone; it is made again); the saved deck's document and drawing hold all
 # five.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _before RESULT_VARIABLE rc)
-string(JSON _elements GET "${_before}" charts 11 elements)
+string(JSON _elements GET "${_before}" charts 0 elements)
 string(JSON _n LENGTH "${_elements}")
 math(EXPR _last "${_n} - 1")
 set(_segment_top_before "")
@@ -26,7 +26,7 @@ endforeach()
 # legend's first text at 217, 402. The legend's top-right dock lies over the
 # chart's top edge (the chart group starts at 180, 101.25 pt).
 file(WRITE style_toolbars.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 348, "y": 382}
@@ -120,15 +120,15 @@ endif()
 
 # The saved document.
 execute_process(COMMAND ${KG_TOOL} charts styled.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
-string(JSON _reverse GET "${_after}" charts 11 document bar reverseStackOrder)
-string(JSON _fit GET "${_after}" charts 11 document axes bottom labels fitMechanism)
-string(JSON _format GET "${_after}" charts 11 document axes left labels numberFormat)
+string(JSON _reverse GET "${_after}" charts 0 document bar reverseStackOrder)
+string(JSON _fit GET "${_after}" charts 0 document axes bottom labels fitMechanism)
+string(JSON _format GET "${_after}" charts 0 document axes left labels numberFormat)
 string(JSON _mode GET "${_format}" mode)
 string(JSON _prefix GET "${_format}" customFormat prefix)
 string(JSON _places GET "${_format}" customFormat decimalPlaces)
-string(JSON _legend GET "${_after}" charts 11 document legend position)
-string(JSON _grey GET "${_after}" charts 11 document bar series 0 overrides 0 color)
-string(JSON _others ERROR_VARIABLE _no_other GET "${_after}" charts 11 document bar series 0 overrides 1)
+string(JSON _legend GET "${_after}" charts 0 document legend position)
+string(JSON _grey GET "${_after}" charts 0 document bar series 0 overrides 0 color)
+string(JSON _others ERROR_VARIABLE _no_other GET "${_after}" charts 0 document bar series 0 overrides 1)
 if(NOT _grey STREQUAL "#6D6D6D" OR NOT _no_other)
   message(FATAL_ERROR "the fill did not reach segment 0-0 alone: ${_grey}, column 1 ${_others}")
 endif()
@@ -141,13 +141,13 @@ endif()
 # The saved drawing: the value labels written with the new format, the
 # first series' segment stacked on top (drawn higher than before), the
 # legend over the chart's top edge.
-execute_process(COMMAND ${KG_TOOL} shapes styled.pptx 12 OUTPUT_VARIABLE _shapes RESULT_VARIABLE rc)
+execute_process(COMMAND ${KG_TOOL} shapes styled.pptx 1 OUTPUT_VARIABLE _shapes RESULT_VARIABLE rc)
 foreach(_label "\\$0\\.00" "\\$16\\.00" "\\$40\\.00")
   if(NOT _shapes MATCHES "\"text\": *\"${_label}\"")
     message(FATAL_ERROR "the drawn value labels do not read ${_label}:\n${_shapes}")
   endif()
 endforeach()
-string(JSON _elements GET "${_after}" charts 11 elements)
+string(JSON _elements GET "${_after}" charts 0 elements)
 string(JSON _n LENGTH "${_elements}")
 math(EXPR _last "${_n} - 1")
 foreach(_i RANGE ${_last})

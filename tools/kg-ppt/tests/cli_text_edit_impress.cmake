@@ -8,7 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 find_program(PDFTOTEXT pdftotext REQUIRED)
 
 file(REMOVE titled.pptx titled.pdf)
-write_titled_chart_deck()
+write_titled_chart_deck(ALL_TYPES)
 
 # The title lies at 180, 100.5 pt.
 title_edit_opening(_opening double_click)

@@ -5,7 +5,7 @@
 # the toolbar goes with it. With "toolbar_layout": "list" in the add-in's
 # settings file the toolbar is the list arrangement standing above the
 # chart at its left edge (toolbar-list.png).
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types barMekko EXIT 0)
 file(WRITE toolbar.jsonl
   "{\"action\": \"slide\", \"index\": 1}\n"
   "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"

@@ -1,12 +1,12 @@
 # kg-ppt script: the host's Undo while a pop-up of the module toolbar is
-# open on the default stacked bar chart (slide 12 of the chart deck). The
+# open on the default stacked bar chart (the chart deck's, alone on its slide). The
 # pop-up holds the keys, yet Ctrl+Z is the host's: the pop-up closes and
 # the chart's last change is undone, as the Undo button of the host's
 # Quick Access Toolbar does (its press closes the pop-up, its release
 # undoes). The "Manage Series" panel's click hides the first series'
 # legend entry; the colour picker is opened again after a pick.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-set(_start "{\"action\": \"slide\", \"index\": 12}\n"
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
+set(_start "{\"action\": \"slide\", \"index\": 1}\n"
            "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
            "{\"action\": \"wait\", \"ms\": 50}\n")
 # The first series' legend box of the panel lies at 335, 103 in the panel
@@ -46,8 +46,8 @@ foreach(_case "panel;key;panel" "panel;button;panel" "picker;key;picking")
   list(GET _states -1 _after)
   string(JSON _left TYPE "${_after}" state overlay module_toolbar ${_member})
   execute_process(COMMAND ${KG_TOOL} charts popup_undo.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-  string(JSON _legend ERROR_VARIABLE _no GET "${_charts}" charts 11 document legend itemVisibility 0)
-  string(JSON _fill ERROR_VARIABLE _no GET "${_charts}" charts 11 document bar series 0 overrides 0 color)
+  string(JSON _legend ERROR_VARIABLE _no GET "${_charts}" charts 0 document legend itemVisibility 0)
+  string(JSON _fill ERROR_VARIABLE _no GET "${_charts}" charts 0 document bar series 0 overrides 0 color)
   if(NOT _left STREQUAL "NULL" OR _legend STREQUAL "OFF" OR _fill STREQUAL "#6D6D6D")
     message(FATAL_ERROR "the ${_way} Undo over the open ${_popup}: pop-up left ${_left}, "
                         "legend entry ${_legend}, fill ${_fill}:\n${out}")

@@ -1,5 +1,5 @@
 # kg-ppt script with the module toolbar's pop-up windows on a default
-# stacked bar chart (slide 12 of the chart deck): the chart's "Manage
+# stacked bar chart (the chart deck's, alone on its slide): the chart's "Manage
 # Series" opens its table as a kit panel window, a click on the first
 # series' legend box there hides its legend entry and the panel shows the
 # change; Escape closes it. Then a bar segment's "Fill ▾" opens the colour
@@ -10,7 +10,7 @@
 # the hidden legend entry, and LibreOffice Impress paints the segment in
 # the clicked colour.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
+expect_run(ARGS chart-deck charts.pptx --types stackedBar EXIT 0)
 file(REMOVE panel.png picker.png popups.pdf)
 file(GLOB _old popups-*.ppm)
 if(_old)
@@ -19,7 +19,7 @@ endif()
 # The first series' legend box of the panel lies at 335, 103 in the panel
 # window's pixels; the bar of series 0 in column 0 at 348, 382 slide points.
 file(WRITE toolbar_popups.jsonl [=[
-{"action": "slide", "index": 12}
+{"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "toolbar", "control": "generalChart.seriesVisibility"}
@@ -91,21 +91,21 @@ foreach(_png panel.png picker.png)
 endforeach()
 
 execute_process(COMMAND ${KG_TOOL} charts popups.pptx OUTPUT_VARIABLE _after RESULT_VARIABLE rc)
-string(JSON _fill GET "${_after}" charts 11 document bar series 0 overrides 0 color)
-string(JSON _legend GET "${_after}" charts 11 document legend itemVisibility 0)
+string(JSON _fill GET "${_after}" charts 0 document bar series 0 overrides 0 color)
+string(JSON _legend GET "${_after}" charts 0 document legend itemVisibility 0)
 if(NOT _fill STREQUAL "#6D6D6D" OR NOT _legend STREQUAL "OFF")
   message(FATAL_ERROR "the saved deck holds fill ${_fill} and legend entry ${_legend}")
 endif()
 
 # Impress paints the segment in the clicked colour (its pixels in the
 # rendered slide are exactly 6D 6D 6D).
-impress_to_pdf(popups.pptx 14)
-execute_process(COMMAND ${PDFTOPPM} -f 12 -l 12 -r 24 popups.pdf popups RESULT_VARIABLE rc)
+impress_to_pdf(popups.pptx 1)
+execute_process(COMMAND ${PDFTOPPM} -f 1 -l 1 -r 24 popups.pdf popups RESULT_VARIABLE rc)
 file(GLOB _page popups-*.ppm)
 if(NOT rc EQUAL 0 OR NOT _page)
-  message(FATAL_ERROR "pdftoppm rendered no slide 12: exit ${rc}")
+  message(FATAL_ERROR "pdftoppm rendered no slide 1: exit ${rc}")
 endif()
 file(READ ${_page} _pixels HEX)
 if(NOT _pixels MATCHES "6d6d6d6d6d6d6d6d6d")
-  message(FATAL_ERROR "Impress paints no segment in #6D6D6D on slide 12")
+  message(FATAL_ERROR "Impress paints no segment in #6D6D6D on slide 1")
 endif()

@@ -1,10 +1,17 @@
 # The deck of the scripts that edit a chart's title in place (included by
-# them; not a test of its own): charts.pptx is the chart deck with its first
-# chart's title made visible, `_ref` that chart's reference (and `_charts`
-# the charts of the deck before the title was shown). The title lies at
-# 180, 100.5 pt (124.7 x 21 pt).
+# them; not a test of its own): charts.pptx is the chart deck's first slide
+# (its caption and its bar Mekko chart) with the chart's title made visible,
+# `_ref` that chart's reference (and `_charts` the charts of the deck before
+# the title was shown). The title lies at 180, 100.5 pt (124.7 x 21 pt).
+# With ALL_TYPES the deck holds the whole chart deck, a chart of each
+# default type a slide, the titled one first. (A script run opens and
+# saves the whole deck: one slide keeps each run short.)
 macro(write_titled_chart_deck)
-  expect_run(ARGS chart-deck charts.pptx EXIT 0)
+  if("${ARGV0}" STREQUAL "ALL_TYPES")
+    expect_run(ARGS chart-deck charts.pptx EXIT 0)
+  else()
+    expect_run(ARGS chart-deck charts.pptx --types barMekko EXIT 0)
+  endif()
   execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
   string(JSON _ref GET "${_charts}" charts 0 chart_ref)
   expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
