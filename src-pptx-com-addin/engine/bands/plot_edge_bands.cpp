@@ -144,7 +144,7 @@ std::optional<std::pair<double, double>> bottom_block_run(const BandState& state
     const double width = context.model.canvas_width;
     const ChartTextBoxes& regions = context.text_boxes;
     if (name == "footnoteBottomPadding" || name == "footnote" || name == "footnoteTopPadding") {
-        const double x = band_bound_padding(state) - state.options.title_stack_inset;
+        const double x = title_block_left(state);
         return std::pair{x, regions.footnote ? x + regions.footnote->width : width};
     }
     if (name == "legendEdgePadding" || name == "legend" || name == "legendPadding") {
@@ -218,6 +218,8 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 }  // namespace
 
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
+
+double title_block_left(const BandState& state) { return band_bound_padding(state); }
 
 double bottom_band_blocks_reach(const EdgeBand& band) {
     static constexpr std::string_view kBlocks[] = {
