@@ -545,6 +545,29 @@ def check_legend_block(doc, layout):
     return []
 
 
+def check_label_room(drawing, svg, layout, measure):
+    """A side of the plot whose value labels are all left out of the
+    drawing for standing on the title blocks' lines keeps no room for them
+    in its band. (Labels left out for other reasons, a canvas too small
+    for their room, may keep some.)"""
+    faults = []
+    bands = layout.get("plot", {}).get("paddings", {})
+    blocks = [b["extent"] for b in drawn_blocks(svg, measure)]
+    def on_block(e):
+        a = box(e)
+        return any(a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]
+                   for b in blocks)
+    for side in ("left", "right"):
+        labels = [e for e in drawing["elements"] if e["id"].startswith(f"axisLabel-{side}-")]
+        if not labels or any(e.get("visible") or not on_block(e) for e in labels):
+            continue
+        room = sum(p["amount"] for p in bands.get(side, {}).get("parts", [])
+                   if p["name"] == f"{side}Label" and p.get("counts"))
+        if room > SLACK:
+            faults.append(f"the {side} band keeps {room:.1f} px for value labels that are all left out")
+    return faults
+
+
 def valueless(doc):
     """No value but 0 in the document's grid (no positive one for a pie, whose
     slices are shares; no point with both coordinates for a scatter chart):
@@ -644,6 +667,7 @@ def run_seeds(tool, seeds, work, keep, canvas=None, must_settle=frozenset()):
                     faults.append(f"the layout took {passes} padding passes")
                 faults += check_bars(doc, layout)
                 faults += check_legend_block(doc, layout)
+                faults += check_label_room(drawing, svg, layout, measure)
             if faults:
                 raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
                                                                                if len(faults) > 6 else ""))
