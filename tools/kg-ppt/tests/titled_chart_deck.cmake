@@ -2,7 +2,7 @@
 # them; not a test of its own): charts.pptx is the chart deck with its first
 # chart's title made visible, `_ref` that chart's reference (and `_charts`
 # the charts of the deck before the title was shown). The title lies at
-# 180, 100.5 pt (124.7 x 21 pt).
+# 183, 100.5 pt (124.7 x 21 pt).
 macro(write_titled_chart_deck)
   expect_run(ARGS chart-deck charts.pptx EXIT 0)
   execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
