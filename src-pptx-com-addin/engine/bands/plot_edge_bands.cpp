@@ -101,6 +101,89 @@ std::optional<EndValueLabels> end_value_labels(const BandState& state, Side side
     return out;
 }
 
+// The title's and subtitle's parts at the head of the top band; whether
+// either is present.
+bool push_title_parts(const BandState& state, std::vector<BandPart>& parts) {
+    const ChartContext& context = *state.context;
+    struct Block { std::string_view name, top, bottom; SpacingToken above, below; };
+    static constexpr Block kBlocks[] = {
+        {"title", "titleTopPadding", "titleBottomPadding", SpacingToken::TitleAbove, SpacingToken::TitleBelow},
+        {"subtitle", "subtitleTopPadding", "subtitleBottomPadding", SpacingToken::SubtitleAbove,
+         SpacingToken::SubtitleBelow},
+    };
+    bool any_title = false;
+    for (const Block& block : kBlocks) {
+        const TextBlockOptions& options = text_block(context.model, block.name);
+        const bool present = options.shown();
+        any_title = any_title || present;
+        const double em_size = options.em_font_size();
+        const std::optional<double> size = options.font_size;
+        const double above = em_spacing(options.spacing_edge, em_size).value_or(spacing_for_key(block.above, size));
+        const double below = em_spacing(options.spacing_inner, em_size).value_or(spacing_for_key(block.below, size));
+        parts.push_back(part(block.top, above, present));
+        parts.push_back(part(block.name, title_block_extent(state, block.name), present));
+        parts.push_back(part(block.bottom, below, present));
+    }
+    return any_title;
+}
+
+// The gap under the footnote, at the canvas foot's bound padding.
+double footnote_edge_gap(const TextBlockOptions& footnote) {
+    return em_spacing(footnote.spacing_edge, footnote.em_font_size()).value_or(5.0);
+}
+
+// Whether the value labels beside an upright plot on a side all stand on
+// the title blocks' text, which the drawing leaves them out for (they
+// keep no room beside the plot then): a label stands beside its tick,
+// within the canvas, so one taller than the room between the lowest line
+// of the title and subtitle over the plot and the footnote's first line
+// under it (the canvas top or foot where there is none) meets one of them
+// wherever its tick lies, as long as those texts run across the canvas to
+// where the labels end at the plot. `before` are the side's band parts
+// before the labels' room, `claim` its chart padding.
+bool value_labels_on_title_texts(const BandState& state, Side side, const std::vector<BandPart>& before,
+                                 double claim) {
+    const std::optional<EndValueLabels> labels = end_value_labels(state, side);
+    if (!labels) return false;
+    const ChartContext& context = *state.context;
+    const ChartTextBoxes& regions = context.text_boxes;
+    const double W = context.model.canvas_width;
+    const double H = context.model.canvas_height;
+    // Where the labels would stand without a room of their own: from the
+    // plot side's edge out, as wide as the narrowest of them (the ends and
+    // 0), no wider than the canvas leaves them.
+    const double outer = edge_band_from_parts(before).total + claim;
+    double narrowest = INFINITY;
+    for (const double v : {labels->low, labels->high, 0.0})
+        if (labels->low <= v && v <= labels->high)
+            narrowest = std::fmin(narrowest, state.metrics.measure_width(format_number(v, labels->format),
+                                                                           labels->px, labels->family));
+    const double width = std::fmin(narrowest, outer);
+    const double run_start = side == Side::Left ? outer - width : W - outer;
+    const double run_end = run_start + width;
+    const double left = title_block_left(state);
+    constexpr double kTouch = 0.5;  // texts touching by less stand apart, as the drawing has it
+    const auto across = [&](const std::optional<Rect>& box) {
+        return box && left + kTouch < run_end && run_start + kTouch < left + box->width;
+    };
+    double top = 0;
+    std::vector<BandPart> parts;
+    push_title_parts(state, parts);
+    const EdgeBand band = edge_band_from_parts(parts);
+    for (std::string_view name : {"title", "subtitle"}) {
+        if (!text_block(context.model, name).shown()) continue;
+        if (!across(*regions.region(name))) return false;
+        top = std::max(top, band_span(band, name)->end);
+    }
+    double foot = H;
+    if (const TextBlockOptions& footnote = context.model.footnote; footnote.shown() && regions.footnote) {
+        if (!across(regions.footnote)) return false;
+        foot = H - (band_bound_padding(state) + footnote_edge_gap(footnote) + title_block_extent(state, "footnote"));
+    }
+    const double height = beside_value_label_run(labels->px, labels->family, labels->height).height;
+    return height > foot - top + 2 * kTouch;
+}
+
 // How far the lowest value label beside an upright plot hangs below the plot
 // foot on a side, in pixels; 0 where the side shows no value labels.
 double side_value_label_drop(const BandState& state, Side side) {
@@ -144,7 +227,7 @@ std::optional<std::pair<double, double>> bottom_block_run(const BandState& state
     const double width = context.model.canvas_width;
     const ChartTextBoxes& regions = context.text_boxes;
     if (name == "footnoteBottomPadding" || name == "footnote" || name == "footnoteTopPadding") {
-        const double x = band_bound_padding(state) - state.options.title_stack_inset;
+        const double x = title_block_left(state);
         return std::pair{x, regions.footnote ? x + regions.footnote->width : width};
     }
     if (name == "legendEdgePadding" || name == "legend" || name == "legendPadding") {
@@ -218,6 +301,8 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 }  // namespace
 
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
+
+double title_block_left(const BandState& state) { return band_bound_padding(state); }
 
 double bottom_band_blocks_reach(const EdgeBand& band) {
     static constexpr std::string_view kBlocks[] = {
@@ -300,7 +385,8 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
         switch (left_axis_labels(state.context->model)) {
         case AxisLabelsDrawn::Categories: width = category_label_width ? category_label_width() : 0.0; break;
         case AxisLabelsDrawn::Values:
-            if (value_scale_labelled(state, left_value_axis_scale(state.context->model)))
+            if (value_scale_labelled(state, left_value_axis_scale(state.context->model)) &&
+                !value_labels_on_title_texts(state, Side::Left, parts, largest_claim(claims)))
                 width = value_label_extent(state, Side::Left);
             break;
         case AxisLabelsDrawn::None: break;
@@ -327,7 +413,10 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     // gap goes with the line.
     const ChartModel& model = state.context->model;
     if (right_value_axis_drawn(model) && value_scale_labelled(state, right_value_axis_scale(model))) {
-        if (right.labels_shown()) parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
+        if (right.labels_shown()) {
+            const bool out = value_labels_on_title_texts(state, Side::Right, parts, largest_claim(claims));
+            parts.push_back(part("rightLabel", out ? 0.0 : value_label_extent(state, Side::Right)));
+        }
         if (right.shown())
             parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
     }
@@ -342,7 +431,7 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     const TextBlockOptions& footnote = context.model.footnote;
     if (footnote.shown()) {
         const double em_size = footnote.em_font_size();
-        parts.push_back(part("footnoteBottomPadding", em_spacing(footnote.spacing_edge, em_size).value_or(5.0)));
+        parts.push_back(part("footnoteBottomPadding", footnote_edge_gap(footnote)));
         parts.push_back(part("footnote", title_block_extent(state, "footnote")));
         parts.push_back(part("footnoteTopPadding", em_spacing(footnote.spacing_inner, em_size)
                                                        .value_or(spacing_for_key(SpacingToken::FootnoteAbove,
@@ -399,25 +488,7 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
 EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
     const ChartContext& context = *state.context;
     std::vector<BandPart> parts;
-    struct Block { std::string_view name, top, bottom; SpacingToken above, below; };
-    static constexpr Block kBlocks[] = {
-        {"title", "titleTopPadding", "titleBottomPadding", SpacingToken::TitleAbove, SpacingToken::TitleBelow},
-        {"subtitle", "subtitleTopPadding", "subtitleBottomPadding", SpacingToken::SubtitleAbove,
-         SpacingToken::SubtitleBelow},
-    };
-    bool any_title = false;
-    for (const Block& block : kBlocks) {
-        const TextBlockOptions& options = text_block(context.model, block.name);
-        const bool present = options.shown();
-        any_title = any_title || present;
-        const double em_size = options.em_font_size();
-        const std::optional<double> size = options.font_size;
-        const double above = em_spacing(options.spacing_edge, em_size).value_or(spacing_for_key(block.above, size));
-        const double below = em_spacing(options.spacing_inner, em_size).value_or(spacing_for_key(block.below, size));
-        parts.push_back(part(block.top, above, present));
-        parts.push_back(part(block.name, title_block_extent(state, block.name), present));
-        parts.push_back(part(block.bottom, below, present));
-    }
+    const bool any_title = push_title_parts(state, parts);
     if (!any_title) {
         const double f = largest_axis_label_font_size(context);
         parts.push_back(part("topOffsetIfNoTitle", f > 0 ? half_pixel_scale(8, 12, f) : 8.0));

@@ -81,6 +81,13 @@ double title_block_extent(const BandState& state, std::string_view block);
 // The bound padding: the axis label edge margin of the chart.
 double band_bound_padding(const BandState& state);
 
+// Where the title, subtitle and footnote boxes start across the canvas:
+// at the bound padding. Their text is drawn from the box's left edge, so
+// the box keeps the canvas edge gap itself (taking the x inset off it put
+// the text on the canvas edge with the usual 4 px gap, and past it, cut,
+// with the gap of small axis labels).
+double title_block_left(const BandState& state);
+
 // How far from the canvas foot the highest block under the bottom labels'
 // room ("bottomLabel") reaches: the footnote, the docked legend or size
 // key, direct labels, level arrows or lines, the axis title; 0 when none

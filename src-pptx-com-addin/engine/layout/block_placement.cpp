@@ -161,7 +161,7 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     const ChartContext& context = *state.context;
     const ChartTextBoxes& regions = context.text_boxes;
     const double bp = band_bound_padding(state);
-    const double cx = bp - state.options.title_stack_inset;
+    const double cx = title_block_left(state);
     const double half_inset = state.options.title_block_padding / 2;
     const double H = context.model.canvas_height;
     BlockRects rects;

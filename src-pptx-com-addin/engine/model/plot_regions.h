@@ -48,9 +48,8 @@ struct CartesianLayoutParams {
     double legend_region_inset_width = 0;   // taken off a recorded legend region's size
     double legend_region_inset_height = 0;
     double axis_title_line_factor = 1.6;  // font size x this for an axis title without an extent
-    double title_stack_inset = 4;         // taken off the canvas edge gap where the title stack begins
     double legend_padding = 5;            // added on each side of a measured legend
-    bool measured = true;                 // the title stack begins at the edge gap less title_stack_inset
+    bool measured = true;                 // the title stack begins at the canvas edge gap
     bool reference_regions = false;       // edge bands take the reference regions' extents
 };
 

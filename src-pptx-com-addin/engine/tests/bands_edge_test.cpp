@@ -65,6 +65,37 @@ TEST(LeftEdgeBand, PlainChartOrder) {
     EXPECT_EQ(band.total, 4 + size_of(band, "leftLabel") + 8);
 }
 
+TEST(LeftEdgeBand, ValueLabelsOnTheTitleTextsKeepNoRoom) {
+    // 40 pt labels (61 px lines) left of a plot under a 40 px title and
+    // over an 11 px footnote, beside a legend at the left: on a canvas 120
+    // px tall the room between the texts (3 + 40 down to 120 - 13.5 - 5 -
+    // 11) is 47.5 px, and every label, beside its tick, would stand on
+    // one of them, which the drawing leaves it out for.
+    struct Case {
+        double canvas_height;
+        double footnote_width;  // from the canvas edge gap
+        bool room;              // whether the labels keep their room
+    };
+    for (const Case& c : {Case{120, 300, false}, Case{450, 300, true}, Case{120, 40, true}}) {
+        Json axis = kLeftValueAxis;
+        axis["labels"]["fontSize"] = 40;
+        ChartContext context = blocks_context({{"canvas", {{"height", c.canvas_height}}},
+                                               {"title", {{"visible", true}, {"text", "Sales"}}},
+                                               {"footnote", {{"visible", true}, {"text", "Source"}}},
+                                               {"legend", {{"visible", true}, {"position", "leftTop"}}},
+                                               {"axes", {{"left", axis}}}});
+        context.text_boxes.title = Rect{0, 0, 300, 48};
+        context.text_boxes.title_height = 40;
+        context.text_boxes.footnote = Rect{0, 0, c.footnote_width, 19};
+        context.text_boxes.footnote_height = 11;
+        context.text_boxes.legend_size = std::pair{80.0, 40.0};
+        BandState state = band_state_of(context);
+        state.value_max = 10;
+        const EdgeBand band = left_edge_band(state, {}, nullptr);
+        EXPECT_EQ(size_of(band, "leftLabel") > 0, c.room) << c.canvas_height << " " << c.footnote_width;
+    }
+}
+
 TEST(LeftEdgeBand, CategoryAxisOfAHorizontalChart) {
     const ChartContext context = blocks_context(
         {{"orientation", "horizontal"}, {"axes", {{"left", {{"visible", true}, {"id", "domain"}}}}}});

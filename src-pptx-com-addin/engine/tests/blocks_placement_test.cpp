@@ -53,8 +53,31 @@ TEST(BlockPlacement, TitlesNeedARecordedBox) {
     edges.bands.bottom = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"footnote", 10, 1}});
     const BlockRects rects = layout_titles_and_legend(state, edges);
     EXPECT_EQ(rects.count("title"), 0u);  // visible, but no box
-    EXPECT_EQ(rects.at("subtitle"), (Rect{0, 3 - 4, 200, 24}));        // x: bound padding 4 - x inset 4
-    EXPECT_EQ(rects.at("footnote"), (Rect{0, 450 - 14 - 4, 150, 18}));
+    EXPECT_EQ(rects.at("subtitle"), (Rect{4, 3 - 4, 200, 24}));        // x: the bound padding 4
+    EXPECT_EQ(rects.at("footnote"), (Rect{4, 450 - 14 - 4, 150, 18}));
+}
+
+TEST(BlockPlacement, TitleBlocksStartAtTheCanvasEdgeGap) {
+    // The blocks' text is drawn from their box's left edge: the box stands
+    // the bound padding (a third of the axis labels' size, at least 1 px)
+    // from the canvas edge, never on it nor past it.
+    struct Case {
+        double label_size;  // of the axis labels, in points
+        double x;
+    };
+    for (const Case& c : {Case{3, 1}, Case{12, 4}, Case{40, 13.5}}) {
+        const Json labels = {{"visible", true}, {"labels", {{"fontSize", c.label_size}}}};
+        ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "Ünïcode"}}},
+                                               {"subtitle", {{"visible", true}, {"text", "2024"}}},
+                                               {"footnote", {{"visible", true}, {"text", "Source"}}},
+                                               {"axes", {{"left", labels}, {"bottom", labels}}}});
+        context.text_boxes.title = Rect{0, 0, 120, 24};
+        context.text_boxes.subtitle = Rect{0, 0, 60, 24};
+        context.text_boxes.footnote = Rect{0, 0, 80, 18};
+        const BlockRects rects = layout_titles_and_legend(band_state_of(context), edges_with_legend_spans());
+        for (const char* block : {"title", "subtitle", "footnote"})
+            EXPECT_DOUBLE_EQ(rects.at(block).x, c.x) << block << " beside " << c.label_size << " pt labels";
+    }
 }
 
 TEST(BlockPlacement, ATitleIsCutOnlyOverTheTopValueLabelBesideIt) {
@@ -81,7 +104,9 @@ TEST(BlockPlacement, ATitleIsCutOnlyOverTheTopValueLabelBesideIt) {
     edges.bands.top = edge_band_from_parts(
         std::vector<BandPart>{{"titleTopPadding", 3, 1}, {"title", 20, 1}, {"titleBottomPadding", 2, 1}});
     edges.plot = {edges.bands.left.total, 25, 600, 300};
-    const double labels_end = edges.plot.x - 8;  // the labels' right edge
+    // The labels' right edge, from the title box's left one (the bound
+    // padding 4).
+    const double labels_end = edges.plot.x - 8 - 4;
     struct Case {
         double width;   // the title box's
         double height;  // the height it keeps

@@ -54,6 +54,8 @@
 # past the room under it onto the entries of a legend across the canvas
 # below (952), and a scatter chart's x labels drawn a gap lower than the room
 # the bottom band keeps them, onto the footnote under it (100, 308, 393).
+# 126's left-aligned title stood past the canvas's left edge, its first
+# letter cut, beside axis labels small enough to leave a 1 px edge gap.
 # 318 (a combo with a two-line title over a left legend) and 375 (a subtitle
 # of one long word beside a right legend) run here too: their faults showed
 # on 100 x 80 canvases (cli_random_charts_small.cmake).

@@ -16,7 +16,8 @@
 # 100 x 80); a two-line title beside the top value label and a left legend,
 # cut for the label where it is drawn, not where its narrowed band put it
 # (318 a combo); and a subtitle of one long word beside a legend at the right
-# wider than the canvas, drawn past its edge uncut (375).
+# wider than the canvas, drawn past its edge uncut, and from the canvas's
+# left edge, with no gap (375).
 set(_open_100x80)
 set(_open_60x60)
 set(_later_100x80 81 100 120 171 293 318 363 375 435)
@@ -44,3 +45,14 @@ foreach(_canvas 100x80 60x60)
   endif()
   message(STATUS "${_canvas}: ${out}")
 endforeach()
+
+# Seed 293 on a 150 x 120 canvas: 40 pt value labels left of a plot under a
+# two-line title and over a footnote, each of them standing on one of the
+# texts (so left out), kept their room beside the plot all the same.
+execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_charts.py" --tool ${KG_TOOL}
+                        --work "${CMAKE_CURRENT_BINARY_DIR}/charts-150x120" --seeds "293" --canvas 150x120
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "random charts on 150x120 canvases failed (${rc}):\n${out}\n${err}")
+endif()
+message(STATUS "150x120: ${out}")

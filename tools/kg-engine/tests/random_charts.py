@@ -351,9 +351,13 @@ def box(e):
 KINDS = [re.compile(p) for p in (r"axisLabel-(left|right|top|bottom)-", r"dataLabel-", r"totalLabel-",
                                  r"legendText-")]
 # The title blocks' boxes start half their 8 px gap above their span, so
-# a box at the canvas edge reaches up to 4 px (3 pt) beyond it; its text
-# stays inside.
+# a box at the canvas top or foot reaches up to 4 px (3 pt) beyond it; its
+# text stays inside. Across the canvas a box starts where its text does.
 BLOCK_SLACK = {"title": 3.0, "subtitle": 3.0, "footnote": 3.0}
+# A title block's lines stand at least the least canvas edge gap (1 px)
+# inside the canvas's left and right edges: a glyph that overhangs its
+# advance (an accent, an italic) stays on the canvas.
+BLOCK_EDGE_GAP = 0.75
 
 
 # Data labels and totals, and the texts around the plot they keep off.
@@ -430,7 +434,7 @@ def check_drawing(drawing, svg, measure, allowed=None, free_legend=False):
             continue  # a turned text's box is not its extent
         x0, y0, x1, y1 = box(e)
         slack = BLOCK_SLACK.get(e["id"], SLACK)
-        if x0 < -slack or y0 < -slack or x1 > w + slack or y1 > h + slack:
+        if x0 < -SLACK or y0 < -slack or x1 > w + SLACK or y1 > h + slack:
             faults.append(f"{e['id']} {e['text']['text']!r} spans ({x0:.1f}, {y0:.1f}) to ({x1:.1f}, {y1:.1f}) "
                           f"on a {w} x {h} canvas")
         kind = kind_of(e["id"])
@@ -482,6 +486,9 @@ def check_drawing(drawing, svg, measure, allowed=None, free_legend=False):
     plot_texts = [e for e in texts if PLOT_TEXTS.match(e["id"]) and not e.get("rotation")]
     for block in drawn_blocks(svg, measure):
         a = block["extent"]
+        if a[0] < BLOCK_EDGE_GAP - 1e-6 or a[2] > w - BLOCK_EDGE_GAP + 1e-6:
+            faults.append(f"{block['id']} {block['lines']!r} is drawn from {a[0]:.2f} to {a[2]:.2f}, "
+                          f"less than {BLOCK_EDGE_GAP} pt inside a {w} pt wide canvas")
         for other in plot_texts:
             if allowed and block["id"] == allowed[0] and other["id"].startswith(allowed[1]):
                 continue
@@ -536,6 +543,29 @@ def check_legend_block(doc, layout):
     if (x0 < -SLACK or y0 < -SLACK or (x1 > w + SLACK and x0 > SLACK) or (y1 > h + SLACK and y0 > SLACK)):
         return [f"the layout's legend spans ({x0:.1f}, {y0:.1f}) to ({x1:.1f}, {y1:.1f}) on a {w} x {h} px canvas"]
     return []
+
+
+def check_label_room(drawing, svg, layout, measure):
+    """A side of the plot whose value labels are all left out of the
+    drawing for standing on the title blocks' lines keeps no room for them
+    in its band. (Labels left out for other reasons, a canvas too small
+    for their room, may keep some.)"""
+    faults = []
+    bands = layout.get("plot", {}).get("paddings", {})
+    blocks = [b["extent"] for b in drawn_blocks(svg, measure)]
+    def on_block(e):
+        a = box(e)
+        return any(a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]
+                   for b in blocks)
+    for side in ("left", "right"):
+        labels = [e for e in drawing["elements"] if e["id"].startswith(f"axisLabel-{side}-")]
+        if not labels or any(e.get("visible") or not on_block(e) for e in labels):
+            continue
+        room = sum(p["amount"] for p in bands.get(side, {}).get("parts", [])
+                   if p["name"] == f"{side}Label" and p.get("counts"))
+        if room > SLACK:
+            faults.append(f"the {side} band keeps {room:.1f} px for value labels that are all left out")
+    return faults
 
 
 def valueless(doc):
@@ -637,6 +667,7 @@ def run_seeds(tool, seeds, work, keep, canvas=None, must_settle=frozenset()):
                     faults.append(f"the layout took {passes} padding passes")
                 faults += check_bars(doc, layout)
                 faults += check_legend_block(doc, layout)
+                faults += check_label_room(drawing, svg, layout, measure)
             if faults:
                 raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
                                                                                if len(faults) > 6 else ""))

@@ -16,7 +16,7 @@ file(WRITE bar.jsonl "${_edit_title}" [=[
 {"action": "format_bar", "button": "Bold"}
 {"action": "format_bar", "button": "Colour(12582912)"}
 {"action": "format_bar", "button": "Align(2)", "state": true}
-{"action": "snapshot", "file": "format_bar.png", "colours_at": [[300, 125.5], [176, 111], [300, 130.5]]}
+{"action": "snapshot", "file": "format_bar.png", "colours_at": [[300, 125.5], [179, 111], [300, 130.5]]}
 {"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Bold red title"}
 {"action": "key", "key": "Escape", "state": true}
@@ -64,7 +64,7 @@ if(NOT _active STREQUAL "Bold;Colour(12582912);Align(2)")
   message(FATAL_ERROR "active buttons: ${_active}")
 endif()
 # The edited box glows: 4 pt outside its bottom and left edges (the title's
-# box is 180, 100.5 pt, 154 x 21 pt; one slide point is one pixel here) the
+# box is 183, 100.5 pt, 154 x 21 pt; one slide point is one pixel here) the
 # screen is tinted with the accent, 9 pt out it is the white slide again.
 list(GET _replies 10 _shot)
 string(JSON _below GET "${_shot}" colours 0)

@@ -13,7 +13,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 write_titled_chart_deck()
 
-# The title lies at 180, 100.5 pt (124.7 x 21 pt); with its second line
+# The title lies at 183, 100.5 pt (124.7 x 21 pt); with its second line
 # the chart is laid out anew, a total label of the first column then at
 # 247, 153 pt (11 x 10.5 pt).
 title_edit_opening(_opening click double_click wait)

@@ -65,7 +65,7 @@ if(NOT _text STREQUAL "Kept<br>break in a stored note that wraps")
   message(FATAL_ERROR "the stored break was lost or others gained: ${_text}")
 endif()
 
-# The title (at 180, 100.5 pt) grows past the chart's wrap width while it
+# The title (at 183, 100.5 pt) grows past the chart's wrap width while it
 # is typed and wraps there; it is stored as one line.
 write_titled_chart_deck()
 set(_long "Revenue by region and product line for the whole of the year, with the forecast for next year beside it, and the costs of each region set against its sales")

@@ -13,7 +13,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 write_titled_chart_deck()
 
-# The title lies at 180, 100.5 pt (124.7 x 21 pt); each script begins
+# The title lies at 183, 100.5 pt (124.7 x 21 pt); each script begins
 # its in-place edit with a double-click and selects the whole title.
 title_edit_opening(_edit_title)
 string(APPEND _edit_title [=[

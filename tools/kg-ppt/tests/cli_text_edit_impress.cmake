@@ -10,7 +10,7 @@ find_program(PDFTOTEXT pdftotext REQUIRED)
 file(REMOVE titled.pptx titled.pdf)
 write_titled_chart_deck(ALL_TYPES)
 
-# The title lies at 180, 100.5 pt.
+# The title lies at 183, 100.5 pt.
 title_edit_opening(_opening double_click)
 file(WRITE title.jsonl "${_opening}" [=[
 {"action": "key", "key": "A", "ctrl": true}

@@ -11,7 +11,7 @@ write_titled_chart_deck()
 
 set(_script "")
 set(_n 0)
-# The title of the first slide's chart edited (its shape at 180, 100.5 pt),
+# The title of the first slide's chart edited (its shape at 183, 100.5 pt),
 # the whole of it typed over.
 macro(typed text)
   add_line("{\"action\": \"slide\", \"index\": 1}")

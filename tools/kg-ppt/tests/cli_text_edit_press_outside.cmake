@@ -12,7 +12,7 @@ write_titled_chart_deck()
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _title_before GET "${_charts}" charts 0 document title text)
 
-# The title lies at 180, 100.5 pt; the slide's corner at 940, 520 pt is
+# The title lies at 183, 100.5 pt; the slide's corner at 940, 520 pt is
 # bare.
 foreach(_case "stored;{\"action\": \"wait\", \"ms\": 400}\n{\"action\": \"key\", \"key\": \"A\", \"ctrl\": true}\n{\"action\": \"type\", \"text\": \"Revenue 2026\"}\n"
               "unchanged;"

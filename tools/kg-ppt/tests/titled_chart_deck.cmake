@@ -2,7 +2,7 @@
 # them; not a test of its own): charts.pptx is the chart deck's first slide
 # (its caption and its bar Mekko chart) with the chart's title made visible,
 # `_ref` that chart's reference (and `_charts` the charts of the deck before
-# the title was shown). The title lies at 180, 100.5 pt (124.7 x 21 pt).
+# the title was shown). The title lies at 183, 100.5 pt (124.7 x 21 pt).
 # With ALL_TYPES the deck holds the whole chart deck, a chart of each
 # default type a slide, the titled one first. (A script run opens and
 # saves the whole deck: one slide keeps each run short.)
