@@ -131,6 +131,23 @@ def used_area(sheet):
     return used
 
 
+def manual_breaks(sheet):
+    """The rows and the columns (0-based) before which the sheet has a page
+    break set by hand. Calc lists the automatic breaks with them, and with
+    no print area it paginates the whole sheet for that: some 20,000 rows'
+    breaks a sheet, a tenth of a second to make and bring over the bridge.
+    A one-cell print area, set for the question and then put back as it
+    was, leaves it one page to break, while the breaks set by hand stay
+    where they are, inside the sheet's used area or past it."""
+    areas = sheet.getPrintAreas()
+    sheet.setPrintAreas((sheet.getCellRangeByPosition(0, 0, 0, 0).getRangeAddress(),))
+    try:
+        return ([b.Position for b in sheet.getRowPageBreaks() if b.ManualBreak],
+                [b.Position for b in sheet.getColumnPageBreaks() if b.ManualBreak])
+    finally:
+        sheet.setPrintAreas(areas)
+
+
 def sheet_features(doc, index, controller, cells=None):
     """The sheet's features; `cells` are its used area's content_cells, when
     the caller has them already."""
@@ -223,8 +240,7 @@ def sheet_features(doc, index, controller, cells=None):
         "grid": page.PrintGrid, "headers": page.PrintHeaders, "center_h": page.CenterHorizontally,
         "center_v": page.CenterVertically, "scale": page.PageScale,
     }
-    breaks = [b.Position for b in sheet.getRowPageBreaks() if b.ManualBreak]
-    out["row_breaks"] = breaks
+    out["row_breaks"] = manual_breaks(sheet)[0]
     out["tab_color"] = sheet.TabColor
     pictures = []
     for i in range(sheet.DrawPage.Count):
