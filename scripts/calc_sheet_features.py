@@ -30,28 +30,24 @@ def address_text(a):
     return start if start == end else start + ":" + end
 
 
-# What a cell can hold (com.sun.star.sheet.CellFlags): a value, a date or
-# time, a text, a formula.
-_CONTENT_FLAGS = 1 | 2 | 4 | 16
+# What a cell can hold (com.sun.star.sheet.CellFlags), by the Type Calc
+# gives such a cell: a value or a date or time, a text, a formula.
+_CONTENT_KINDS = ((1 | 2, "VALUE"), (4, "TEXT"), (16, "FORMULA"))
 
 
 def content_cells(sheet, used):
     """(column, row, cell, kind) of each cell of the used area that is not
     empty, row by row, `kind` the cell's Type ("VALUE", "TEXT", "FORMULA").
-    Calc lists the places that hold something in one call: asking after
+    Calc lists the places that hold each kind in one call: asking after
     every place of the area costs two calls over the bridge a place, and
     most of the area is empty."""
     area = sheet.getCellRangeByPosition(used.StartColumn, used.StartRow, used.EndColumn, used.EndRow)
     places = []
-    for a in area.queryContentCells(_CONTENT_FLAGS).getRangeAddresses():
-        places += [(r, c) for r in range(a.StartRow, a.EndRow + 1) for c in range(a.StartColumn, a.EndColumn + 1)]
-    out = []
-    for r, c in sorted(places):
-        cell = sheet.getCellByPosition(c, r)
-        kind = cell.Type.value
-        if kind != "EMPTY":
-            out.append((c, r, cell, kind))
-    return out
+    for flags, kind in _CONTENT_KINDS:
+        for a in area.queryContentCells(flags).getRangeAddresses():
+            places += [(r, c, kind) for r in range(a.StartRow, a.EndRow + 1)
+                       for c in range(a.StartColumn, a.EndColumn + 1)]
+    return [(c, r, sheet.getCellByPosition(c, r), kind) for r, c, kind in sorted(places)]
 
 
 def marked_places(sheet, used, marked):
