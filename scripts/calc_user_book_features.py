@@ -43,9 +43,10 @@ _DETAILS = ("RotateAngle", "ParaIndent", "CellStyle", "TopBorder", "BottomBorder
             "CharUnderline", "CharStrikeout", "NumberFormat")
 
 
-def cell_details(doc, cell, codes=None):
+def cell_details(doc, values, codes=None):
+    """The details of a cell from the values of _DETAILS."""
     (rotation, indent, style, top, bottom, left, right, down, up, hori, vert, wrapped, shrink, underline, strikeout,
-     key) = cell.getPropertyValues(_DETAILS)
+     key) = values
     out = {"rotation": rotation, "indent": indent, "style": style,
            "borders": [line_of(top), line_of(bottom), line_of(left), line_of(right)],
            "diagonals": [line_of(down), line_of(up)],
@@ -94,13 +95,11 @@ def chart_of(chart):
 
 def features(doc):
     bridge_doc[0] = doc
-    found = variant.features(doc)
+    found = variant.features(doc, (_DETAILS, cell_details))
     controller = doc.CurrentController
-    codes = {}
     for i, entry in enumerate(found["sheets"]):
         sheet = doc.Sheets.getByIndex(i)
         entry["visible"] = sheet.IsVisible
-        entry["details"] = {ref: cell_details(doc, sheet.getCellRangeByName(ref), codes) for ref in entry["looks"]}
         entry["rules"] = rules_of(sheet)
         entry["title_columns"] = sheet_features.address_text(sheet.TitleColumns) if sheet.PrintTitleColumns else ""
         page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
