@@ -28,15 +28,27 @@ def a1(col, row):
     return "%s%d" % (name, row + 1)
 
 
+# What a cell can hold (com.sun.star.sheet.CellFlags): a value, a date or
+# time, a text, a formula.
+_CONTENT_FLAGS = 1 | 2 | 4 | 16
+
+
 def used_cells(sheet):
+    """(A1 name, cell) of each cell of the used area that holds something,
+    row by row. Calc lists those places in one call: most of a used area is
+    empty, and asking after each of its places costs two calls over the
+    bridge a place."""
     cursor = sheet.createCursor()
     cursor.gotoEndOfUsedArea(False)
     end = cursor.getRangeAddress()
-    for row in range(end.EndRow + 1):
-        for col in range(end.EndColumn + 1):
-            cell = sheet.getCellByPosition(col, row)
-            if cell.getFormula() != "":
-                yield a1(col, row), cell
+    area = sheet.getCellRangeByPosition(0, 0, end.EndColumn, end.EndRow)
+    places = set()
+    for a in area.queryContentCells(_CONTENT_FLAGS).getRangeAddresses():
+        places.update((row, col) for row in range(a.StartRow, a.EndRow + 1) for col in range(a.StartColumn, a.EndColumn + 1))
+    for row, col in sorted(places):
+        cell = sheet.getCellByPosition(col, row)
+        if cell.getFormula() != "":
+            yield a1(col, row), cell
 
 
 def features(doc):

@@ -30,28 +30,24 @@ def address_text(a):
     return start if start == end else start + ":" + end
 
 
-# What a cell can hold (com.sun.star.sheet.CellFlags): a value, a date or
-# time, a text, a formula.
-_CONTENT_FLAGS = 1 | 2 | 4 | 16
+# What a cell can hold (com.sun.star.sheet.CellFlags), by the Type Calc
+# gives such a cell: a value or a date or time, a text, a formula.
+_CONTENT_KINDS = ((1 | 2, "VALUE"), (4, "TEXT"), (16, "FORMULA"))
 
 
 def content_cells(sheet, used):
     """(column, row, cell, kind) of each cell of the used area that is not
     empty, row by row, `kind` the cell's Type ("VALUE", "TEXT", "FORMULA").
-    Calc lists the places that hold something in one call: asking after
+    Calc lists the places that hold each kind in one call: asking after
     every place of the area costs two calls over the bridge a place, and
     most of the area is empty."""
     area = sheet.getCellRangeByPosition(used.StartColumn, used.StartRow, used.EndColumn, used.EndRow)
     places = []
-    for a in area.queryContentCells(_CONTENT_FLAGS).getRangeAddresses():
-        places += [(r, c) for r in range(a.StartRow, a.EndRow + 1) for c in range(a.StartColumn, a.EndColumn + 1)]
-    out = []
-    for r, c in sorted(places):
-        cell = sheet.getCellByPosition(c, r)
-        kind = cell.Type.value
-        if kind != "EMPTY":
-            out.append((c, r, cell, kind))
-    return out
+    for flags, kind in _CONTENT_KINDS:
+        for a in area.queryContentCells(flags).getRangeAddresses():
+            places += [(r, c, kind) for r in range(a.StartRow, a.EndRow + 1)
+                       for c in range(a.StartColumn, a.EndColumn + 1)]
+    return [(c, r, sheet.getCellByPosition(c, r), kind) for r, c, kind in sorted(places)]
 
 
 def marked_places(sheet, used, marked):
@@ -129,6 +125,23 @@ def used_area(sheet):
     used.StartRow = 0
     used.StartColumn = 0
     return used
+
+
+def manual_breaks(sheet):
+    """The rows and the columns (0-based) before which the sheet has a page
+    break set by hand. Calc lists the automatic breaks with them, and with
+    no print area it paginates the whole sheet for that: some 20,000 rows'
+    breaks a sheet, a tenth of a second to make and bring over the bridge.
+    A one-cell print area, set for the question and then put back as it
+    was, leaves it one page to break, while the breaks set by hand stay
+    where they are, inside the sheet's used area or past it."""
+    areas = sheet.getPrintAreas()
+    sheet.setPrintAreas((sheet.getCellRangeByPosition(0, 0, 0, 0).getRangeAddress(),))
+    try:
+        return ([b.Position for b in sheet.getRowPageBreaks() if b.ManualBreak],
+                [b.Position for b in sheet.getColumnPageBreaks() if b.ManualBreak])
+    finally:
+        sheet.setPrintAreas(areas)
 
 
 def sheet_features(doc, index, controller, cells=None):
@@ -223,8 +236,7 @@ def sheet_features(doc, index, controller, cells=None):
         "grid": page.PrintGrid, "headers": page.PrintHeaders, "center_h": page.CenterHorizontally,
         "center_v": page.CenterVertically, "scale": page.PageScale,
     }
-    breaks = [b.Position for b in sheet.getRowPageBreaks() if b.ManualBreak]
-    out["row_breaks"] = breaks
+    out["row_breaks"] = manual_breaks(sheet)[0]
     out["tab_color"] = sheet.TabColor
     pictures = []
     for i in range(sheet.DrawPage.Count):

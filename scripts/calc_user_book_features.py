@@ -9,7 +9,7 @@ conditions) by range, a split window, the title columns, the page's
 scale, first number and order, the names only the sheet knows, and each
 chart's kind, series and title.
 
-    /usr/bin/python3 scripts/calc_user_book_features.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
+    /usr/bin/python3 scripts/calc_user_book_features.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...] [--data BOOK OUT.json...]
     /usr/bin/python3 scripts/calc_user_book_features.py --compare CALC.json OURS.json [SHEET!CELL=TEXT]
     /usr/bin/python3 scripts/calc_user_book_features.py --values CALC.json OURS.json
 
@@ -18,7 +18,8 @@ kg-sheet_cli_calc_user_book compares the reports of Calc's package and of
 kg-sheet's save of it (--compare: every feature but those the read names as
 not kept; with SHEET!CELL=TEXT, of a save after that one edit: the cell
 shows the text and all else is as before), and of Calc's OpenDocument book and kg-sheet's data-only import
-of it (--values: sheet names and cells, formulas as their results); each
+of it (--values: sheet names and cells, formulas as their results, of
+reports of the books listed after --data, which hold only those); each
 prints the differences it finds and exits 1 when there is one."""
 import importlib.util
 import os
@@ -42,9 +43,10 @@ _DETAILS = ("RotateAngle", "ParaIndent", "CellStyle", "TopBorder", "BottomBorder
             "CharUnderline", "CharStrikeout", "NumberFormat")
 
 
-def cell_details(doc, cell, codes=None):
+def cell_details(doc, values, codes=None):
+    """The details of a cell from the values of _DETAILS."""
     (rotation, indent, style, top, bottom, left, right, down, up, hori, vert, wrapped, shrink, underline, strikeout,
-     key) = cell.getPropertyValues(_DETAILS)
+     key) = values
     out = {"rotation": rotation, "indent": indent, "style": style,
            "borders": [line_of(top), line_of(bottom), line_of(left), line_of(right)],
            "diagonals": [line_of(down), line_of(up)],
@@ -93,13 +95,11 @@ def chart_of(chart):
 
 def features(doc):
     bridge_doc[0] = doc
-    found = variant.features(doc)
+    found = variant.features(doc, (_DETAILS, cell_details))
     controller = doc.CurrentController
-    codes = {}
     for i, entry in enumerate(found["sheets"]):
         sheet = doc.Sheets.getByIndex(i)
         entry["visible"] = sheet.IsVisible
-        entry["details"] = {ref: cell_details(doc, sheet.getCellRangeByName(ref), codes) for ref in entry["looks"]}
         entry["rules"] = rules_of(sheet)
         entry["title_columns"] = sheet_features.address_text(sheet.TitleColumns) if sheet.PrintTitleColumns else ""
         page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
@@ -113,6 +113,18 @@ def features(doc):
         charts = sheet.getCharts()
         entry["chart_details"] = [chart_of(charts.getByIndex(k).getEmbeddedObject()) for k in range(charts.Count)]
     return found
+
+
+def data_of(doc):
+    """The part of the report --values compares, read alone: each sheet's
+    name, whether it is shown, and its cells (a read of a book's data need
+    not walk its looks, rules, pages and charts)."""
+    sheets = []
+    for i in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(i)
+        sheets.append({"name": sheet.Name, "visible": sheet.IsVisible,
+                       "cells": sheet_features.cells_of(sheet, sheet_features.used_area(sheet))})
+    return {"sheets": sheets}
 
 
 # What a read of the book does not keep, by the path of the report's entry,
@@ -200,7 +212,20 @@ def main():
         for line in found:
             print(line)
         sys.exit(1 if found else 0)
-    bridge.dump_document_json(features)
+    # The books after "--data" are read for their data alone (data_of).
+    args = sys.argv[1:]
+    split = args.index("--data") if "--data" in args else len(args)
+    port = int(args[2]) if len(args) > 2 and split > 2 and args[2] != "-" else None
+    whole = [args[0:2]] + [args[k:k + 2] for k in range(3, split, 2)] if split >= 2 else []
+    data = [args[k:k + 2] for k in range(split + 1, len(args), 2)]
+    office, ctx = bridge.connect(port)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        for read, pairs in ((features, whole), (data_of, data)):
+            for path, out_path in pairs:
+                bridge.report_book(desktop, path, read, out_path)
+    finally:
+        bridge.end_office(office)
 
 
 if __name__ == "__main__":

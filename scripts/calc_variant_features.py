@@ -45,7 +45,12 @@ def format_code(formats, key, codes=None):
 
 
 def look_of(formats, cell, codes=None):
-    key, font, size, weight, posture, colour, back, border, wrap = cell.getPropertyValues(_LOOK)
+    return look_from(formats, cell.getPropertyValues(_LOOK), codes)
+
+
+def look_from(formats, values, codes=None):
+    """look_of's answer from the values of _LOOK read already."""
+    key, font, size, weight, posture, colour, back, border, wrap = values
     return {"format": format_code(formats, key, codes), "font": font,
             "size": round(size, 1), "bold": weight > 100,
             "italic": posture.value != "NONE", "colour": colour,
@@ -80,7 +85,10 @@ def array_of(sheet, c, r):
     return [sheet_features.address_text(a), cursor.getArrayFormula()]
 
 
-def features(doc):
+def features(doc, details=None):
+    """The report; with `details`, (property names, make), each listed
+    cell's "details" too: make(doc, values of the names, codes), the names
+    read in the same call over the bridge as the cell's look."""
     controller = doc.CurrentController
     out = []
     codes = {}
@@ -88,7 +96,15 @@ def features(doc):
         sheet = doc.Sheets.getByIndex(i)
         cells = sheet_features.content_cells(sheet, sheet_features.used_area(sheet))
         found = sheet_features.sheet_features(doc, i, controller, cells)
-        found["looks"] = {col_row(c, r): look_of(doc.NumberFormats, cell, codes) for c, r, cell, _ in cells}
+        if details is None:
+            found["looks"] = {col_row(c, r): look_of(doc.NumberFormats, cell, codes) for c, r, cell, _ in cells}
+        else:
+            names, make = details
+            found["looks"], found["details"] = {}, {}
+            for c, r, cell, _ in cells:
+                values = cell.getPropertyValues(_LOOK + tuple(names))
+                found["looks"][col_row(c, r)] = look_from(doc.NumberFormats, values[:len(_LOOK)], codes)
+                found["details"][col_row(c, r)] = make(doc, values[len(_LOOK):], codes)
         runs = {col_row(c, r): runs_of(cell) for c, r, cell, kind in cells if kind == "TEXT"}
         found["runs"] = {ref: found_runs for ref, found_runs in runs.items() if len(found_runs) > 1}
         arrays = {col_row(c, r): array_of(sheet, c, r) for c, r, _, kind in cells if kind == "FORMULA"}

@@ -570,7 +570,7 @@ def report(doc):
         entry["run_fonts"] = run_fonts(sheet, entry["runs"])
         entry["outline"] = outline_of(sheet)
         entry["right_to_left"] = sheet.TableLayout
-        entry["column_breaks"] = [b.Position for b in sheet.getColumnPageBreaks() if b.ManualBreak]
+        entry["column_breaks"] = variant.sheet_features.manual_breaks(sheet)[1]
         entry["note_authors"] = {col_row(a.Position.Column, a.Position.Row): a.Author
                                  for a in (sheet.Annotations.getByIndex(k) for k in range(sheet.Annotations.Count))}
         page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)

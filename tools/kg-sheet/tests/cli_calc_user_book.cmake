@@ -56,7 +56,7 @@ expect_run(ARGS exec ods.json cell.set "{\"cell\":\"Looks!A11\",\"input\":\"\"}"
 expect_run(ARGS convert ods_short.json ods.xlsx EXIT 0)
 
 calc_script(calc_user_book_features.py ARGS made/user_book.xlsx calc.json - ours.xlsx ours.json edited.xlsx edited.json
-                                             made/user_book.ods calc_ods.json ods.xlsx ods_ours.json
+                                             --data made/user_book.ods calc_ods.json ods.xlsx ods_ours.json
             FAILURE "Calc could not read the books")
 foreach(_mode_pair "--compare;calc.json;ours.json" "--compare;calc.json;edited.json;Charts!B3=99"
                    "--values;calc_ods.json;ods_ours.json")
