@@ -440,7 +440,8 @@ TEST(WhatIfDialogs, GoalSeekRunsOnOkAndReportsWithANoticeOrTheMessageBox) {
     set_dialog_field(*w.ui.dialog, "changing", "A1");
     w.click("   OK   ");
     EXPECT_FALSE(w.ui.dialog);
-    EXPECT_EQ(w.ui.toast.value_or(""), "Goal Seeking found a solution: 2.5");
+    ASSERT_TRUE(w.ui.toast);
+    EXPECT_EQ(w.ui.toast->english(), "Goal Seeking found a solution: 2.5");
     EXPECT_EQ(cell_input(w.ui, "A1"), "2.5");
     // An error closes the dialog too, shown under the dialog's name.
     w.open("goalSeek");

@@ -304,6 +304,26 @@ TEST(Translations, MessagesAreLookedUpWhole) {
     for (const Case& c : cases) EXPECT_EQ(translate_message(c.language, c.text), c.expected) << c.text;
 }
 
+// A held text is looked up whole and filled in after: its values go in
+// once, where their placeholders stand, in the language's order; a value
+// that holds braces stays as it is.
+TEST(Translations, HeldTextsFillTheirValuesAfterTheLookup) {
+    const HeldText replaced{"All done. We made {count} replacements.", {{"{count}", "3"}}};
+    EXPECT_EQ(replaced.english(), "All done. We made 3 replacements.");
+    EXPECT_EQ(replaced.shown(L::Pt), "Pronto. Fizemos 3 substituições.");
+    EXPECT_EQ(replaced.shown(L::Fr), "All done. We made 3 replacements.");
+    const HeldText page{"Page {page} of {pages}", {{"{pages}", "9"}, {"{page}", "2"}}};
+    EXPECT_EQ(page.english(), "Page 2 of 9");
+    EXPECT_EQ(page.shown(L::Ja), "2 / 9 ページ");
+    EXPECT_EQ(page.shown(L::Zh), "第 2 页，共 9 页");
+    const HeldText braces{"Page {page} of {pages}", {{"{page}", "{pages}"}, {"{pages}", "9"}}};
+    EXPECT_EQ(braces.english(), "Page {pages} of 9");
+    // A text no table holds shows in English, "|" and all, filled in.
+    const HeldText refusal{"=A1|B1 in {cell}", {{"{cell}", "C3"}}};
+    EXPECT_EQ(refusal.shown(L::De), "=A1|B1 in C3");
+    EXPECT_EQ((HeldText{"{n} of {m}", {{"{n}", "1"}}}).english(), "1 of {m}");
+}
+
 // The tables dispatch on the key's length first: lengths no entry has, and
 // keys longer than every entry, are misses in every table.
 TEST(Translations, LengthDispatchMisses) {

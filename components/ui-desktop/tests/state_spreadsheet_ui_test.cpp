@@ -1173,7 +1173,7 @@ TEST(MessageSurfaces, ToastShowsForTwoAndAHalfSecondsAboveTheBottomEdge) {
     ui.now_ms = [&] { return now; };
     Window w;
     w.settle(ui);
-    ui.toast = "Saved.";
+    ui.toast = HeldText{"Saved.", {}};
     ui.toast_shown_at = now;
     now += 2500;
     w.frame(ui);
@@ -1193,41 +1193,48 @@ TEST(MessageSurfaces, ToastShowsForTwoAndAHalfSecondsAboveTheBottomEdge) {
     EXPECT_EQ(text_shape(f, "Saved."), nullptr);
 
     // A new toast starts its time anew; a long one wraps at 320 points.
-    ui.toast = "command `x` is not available right now: " + std::string(80, 'y');
+    ui.toast = HeldText{"command `x` is not available right now: " + std::string(80, 'y'), {}};
     ui.toast_shown_at = now;
     f = w.frame(ui);
-    text = text_shape(f, *ui.toast);
+    text = text_shape(f, ui.toast->english());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->layout.max_width, 320);
 }
 
 // The message box and the toast show their texts in the window's language
 // where its table holds them whole, and in English where it does not, while
-// the record keeps the English texts the control channel reports.
+// the record keeps the English texts the control channel reports. A toast's
+// values go in after the lookup, and a toast stored while the window spoke
+// English shows in the language chosen after it.
 TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
     struct Case {
         UiLanguage language;
-        std::string title, body, toast;
+        std::string title, body;
+        HeldText toast;
         std::string shown_title, shown_body, shown_toast;
     };
+    const HeldText replaced{"All done. We made {count} replacements.", {{"{count}", "3"}}};
     const std::string cancelled = "The export was cancelled before the book's calculation ended: nothing was written.";
     const Case cases[] = {
-        {UiLanguage::Pt, "Select Data", "Select a chart first.", "Choose a PNG or JPEG no larger than 16 MB.",
-         "Selecionar Dados", "Selecione um gráfico primeiro.", "Escolha um PNG ou JPEG de no máximo 16 MB."},
-        {UiLanguage::Fr, "PivotTable", "Select a chart first.", cancelled, "Tableau croisé dynamique",
-         "Select a chart first.",
-         "L’exportation a été annulée avant la fin du calcul du classeur : rien n’a été écrit."},
+        {UiLanguage::Pt, "Select Data", "Select a chart first.", replaced, "Selecionar Dados",
+         "Selecione um gráfico primeiro.", "Pronto. Fizemos 3 substituições."},
+        {UiLanguage::Fr, "PivotTable", "Select a chart first.", replaced, "Tableau croisé dynamique",
+         "Select a chart first.", "All done. We made 3 replacements."},
+        {UiLanguage::Fr, "Spreadsheet editor", "No workbook is open.", HeldText{cancelled, {}}, "Spreadsheet editor",
+         "Aucun classeur n'est ouvert.", cancelled},
     };
     for (const Case& c : cases) {
         SpreadsheetUi ui = make_ui();
         double now = 1e12;
         ui.now_ms = [&] { return now; };
-        ui.ui_state.language = c.language;
         Window w;
         w.settle(ui);
         ui.message_box = {c.title, c.body};
         ui.toast = c.toast;
         ui.toast_shown_at = now;
+        w.frame(ui);
+        EXPECT_NE(text_shape(w.frame(ui), c.toast.english()), nullptr) << "no English toast first";
+        ui.ui_state.language = c.language;
         w.frame(ui);
         const auto f = w.frame(ui);
         const std::string code(language_code(c.language));
@@ -1235,6 +1242,7 @@ TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
             EXPECT_NE(text_shape(f, text), nullptr) << code << ": no \"" << text << "\"";
         EXPECT_EQ(ui.message_box, std::make_pair(c.title, c.body)) << code;
         EXPECT_EQ(ui.toast, c.toast) << code;
+        EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(), Json({{"text", c.toast.english()}}).dump());
     }
 }
 
