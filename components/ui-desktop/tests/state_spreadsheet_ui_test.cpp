@@ -986,10 +986,11 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     }
 }
 
-// The wait of an export for the book's calculation speaks the window's
-// language: its box, the refusal of an edit meanwhile and the toast of its
-// cancel; the waiting command's answer stays in English.
-TEST(SpreadsheetUi, TheOutputWaitSpeaksTheInterfaceLanguage) {
+// The wait of an export for the book's calculation in Japanese: its box,
+// the refusal of an edit meanwhile and the toast of its cancel go through
+// the window's language, which holds none of their texts, so they show in
+// English; the records and the waiting command's answer are in English.
+TEST(SpreadsheetUi, TheOutputWaitGoesThroughTheInterfaceLanguage) {
     const test_files::TempFolder folder("kg-ui-output-wait-ja");
     const std::string path = folder.file("book.xlsx");
     ASSERT_NO_FATAL_FAILURE(save_formula_book(path));
@@ -1005,22 +1006,23 @@ TEST(SpreadsheetUi, TheOutputWaitSpeaksTheInterfaceLanguage) {
     w.frame(ui);
     const auto f = w.frame(ui);
     ASSERT_TRUE(ui.output_wait);
-    EXPECT_TRUE(shows(f, "\xE8\xA8\x88\xE7\xAE\x97\xE4\xB8\xAD\xE2\x80\xA6")) << ::testing::PrintToString(labels_of(f));  // 計算中…
-    EXPECT_TRUE(shows(f, "ブックの計算が終わるとエクスポートが実行されます。Esc でキャンセルします。"))
+    EXPECT_TRUE(shows(f, "Calculating\xE2\x80\xA6")) << ::testing::PrintToString(labels_of(f));
+    EXPECT_TRUE(shows(f, "The export is carried out once the book's calculation ends. Esc cancels it."))
         << ::testing::PrintToString(labels_of(f));
+    EXPECT_TRUE(shows(f, "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB")) << "the ribbon is in Japanese";  // ファイル
 
     const auto refused = execute_ui_command_typed(ui, "cell.set", Json{{"cell", "B1"}, {"input", "5"}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text(), kOutputWaitRefusalText);
     show_command_error(ui, refused.error());
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->second, "ブックは書き出す前に計算中です。今は変更できません (Esc で待機をキャンセル)。");
+    EXPECT_EQ(ui.message_box->second, kOutputWaitRefusalText);
 
     cancel_output_wait(ui);
     ASSERT_TRUE(ui.output_wait_ended);
     EXPECT_EQ(ui.output_wait_ended->error,
               "The export was cancelled before the book's calculation ended: nothing was written.");
-    EXPECT_EQ(ui.toast, "ブックの計算が終わる前にエクスポートがキャンセルされました。何も書き込まれていません。");
+    EXPECT_EQ(ui.toast, (HeldText{"The export was cancelled before the book's calculation ended: nothing was written.", {}}));
 }
 
 }  // namespace kg::sheet::ui
