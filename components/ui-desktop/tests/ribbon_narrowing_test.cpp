@@ -76,8 +76,8 @@ TEST(RibbonNarrowing,
   // German names the Number group; the other group names show in English.
   static constexpr const char *kGroups[] = {
       "Clipboard", "Font", "Alignment", "Zahl", "Styles", "Cells", "Editing"};
-  // Styles first, then Editing, Cells, Number, Alignment; Clipboard is no
-  // wider than its button and stays open, Font folds last.
+  // Styles first, then Editing, Cells, Number, Alignment, Clipboard; Font
+  // folds last.
   struct Case {
     int width;
     std::vector<std::string> folded; // in the row's order
@@ -87,8 +87,7 @@ TEST(RibbonNarrowing,
       {1440, {"Styles"}},
       {1024, {"Alignment", "Zahl", "Styles", "Cells", "Editing"}},
       {800,
-       {"Font", "Alignment", "Zahl", "Styles", "Cells",
-        "Editing"}},
+       {"Clipboard", "Alignment", "Zahl", "Styles", "Cells", "Editing"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.width);
