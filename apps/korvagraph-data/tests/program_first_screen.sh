@@ -90,12 +90,12 @@ quit_program
 # dismiss the refusal unseen: the box takes only keys typed after it
 # showed. The Enter waits behind a long drag along the status bar (which
 # does nothing there) while the file is read, so the refusal shows while
-# it is still to come. Meanwhile the title says the file is being read, in
-# the window's language.
+# it is still to come. Meanwhile the title says the file is being read (in
+# English: no table holds the mark).
 KORVAGRAPH_DATA_HOLD_OPEN=$work/hold start_program --lang de "$work/damaged.xlsx"
 read -r title cells reading <<<"$(inspect_documents)"
 [ "$title" = damaged.xlsx ] && [ "$reading" = true ] || fail "the damaged file's first screen: $title $cells $reading"
-ask '{"method":"ui.inspect"}' | holds '"windowTitle":"damaged.xlsx — Wird geöffnet…"' ||
+ask '{"method":"ui.inspect"}' | holds '"windowTitle":"damaged.xlsx — Opening…"' ||
     fail "the title while the file is read: $(ask '{"method":"ui.inspect"}' | grep -o '"windowTitle":"[^"]*"')"
 ask '{"method":"ui.drag","params":{"x":700,"y":888,"toX":760,"toY":888,"steps":1000,"hold":true}}' >/dev/null || fail "the drag"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null || fail "the Enter"

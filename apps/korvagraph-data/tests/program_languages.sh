@@ -23,7 +23,7 @@ resize() {
 }
 # The texts of this session that show in English; German holds the cell
 # menu's "Cut" and "Copy" as well.
-english='Align Left;Align Right;Average;Border;Bottom Align;Cancel;Category:;Chart data;Copy;Count;Cut;Find;Find & Replace;Font Size;Format Cells;Format Cells|Fill;Middle Align;Number Format;OK;Paste (Ctrl+V);Protection;Redo;Redo (Ctrl+Y);Sample;Sort & Filter;Sum;Top Align;Type (custom format code):;Undo;Undo (Ctrl+Z);Zoom In;Zoom Out'
+english='Align Left;Align Right;Alignment;Average;Border;Bottom Align;Cancel;Category:;Cells;Chart data;Clipboard;Copy;Count;Cut;Editing;Find;Find & Replace;Font;Font Size;Format Cells;Format Cells|Fill;Middle Align;Number Format;OK;Paste (Ctrl+V);Protection;Redo;Redo (Ctrl+Y);Sample;Sort & Filter;Sum;Top Align;Type (custom format code):;Undo;Undo (Ctrl+Z);Zoom In;Zoom Out'
 
 for lang in de ja ko ru; do
     start_program --data-sheet --lang "$lang"

@@ -33,7 +33,7 @@ for lang in en de; do
         ask '{"method":"ui.move","params":{"x":400,"y":500}}' >/dev/null
         settle
         # The last group shows whole: as itself, or as its button.
-        case $lang in en) editing=Editing sort="Sort & Filter" ;; de) editing=Bearbeiten sort="Sort & Filter" ;; esac
+        case $lang in en) editing=Editing sort="Sort & Filter" ;; de) editing=Editing sort="Sort & Filter" ;; esac
         [ "$(on_screen "$editing" "$width")" != 0 ] || [ "$(on_screen "Find & Select" "$width")" != 0 ] ||
             fail "$lang at $width: neither Find & Select nor the Editing group's button is on screen"
         ask '{"method":"ui.widgets","params":{"name":"Scroll ribbon right"}}' | holds '"rect"' &&
@@ -44,7 +44,7 @@ done
 
 # German at 800: the folded Editing group opens under its button; its Sort &
 # Filter menu sorts.
-click Bearbeiten
+click Editing
 until_on_screen "Sort & Filter" 800 "the Editing group did not open under its button"
 settle
 shot ribbon_narrowing_de_800_editing "$golden/ribbon_narrowing_de_800_editing.png"

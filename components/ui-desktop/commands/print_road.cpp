@@ -39,13 +39,13 @@ void poll_print_job(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const PrintStatus& status = ui.print_panel.status;
     if (status == ui.last_print_status) return;
     ui.last_print_status = status;
-    const auto text = print_status_text(status, ui.ui_state.language);
+    auto text = print_status_text(status);
     if (!text) return;
     if (status.kind == PrintStatus::Kind::Submitted) {
-        ui.toast = *text;
+        ui.toast = std::move(*text);
         ui.toast_shown_at = ui.now_ms();
     } else if (status.kind == PrintStatus::Kind::Failed || status.kind == PrintStatus::Kind::WorkerStopped) {
-        show_command_error(ui, *text);
+        show_command_error(ui, text->english());
     }
 }
 

@@ -407,11 +407,11 @@ void open_file_view_page(SpreadsheetUi& ui, int page) {
 
 void show_command_error(SpreadsheetUi& ui, const CmdError& error) {
     if (error.kind == CmdErrorKind::Message && error.subject == kOutputWaitRefusalCode) {
-        show_command_error(ui, std::string(translate(ui.ui_state.language, kOutputWaitRefusalText)));
+        show_command_error(ui, std::string(kOutputWaitRefusalText));
         return;
     }
     if (error.kind == CmdErrorKind::Unavailable) {
-        ui.toast = error.text();
+        ui.toast = HeldText{error.text(), {}};
         ui.toast_shown_at = ui.now_ms();
         return;
     }
@@ -668,12 +668,12 @@ void advance_output_wait(SpreadsheetUi& ui) {
 void cancel_output_wait(SpreadsheetUi& ui) {
     if (!ui.output_wait) return;
     ui.closing_window = false;
-    // The waiting command's answer stays in English, as every answer does;
-    // the toast is in the window's language.
+    // The waiting command's answer and the toast's record stay in English;
+    // the toast shows in the window's language.
     const std::string_view text = output_wait_texts(ui.output_wait->command).cancelled;
     ui.output_wait_ended = SpreadsheetUi::OutputWaitEnd{ui.output_wait->serial, std::nullopt, std::string(text)};
     ui.output_wait.reset();
-    ui.toast = std::string(translate(ui.ui_state.language, text));
+    ui.toast = HeldText{std::string(text), {}};
     ui.toast_shown_at = ui.now_ms();
 }
 
@@ -825,7 +825,7 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
     }
     // The toast shown (it goes by itself after kToastMillis), for scripts
     // that check its text and take it away instead of waiting.
-    if (id == "ui.toast") return ui.toast ? Json{{"text", *ui.toast}} : Json(nullptr);
+    if (id == "ui.toast") return ui.toast ? Json{{"text", ui.toast->english()}} : Json(nullptr);
     if (id == "ui.toast.dismiss") {
         ui.toast.reset();
         return Json(nullptr);

@@ -103,7 +103,7 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
                 put_back(ui, std::move(edit));
                 return false;
             }
-            ui.toast = rejected->message;
+            ui.toast = HeldText{rejected->message, {}};
             ui.toast_shown_at = ui.now_ms();
         }
     }

@@ -1,5 +1,6 @@
 #include "components/ui-desktop/language/translate.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -144,6 +145,33 @@ std::string_view translate_message(UiLanguage language, std::string_view text) {
     if (auto translated = table_lookup(language, text)) return *translated;
     return text;
 }
+
+namespace {
+
+// One pass over the text: a value goes in where its placeholder stands and
+// is not looked at again, so a value that holds braces stays as it is.
+std::string fill_in(std::string_view text, const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto found = text[i] != '{' ? values.end() : std::find_if(values.begin(), values.end(), [&](const auto& v) {
+            return !v.first.empty() && text.substr(i, v.first.size()) == v.first;
+        });
+        if (found == values.end()) {
+            out += text[i++];
+            continue;
+        }
+        out += found->second;
+        i += found->first.size();
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string HeldText::english() const { return fill_in(key, values); }
+
+std::string HeldText::shown(UiLanguage language) const { return fill_in(translate_message(language, key), values); }
 
 std::span<const CatalogueKey> translation_catalogue_for_tests() { return kCatalogue; }
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "components/ui-desktop/language/ui_language.h"
@@ -39,6 +40,22 @@ std::string_view translate(UiLanguage language, std::string_view key);
 // never cut at a "|" it may hold. Most such texts have no entry (a file's
 // own words, a text already in the language), so a miss is not noted.
 std::string_view translate_message(UiLanguage language, std::string_view text);
+
+// A text the window keeps in English until it draws it (a toast): the
+// whole text as the tables would hold it and the values of its named
+// placeholders, filled in after the lookup. Kept so, the record reads the
+// same in every language and the text follows a change of language while
+// it shows.
+struct HeldText {
+    std::string key;
+    std::vector<std::pair<std::string, std::string>> values;  // ("{count}", "3")
+    // The text in English, its values filled in (what a script reads).
+    std::string english() const;
+    // The text as the window shows it in the language: `translate_message`
+    // of the key, then its values filled in.
+    std::string shown(UiLanguage language) const;
+    friend bool operator==(const HeldText&, const HeldText&) = default;
+};
 
 // The keys looked up in a language whose table lacks them, kept only while
 // recording is on (a check that the window passes no text the tables

@@ -165,8 +165,8 @@ Result<Json, std::string> apply_print_settings(PrinterPanelState& state, const J
                 {"detail", has_text ? state.status.text : std::string()}};
 }
 
-std::optional<std::string> print_status_text(const PrintStatus& status, UiLanguage language) {
-    const auto t = [&](std::string_view key) { return std::string(translate(language, key)); };
+std::optional<HeldText> print_status_text(const PrintStatus& status) {
+    const auto t = [](std::string key) { return HeldText{std::move(key), {}}; };
     switch (status.kind) {
         case StatusKind::Idle: return std::nullopt;
         case StatusKind::FindingPrinters: return t("Finding printers\xE2\x80\xA6");
@@ -175,8 +175,8 @@ std::optional<std::string> print_status_text(const PrintStatus& status, UiLangua
         case StatusKind::Submitting: return t("Submitting print job\xE2\x80\xA6");
         case StatusKind::Submitted:
             if (blank_receipt(status.text)) return t("Print job submitted.");
-            return replace_all(t("Print job submitted: {receipt}"), "{receipt}", status.text);
-        case StatusKind::Failed: return replace_all(t("Print failed: {error}"), "{error}", status.text);
+            return HeldText{"Print job submitted: {receipt}", {{"{receipt}", status.text}}};
+        case StatusKind::Failed: return HeldText{"Print failed: {error}", {{"{error}", status.text}}};
         case StatusKind::WorkerStopped: return t("Print failed: the printing worker stopped.");
     }
     return std::nullopt;

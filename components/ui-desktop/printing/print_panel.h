@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "base/one_shot.h"
+#include "components/ui-desktop/language/translate.h"
 #include "platform/print/print.h"
 
 namespace kg::sheet::ui {
@@ -64,7 +65,8 @@ Result<Json, std::string> apply_print_settings(PrinterPanelState& state, const J
 Json printer_to_json(const platform::PrinterInfo& printer);
 const char* print_status_name(PrintStatus::Kind kind);
 const char* duplex_name(platform::DuplexMode mode);
-// The status line in the interface language; none for Idle.
-std::optional<std::string> print_status_text(const PrintStatus& status, UiLanguage language);
+// The status line, kept in English with its detail apart (the panel and the
+// toast show it in the interface language); none for Idle.
+std::optional<HeldText> print_status_text(const PrintStatus& status);
 
 }  // namespace kg::sheet::ui

@@ -22,6 +22,7 @@
 #include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/state/cell_edit_state.h"
 #include "components/ui-desktop/language/current_language.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/keytips/keytip_input.h"
 #include "components/ui-desktop/printing/print_panel.h"
 #include "components/ui-desktop/state/dialog_state.h"
@@ -227,7 +228,9 @@ struct SpreadsheetUi {
     // showed (`show_message_box`), nor those of the batches queued before.
     std::optional<std::pair<std::string, std::string>> message_box_drawn;
     std::size_t batches_before_message_box = 0;
-    std::optional<std::string> toast;
+    // The short message above the bottom edge, kept in English (what
+    // `ui.toast` reports) and shown in the window's language when drawn.
+    std::optional<HeldText> toast;
     double toast_shown_at = 0;
     // The open task pane ("watch", "formatChart", "selection", "comments").
     std::optional<std::string> task_pane;

@@ -116,7 +116,7 @@ TEST(UiCommands, FailuresShowAsTheMessageBoxOrAToast) {
     ASSERT_TRUE(ui.message_box.has_value());
     ui.message_box.reset();
     show_command_error(ui, CmdError::unavailable("file.save", "busy"));
-    EXPECT_EQ(ui.toast, "command `file.save` is not available right now: busy");
+    EXPECT_EQ(ui.toast, (HeldText{"command `file.save` is not available right now: busy", {}}));
     EXPECT_FALSE(ui.message_box.has_value());
     // Scripts read the toast and take it away.
     EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(),

@@ -105,11 +105,14 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
             }
         }
     }
-    // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 475}, {L::Zh, 445}, {L::Ja, 445}, {L::Ko, 445}, {L::Ru, 445},
-                                    {L::Pt, 988}, {L::De, 456}, {L::Cs, 565}, {L::Fr, 445}, {L::Sr, 445}};
+    // The tables' sizes follow from the groups of keys each one holds: the
+    // 398 keys of every table, German's cell menu (11), Czech's ribbon (109)
+    // besides, Spanish's PivotTable pane (27 and 3 it shares with
+    // Portuguese), and Portuguese's own dialogs (422).
+    const std::map<L, int> sizes = {{L::Es, 428}, {L::Zh, 398}, {L::Ja, 398}, {L::Ko, 398}, {L::Ru, 398},
+                                    {L::Pt, 943}, {L::De, 409}, {L::Cs, 518}, {L::Fr, 398}, {L::Sr, 398}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue_for_tests().size(), 1015U);
+    EXPECT_EQ(translation_catalogue_for_tests().size(), 970U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
@@ -230,11 +233,19 @@ TEST(Translations, LookupEdgeCases) {
         {L::De, "Format Cells|Fill", "Fill"},
         {L::Pt, "Format Cells|Fill", "Preenchimento"},
         // Keys no table holds.
-        {L::De, "Printer", "Drucker"},
-        {L::De, "Scanner", "Scanner"},
+        {L::De, "Printer", "Printer"},
+        {L::Pt, "Printer", "Printer"},
         {L::Ja, "No Color", "No Color"},
-        {L::Sr, "Print job submitted.", "Zadatak \xC5\xA1tampanja je poslat."},
-        {L::Sr, "Print job refused.", "Print job refused."},
+        {L::Sr, "Print job submitted.", "Print job submitted."},
+        // The window's own texts beyond the tables show in English.
+        {L::Fr, "Window title|Edited", "Edited"},
+        {L::De, "Calculating\xE2\x80\xA6", "Calculating\xE2\x80\xA6"},
+        {L::Ja, "Clipboard", "Clipboard"},
+        {L::Ru, "Options|Editing", "Editing"},
+        // Font and Alignment are the Format Cells tabs of Portuguese only.
+        {L::Pt, "Font", "Fonte"},
+        {L::De, "Font", "Font"},
+        {L::Es, "Alignment", "Alignment"},
         // Exact bytes: case, trailing space, a missing "…", a space for a break.
         {L::Es, "paste", "paste"},
         {L::Es, "Paste ", "Paste "},
@@ -281,8 +292,9 @@ TEST(Translations, MessagesAreLookedUpWhole) {
     };
     const Case cases[] = {
         {L::Pt, "Select a chart first.", "Selecione um gráfico primeiro."},
+        {L::Fr, "No workbook is open.", "Aucun classeur n'est ouvert."},
         {L::Fr, "The save was cancelled before the book's calculation ended: nothing was written.",
-         "L’enregistrement a été annulé avant la fin du calcul du classeur : rien n’a été écrit."},
+         "The save was cancelled before the book's calculation ended: nothing was written."},
         {L::Fr, "Select a chart first.", "Select a chart first."},
         {L::En, "Select a chart first.", "Select a chart first."},
         {L::Fr, "the formula =A1|B1 is not valid", "the formula =A1|B1 is not valid"},
@@ -292,12 +304,32 @@ TEST(Translations, MessagesAreLookedUpWhole) {
     for (const Case& c : cases) EXPECT_EQ(translate_message(c.language, c.text), c.expected) << c.text;
 }
 
+// A held text is looked up whole and filled in after: its values go in
+// once, where their placeholders stand, in the language's order; a value
+// that holds braces stays as it is.
+TEST(Translations, HeldTextsFillTheirValuesAfterTheLookup) {
+    const HeldText replaced{"All done. We made {count} replacements.", {{"{count}", "3"}}};
+    EXPECT_EQ(replaced.english(), "All done. We made 3 replacements.");
+    EXPECT_EQ(replaced.shown(L::Pt), "Pronto. Fizemos 3 substituições.");
+    EXPECT_EQ(replaced.shown(L::Fr), "All done. We made 3 replacements.");
+    const HeldText page{"Page {page} of {pages}", {{"{pages}", "9"}, {"{page}", "2"}}};
+    EXPECT_EQ(page.english(), "Page 2 of 9");
+    EXPECT_EQ(page.shown(L::Ja), "2 / 9 ページ");
+    EXPECT_EQ(page.shown(L::Zh), "第 2 页，共 9 页");
+    const HeldText braces{"Page {page} of {pages}", {{"{page}", "{pages}"}, {"{pages}", "9"}}};
+    EXPECT_EQ(braces.english(), "Page {pages} of 9");
+    // A text no table holds shows in English, "|" and all, filled in.
+    const HeldText refusal{"=A1|B1 in {cell}", {{"{cell}", "C3"}}};
+    EXPECT_EQ(refusal.shown(L::De), "=A1|B1 in C3");
+    EXPECT_EQ((HeldText{"{n} of {m}", {{"{n}", "1"}}}).english(), "1 of {m}");
+}
+
 // The tables dispatch on the key's length first: lengths no entry has, and
 // keys longer than every entry, are misses in every table.
 TEST(Translations, LengthDispatchMisses) {
     std::size_t longest = 0;
     for (const CatalogueKey& k : translation_catalogue_for_tests()) longest = std::max(longest, k.key.size());
-    EXPECT_EQ(longest, 99U);  // the refusal of an edit while a save waits for the calculation
+    EXPECT_EQ(longest, 77U);  // "Glide the selection outline to the cell you move to instead of jumping there"
     const std::string too_long(longest + 1, 'x');
     const std::string far_too_long(4096, 'P');
     for (const L lang : kTableLanguages) {

@@ -108,7 +108,8 @@ TEST(PrintPanel, PrintSettingsCommandChecksEveryMemberBeforeStoringAny) {
 
 TEST(PrintPanel, StatusTextsAndTheirPlaceholders) {
     const auto text = [](PrintStatus::Kind kind, const char* detail) {
-        return print_status_text(PrintStatus{kind, detail}, UiLanguage::En).value_or("(none)");
+        const auto held = print_status_text(PrintStatus{kind, detail});
+        return held ? held->english() : std::string("(none)");
     };
     EXPECT_EQ(text(PrintStatus::Kind::Idle, ""), "(none)");
     EXPECT_EQ(text(PrintStatus::Kind::Submitted, "   "), "Print job submitted.");

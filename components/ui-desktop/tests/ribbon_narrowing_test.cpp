@@ -73,22 +73,21 @@ bool shown_whole(const Desk &d, const std::string &name, double width) {
 
 TEST(RibbonNarrowing,
      TheHomeTabFoldsItsGroupsInOrderAndAFoldedGroupOpensWhole) {
+  // German names the Number group; the other group names show in English.
   static constexpr const char *kGroups[] = {
-      "Zwischenablage", "Schriftart", "Ausrichtung", "Zahl",
-      "Formatvorlagen", "Zellen",     "Bearbeiten"};
-  // Styles first, then Editing, Cells, Number, Alignment; Clipboard is no
-  // wider than its button and stays open, Font folds last.
+      "Clipboard", "Font", "Alignment", "Zahl", "Styles", "Cells", "Editing"};
+  // Styles first, then Editing, Cells, Number, Alignment, Clipboard; Font
+  // folds last.
   struct Case {
     int width;
     std::vector<std::string> folded; // in the row's order
   };
   const Case cases[] = {
       {1700, {}},
-      {1440, {"Formatvorlagen"}},
-      {1024, {"Ausrichtung", "Zahl", "Formatvorlagen", "Zellen", "Bearbeiten"}},
+      {1440, {"Styles"}},
+      {1024, {"Alignment", "Zahl", "Styles", "Cells", "Editing"}},
       {800,
-       {"Schriftart", "Ausrichtung", "Zahl", "Formatvorlagen", "Zellen",
-        "Bearbeiten"}},
+       {"Clipboard", "Alignment", "Zahl", "Styles", "Cells", "Editing"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.width);
@@ -109,10 +108,10 @@ TEST(RibbonNarrowing,
   for (int i = 0; i < 4; ++i)
     d.frame();
   ASSERT_EQ(d.find("Sort & Filter"), nullptr);
-  ASSERT_TRUE(d.click("Bearbeiten"));
+  ASSERT_TRUE(d.click("Editing"));
   EXPECT_TRUE(shown_whole(d, "Sort & Filter", 1024));
   EXPECT_GT(d.find("Sort & Filter")->rect.y,
-            d.find("Bearbeiten")->rect.bottom() - 1);
+            d.find("Editing")->rect.bottom() - 1);
 }
 
 TEST(RibbonNarrowing, ARowTooWideEvenFoldedScrollsByTheArrows) {

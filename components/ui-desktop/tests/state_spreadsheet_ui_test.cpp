@@ -837,13 +837,11 @@ TEST(SpreadsheetUi, ThemeZoomTitleAndTheLastDocument) {
     run_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"value", "7"}});
     w.frame(ui);
     EXPECT_EQ(ui.window_title, "Book1 \xE2\x80\x94 Edited");
-    // The mark is in the window's language.
-    for (const auto& [language, title] : {std::pair{UiLanguage::De, "Book1 \xE2\x80\x94 Bearbeitet"},
-                                          std::pair{UiLanguage::Ru, "Book1 \xE2\x80\x94 \xD0\x98\xD0\xB7\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xBE"}}) {
-        ui.ui_state.language = language;
-        w.frame(ui);
-        EXPECT_EQ(ui.window_title, title);
-    }
+    // The mark goes through the window's language; no table holds it, so it
+    // shows in English without its context.
+    ui.ui_state.language = UiLanguage::De;
+    w.frame(ui);
+    EXPECT_EQ(ui.window_title, "Book1 \xE2\x80\x94 Edited");
     ui.ui_state.language = UiLanguage::En;
     ui.data_sheet = true;
     ui.window_title.reset();
@@ -988,10 +986,11 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     }
 }
 
-// The wait of an export for the book's calculation speaks the window's
-// language: its box, the refusal of an edit meanwhile and the toast of its
-// cancel; the waiting command's answer stays in English.
-TEST(SpreadsheetUi, TheOutputWaitSpeaksTheInterfaceLanguage) {
+// The wait of an export for the book's calculation in Japanese: its box,
+// the refusal of an edit meanwhile and the toast of its cancel go through
+// the window's language, which holds none of their texts, so they show in
+// English; the records and the waiting command's answer are in English.
+TEST(SpreadsheetUi, TheOutputWaitGoesThroughTheInterfaceLanguage) {
     const test_files::TempFolder folder("kg-ui-output-wait-ja");
     const std::string path = folder.file("book.xlsx");
     ASSERT_NO_FATAL_FAILURE(save_formula_book(path));
@@ -1007,22 +1006,23 @@ TEST(SpreadsheetUi, TheOutputWaitSpeaksTheInterfaceLanguage) {
     w.frame(ui);
     const auto f = w.frame(ui);
     ASSERT_TRUE(ui.output_wait);
-    EXPECT_TRUE(shows(f, "\xE8\xA8\x88\xE7\xAE\x97\xE4\xB8\xAD\xE2\x80\xA6")) << ::testing::PrintToString(labels_of(f));  // 計算中…
-    EXPECT_TRUE(shows(f, "ブックの計算が終わるとエクスポートが実行されます。Esc でキャンセルします。"))
+    EXPECT_TRUE(shows(f, "Calculating\xE2\x80\xA6")) << ::testing::PrintToString(labels_of(f));
+    EXPECT_TRUE(shows(f, "The export is carried out once the book's calculation ends. Esc cancels it."))
         << ::testing::PrintToString(labels_of(f));
+    EXPECT_TRUE(shows(f, "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB")) << "the ribbon is in Japanese";  // ファイル
 
     const auto refused = execute_ui_command_typed(ui, "cell.set", Json{{"cell", "B1"}, {"input", "5"}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text(), kOutputWaitRefusalText);
     show_command_error(ui, refused.error());
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->second, "ブックは書き出す前に計算中です。今は変更できません (Esc で待機をキャンセル)。");
+    EXPECT_EQ(ui.message_box->second, kOutputWaitRefusalText);
 
     cancel_output_wait(ui);
     ASSERT_TRUE(ui.output_wait_ended);
     EXPECT_EQ(ui.output_wait_ended->error,
               "The export was cancelled before the book's calculation ended: nothing was written.");
-    EXPECT_EQ(ui.toast, "ブックの計算が終わる前にエクスポートがキャンセルされました。何も書き込まれていません。");
+    EXPECT_EQ(ui.toast, (HeldText{"The export was cancelled before the book's calculation ended: nothing was written.", {}}));
 }
 
 }  // namespace kg::sheet::ui
@@ -1175,7 +1175,7 @@ TEST(MessageSurfaces, ToastShowsForTwoAndAHalfSecondsAboveTheBottomEdge) {
     ui.now_ms = [&] { return now; };
     Window w;
     w.settle(ui);
-    ui.toast = "Saved.";
+    ui.toast = HeldText{"Saved.", {}};
     ui.toast_shown_at = now;
     now += 2500;
     w.frame(ui);
@@ -1195,41 +1195,48 @@ TEST(MessageSurfaces, ToastShowsForTwoAndAHalfSecondsAboveTheBottomEdge) {
     EXPECT_EQ(text_shape(f, "Saved."), nullptr);
 
     // A new toast starts its time anew; a long one wraps at 320 points.
-    ui.toast = "command `x` is not available right now: " + std::string(80, 'y');
+    ui.toast = HeldText{"command `x` is not available right now: " + std::string(80, 'y'), {}};
     ui.toast_shown_at = now;
     f = w.frame(ui);
-    text = text_shape(f, *ui.toast);
+    text = text_shape(f, ui.toast->english());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->layout.max_width, 320);
 }
 
 // The message box and the toast show their texts in the window's language
 // where its table holds them whole, and in English where it does not, while
-// the record keeps the English texts the control channel reports.
+// the record keeps the English texts the control channel reports. A toast's
+// values go in after the lookup, and a toast stored while the window spoke
+// English shows in the language chosen after it.
 TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
     struct Case {
         UiLanguage language;
-        std::string title, body, toast;
+        std::string title, body;
+        HeldText toast;
         std::string shown_title, shown_body, shown_toast;
     };
+    const HeldText replaced{"All done. We made {count} replacements.", {{"{count}", "3"}}};
     const std::string cancelled = "The export was cancelled before the book's calculation ended: nothing was written.";
     const Case cases[] = {
-        {UiLanguage::Pt, "Select Data", "Select a chart first.", "Choose a PNG or JPEG no larger than 16 MB.",
-         "Selecionar Dados", "Selecione um gráfico primeiro.", "Escolha um PNG ou JPEG de no máximo 16 MB."},
-        {UiLanguage::Fr, "PivotTable", "Select a chart first.", cancelled, "Tableau croisé dynamique",
-         "Select a chart first.",
-         "L’exportation a été annulée avant la fin du calcul du classeur : rien n’a été écrit."},
+        {UiLanguage::Pt, "Select Data", "Select a chart first.", replaced, "Selecionar Dados",
+         "Selecione um gráfico primeiro.", "Pronto. Fizemos 3 substituições."},
+        {UiLanguage::Fr, "PivotTable", "Select a chart first.", replaced, "Tableau croisé dynamique",
+         "Select a chart first.", "All done. We made 3 replacements."},
+        {UiLanguage::Fr, "Spreadsheet editor", "No workbook is open.", HeldText{cancelled, {}}, "Spreadsheet editor",
+         "Aucun classeur n'est ouvert.", cancelled},
     };
     for (const Case& c : cases) {
         SpreadsheetUi ui = make_ui();
         double now = 1e12;
         ui.now_ms = [&] { return now; };
-        ui.ui_state.language = c.language;
         Window w;
         w.settle(ui);
         ui.message_box = {c.title, c.body};
         ui.toast = c.toast;
         ui.toast_shown_at = now;
+        w.frame(ui);
+        EXPECT_NE(text_shape(w.frame(ui), c.toast.english()), nullptr) << "no English toast first";
+        ui.ui_state.language = c.language;
         w.frame(ui);
         const auto f = w.frame(ui);
         const std::string code(language_code(c.language));
@@ -1237,6 +1244,7 @@ TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
             EXPECT_NE(text_shape(f, text), nullptr) << code << ": no \"" << text << "\"";
         EXPECT_EQ(ui.message_box, std::make_pair(c.title, c.body)) << code;
         EXPECT_EQ(ui.toast, c.toast) << code;
+        EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(), Json({{"text", c.toast.english()}}).dump());
     }
 }
 

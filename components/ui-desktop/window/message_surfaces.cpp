@@ -111,7 +111,8 @@ void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     if (!ui.screen_rect) return;
     const toolkit::Rect screen = *ui.screen_rect;
-    const std::string text(translate_message(ui.ui_state.language, *ui.toast));
+    // The record keeps the English text; it shows in the window's language.
+    const std::string text = ui.toast->shown(ui.ui_state.language);
     toolkit::Area(toolkit::Id::make("toast"))
         .order(toolkit::Order::Tooltip)
         .interactable(false)

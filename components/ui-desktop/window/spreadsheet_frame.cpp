@@ -133,7 +133,7 @@ void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
         }
     }
     if (ui.grid.drag_tip) {
-        ui.toast = std::move(*ui.grid.drag_tip);
+        ui.toast = HeldText{std::move(*ui.grid.drag_tip), {}};
         ui.toast_shown_at = ui.now_ms();
         ui.grid.drag_tip.reset();
     }

@@ -99,8 +99,8 @@ void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
                 if (!r) {
                     ui.message_box = {"Find and Replace", text_after_backtick_colon(r.error())};
                 } else {
-                    ui.toast = replace_all(translate(ui.ui_state.language, "All done. We made {count} replacements."),
-                                           "{count}", dialog_arg(*r, "replaced").dump());
+                    ui.toast = HeldText{"All done. We made {count} replacements.",
+                                        {{"{count}", dialog_arg(*r, "replaced").dump()}}};
                     ui.toast_shown_at = ui.now_ms();
                 }
             }

@@ -103,7 +103,7 @@ void goal_seek_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply
         return;
     }
     const Json value = result->is_object() && result->contains("value") ? (*result)["value"] : Json(nullptr);
-    ui.toast = replace_all(translate(ui.ui_state.language, "Goal Seeking found a solution: {value}"), "{value}", value.dump());
+    ui.toast = HeldText{"Goal Seeking found a solution: {value}", {{"{value}", value.dump()}}};
     ui.toast_shown_at = ui.now_ms();
 }
 
