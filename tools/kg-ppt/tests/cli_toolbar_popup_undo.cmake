@@ -26,9 +26,9 @@ set(_picker "{\"action\": \"click\", \"x\": 348, \"y\": 382}\n"
 set(_key "{\"action\": \"undo\"}\n")
 set(_button "{\"action\": \"quick_access\", \"button\": \"undo\"}\n")
 # pop-up; the Undo; the state member of the open pop-up; "redo": Ctrl+Y
-# after the Undo, over the pop-up opened again.
-foreach(_case "panel;key;panel;-" "panel;button;panel;-" "picker;key;picking;-" "panel;key;panel;redo"
-              "picker;key;picking;redo")
+# after the Undo, over the pop-up opened again (the deck is read at the end:
+# the Undo's reply and the pop-up opened again tell of the Undo before it).
+foreach(_case "panel;key;panel;-" "panel;button;panel;-" "panel;key;panel;redo" "picker;key;picking;redo")
   list(GET _case 0 _popup)
   list(GET _case 1 _way)
   list(GET _case 2 _member)
