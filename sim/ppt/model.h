@@ -433,6 +433,7 @@ public:
     // The user's Redo (Ctrl+Y): forward to the state the last Undo left,
     // which becomes an undo entry again; false when there is none.
     bool redo();
+    bool can_redo() const { return !redo_stack_.empty(); }
     std::uint64_t redos = 0;
 
     // Scripted user actions (each one its own undo entry, as in the host).

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "base/ascii_text.h"
 #include "platform/com/bstr.h"
@@ -764,21 +766,33 @@ public:
                     return S_OK;
                 })
                 // The ribbon's commands by their ids, of which the stand-in
-                // knows "Undo": enabled while an undo entry is left, and run as
-                // the user's Ctrl+Z is (inside an edited text its last run of
-                // typing). Any other id fails, as an unknown id does in the host.
+                // knows "Undo" and "Redo". Undo: enabled while an undo entry
+                // is left, and run as the user's Ctrl+Z is (inside an edited
+                // text its last run of typing). Redo: enabled while the last
+                // Undo's state is left and no text is edited in place, and
+                // run as Ctrl+Y is. Any other id fails, as an unknown id
+                // does in the host.
                 .get("CommandBars", [](O& o, const Args&, VARIANT* r) {
                     App app = o.app_ptr();
                     return ret(r, bag(app, "CommandBars", {}, [app](M& m) {
-                        m.method("GetEnabledMso", {p_bstr()}, [app](Bag& o, const Args& a, VARIANT* r) {
-                            if (a.text(0) != "Undo") return o.fail(E_INVALIDARG, "GetEnabledMso", "The value is out of range.");
-                            return ret(r, platform::com::make_bool(app->can_undo()));
-                        });
-                        m.method("ExecuteMso", {p_bstr()}, [app](Bag& o, const Args& a, VARIANT*) {
-                            if (a.text(0) != "Undo") return o.fail(E_INVALIDARG, "ExecuteMso", "The value is out of range.");
-                            if (!app->can_undo()) return o.fail(E_FAIL, "ExecuteMso", "The command is not available.");
+                        auto enabled = [app](const std::string& id) -> std::optional<bool> {
+                            if (id == "Undo") return app->can_undo();
+                            if (id != "Redo") return std::nullopt;
                             const PresentationPtr p = app->active_presentation();
-                            if (!p || !text_editing_undo(*app, *p)) app->undo();
+                            return app->can_redo() && !(p && live_text_editing(*p));
+                        };
+                        m.method("GetEnabledMso", {p_bstr()}, [enabled](Bag& o, const Args& a, VARIANT* r) {
+                            const std::optional<bool> on = enabled(a.text(0));
+                            if (!on) return o.fail(E_INVALIDARG, "GetEnabledMso", "The value is out of range.");
+                            return ret(r, platform::com::make_bool(*on));
+                        });
+                        m.method("ExecuteMso", {p_bstr()}, [app, enabled](Bag& o, const Args& a, VARIANT*) {
+                            const std::optional<bool> on = enabled(a.text(0));
+                            if (!on) return o.fail(E_INVALIDARG, "ExecuteMso", "The value is out of range.");
+                            if (!*on) return o.fail(E_FAIL, "ExecuteMso", "The command is not available.");
+                            const PresentationPtr p = app->active_presentation();
+                            if (a.text(0) == "Redo") app->redo();
+                            else if (!p || !text_editing_undo(*app, *p)) app->undo();
                             return S_OK;
                         });
                     }));

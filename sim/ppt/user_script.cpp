@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <functional>
 #include <cmath>
@@ -1489,6 +1490,33 @@ Json run_user_action(UserSession& session, const UserAction& action) {
 std::unique_ptr<TimedLine> start_timed_line(UserSession& session, const UserAction& action) {
     if (action.name != "wait" && action.name != "settle") return nullptr;
     return std::make_unique<TimedLineRun>(session, action);
+}
+
+namespace {
+class DeferredLineRun final : public DeferredLine {
+public:
+    DeferredLineRun(UserSession& session, UserAction action)
+        : session_(session), action_(std::move(action)), undos_(session.app.undos), redos_(session.app.redos) {}
+    Json run() override { return run_user_action(session_, action_); }
+    Json finish(Json reply) override {
+        if (reply.value("ok", false) != true) return reply;
+        session_.host.run_loop();
+        if (reply.contains("undone")) reply["undone"] = session_.app.undos != undos_;
+        if (reply.contains("redone")) reply["redone"] = session_.app.redos != redos_;
+        if (reply.contains("undo_entries")) reply["undo_entries"] = session_.app.undo_entries_started;
+        return reply;
+    }
+
+private:
+    UserSession& session_;
+    UserAction action_;
+    std::uint64_t undos_, redos_;
+};
+}  // namespace
+
+std::unique_ptr<DeferredLine> start_deferred_line(UserSession& session, const UserAction& action) {
+    if (action.name != "undo" && action.name != "redo" && action.name != "quick_access") return nullptr;
+    return std::make_unique<DeferredLineRun>(session, action);
 }
 
 }  // namespace kg::sim::ppt

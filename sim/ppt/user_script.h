@@ -177,4 +177,24 @@ public:
 // The line's slices; none for a line that lets no time pass.
 std::unique_ptr<TimedLine> start_timed_line(UserSession& session, const UserAction& action);
 
+// A line whose input a modal loop of the add-in takes only after the line is
+// done, for a line run inside such a loop: the host's Undo and Redo, by key
+// ("undo", "redo") or by the Quick Access Toolbar's button ("quick_access"),
+// while a pop-up of the add-in holds the input. The pop-up closes for the
+// key or the press, and the command runs once its loop has ended (its
+// opener carries the key's command out; the button's release waits in the
+// queue). `run` runs the line; `finish` completes its reply once the loop
+// has taken the input (when a loop of the add-in asks for its next input,
+// or none runs any more): the messages left queued are handled first, as
+// the host's thread would, then "undone" or "redone" says whether the
+// command ran since the line began.
+class DeferredLine {
+public:
+    virtual ~DeferredLine() = default;
+    virtual Json run() = 0;
+    virtual Json finish(Json reply) = 0;
+};
+// The line so run; none for any other line.
+std::unique_ptr<DeferredLine> start_deferred_line(UserSession& session, const UserAction& action);
+
 }  // namespace kg::sim::ppt

@@ -7,11 +7,11 @@ namespace kg::addin {
 namespace {
 struct ModalPopupFlag {
     bool open = false;
-    bool closed_for_undo = false;
+    HostUndoKey closed_for = HostUndoKey::none;
 };
 }  // namespace
 
 bool& modal_popup_flag_tls() { return this_thread_part<ModalPopupFlag>().open; }
-bool& popup_closed_for_host_undo_tls() { return this_thread_part<ModalPopupFlag>().closed_for_undo; }
+HostUndoKey& popup_closed_for_host_key_tls() { return this_thread_part<ModalPopupFlag>().closed_for; }
 
 }  // namespace kg::addin

@@ -8,11 +8,16 @@ namespace kg::addin {
 
 bool& modal_popup_flag_tls();
 
+// The host's Undo and Redo keys (the overlay's keyboard tells them,
+// `host_undo_key`): Ctrl+Z and Alt+Backspace undo, Ctrl+Y and F4 redo.
+enum class HostUndoKey { none, undo, redo };
+
 // A popup of the add-in that holds the keys (a menu, the colour picker, a
-// panel) closed for the host's Undo key: whoever opened it carries the
-// Undo out once no popup of the add-in is left open, as the key would have
-// had it (a popup opened from another closes that one too).
-bool& popup_closed_for_host_undo_tls();
+// panel) closed for the host's Undo or Redo key: whoever opened it carries
+// that command out once no popup of the add-in is left open, as the key
+// would have had it (a popup opened from another closes that one too);
+// none while no popup closed so.
+HostUndoKey& popup_closed_for_host_key_tls();
 
 // Sets the flag for its lifetime and puts the earlier value back after it.
 class ModalPopupScope {

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -402,37 +405,59 @@ int cmd_script(Args args) {
         // A line run inside such a loop gives its input to the loop, which
         // takes it once the line is done: its "state" is read when the loop
         // asks for the next input (or has ended), so that it shows what the
-        // input did. A line that lets time pass ("wait", "settle") runs
-        // there in slices, the loop taking the messages of each slice's time
-        // before it asks for the next one.
+        // input did. So is the outcome of the host's Undo or Redo given
+        // there (`start_deferred_line`: the pop-up closes, then the command
+        // runs). A line that lets time pass ("wait", "settle") runs there
+        // in slices, the loop taking the messages of each slice's time
+        // before it asks for the next one. Replies are printed in the order
+        // the lines were answered.
         std::size_t next = 0;
         bool printed = true;
-        std::optional<Json> waiting;  // a reply whose state is still to be read
+        struct Waiting {
+            Json reply;
+            bool state = false;                            // its state is read when printed
+            std::unique_ptr<sim::ppt::DeferredLine> line;  // its outcome is completed then
+        };
+        std::deque<Waiting> waiting;  // replies still to be completed or printed, in order
         struct Timed {
             std::unique_ptr<sim::ppt::TimedLine> line;
             bool later = false;
         };
         std::optional<Timed> timed;  // a line whose time is still passing
-        auto flush = [&] {
-            if (!waiting) return;
-            Json reply = std::move(*waiting);
-            waiting.reset();
-            const Json state =
-                sim::ppt::run_user_action(session, sim::ppt::UserAction{reply.value("line", std::size_t(0)), "state",
-                                                                        Json{{"action", "state"}}});
-            reply["state"] = state.contains("state") ? state["state"] : Json{{"error", state.value("error", Json())}};
-            reply["log"] = log.take();
-            printed = printed && print_line(reply);
+        // `loop_asks`: a loop of the add-in asks for its next input (it took
+        // all it was given), or none runs. Otherwise a line answered inside
+        // a loop that ended waits for the loop around it to take what is
+        // queued, and the replies after it wait with it.
+        auto flush = [&](bool loop_asks) {
+            while (!waiting.empty()) {
+                if (waiting.front().line && !loop_asks && platform::window::ModalInputRunning()) return;
+                // Out before it is completed: the messages its completion
+                // handles may open a loop that asks for the next line.
+                Waiting w = std::move(waiting.front());
+                waiting.pop_front();
+                const bool later = w.state || w.line;
+                Json reply = w.line ? w.line->finish(std::move(w.reply)) : std::move(w.reply);
+                if (w.state) {
+                    const Json state = sim::ppt::run_user_action(
+                        session,
+                        sim::ppt::UserAction{reply.value("line", std::size_t(0)), "state", Json{{"action", "state"}}});
+                    reply["state"] =
+                        state.contains("state") ? state["state"] : Json{{"error", state.value("error", Json())}};
+                }
+                if (later) reply["log"] = log.take();
+                printed = printed && print_line(reply);
+            }
         };
-        auto answered = [&](Json reply, bool later) -> bool {
+        auto answered = [&](Json reply, bool later, std::unique_ptr<sim::ppt::DeferredLine> line) -> bool {
             ok = ok && reply["ok"] == true;
-            if (later) {
-                waiting = std::move(reply);
+            flush(false);
+            const bool ready = !later && !line;
+            if (ready) reply["log"] = log.take();
+            if (ready && waiting.empty()) {
+                printed = printed && print_line(reply);
                 return printed;
             }
-            flush();
-            reply["log"] = log.take();
-            printed = printed && print_line(reply);
+            waiting.push_back(Waiting{std::move(reply), later, std::move(line)});
             return printed;
         };
         auto slice_timed = [&]() -> bool {
@@ -440,10 +465,10 @@ int cmd_script(Args args) {
             if (!reply) return printed;
             const bool later = timed->later;
             timed.reset();
-            return answered(std::move(*reply), later);
+            return answered(std::move(*reply), later, nullptr);
         };
         auto run_next = [&]() -> bool {
-            flush();
+            flush(true);
             if (timed) return slice_timed();
             if (next >= actions->size() || !printed) return false;
             const sim::ppt::UserAction& action = (*actions)[next++];
@@ -454,17 +479,22 @@ int cmd_script(Args args) {
             if (later) now.fields.erase("state");
             // A close takes the presentation out of the application.
             if (!deck->app->presentations.empty()) last_open = deck->app->presentations.front();
-            if (inside)
+            if (inside) {
                 if (auto line = sim::ppt::start_timed_line(session, now)) {
                     timed = Timed{std::move(line), later};
                     return slice_timed();
                 }
-            return answered(sim::ppt::run_user_action(session, now), later);
+                if (auto line = sim::ppt::start_deferred_line(session, now)) {
+                    Json reply = line->run();
+                    return answered(std::move(reply), later, std::move(line));
+                }
+            }
+            return answered(sim::ppt::run_user_action(session, now), later, nullptr);
         };
         platform::window::set_modal_input_source(run_next);
         // (The loop that took a line's slices may end before its time did.)
         while ((timed || next < actions->size()) && printed) run_next();
-        flush();
+        flush(true);
         platform::window::set_modal_input_source({});
         if (!printed) return 1;
         // PowerPoint closes: the add-in is disconnected and released, and

@@ -307,7 +307,7 @@ OverlayPopupRun run_overlay_popup(const OverlayPopupMenu& request, std::string_v
         if (inside) inside();
         out.picked = popup.run(request);
     }
-    undo_for_closed_popup();
+    run_host_key_for_closed_popup();
     return out;
 }
 

@@ -252,24 +252,27 @@ HostUndoKey host_undo_key(std::uint32_t key, bool ctrl, bool shift, bool alt) {
     return HostUndoKey::none;
 }
 
-void undo_for_closed_popup() {
-    if (modal_popup_flag_tls() || !std::exchange(popup_closed_for_host_undo_tls(), false)) return;
+void run_host_key_for_closed_popup() {
+    if (modal_popup_flag_tls()) return;
+    const HostUndoKey key = std::exchange(popup_closed_for_host_key_tls(), HostUndoKey::none);
+    if (key == HostUndoKey::none) return;
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!app) return;
+    const std::string name = key == HostUndoKey::undo ? "Undo" : "Redo";
     auto bars = dispatch_get_object(app.get(), "CommandBars");
-    const com::Variant undo_id(com::make_bstr("Undo"));
     if (!bars) {
-        write_log("WARN", "popup closed for the host's Undo: " + com_error_text(bars.error()));
+        write_log("WARN", "popup closed for the host's " + name + ": " + com_error_text(bars.error()));
         return;
     }
-    auto enabled = dispatch_invoke(bars->get(), "GetEnabledMso", kCallFlags, {*undo_id});
+    const com::Variant id(com::make_bstr(name));
+    auto enabled = dispatch_invoke(bars->get(), "GetEnabledMso", kCallFlags, {*id});
     if (!enabled || (*enabled)->vt != com::VT_BOOL || !(*enabled)->boolVal) return;
-    if (auto undone = dispatch_invoke(bars->get(), "ExecuteMso", kCallFlags, {*undo_id}); !undone) {
-        write_log("WARN", "popup closed for the host's Undo: " + com_error_text(undone.error()));
+    if (auto ran = dispatch_invoke(bars->get(), "ExecuteMso", kCallFlags, {*id}); !ran) {
+        write_log("WARN", "popup closed for the host's " + name + ": " + com_error_text(ran.error()));
         return;
     }
-    // As after the key: the host raises no event for its Undo.
+    // As after the key: the host raises no event for its Undo or Redo.
     note_host_undo();
     keep_overlay_awake();
 }

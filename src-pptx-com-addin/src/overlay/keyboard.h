@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 
 namespace kg::addin {
 
@@ -19,17 +20,17 @@ inline constexpr std::uint32_t kOverlayPendingDelete = platform::window::WM_APP 
 // Alt+Backspace undo, Ctrl+Y and F4 redo (F4 also repeats the last
 // action). They are the host's own, also with charts selected in the
 // overlay: Alt+Backspace deletes nothing of ours.
-enum class HostUndoKey { none, undo, redo };
 HostUndoKey host_undo_key(std::uint32_t vk);
 // The same with the modifiers given (a key a popup of the add-in was sent
 // with the modifiers held at the press).
 HostUndoKey host_undo_key(std::uint32_t vk, bool ctrl, bool shift, bool alt);
 // After a popup of the add-in returned (a menu, the colour picker, a
-// panel): when it closed for the host's Undo key and no other popup of
-// the add-in is still open, the host's Undo runs now through its command
-// ("Undo" of the command bars), as the key would have run it while the
-// popup held the keys. Nothing when there is no entry to undo.
-void undo_for_closed_popup();
+// panel): when it closed for the host's Undo or Redo key and no other
+// popup of the add-in is still open, that command runs now through the
+// host's command bars ("Undo" or "Redo"), as the key would have run it
+// while the popup held the keys. Nothing when the host has nothing to
+// undo or redo.
+void run_host_key_for_closed_popup();
 // The host's Quick Access Toolbar from the keyboard: a digit pressed with
 // Alt alone held, or as the first key after Alt was tapped alone (the
 // host's key tips), runs the toolbar's button at that place. Which place

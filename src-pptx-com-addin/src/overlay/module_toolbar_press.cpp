@@ -378,7 +378,7 @@ std::optional<PopupChoice> run_choice_popup(const PressTarget& target, const too
             colour = windows.run_colour(spec);
         }
         press_state().open.reset();
-        undo_for_closed_popup();
+        run_host_key_for_closed_popup();
         if (!colour) return std::nullopt;
         return PopupChoice{std::nullopt, colour, std::nullopt};
     }
@@ -578,7 +578,7 @@ void run_item_panel(const std::string& id, KitPanelContent content, const PopupP
         const ModalPopupScope modal;
         windows.run_panel(request);
     }
-    undo_for_closed_popup();
+    run_host_key_for_closed_popup();
     // A text cell closed the panel: its field runs now, over the toolbar.
     if (const std::optional<std::string> cell = std::exchange(press_state().panel_field, std::nullopt))
         (void)edit_module_toolbar_text(*cell);

@@ -148,7 +148,7 @@ std::optional<ColourEnd> colour_message(ColourThread& t, const pw::Msg& m, KitPo
     switch (m.message) {
         case kColourKeyRouted:
             if (!to_popup) return std::nullopt;
-            if (loop.closes_for_host_undo(m)) return ColourEnd{};
+            if (loop.closes_for_host_key(m) != HostUndoKey::none) return ColourEnd{};
             return colour_key(t, std::uint32_t(m.wparam), (m.lparam & 2) != 0);
         case pw::WM_KEYDOWN:
         case pw::WM_SYSKEYDOWN: return colour_key(t, std::uint32_t(m.wparam), m.message == pw::WM_SYSKEYDOWN);

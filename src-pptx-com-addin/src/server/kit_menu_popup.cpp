@@ -156,7 +156,8 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, K
     switch (m.message) {
     case kKitMenuKeyRouted:
         if (!to_popup) return std::nullopt;
-        if (loop.closes_for_host_undo(m)) return KitMenuEnd{std::nullopt, "the host's Undo key"};
+        if (const HostUndoKey host = loop.closes_for_host_key(m); host != HostUndoKey::none)
+            return KitMenuEnd{std::nullopt, host == HostUndoKey::undo ? "the host's Undo key" : "the host's Redo key"};
         return kit_menu_key(t, std::uint32_t(m.wparam), (m.lparam & 2) != 0, true);
     case pw::WM_KEYDOWN:
     case pw::WM_SYSKEYDOWN:

@@ -140,8 +140,8 @@ bool panel_activate(PanelThread& t, std::size_t k, bool by_keyboard) {
     PanelAnswer answer{PanelAnswer::Kind::Close, std::nullopt};
     if (o.request.activate) answer = o.request.activate(o.panel.flat[k], by_keyboard, box);
     modal_popup_flag_tls() = true;  // the callback may have run a popup of its own
-    // That popup closed for the host's Undo: the panel closes for it too.
-    if (!t.open || popup_closed_for_host_undo_tls()) return true;
+    // That popup closed for the host's Undo or Redo: the panel closes for it too.
+    if (!t.open || popup_closed_for_host_key_tls() != HostUndoKey::none) return true;
     PanelThread::Open& now = *t.open;
     switch (answer.kind) {
         case PanelAnswer::Kind::Close: return true;
@@ -199,7 +199,7 @@ bool panel_message(PanelThread& t, const pw::Msg& m, KitPopupLoop& loop) {
     switch (m.message) {
         case kPanelKeyRouted:
             if (!to_panel) return false;
-            if (loop.closes_for_host_undo(m)) return true;
+            if (loop.closes_for_host_key(m) != HostUndoKey::none) return true;
             return panel_key(t, std::uint32_t(m.wparam), (m.lparam & 1) != 0, (m.lparam & 2) != 0);
         case pw::WM_KEYDOWN:
         case pw::WM_SYSKEYDOWN:

@@ -62,8 +62,9 @@ KitPopupLoop::KitPopupLoop(pw::Hwnd window, pw::Hwnd owner, std::uintptr_t timer
     (void)pw::BringWindowToTop(window_);  // over its owner, without taking the activation
     (void)pw::SetWindowTimer(window_, timer_, kKitPopupForegroundMs);
     hook_ = excel::install_kit_keyboard_hook(window_);
-    // An Undo left by a popup whose opener did not carry it out is not this one's.
-    popup_closed_for_host_undo_tls() = false;
+    // An Undo or Redo left by a popup whose opener did not carry it out is
+    // not this one's.
+    popup_closed_for_host_key_tls() = HostUndoKey::none;
 }
 
 KitPopupLoop::~KitPopupLoop() {
@@ -74,12 +75,12 @@ KitPopupLoop::~KitPopupLoop() {
     if (owner_) (void)pw::PostMessage(owner_, 0, 0, 0);  // WM_NULL: the owner's loop wakes
 }
 
-bool KitPopupLoop::closes_for_host_undo(const pw::Msg& m) const {
-    if (m.message != excel::kKitPopupKeyMessage || m.hwnd != window_) return false;
+HostUndoKey KitPopupLoop::closes_for_host_key(const pw::Msg& m) const {
+    if (m.message != excel::kKitPopupKeyMessage || m.hwnd != window_) return HostUndoKey::none;
     const bool shift = (m.lparam & 1) != 0, alt = (m.lparam & 2) != 0, ctrl = (m.lparam & 4) != 0;
-    if (host_undo_key(std::uint32_t(m.wparam), ctrl, shift, alt) != HostUndoKey::undo) return false;
-    popup_closed_for_host_undo_tls() = true;
-    return true;
+    const HostUndoKey key = host_undo_key(std::uint32_t(m.wparam), ctrl, shift, alt);
+    if (key != HostUndoKey::none) popup_closed_for_host_key_tls() = key;
+    return key;
 }
 
 bool KitPopupLoop::foreground_lost() {

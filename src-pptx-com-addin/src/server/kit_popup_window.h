@@ -13,6 +13,7 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/ui/kit/frame_cache.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
@@ -65,10 +66,10 @@ public:
     // another program in front.
     bool foreground_lost();
     // The key the hook routed to the popup is the host's Undo (Ctrl+Z,
-    // Alt+Backspace): the popup closes for it and the Undo is left to its
-    // opener (`popup_closed_for_host_undo_tls`); false for any other
-    // message.
-    bool closes_for_host_undo(const platform::window::Msg& m) const;
+    // Alt+Backspace) or Redo (Ctrl+Y, F4): the popup closes for it and the
+    // command is left to its opener (`popup_closed_for_host_key_tls`);
+    // none for any other message.
+    HostUndoKey closes_for_host_key(const platform::window::Msg& m) const;
     platform::window::Hwnd front() const { return front_; }
 
 private:
