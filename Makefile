@@ -41,29 +41,29 @@ run: build
 # breaks one fails here; `make bench` builds and runs them. TEST_CXX=clang++
 # builds and runs the same with clang 14 in its own folder (build/test-clang++;
 # `scripts/install-deps.sh fuzz` installs clang): it compiles a third faster
-# under the sanitizers, but its unoptimised sanitized code runs the tests
-# slower, so a whole cold run takes no less time than with g++.
+# under the sanitizers, but its sanitized code ran the tests slower (measured
+# unoptimised), so a whole cold run took no less time than with g++.
 TEST_CXX ?= g++
-# The sanitized test build is not optimised (-O0). TEST_OPT=-Og (or -O1)
-# builds and runs the same tests optimised in a folder of its own
-# (build/test-Og), Debug's assertions and both sanitizers kept. Measured on
+# The sanitized test build is optimised for debugging (-Og): Debug's
+# assertions and both sanitizers kept, our code's tests in two fifths of the
+# CPU time of an unoptimised build. TEST_OPT=-O0 (or -O1) builds and runs the
+# same tests at that level in a folder of its own (build/test-O0). Measured on
 # the chart engine's libraries, tests and kg-engine (about 50 compilations;
 # the 120 chart_engine_tests and kg-engine_cli entries), in CPU seconds:
 #   -O0: compile 343, tests 341;  -Og: compile 391, tests 134;
 #   -O1: compile 590, tests 125.
-# (One chart-core batch alone: 19, 24 and 32 s.) -Og costs a tenth to a
-# quarter more compilation and runs our code in two fifths of the time: over
-# a cold 2-core run 1 to 3 minutes more build against 6 to 15 minutes less
-# test time (how much of the command-line and window entries' time is our
-# code rather than the office, the frames and process starts).
-# -O0 stays the default until a whole cold run with TEST_OPT=-Og passes and
-# beats one without.
-TEST_OPT ?=
+# (One chart-core batch alone: 19, 24 and 32 s.) Two whole cold 2-core runs
+# of one commit side by side (each its own empty compiler cache, the machine
+# loaded to 20-30 beside them): -O0 build 976 s, tests 1,429 s, 40 min 13 s
+# (CPU 4,682 s); -Og build 1,068 s, tests 863 s, 32 min 18 s (CPU 3,732 s).
+# Every test passed in both.
+TEST_OPT_DEFAULT := -Og
+TEST_OPT ?= $(TEST_OPT_DEFAULT)
 # The compiler keeps its garbage longer (faster, more memory) when each build
 # job has 3 GB of the machine's memory or more.
 MEM_GB := $(shell awk '/^MemTotal:/ { print int($$2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
 LAZY_GC := $(shell [ $$(( $(MEM_GB) / $(JOBS) )) -ge 3 ] && echo ON || echo OFF)
-TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))$(if $(TEST_OPT),-$(subst -,,$(TEST_OPT)))
+TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))$(if $(filter-out $(TEST_OPT_DEFAULT),$(TEST_OPT)),-$(subst -,,$(TEST_OPT)))
 test: deps
 	@t0=$(NOW); \
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(if $(filter g++,$(TEST_CXX)),,-DCMAKE_CXX_COMPILER=$(TEST_CXX)) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$(strip -g1 $(TEST_OPT))" -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON -DKG_GCC_LAZY_GC=$(LAZY_GC) $(if $(CI),-DKG_WERROR=ON) >/dev/null || exit 1; \
