@@ -5,7 +5,7 @@
 # user meant: the chart, held by the overlay. A click on bare slide after it
 # leaves nothing selected; a click on a bar selects the chart the host's way.
 expect_run(ARGS chart-deck charts.pptx --types barMekko EXIT 0)
-# The default stacked chart at 180, 101.25 pt: 200, 110 pt lies above the
+# The default bar Mekko chart at 180, 101.25 pt: 200, 110 pt lies above the
 # first column and left of its total, inside the frame.
 file(WRITE gap.jsonl [=[
 {"action": "click", "x": 200, "y": 110}
