@@ -78,8 +78,8 @@ const AppWindows& open_app_windows(SimApp& app) {
         const pw::Point c = pw::UnpackPoint(l);
         const PresentationPtr p = bar_app->active_presentation();
         if (rect_holds(kUndoButton, c) && bar_app->can_undo()) {
-            if (!p || !text_editing_undo(*bar_app, *p)) bar_app->undo();
-        } else if (rect_holds(kRedoButton, c) && !(p && live_text_editing(*p))) {
+            user_undo(*bar_app, p.get());
+        } else if (rect_holds(kRedoButton, c) && user_redo_allowed(p.get())) {
             bar_app->redo();
         }
         return 0;
@@ -140,19 +140,19 @@ const AppWindows& open_app_windows(SimApp& app) {
             if (w != pw::VK_MENU) *alt_tap = 0;
             if (key_tips && (w == '1' || w == '2')) {
                 if (w == '1' && a->can_undo()) {
-                    if (!text_editing_undo(*a, *p)) a->undo();
-                } else if (w == '2' && !live_text_editing(*p)) {
+                    user_undo(*a, p.get());
+                } else if (w == '2' && user_redo_allowed(p.get())) {
                     a->redo();
                 }
                 return 0;
             }
             if ((w == 'Z' && ctrl && !shift && !alt) || (w == kBackspace && alt && !ctrl && !shift)) {
-                if (!text_editing_undo(*a, *p)) a->undo();
+                user_undo(*a, p.get());
                 return 0;
             }
             // Ctrl+Y and F4 out of a text are the host's Redo.
             if (((w == 'Y' && ctrl && !shift && !alt) || (w == kF4 && !ctrl && !shift && !alt)) &&
-                !live_text_editing(*p)) {
+                user_redo_allowed(p.get())) {
                 a->redo();
                 return 0;
             }

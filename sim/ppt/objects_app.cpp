@@ -778,8 +778,7 @@ public:
                         auto enabled = [app](const std::string& id) -> std::optional<bool> {
                             if (id == "Undo") return app->can_undo();
                             if (id != "Redo") return std::nullopt;
-                            const PresentationPtr p = app->active_presentation();
-                            return app->can_redo() && !(p && live_text_editing(*p));
+                            return app->can_redo() && user_redo_allowed(app->active_presentation().get());
                         };
                         m.method("GetEnabledMso", {p_bstr()}, [enabled](Bag& o, const Args& a, VARIANT* r) {
                             const std::optional<bool> on = enabled(a.text(0));
@@ -790,9 +789,8 @@ public:
                             const std::optional<bool> on = enabled(a.text(0));
                             if (!on) return o.fail(E_INVALIDARG, "ExecuteMso", "The value is out of range.");
                             if (!*on) return o.fail(E_FAIL, "ExecuteMso", "The command is not available.");
-                            const PresentationPtr p = app->active_presentation();
                             if (a.text(0) == "Redo") app->redo();
-                            else if (!p || !text_editing_undo(*app, *p)) app->undo();
+                            else user_undo(*app, app->active_presentation().get());
                             return S_OK;
                         });
                     }));

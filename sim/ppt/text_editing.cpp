@@ -294,6 +294,12 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
     }
 }
 
+void user_undo(SimApp& app, Presentation* p) {
+    if (!p || !text_editing_undo(app, *p)) app.undo();
+}
+
+bool user_redo_allowed(const Presentation* p) { return !(p && live_text_editing(*p)); }
+
 bool text_editing_undo(SimApp& app, Presentation& p) {
     if (!live_text_editing(p)) return false;
     TextEditing& e = *p.text_editing;

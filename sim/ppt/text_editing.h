@@ -48,6 +48,14 @@ bool text_editing_char(SimApp& app, Presentation& p, char32_t c);
 // (the shape and every reference to it stay). False when the last entry is
 // another (the whole Undo then goes back to it).
 bool text_editing_undo(SimApp& app, Presentation& p);
+// The host's Undo as the user gives it (Ctrl+Z, the Quick Access button, its
+// key tip, the ribbon's "Undo"): inside an edited text its last run of
+// typing, otherwise the last undo entry. `p` is the active presentation, or
+// null.
+void user_undo(SimApp& app, Presentation* p);
+// Whether the host's Redo acts for the user: not while a text is edited in
+// place.
+bool user_redo_allowed(const Presentation* p);
 // A change of the format of `shape`'s text through the object model (a
 // font, colour or alignment put) while the user edits that text: as in the
 // host, it is an undo entry of its own, not part of the run of typing
