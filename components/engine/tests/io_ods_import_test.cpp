@@ -1293,7 +1293,9 @@ TEST(OdsImport, ColumnsMostRowsWriteInAreTheColumnsFormat) {
     ASSERT_TRUE(zip.ok());
     const auto sheet_part = std::ranges::find(*zip, std::string("xl/worksheets/sheet1.xml"), &formats::opc::ZipEntry::name);
     ASSERT_NE(sheet_part, zip->end());
-    EXPECT_NE(sheet_part->data.find("<col min=\"2\" max=\"4\""), std::string::npos);
+    const std::size_t col = sheet_part->data.find("<col min=\"2\" max=\"4\"");
+    ASSERT_NE(col, std::string::npos);
+    EXPECT_NE(sheet_part->data.substr(col, sheet_part->data.find('>', col) - col).find(" style=\""), std::string::npos);
     auto again = read_workbook_bytes("columns.xlsx", *bytes, false);
     ASSERT_TRUE(again.ok()) << again.error().message;
     EXPECT_EQ(looks(again->workbook), ".YYYYY....");
