@@ -8,9 +8,10 @@ spreadsheet, as LibreOffice Calc reads it.
 "make" writes a flat OpenDocument book of our own: one sheet a case, each
 with three columns, the second of the yellow default cell style "ce1" and
 the others of "Default", and rows written as the case says (how many, how
-far their cells reach, a cell naming "Default"). The other form opens the
+far their cells reach, a cell naming "Default" or "ce1"). The other form opens the
 book in Calc and reports, per sheet, the look of column B at the probed
-rows as one letter each: Y yellow, . plain.
+rows as one letter each: Y yellow, . plain (and, as "<sheet>.C", of
+column C where the case asks).
 
 Calc formats the cells the rows write in such a column, not the places
 below the last row element nor past a row's last cell; the column is
@@ -29,11 +30,16 @@ PROBES = [1, 2, 3, 4, 6, 10, 11, 100, 1048576]
 TEXT = '<table:table-cell office:value-type="string"><text:p>x</text:p></table:table-cell>'
 BLANK = '<table:table-cell/>'
 PLAIN = '<table:table-cell table:style-name="Default"/>'
+YELLOW = '<table:table-cell table:style-name="ce1"/>'
 
 
 def row(cells, repeated=1):
     times = ' table:number-rows-repeated="%d"' % repeated if repeated > 1 else ''
     return '<table:table-row%s>%s</table:table-row>' % (times, ''.join(cells))
+
+
+def cells_repeated(cell, count):
+    return cell.replace('<table:table-cell', '<table:table-cell table:number-columns-repeated="%d"' % count, 1)
 
 
 # sheet name -> its rows
@@ -47,6 +53,9 @@ CASES = [
     ("to_the_end", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 1048575)),
     ("to_one_before_the_end", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 1048574)),
     ("short_rows_to_the_end", row([TEXT]) + row([BLANK], 1048575)),
+    # Empty cells naming the yellow style from column B on, across C,
+    # whose style differs, and one naming it in column A.
+    ("yellow_across_columns", row([TEXT, cells_repeated(YELLOW, 2)]) + row([YELLOW, BLANK, BLANK], 9), "C"),
 ]
 
 COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'
@@ -70,18 +79,20 @@ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreads
 
 
 def make(path):
-    tables = '\n'.join('<table:table table:name="%s">%s%s</table:table>' % (name, COLUMNS, rows)
-                       for name, rows in CASES)
+    tables = '\n'.join('<table:table table:name="%s">%s%s</table:table>' % (case[0], COLUMNS, case[1])
+                       for case in CASES)
     with open(path, 'w', encoding='utf-8') as f:
         f.write(DOCUMENT % tables)
 
 
 def report(doc):
     out = {}
-    for name, _ in CASES:
+    for name, _, *marks in CASES:
         sheet = doc.Sheets.getByName(name)
-        out[name] = ''.join('Y' if sheet.getCellRangeByName('B%d' % r).CellBackColor == 0xFFFF00 else '.'
-                            for r in PROBES)
+        for column in ['B'] + marks:
+            key = name if column == 'B' else name + '.' + column
+            out[key] = ''.join('Y' if sheet.getCellRangeByName('%s%d' % (column, r)).CellBackColor == 0xFFFF00
+                               else '.' for r in PROBES)
     return out
 
 

@@ -1,7 +1,8 @@
 // Small hostile files through the commands that read them: every kept input
 // of the deck reader's fuzz target (the hostile decks of
 // scripts/gen-hostile-decks.py among them) through `kg-ppt charts` and
-// `kg-ppt dump`, and the JSON workbook target's seeds through
+// `kg-ppt dump`, and the JSON workbook and OpenDocument targets' seeds
+// (column styles over rows repeated to the sheet's foot among them) through
 // `kg-sheet calc`. Each run is a process of its own, so its peak resident
 // memory is its own (wait4); the run checks that the tool ended by itself
 // with exit 0 or 1 (a refusal), never by a signal.
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     for (const std::string& f : files_of("read_pptx"))
         for (const char* command : {"charts", "dump"}) runs.push_back({KG_PPT_TOOL, command, f});
     for (const std::string& f : files_of("workbook_json")) runs.push_back({KG_SHEET_TOOL, "calc", f});
+    for (const std::string& f : files_of("ods_package"))
+        if (f.ends_with(".ods") || f.ends_with(".fods")) runs.push_back({KG_SHEET_TOOL, "calc", f});
     for (const Run& r : runs) {
         const std::string name = "hostile/" + r.command + "/" + std::filesystem::path(r.file).filename().string();
         benchmark::RegisterBenchmark(name.c_str(), BM_HostileFile, r)

@@ -1211,11 +1211,12 @@ TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
 
 // A column's default cell style formats the cells the rows write in that
 // column, not the places below the last row element or past a row's last
-// cell; the whole column only when every row of the sheet writes a cell
-// there. column_defaults.fods (scripts/calc_ods_column_defaults.py) has a
-// sheet a case, column B of the yellow default style; the looks of B at
-// the probed rows (Y yellow, . plain) are Calc's, as the script reported
-// them. A package saved of the book shows the same.
+// cell. column_defaults.fods (scripts/calc_ods_column_defaults.py) has a
+// sheet a case, column B of the yellow default style; the looks of B (and
+// of another column, "<sheet>.C") at the probed rows (Y yellow, . plain)
+// are Calc's, as the script reported them. A package saved of the book
+// shows the same. A column most rows write in is the column's format, its
+// other places kept plain, not a million formatted cells.
 TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     constexpr std::uint32_t kProbes[] = {1, 2, 3, 4, 6, 10, 11, 100, 1048576};
     auto calc = kg::parse_json(data_file("ods/column_defaults.calc.json"));
@@ -1226,27 +1227,113 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     ASSERT_TRUE(bytes.ok()) << bytes.error().message;
     auto again = read_workbook_bytes("columns.xlsx", *bytes, false);
     ASSERT_TRUE(again.ok()) << again.error().message;
-    const auto looks_of = [&](const Workbook& wb, const std::string& name) {
-        const std::optional<std::size_t> index = sheet_index_by_name(wb, name);
+    const auto looks_of = [&](const Workbook& wb, const std::string& key) {
+        const bool column_c = key.ends_with(".C");
+        const std::optional<std::size_t> index = sheet_index_by_name(wb, column_c ? key.substr(0, key.size() - 2) : key);
         if (!index) return std::string("no sheet");
         std::string looks;
         for (std::uint32_t probe : kProbes) {
             const Style& style =
-                wb.styles.get(effective_style_id(wb.sheet(*index), probe - 1, 1));
+                wb.styles.get(effective_style_id(wb.sheet(*index), probe - 1, column_c ? 2 : 1));
             looks += style.fill.pattern == FillPattern::Solid && style.fill.fg == Color::from_rgb(0xFFFF00) ? 'Y' : '.';
         }
         return looks;
     };
-    for (const auto& [name, looks] : calc->items()) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(looks_of(read->workbook, name), looks);
-        EXPECT_EQ(looks_of(again->workbook, name), looks);
-        // Only a column every row writes in is formatted whole.
-        const std::optional<std::size_t> index = sheet_index_by_name(read->workbook, name);
+    EXPECT_EQ(read->warnings, std::vector<std::string>{std::string(kDataOnlyNote)});
+    for (const auto& [key, looks] : calc->items()) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(looks_of(read->workbook, key), looks);
+        EXPECT_EQ(looks_of(again->workbook, key), looks);
+        if (key.ends_with(".C")) continue;
+        const std::optional<std::size_t> index = sheet_index_by_name(read->workbook, key);
         ASSERT_TRUE(index);
         const Sheet& sheet = read->workbook.sheet(*index);
-        EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(), name == "to_the_end");
+        EXPECT_LT(sheet.cells.size(), 30u);
+        EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(),
+                  key == "to_the_end" || key == "to_one_before_the_end");
     }
+}
+
+// Columns formatted whole as Calc writes them, their rows repeated to one
+// short of the sheet's foot: three formatted columns are three column
+// formats and one plain cell each at the foot, not three million formatted
+// cells past the import's budget (which left the last column plain); a
+// package saved of it writes the columns' format and reads back the same.
+TEST(OdsImport, ColumnsMostRowsWriteInAreTheColumnsFormat) {
+    const std::string yellow =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:table-cell-properties fo:background-color=\"#ffff00\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\">"
+        "<table:table-column table:default-cell-style-name=\"Default\"/>"
+        "<table:table-column table:number-columns-repeated=\"3\" table:default-cell-style-name=\"ce1\"/>"
+        "<table:table-column table:number-columns-repeated=\"16380\" table:default-cell-style-name=\"Default\"/>"
+        "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p>"
+        "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p>"
+        "</table:table-cell><table:table-cell table:number-columns-repeated=\"3\"/></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1048574\"><table:table-cell "
+        "table:number-columns-repeated=\"5\"/></table:table-row>"
+        "</table:table>",
+        kMime, yellow));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const auto looks = [](const Workbook& wb) {
+        std::string out;
+        for (const char* a1 : {"A1", "B1", "C1", "D2", "B1048575", "D1048575", "B1048576", "D1048576", "A2", "E2"}) {
+            const CellRef at = *parse_cell_ref(a1);
+            out += wb.styles.get(effective_style_id(wb.sheet(0), at.row, at.col)).fill.pattern == FillPattern::Solid ? 'Y' : '.';
+        }
+        return out;
+    };
+    EXPECT_EQ(looks(read->workbook), ".YYYYY....");
+    EXPECT_LT(read->workbook.sheet(0).cells.size(), 10u);
+    auto bytes = save_workbook(read->workbook, "columns.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto zip = formats::opc::read_zip(*bytes);
+    ASSERT_TRUE(zip.ok());
+    const auto sheet_part = std::ranges::find(*zip, std::string("xl/worksheets/sheet1.xml"), &formats::opc::ZipEntry::name);
+    ASSERT_NE(sheet_part, zip->end());
+    const std::size_t col = sheet_part->data.find("<col min=\"2\" max=\"4\"");
+    ASSERT_NE(col, std::string::npos);
+    EXPECT_NE(sheet_part->data.substr(col, sheet_part->data.find('>', col) - col).find(" style=\""), std::string::npos);
+    auto again = read_workbook_bytes("columns.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(looks(again->workbook), ".YYYYY....");
+}
+
+// A row's default cell style over rows repeated to the sheet's foot, in a
+// sheet whose columns have none, is every column's format with the rows
+// above it kept plain: a few line records, not a million rows'.
+TEST(OdsImport, RowStyleToTheFootIsTheColumnsFormat) {
+    const std::string yellow =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:table-cell-properties fo:background-color=\"#ffff00\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\">"
+        "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"float\" "
+        "office:value=\"1\"><text:p>1</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1048574\" table:default-cell-style-name=\"ce1\">"
+        "<table:table-cell table:number-columns-repeated=\"2\"/></table:table-row>"
+        "</table:table>",
+        kMime, yellow));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const auto looks = [](const Workbook& wb) {
+        std::string out;
+        for (const char* a1 : {"A1", "B2", "XFD2", "A3", "C3", "XFD1048576"}) {
+            const CellRef at = *parse_cell_ref(a1);
+            out += wb.styles.get(effective_style_id(wb.sheet(0), at.row, at.col)).fill.pattern == FillPattern::Solid ? 'Y' : '.';
+        }
+        return out;
+    };
+    EXPECT_EQ(looks(read->workbook), "...YYY");
+    const Sheet& sheet = read->workbook.sheet(0);
+    EXPECT_LE(sheet.rows.size() + sheet.cols.size(), std::size_t{2} + 16384);
+    auto bytes = save_workbook(read->workbook, "rows.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("rows.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(looks(again->workbook), "...YYY");
 }
 
 TEST(OdsImport, CellStylesAreKept) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "base/civil_date.h"
 #include "components/core/date_serial.h"
@@ -275,13 +276,17 @@ std::uint32_t ods_wrapped_style(OdsImportState& state, std::uint32_t base) {
 
 namespace {
 
-// The column default cell style of `column` in the sheet being read; 0 for none.
-std::uint32_t column_style_at(const OdsImportState& state, std::uint32_t column) {
+// The column default cell style of `column` in the sheet being read (0 for
+// none), and the column past it where that style next changes (the runs
+// are in column order, neighbours of one style joined).
+std::pair<std::uint32_t, std::uint32_t> column_style_span(const OdsImportState& state, std::uint32_t column) {
     const auto& runs = state.column_styles;
     auto it = std::upper_bound(runs.begin(), runs.end(), column, [](std::uint32_t c, const auto& run) { return c < run[0]; });
-    if (it == runs.begin()) return 0;
+    const std::uint32_t next_run = it == runs.end() ? kSheetColumns : (*it)[0];
+    if (it == runs.begin()) return {0, next_run};
     --it;
-    return column - (*it)[0] < (*it)[1] ? (*it)[2] : 0;
+    if (column - (*it)[0] < (*it)[1]) return {(*it)[2], (*it)[0] + (*it)[1]};
+    return {0, next_run};
 }
 
 // A link's target as a sheet keeps it: a place in the book ("#Sheet.A1",
@@ -310,24 +315,20 @@ Hyperlink ods_hyperlink(std::string_view href) {
     return Hyperlink{std::string(place.substr(0, dot)) + "!" + std::string(place.substr(dot + 1)), std::nullopt, false};
 }
 
-}  // namespace
-
-OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
-    if (!state.row) return {};
-    OdsRow& row = *state.row;
+// The row entry a finished cell makes over `line_style`, the format of
+// its line (none where no one format stands under it); its start column
+// is left to the caller.
+OdsRowCell ods_row_entry(OdsImportState& state, const OdsCellRecord& cell, std::optional<std::uint32_t> line_style) {
     OdsRowCell entry;
-    // A cell without a style of its own takes its row's or column's, which
-    // the line's format already gives it when it is empty.
-    const std::uint32_t line_style = row.default_style != 0 ? row.default_style : column_style_at(state, row.next_column);
-    const std::uint32_t style = cell.style_name ? ods_cell_style_id(state, *cell.style_name) : line_style;
+    const std::uint32_t style = cell.style_name ? ods_cell_style_id(state, *cell.style_name) : line_style.value_or(0);
     std::optional<OdsCellValue> taken = ods_cell_value(cell, state.workbook.date_system);
     if (taken && day_zero_shown_as_a_day(cell, *taken, state.workbook, style)) taken.reset();
     if (taken) {
         entry.value = std::move(taken->value);
-        entry.style = entry.value.is_empty() && style == line_style ? 0 : style;
+        entry.style = entry.value.is_empty() && line_style == style ? 0 : style;
         // An empty cell naming the default style in a formatted line is
         // plain there: it is kept with a style of its own.
-        if (entry.value.is_empty() && cell.style_name && style == 0 && line_style != 0) entry.style = kPlainStyle;
+        if (entry.value.is_empty() && cell.style_name && style == 0 && line_style != 0u) entry.style = kPlainStyle;
         // The format a value's type implies where its style gives none.
         if (taken->format && state.workbook.styles.get(entry.style).number_format() == "General")
             entry.style = ods_format_style(state, entry.style, *taken->format);
@@ -359,9 +360,28 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
         if (std::string runs = ods_text_runs(cell, base); !runs.empty())
             entry.formatted = keep_ods_runs(state, cell.text, std::move(runs));
     }
+    return entry;
+}
+
+}  // namespace
+
+OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
+    if (!state.row) return {};
+    OdsRow& row = *state.row;
+    const std::uint64_t end = std::uint64_t{row.next_column} + cell.columns_repeated;
+    const auto within = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, kSheetColumns));
+    // A cell without a style of its own takes its row's or column's, which
+    // the line's format already gives it when it is empty. A run of cells
+    // crossing columns of different default styles takes each column's
+    // (a value), or has no one line format under it (an empty cell of a
+    // style of its own, kept whole).
+    const auto [column_style, column_run_end] = column_style_span(state, row.next_column);
+    std::optional<std::uint32_t> line_style = row.default_style != 0 ? row.default_style : column_style;
+    const bool one_line = row.default_style != 0 || column_run_end >= within;
+    if (!one_line && cell.style_name) line_style.reset();
+    OdsRowCell entry = ods_row_entry(state, cell, line_style);
     const bool trivial = entry.value.is_empty() && entry.style == 0 && entry.columns_spanned < 2 &&
                          entry.rows_spanned < 2 && !entry.note && !entry.link;
-    const std::uint64_t end = std::uint64_t{row.next_column} + cell.columns_repeated;
     if (end > kSheetColumns) {
         if (!trivial) return ods_too_large("ODS row exceeds worksheet width");
         row.next_column = kSheetColumns;
@@ -369,7 +389,22 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     }
     if (!trivial) {
         entry.start_column = row.next_column;
-        row.entries.push_back(std::move(entry));
+        if (!one_line && !cell.style_name && !entry.value.is_empty()) {
+            // A value repeated across columns of different default styles:
+            // a piece for each, in its column's style (each piece a cell
+            // counted, so the pieces stay within the import's limits).
+            std::uint32_t at = row.next_column;
+            while (at < within) {
+                const auto [style, run_end] = column_style_span(state, at);
+                OdsRowCell piece = at == row.next_column ? entry : ods_row_entry(state, cell, style);
+                piece.start_column = at;
+                piece.columns_repeated = std::min(run_end, within) - at;
+                row.entries.push_back(std::move(piece));
+                at = std::min(run_end, within);
+            }
+        } else {
+            row.entries.push_back(std::move(entry));
+        }
     }
     row.next_column = static_cast<std::uint32_t>(end);
     return {};
@@ -405,9 +440,7 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
             last.rows_spanned < 2)
             line_format = &last;
     }
-    if (line_format)
-        format_ods_lines(state, sheet.rows, first, static_cast<std::uint32_t>(end - first), kSheetRows,
-                         [style = line_format->style](LineInfo& line) { line.style = style; });
+    if (line_format) style_ods_rows(state, first, end - first, line_format->style);
     for (const OdsRowCell& entry : row.entries) {
         if (&entry == line_format) continue;
         const std::uint64_t n = saturating_mul(entry.columns_repeated, row.rows_repeated);
@@ -471,45 +504,103 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
     return {};
 }
 
-void settle_ods_column_styles(OdsImportState& state) {
+void style_ods_rows(OdsImportState& state, std::uint32_t first, std::uint64_t count, std::uint32_t style) {
+    if (first >= kSheetRows || count == 0) return;
+    if (count >= kSheetRows - first && kSheetRows - first > kSheetColumns) {
+        state.foot_rows_style = std::pair{first, style};
+        return;
+    }
+    format_ods_lines(state, state.sheet->rows, first, static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kSheetRows)),
+                     kSheetRows, [style](LineInfo& line) { line.style = style; });
+}
+
+void settle_ods_foot_rows(OdsImportState& state) {
+    if (!state.foot_rows_style) return;
+    const auto [first, style] = *state.foot_rows_style;
+    state.foot_rows_style.reset();
     Sheet& sheet = *state.sheet;
-    // The columns every row of the sheet writes a cell in: [0, whole).
-    std::uint32_t whole = 0;
-    if (state.next_row >= kSheetRows && !state.row_reach.empty()) {
-        whole = kSheetColumns;
-        for (const auto& run : state.row_reach) whole = std::min(whole, run[2]);
+    const std::uint32_t foot = kSheetRows - first;
+    if (!state.column_styles.empty() || std::uint64_t{first} + kSheetColumns >= foot) {
+        format_ods_lines(state, sheet.rows, first, foot, kSheetRows, [style](LineInfo& line) { line.style = style; });
+        return;
     }
-    // What is left of each run after its whole columns: (first, end, style).
-    std::vector<std::array<std::uint32_t, 3>> partial;
-    for (const auto& [first, count, style] : state.column_styles) {
-        const std::uint32_t end = first + count;
-        const std::uint32_t split = std::clamp(whole, first, end);
-        if (split > first)
-            format_ods_lines(state, sheet.cols, first, split - first, kSheetColumns,
-                             [style = style](LineInfo& line) { line.style = style; });
-        if (end > split) partial.push_back({split, end, style});
+    format_ods_lines(state, sheet.cols, 0, kSheetColumns, kSheetColumns, [style](LineInfo& line) { line.style = style; });
+    format_ods_lines(state, sheet.rows, 0, first, kSheetRows, [](LineInfo& line) {
+        if (!line.style) line.style = 0;
+    });
+}
+
+void settle_ods_column_styles(OdsImportState& state) {
+    if (state.column_styles.empty()) return;
+    Sheet& sheet = *state.sheet;
+    // How many of the sheet's rows write a cell in column c: the rows whose
+    // cells reach past it. The count changes only at the columns a run of
+    // rows reaches to, so each column run is taken in pieces of one count.
+    std::map<std::uint32_t, std::uint64_t> rows_reaching_to;  // the columns reached -> rows
+    for (const auto& run : state.row_reach) rows_reaching_to[run[2]] += run[1];
+    // The rows reaching past each of those columns, summed from the widest.
+    std::map<std::uint32_t, std::uint64_t> rows_reaching_past;
+    std::uint64_t wider = 0;
+    for (auto it = rows_reaching_to.rbegin(); it != rows_reaching_to.rend(); ++it) {
+        rows_reaching_past.emplace(it->first, wider);
+        wider += it->second;
     }
-    if (partial.empty()) return;
-    // Row by row, so that each step writes or passes a stored cell (the
-    // work stays within the cells the import may hold and those budgeted
-    // here). A row of a style of its own keeps that style for its empty
-    // cells.
-    for (const auto& [first_row, rows, reach] : state.row_reach) {
-        if (partial.front()[0] >= reach) continue;
-        for (std::uint32_t row = first_row; row < first_row + rows; ++row) {
-            if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style) continue;
-            for (const auto& [first, end, style] : partial) {
-                if (first >= reach) break;
-                for (std::uint32_t col = first; col < std::min(end, reach); ++col) {
-                    if (sheet.cells.get(row, col) != nullptr) continue;
-                    if (state.column_format_cells >= kMaxCells) {
-                        formats::xlsx::push_import_warning(state.warnings, kEmptyFormatsLostWarning);
-                        return;
-                    }
-                    ++state.column_format_cells;
-                    sheet.cells.set(row, col, Cell{Value(), nullptr, style});
-                }
+    const auto rows_reaching = [&](std::uint32_t column) {
+        const auto at = rows_reaching_to.upper_bound(column);
+        return at == rows_reaching_to.end() ? std::uint64_t{0} : at->second + rows_reaching_past.at(at->first);
+    };
+    const auto spend = [&] {
+        if (state.column_format_cells >= kMaxCells) {
+            formats::xlsx::push_import_warning(state.warnings, kEmptyFormatsLostWarning);
+            return false;
+        }
+        ++state.column_format_cells;
+        return true;
+    };
+    const auto restyle = [&](std::uint32_t row, std::uint32_t first, std::uint32_t end, bool written,
+                             std::uint32_t style) {
+        // A row of a style of its own shows that style in its empty places
+        // (passing it is a step of the budget too).
+        if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style) return spend();
+        for (std::uint32_t col = first; col < end; ++col) {
+            if (sheet.cells.get(row, col) != nullptr) continue;
+            if (!spend()) return false;
+            sheet.cells.set(row, col, Cell{Value(), nullptr, written ? style : kPlainStyle});
+        }
+        return true;
+    };
+    // Each piece is the column's format where every row writes a cell in
+    // it; where most do, the column's format with the places no row writes
+    // kept plain (Calc writes a formatted column's rows to the sheet's foot
+    // or one row short of it); else only the written empty cells formatted.
+    // Either way the work stays within the cells the import may hold and
+    // those budgeted here.
+    for (const auto& [run_first, count, style] : state.column_styles) {
+        const std::uint32_t run_end = run_first + count;
+        for (std::uint32_t first = run_first; first < run_end;) {
+            const auto next_reach = rows_reaching_to.upper_bound(first);
+            const std::uint32_t end =
+                next_reach == rows_reaching_to.end() ? run_end : std::min(run_end, next_reach->first);
+            const std::uint64_t written = rows_reaching(first);
+            const std::uint64_t unwritten = kSheetRows - written;
+            const std::uint64_t width = end - first;
+            const bool as_line = written == kSheetRows ||
+                                 (unwritten < written &&
+                                  state.column_format_cells + unwritten * width <= kMaxCells);
+            if (as_line)
+                format_ods_lines(state, sheet.cols, first, end - first, kSheetColumns,
+                                 [style = style](LineInfo& line) { line.style = style; });
+            // The rows to go through: the unwritten places for a column
+            // format, the written ones for formatted cells.
+            for (const auto& [first_row, rows, reach] : state.row_reach) {
+                if ((reach > first) == as_line) continue;
+                for (std::uint32_t row = first_row; row < first_row + rows; ++row)
+                    if (!restyle(row, first, end, !as_line, style)) return;
             }
+            if (as_line)
+                for (std::uint32_t row = state.next_row; row < kSheetRows; ++row)
+                    if (!restyle(row, first, end, false, style)) return;
+            first = end;
         }
     }
 }

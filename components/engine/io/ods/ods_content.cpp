@@ -520,8 +520,16 @@ private:
             auto style = line_style(attributes);
             if (!style) return style.error();
             // Given to the column or to its written cells at the sheet's end.
-            if (*style != 0 && first < kSheetColumns)
-                st.column_styles.push_back({first, std::min(*count, kSheetColumns - first), *style});
+            // Neighbours of one style are one run: a run of cells across
+            // them stands in one format.
+            if (*style != 0 && first < kSheetColumns) {
+                const std::uint32_t n = std::min(*count, kSheetColumns - first);
+                auto& runs = st.column_styles;
+                if (!runs.empty() && runs.back()[2] == *style && runs.back()[0] + runs.back()[1] == first)
+                    runs.back()[1] += n;
+                else
+                    runs.push_back({first, n, *style});
+            }
         }
         return {};
     }
@@ -639,9 +647,7 @@ private:
                     return broken;
                 auto style = line_style(attributes);
                 if (!style) return style.error();
-                if (*style != 0)
-                    format_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows,
-                                     [&](LineInfo& line) { line.style = *style; });
+                if (*style != 0) style_ods_rows(st, st.next_row, *count, *style);
                 st.row = OdsRow{{}, d, *count, 0, *style};
             }
             break;
@@ -745,6 +751,7 @@ private:
         st.sheet_rows = {};
         st.column_styles.clear();
         st.row_reach.clear();
+        st.foot_rows_style.reset();
         st.sized_columns.clear();
         st.sized_rows.clear();
         st.columns_settled = false;
@@ -979,6 +986,7 @@ private:
             st.header_columns.reset();
         }
         if (st.sheet && d == st.table_depth) {
+            settle_ods_foot_rows(st);
             settle_ods_column_styles(st);
             if (!st.columns_settled) settle_ods_line_sizes(st, true);
             settle_ods_line_sizes(st, false);

@@ -375,12 +375,16 @@ struct OdsImportState {
     };
     std::optional<OpenCellStyle> open_cell_style;
     std::optional<OdsOpenNumberStyle> open_number_style;
-    // The column default cell styles of the sheet: (first column, count, style).
+    // The column default cell styles of the sheet: (first column, count,
+    // style), in column order, neighbours of one style joined.
     std::vector<std::array<std::uint32_t, 3>> column_styles;
     // The sheet's rows as the file writes them: runs of (first row, count,
     // the columns their cells reach). A column's default cell style formats
     // the cells a row writes in it, not the places no row element reaches.
     std::vector<std::array<std::uint32_t, 3>> row_reach;
+    // The run of rows of one format that reaches the sheet's foot: (first
+    // row, style), settled at the sheet's end.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> foot_rows_style;
     // Lines given a format or size so far, import-wide (past kMaxHiddenLines
     // they keep the sheet's).
     std::uint64_t styled_lines = 0;
@@ -494,11 +498,21 @@ void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, 
 // import's budget of formatted and sized lines lasts.
 void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit,
                       const std::function<void(LineInfo&)>& change);
+// `count` rows from `first` given the format `style`: a long run to the
+// sheet's foot is settled at the sheet's end (settle_ods_foot_rows), each
+// other row takes it while the budget of formatted lines lasts.
+void style_ods_rows(OdsImportState& state, std::uint32_t first, std::uint64_t count, std::uint32_t style);
+// At the sheet's end, before its column styles, the run of formatted rows
+// to its foot: in a sheet without column styles, where it is the cheaper,
+// every column's format with the rows above it kept plain (a row's format
+// over a column's), not a format for each of a million rows.
+void settle_ods_foot_rows(OdsImportState& state);
 // At the sheet's end, the column default cell styles: a column whose cells
-// every row of the sheet writes takes its style whole; in another the
-// empty cells written there without a style of their own get it, while
-// a budget of a million such cells lasts (the rest of the column stays
-// plain, as Calc shows it).
+// every row of the sheet writes takes its style whole; one most rows write
+// in takes it too, the empty places of the other rows kept plain; in
+// another the empty cells written there without a style of their own get
+// it. Those plain and formatted cells come out of a budget of a million
+// (past it the rest of the column stays plain, as Calc shows it).
 void settle_ods_column_styles(OdsImportState& state);
 // The sizes of the sheet's columns (at its first row, or its end) or rows
 // (at its end): the size most of its sized lines have is the sheet's
