@@ -165,6 +165,7 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
             case ViewportCommand::Kind::Minimize: ++minimized_; break;
         }
     }
+    last_painted_ = false;
     if (render || screenshot) {
         // Fonts handed to the context take effect for the frame's layout;
         // the painter must draw that frame's glyphs from the same set.
@@ -176,8 +177,10 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
         }
         // The renderer keeps the last frame's pixels and paints only where
         // the list changed.
+        const std::size_t unchanged = renderer_->frame_stats().unchanged;
         auto image = renderer_->render_frame(frame.pixels, options_.width, options_.height, options_.clear);
         if (!image) return image.error();
+        last_painted_ = renderer_->frame_stats().unchanged == unchanged;
         last_image_ = *image;
         if (options_.copy_image) frame.image = **image;
         // The picture is shared with screenshot requests only when one asks.

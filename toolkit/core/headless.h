@@ -65,6 +65,10 @@ public:
     // The pixels of the last rendered frame, kept by the window until the
     // next one; null before any.
     const Image* last_image() const { return last_image_; }
+    // Whether the last frame changed any pixel of the picture: false when it
+    // was not rendered or its list was the one painted before (a window
+    // then has nothing new to show).
+    bool last_frame_painted() const { return last_painted_; }
     // One frame with these events (after any screenshot events due).
     // Errors: those of the renderer.
     Result<HeadlessFrame> run_frame(std::vector<Event> events, const std::function<void(Context&)>& app,
@@ -116,6 +120,7 @@ private:
     bool maximized_ = false;
     int minimized_ = 0;
     const Image* last_image_ = nullptr;  // the renderer's
+    bool last_painted_ = false;
 };
 
 // One step of an input script: move the clock on, then run a frame with the events.

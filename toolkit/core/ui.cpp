@@ -19,7 +19,11 @@ Rect Align2::align_size_within(Rect frame, Size size) const {
             size.width, size.height};
 }
 
-Painter Painter::with_clip_rect(Rect rect) const { return Painter(*ctx_, layer_, intersect(clip_, rect)); }
+Painter Painter::with_clip_rect(Rect rect) const {
+    Painter p = *this;
+    p.clip_ = intersect(clip_, rect);
+    return p;
+}
 
 void Painter::rect_filled(Rect rect, double rounding, Color fill) const {
     RectShape r;

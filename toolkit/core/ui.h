@@ -61,8 +61,18 @@ public:
     LayerId layer() const { return layer_; }
     Rect clip_rect() const { return clip_; }
     Painter with_clip_rect(Rect rect) const;
+    // The same painter, its shapes appended to `out` instead of its layer
+    // (what draws the same shapes again and again keeps them so).
+    Painter recording_into(std::vector<Shape>& out) const {
+        Painter p = *this;
+        p.record_ = &out;
+        return p;
+    }
 
-    void add(Shape shape) const { ctx_->paint(layer_, clip_, std::move(shape)); }
+    void add(Shape shape) const {
+        if (record_) record_->push_back(std::move(shape));
+        else ctx_->paint(layer_, clip_, std::move(shape));
+    }
     void rect_filled(Rect rect, double rounding, Color fill) const;
     // An outline inside the rectangle.
     void rect_stroke(Rect rect, double rounding, StrokeStyle stroke) const;
@@ -79,6 +89,7 @@ private:
     Context* ctx_;
     LayerId layer_;
     Rect clip_;
+    std::vector<Shape>* record_ = nullptr;
 };
 
 template <class R>

@@ -379,6 +379,12 @@ std::vector<Event> SdlWindow::translate(const SDL_Event& e, bool& close, bool& r
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: resized = true; break;
+                // The window system lost what was shown (uncovered, shown
+                // again, restored): the last picture goes up again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: present_due_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(FocusEvent{true}); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(FocusEvent{false}); break;
                 case SDL_WINDOWEVENT_LEAVE: out.push_back(PointerGone{}); break;
@@ -457,14 +463,22 @@ Result<SdlFrame> SdlWindow::run_frame(const std::function<void(Context&)>& app) 
         std::vector<Event> got = translate(e, out.close_requested, resized);
         events.insert(events.end(), std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
     }
-    if (resized) update_size();
+    if (resized) {
+        update_size();
+        present_due_ = true;
+    }
     if (input_hook_) input_hook_(events);
     auto frame = headless_.run_frame(std::move(events), app, true);
     if (!frame) return frame.error();
     apply(frame->output);
     if (headless_.take_close_request()) out.close_requested = true;
-    if (const Image* image = headless_.last_image())
+    // A frame that changed no pixel is not presented again: the window
+    // still shows it (unless the window system asked for it anew above).
+    if (const Image* image = headless_.last_image(); image && (headless_.last_frame_painted() || present_due_)) {
         if (auto shown = present(*image); !shown) return shown.error();
+        present_due_ = false;
+        ++presented_;
+    }
     out.frame = std::move(*frame);
     return out;
 }
@@ -485,11 +499,13 @@ void SdlWindow::apply(const FullOutput& output) {
                 const auto [w, h] = allowed_size(c.size.width * f, c.size.height * f);
                 SDL_SetWindowSize(sdl_->window, w, h);
                 update_size();
+                present_due_ = true;
                 break;
             }
             case ViewportCommand::Kind::Focus: SDL_RaiseWindow(sdl_->window); break;
             case ViewportCommand::Kind::Raise: SDL_RaiseWindow(sdl_->window); break;
             case ViewportCommand::Kind::Visible:
+                present_due_ = present_due_ || c.visible;
                 if (c.visible) SDL_ShowWindow(sdl_->window);
                 else SDL_HideWindow(sdl_->window);
                 break;
@@ -510,6 +526,7 @@ void SdlWindow::apply(const FullOutput& output) {
                                                  to_int(c.size.height * f, 1, kMaxFrameSide) - top - bottom);
                 SDL_SetWindowSize(sdl_->window, w, h);
                 update_size();
+                present_due_ = true;
                 break;
             }
             case ViewportCommand::Kind::MoveBy: {
@@ -526,6 +543,7 @@ void SdlWindow::apply(const FullOutput& output) {
                 if (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(sdl_->window);
                 else SDL_MaximizeWindow(sdl_->window);
                 update_size();
+                present_due_ = true;
                 break;
             case ViewportCommand::Kind::Minimize: SDL_MinimizeWindow(sdl_->window); break;
             case ViewportCommand::Kind::Close:

@@ -89,9 +89,13 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     Context& ctx() { return headless_.ctx(); }
-    // Takes the SDL events waiting, runs one frame and presents it.
+    // Takes the SDL events waiting, runs one frame and presents it when it
+    // changed a pixel, or when the window system asks for the picture again
+    // (the window was resized, shown, uncovered or restored).
     // Errors: those of the renderer; "sdl_failed" when presenting fails.
     Result<SdlFrame> run_frame(const std::function<void(Context&)>& app);
+    // How many frames were presented since the window opened.
+    std::uint64_t presented_frames() const { return presented_; }
     // The pixels of the last frame presented, kept until the next frame;
     // null before any.
     const Image* last_image() const { return headless_.last_image(); }
@@ -164,6 +168,10 @@ private:
     std::optional<WindowFrame> window_frame_;  // the last frame's, of a borderless window
     bool hit_test_installed_ = false;
     std::optional<Size> icon_size_;
+    // The window system asked for the picture again; the first frame is
+    // always presented.
+    bool present_due_ = true;
+    std::uint64_t presented_ = 0;
 };
 
 // Input put into SDL's queue as the window system would (SDL_PushEvent), for

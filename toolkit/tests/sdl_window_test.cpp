@@ -227,6 +227,43 @@ TEST(SdlWindow, CommandsResizeRetitleAndCloseTheWindow) {
     EXPECT_TRUE(f->close_requested);
 }
 
+// An idle window shows what it showed: a frame that changed no pixel goes
+// to the screen only when the window system lost the picture (uncovered,
+// resized); a frame that changed one goes at once.
+TEST(SdlWindow, OnlyAFrameThatChangedPixelsOrThatTheWindowSystemAsksForIsPresented) {
+    Gallery g;
+    ASSERT_TRUE(g.window);
+    // The first frames lay the gallery out; it then stays as it is.
+    std::uint64_t presented = 0;
+    for (int i = 0; i < 20 && (i < 2 || g.window->presented_frames() != presented); ++i) {
+        presented = g.window->presented_frames();
+        g.frame();
+    }
+    ASSERT_EQ(g.window->presented_frames(), presented) << "the gallery never settled";
+    ASSERT_GE(presented, 1u);
+    g.frame();
+    EXPECT_EQ(g.window->presented_frames(), presented);
+    const auto window_event = [&](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        e.window.windowID = g.window->sdl_window_id();
+        return SDL_PushEvent(&e) == 1;
+    };
+    for (const SDL_WindowEventID asked : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        ASSERT_TRUE(window_event(asked));
+        g.frame();
+        EXPECT_EQ(g.window->presented_frames(), ++presented) << "window event " << int(asked);
+        g.frame();
+        EXPECT_EQ(g.window->presented_frames(), presented) << "after window event " << int(asked);
+    }
+    const Image before = *g.window->last_image();
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Legend")));
+    g.frame();
+    EXPECT_GT(g.window->presented_frames(), presented);
+    EXPECT_NE(g.window->last_image()->pixels, before.pixels);
+}
+
 TEST(SdlWindow, InputMethodCompositionShowsInTheFieldUntilSdlCommitsIt) {
     Gallery g;
     ASSERT_TRUE(g.window);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -799,16 +801,67 @@ void draw(const IconPainter& d, IconKind kind) {
 
 }  // namespace vector_icon_drawing
 
-void paint_icon(const toolkit::Painter& painter, toolkit::Rect rect, IconKind kind, toolkit::Color color) {
-    if (static_cast<int>(kind) >= kIconKindCount) return;
+namespace vector_icon_drawing {
+
+// The shapes of the icons drawn lately, by everything they depend on: the
+// kind, the rectangle (place and size, in points: the pixels follow from
+// the frame's scale), the ink, and the fonts its letters are measured in.
+// A window's idle frames draw the same icons at the same places, so they
+// copy shapes instead of building them. Per thread, as painters are; it
+// starts over when full or when the fonts change.
+struct IconKey {
+    IconKind kind;
+    double x, y, width, height;
+    float r, g, b, a;
+    friend bool operator==(const IconKey&, const IconKey&) = default;
+};
+struct IconKeyHash {
+    std::size_t operator()(const IconKey& k) const noexcept {
+        std::size_t h = static_cast<std::size_t>(k.kind);
+        const auto mix = [&h](auto v) { h = h * 1099511628211ULL ^ std::hash<decltype(v)>{}(v); };
+        mix(k.x);
+        mix(k.y);
+        mix(k.width);
+        mix(k.height);
+        mix(k.r);
+        mix(k.g);
+        mix(k.b);
+        mix(k.a);
+        return h;
+    }
+};
+constexpr std::size_t kIconCacheLimit = 2048;
+struct IconCache {
+    std::shared_ptr<toolkit::FontSet> fonts;
+    std::unordered_map<IconKey, std::vector<toolkit::Shape>, IconKeyHash> shapes;
+};
+
+void build_icon(const toolkit::Painter& painter, toolkit::Rect rect, IconKind kind, toolkit::Color color) {
     const double s = std::max(0.0, std::min(rect.width, rect.height));
-    vector_icon_drawing::IconPainter d{painter, 0, 0, 0, color, color};
+    IconPainter d{painter, 0, 0, 0, color, color};
     d.left = rect.x + rect.width / 2 - s / 2;
     d.top = rect.y + rect.height / 2 - s / 2;
     d.u = s / 16;
     d.ink = color;
-    d.dim = vector_icon_drawing::faded(color);
-    vector_icon_drawing::draw(d, kind);
+    d.dim = faded(color);
+    draw(d, kind);
+}
+
+}  // namespace vector_icon_drawing
+
+void paint_icon(const toolkit::Painter& painter, toolkit::Rect rect, IconKind kind, toolkit::Color color) {
+    if (static_cast<int>(kind) >= kIconKindCount) return;
+    thread_local vector_icon_drawing::IconCache cache;
+    std::shared_ptr<toolkit::FontSet> fonts = painter.ctx().fonts_shared();
+    if (cache.fonts != fonts || cache.shapes.size() >= vector_icon_drawing::kIconCacheLimit) {
+        cache.shapes.clear();
+        cache.fonts = std::move(fonts);
+    }
+    const vector_icon_drawing::IconKey key{kind,    rect.x,  rect.y,  rect.width, rect.height,
+                                           color.r, color.g, color.b, color.a};
+    auto [it, fresh] = cache.shapes.try_emplace(key);
+    if (fresh) vector_icon_drawing::build_icon(painter.recording_into(it->second), rect, kind, color);
+    for (const toolkit::Shape& shape : it->second) painter.add(shape);
 }
 
 IconKind icon_kind_by_name(std::string_view name) {

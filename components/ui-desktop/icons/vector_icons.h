@@ -1,7 +1,9 @@
-// The spreadsheet window's pictograms, drawn as vectors every frame with the
-// toolkit's painter (no icon bitmaps): 121 kinds on a 16-unit design grid,
-// painted into the largest square centred in a rectangle, in one ink colour
-// plus a few fixed colours.
+// The spreadsheet window's pictograms, drawn as vectors with the toolkit's
+// painter (no icon bitmaps): 121 kinds on a 16-unit design grid, painted
+// into the largest square centred in a rectangle, in one ink colour plus a
+// few fixed colours. The shapes of an icon drawn again at the same place in
+// the same ink and fonts are copied from the last time (what an idle frame
+// draws).
 #pragma once
 
 #include <cstdint>

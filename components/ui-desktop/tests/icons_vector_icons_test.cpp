@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/file_replace.h"
 #include "components/ui-desktop/icons/app_logo.h"
@@ -81,6 +83,56 @@ TEST(VectorIcons, FadedLinesAreInkAtFortyFivePercent) {
     EXPECT_NEAR(edge->stroke->width, 1.6, 1e-9);
     // Premultiplied 0x46 x 0.45 + 0.5 = 32 over alpha 255 x 0.45 + 0.5 = 115.
     EXPECT_EQ(frame->stroke->color.premultiplied().argb32(), 0x73202020u);
+}
+
+// An icon drawn again is copied from the last time it was drawn alike:
+// each draw of a sequence that changes one thing at a time (the ink, as a
+// command turns disabled; the place; the size; the kind; the fonts, as the
+// language changes) must give what a first draw gives (a thread of its own
+// starts with nothing kept).
+TEST(VectorIcons, AnIconDrawnAgainIsWhatAFirstDrawOfItGives) {
+    const auto ja_fonts = toolkit::FontSet::create(build_font_set(UiLanguage::Ja, FontSource{})).value();
+    struct Draw {
+        IconKind kind;
+        toolkit::Rect rect;
+        toolkit::Color ink;
+        bool ja = false;
+    };
+    const toolkit::Color faint = toolkit::Color::rgb(0xA6A6A6);
+    const Draw draws[] = {
+        {IconKind::Bold, {4, 4, 16, 16}, kInk},
+        {IconKind::Bold, {4, 4, 16, 16}, faint},
+        {IconKind::Bold, {20, 4, 16, 16}, kInk},
+        {IconKind::Bold, {4, 4, 24, 24}, kInk},
+        {IconKind::Italic, {4, 4, 16, 16}, kInk},
+        {IconKind::Bold, {4, 4, 16, 16}, kInk, true},
+        {IconKind::Bold, {4, 4, 16, 16}, kInk},
+        {IconKind::Lock, {4, 4, 16, 16}, faint},
+    };
+    const auto draw = [&](const Draw& d) {
+        platform::TestClock clock;
+        toolkit::HeadlessWindow window(d.ja ? ja_fonts : icon_fonts(), clock, {48, 48, 1, toolkit::Color::rgb(0xFFFFFF)});
+        std::vector<toolkit::Shape> shapes;
+        for (int frame = 0; frame < 2; ++frame) {
+            auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+                paint_icon(toolkit::Painter(ctx, toolkit::LayerId::background(), {0, 0, 48, 48}), d.rect, d.kind, d.ink);
+            });
+            EXPECT_TRUE(f.ok());
+            if (f.ok() && frame == 1) shapes = f->output.shapes.shapes;
+        }
+        return shapes;
+    };
+    std::vector<std::vector<toolkit::Shape>> drawn;
+    for (const Draw& d : draws) drawn.push_back(draw(d));
+    for (std::size_t i = 0; i < std::size(draws); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<toolkit::Shape> first;
+        std::thread([&] { first = draw(draws[i]); }).join();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(drawn[i], first);
+    }
+    EXPECT_NE(drawn[0], drawn[1]);
+    EXPECT_NE(drawn[0], drawn[2]);
 }
 
 TEST(VectorIcons, AnEmptyRectangleOrUnknownKindPaintsNothingVisible) {

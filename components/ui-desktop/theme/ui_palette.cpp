@@ -102,7 +102,10 @@ UiPalette light_ui_palette() {
 }
 
 UiPalette ui_palette(const toolkit::Context& ctx) {
-    return ctx.visuals().dark_mode ? dark_ui_palette() : light_ui_palette();
+    // Built once: widgets ask for the palette many times a frame.
+    static const UiPalette dark = dark_ui_palette();
+    static const UiPalette light = light_ui_palette();
+    return ctx.visuals().dark_mode ? dark : light;
 }
 
 void apply_ui_visuals(toolkit::Context& ctx, bool dark) {
