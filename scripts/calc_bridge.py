@@ -221,6 +221,82 @@ def _end_running_offices():
         end_office(office)
 
 
+def _lock_file(path):
+    """The lock an office keeps beside a file it has open: ".~lock.NAME#"."""
+    import os
+    folder, name = os.path.split(os.path.abspath(path))
+    return os.path.join(folder, ".~lock." + name + "#")
+
+
+def _office_holds_lock(text):
+    """Whether an office may still hold a lock whose text is `text`
+    (",user,system user,host,time,profile URL;"): one of another machine,
+    or one that cannot be read, may; one of this machine is held by a live
+    process started on the profile it names, or, while that profile is
+    still there, by an office on the user's own profile (started without
+    one of its own)."""
+    import os
+    import socket
+    fields = text.strip().rstrip(";").split(",")
+    if len(fields) < 5 or fields[2] != socket.gethostname() or not fields[-1].startswith("file://"):
+        return True
+    url = fields[-1]
+    own_profile_there = os.path.isdir(uno.fileUrlToSystemPath(url))
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                args = f.read().decode("utf-8", "replace").split("\0")
+        except OSError:
+            continue
+        if "-env:UserInstallation=" + url in args:
+            return True
+        if own_profile_there and os.path.basename(args[0]) in ("soffice.bin", "soffice", "oosplash") and \
+                not any(a.startswith("-env:UserInstallation=") for a in args):
+            return True
+    return False
+
+
+def remove_stale_lock(path):
+    """Takes away the lock an office left beside the file when it was
+    killed (an office that sees it refuses the file: its load gives None),
+    once no office holds it; gives whether there was one."""
+    import os
+    lock = _lock_file(path)
+    try:
+        with open(lock, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return False
+    except OSError:
+        return True
+    if not _office_holds_lock(text):
+        try:
+            os.remove(lock)
+        except FileNotFoundError:
+            pass
+        print("removed a stale office lock %s (%s)" % (lock, text.strip()), file=sys.stderr)
+    return True
+
+
+def open_document(desktop, path, extra_props=()):
+    """Opens the file hidden (with `extra_props`: a filter, its options, a
+    password), after taking away a stale lock beside it; a file the office
+    does not open ends in an error that names it and what holds it, never
+    in a None found later."""
+    import os
+    remove_stale_lock(path)
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
+                                       (prop("Hidden", True),) + tuple(extra_props))
+    if doc is None:
+        lock = _lock_file(path)
+        held = " (locked by an office: %s)" % lock if os.path.exists(lock) else ""
+        missing = "" if os.path.isfile(path) else " (no such file)"
+        raise RuntimeError("the office did not open %s%s%s" % (path, held, missing))
+    return doc
+
+
 def store_and_close(doc, path, filter_name):
     """Stores the document at `path` with the office's export filter
     `filter_name` (e.g. "calc8", "Calc Office Open XML") and closes it."""
@@ -320,7 +396,7 @@ def with_flat_rules(desktop, doc, folder, sheet_name, rules):
         text = text[:end] + "<calcext:conditional-formats>\n" + rules + "</calcext:conditional-formats>\n" + text[end:]
     with open(flat, "w", encoding="utf-8") as f:
         f.write(text)
-    return desktop.loadComponentFromURL(uno.systemPathToFileUrl(flat), "_blank", 0, (prop("Hidden", True),))
+    return open_document(desktop, flat)
 
 
 def _end_group(office, grace_seconds=30):
@@ -406,9 +482,7 @@ def report_book(desktop, path, read, out_path=None, extra_load_props=()):
     `out_path` (FILE.report.json when absent; sorted keys, one-space
     indent), closing the document whatever `read` does."""
     import json
-    import os
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                       (prop("Hidden", True),) + tuple(extra_load_props))
+    doc = open_document(desktop, path, extra_load_props)
     try:
         result = read(doc)
     finally:

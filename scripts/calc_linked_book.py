@@ -18,7 +18,6 @@ import sys
 import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
-import uno  # noqa: E402
 from com.sun.star.lang import Locale  # noqa: E402
 
 XLSX_FILTER = "Calc MS Excel 2007 XML"
@@ -55,8 +54,7 @@ def make(desktop, path):
 
 
 def set_cell(desktop, path, sheet_name, ref, value):
-    url = uno.systemPathToFileUrl(os.path.abspath(path))
-    doc = desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True),))
+    doc = bridge.open_document(desktop, path)
     doc.Sheets.getByName(sheet_name).getCellRangeByName(ref).Value = float(value)
     doc.calculateAll()
     bridge.store_and_close(doc, path, XLSX_FILTER)

@@ -12,8 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import uno  # noqa: E402
-from calc_bridge import connect, end_office, prop  # noqa: E402
+from calc_bridge import connect, end_office, open_document  # noqa: E402
 
 
 def children(pid):
@@ -66,7 +65,7 @@ def main():
             path = os.path.abspath(line.strip())
             try:
                 start = time.monotonic()
-                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
+                doc = open_document(desktop, path)
                 load_ms = (time.monotonic() - start) * 1000
             except Exception as e:  # the office's own exception types
                 print(json.dumps({"error": str(e)}), flush=True)

@@ -5,16 +5,13 @@ Calc opens a chart sheet as a sheet holding its chart).
 
     /usr/bin/python3 scripts/calc_sheet_list.py BOOK OUT [PORT]
 """
-import os
 import sys
 
 import calc_bridge as bridge  # beside this script, on its path
-import uno  # noqa: E402
 
 
 def sheet_lines(desktop, book):
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
-                                       (bridge.prop("Hidden", True),))
+    doc = bridge.open_document(desktop, book)
     try:
         lines = []
         for i in range(doc.Sheets.Count):

@@ -10,11 +10,9 @@ OpenDocument spreadsheet, in the same office.
 
     /usr/bin/python3 scripts/calc_sheet_looks.py BOOK OUT.json [OUT.ods]
 """
-import os
 import sys
 
 import calc_bridge as bridge  # beside this script, on its path
-import uno
 
 # Cells whose number format tells a line's format past the used range.
 PROBES = ["C1000000", "Z5", "Z6", "Z7"]
@@ -57,8 +55,7 @@ def main(book, out, ods=None):
     office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
-                                           (bridge.prop("Hidden", True),))
+        doc = bridge.open_document(desktop, book)
         try:
             found = looks(doc)
         except BaseException:

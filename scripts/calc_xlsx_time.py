@@ -12,7 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import uno  # noqa: E402
-from calc_bridge import connect, end_office, prop  # noqa: E402
+from calc_bridge import connect, end_office, open_document, prop  # noqa: E402
 
 
 def median(values):
@@ -29,7 +29,7 @@ def main():
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         for i in range(runs):
             start = time.monotonic()
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
+            doc = open_document(desktop, path)
             loads.append((time.monotonic() - start) * 1000)
             try:
                 target = uno.systemPathToFileUrl(os.path.join(out_dir, "out%d.xlsx" % i))

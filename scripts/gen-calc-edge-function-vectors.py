@@ -1103,11 +1103,10 @@ def compare(csv_path):
 
 def calculate_in_calc(book):
     """Has Calc open the package, recalculate it and writes the table."""
-    import uno
     import calc_bridge
     office, ctx = calc_bridge.connect()
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(book), "_blank", 0, (calc_bridge.prop("Hidden", True),))
+    doc = calc_bridge.open_document(desktop, book)
     doc.calculateAll()
     sheet = doc.Sheets.getByIndex(0)
     lines = ["# formula\tnote\texpected (written by scripts/gen-calc-edge-function-vectors.py)"]

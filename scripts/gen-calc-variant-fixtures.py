@@ -254,11 +254,8 @@ def text_cells(desktop, path, separator, charset):
     """sheet cells Calc reads from a text file: row, column, text (tab
     separated, line breaks as \\n)."""
     options = "%d,34,%d,1,,0,false,true,false,false" % (separator, charset)
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
-                                       (prop("Hidden", True), prop("FilterName", "Text - txt - csv (StarCalc)"),
-                                        prop("FilterOptions", options)))
-    if doc is None:
-        raise SystemExit("Calc could not read %s back (%s)" % (path, sorted(os.listdir(os.path.dirname(path)))))
+    doc = bridge.open_document(desktop, path, (prop("FilterName", "Text - txt - csv (StarCalc)"),
+                                                    prop("FilterOptions", options)))
     try:
         sheet = doc.Sheets.getByIndex(0)
         cursor = sheet.createCursor()
@@ -318,8 +315,7 @@ def main():
             made += [name, name[:-4] + ".expected.tsv"]
         doc.close(True)
         for name in [n for n in made if not n.endswith(".tsv") and not n.endswith(".csv")]:
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.join(tmp, name)), "_blank", 0,
-                                               (prop("Hidden", True),))
+            doc = bridge.open_document(desktop, os.path.join(tmp, name))
             try:
                 found = variant_features.features(doc)
             finally:

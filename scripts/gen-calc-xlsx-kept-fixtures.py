@@ -205,8 +205,7 @@ def main():
         with open(locked, "rb") as f:
             if f.read(8) != b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1":
                 raise SystemExit("Calc did not encrypt the book")
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(locked), "_blank", 0,
-                                           (prop("Hidden", True), prop("Password", PASSWORD)))
+        doc = bridge.open_document(desktop, locked, (prop("Password", PASSWORD),))
         report_cells(doc, os.path.join(tmp, "calc_locked.expected.tsv"))
         doc.close(True)
 

@@ -185,8 +185,7 @@ ERRORS = {502: "#VALUE!", 503: "#NUM!", 504: "#VALUE!", 519: "#VALUE!", 532: "#D
 
 def calc_values(desktop, path, sheets):
     """(sheet, cell, formula, Calc's value, note) of each formula cell."""
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                       (bridge.prop("Hidden", True),))
+    doc = bridge.open_document(desktop, path)
     try:
         doc.calculateAll()
         out = []

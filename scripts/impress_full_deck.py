@@ -30,7 +30,7 @@ import tempfile
 
 import uno
 
-from calc_bridge import connect, end_office, kill_office, load_script, prop
+from calc_bridge import connect, end_office, kill_office, load_script, open_document, prop
 
 _user = load_script("gen-user-deck")
 point, size, shape, png, placeholders = _user.point, _user.size, _user.shape, _user.png, _user.placeholders
@@ -430,8 +430,7 @@ def report(triples):
 def report_in(ctx, triples):
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     for deck, out_json, out_pdf in triples:
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(deck)), "_blank", 0,
-                                           (prop("Hidden", True),))
+        doc = open_document(desktop, deck)
         try:
             found = read(doc)
             doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out_pdf)),

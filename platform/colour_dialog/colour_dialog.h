@@ -20,7 +20,8 @@ public:
 // The machine's dialog. Linux: zenity's colour selection when zenity is
 // installed (run with its arguments as a list); none otherwise.
 ColourDialog& machine_colour_dialog();
-// A dialog that is never shown (every pick is none).
+// A dialog that is never shown (every pick is none): the machine's when
+// none can be shown (Linux: zenity is not installed).
 ColourDialog& no_colour_dialog();
 
 // Puts `dialog` in the machine's place for this process: every pick of

@@ -83,7 +83,8 @@ std::vector<StatusNotice> status_notices(const SpreadsheetUi& ui) {
         // show the values the file holds.
         out.push_back({tr("Calculating\xE2\x80\xA6"), false});
     }
-    if (wb.vba_project) out.push_back({tr("Macros preserved (not executed)"), true});
+    // Shown in English in every language, like the circular-reference notice.
+    if (wb.vba_project) out.push_back({"Macros preserved (not executed)", true});
     if (wb.calc.mode == CalcMode::Manual) out.push_back({tr("Calculate"), false});
     if (std::string circular = circular_reference_status(doc->calc, wb); !circular.empty())
         out.push_back({std::move(circular), true});

@@ -70,8 +70,8 @@ void printer_picker(Ui& area, SpreadsheetUi& ui) {
 // The printer settings block and the status line under it.
 void print_dialog(Ui& area, SpreadsheetUi& ui) {
     printer_picker(area, ui);
-    if (const auto text = print_status_text(ui.print_panel.status)) {
-        toolkit::LabelOptions status(text->shown(ui.ui_state.language));
+    if (const auto text = print_status_line(ui.print_panel.status, ui.ui_state.language)) {
+        toolkit::LabelOptions status(*text);
         status.wrap_width = 250;
         area.add_label(status);
     }

@@ -173,6 +173,8 @@ std::string HeldText::english() const { return fill_in(key, values); }
 
 std::string HeldText::shown(UiLanguage language) const { return fill_in(translate_message(language, key), values); }
 
+std::string HeldText::shown_own(UiLanguage language) const { return fill_in(translate(language, key), values); }
+
 std::span<const CatalogueKey> translation_catalogue_for_tests() { return kCatalogue; }
 
 std::optional<UiLanguage> ui_language_from_byte(std::uint8_t byte) {

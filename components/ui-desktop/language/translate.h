@@ -54,6 +54,10 @@ struct HeldText {
     // The text as the window shows it in the language: `translate_message`
     // of the key, then its values filled in.
     std::string shown(UiLanguage language) const;
+    // The same for a key of the window's own (a status line the window
+    // writes): `translate` of the key, so a miss is noted while recording
+    // like every other key the window draws, then its values filled in.
+    std::string shown_own(UiLanguage language) const;
     friend bool operator==(const HeldText&, const HeldText&) = default;
 };
 

@@ -182,4 +182,10 @@ std::optional<HeldText> print_status_text(const PrintStatus& status) {
     return std::nullopt;
 }
 
+std::optional<std::string> print_status_line(const PrintStatus& status, UiLanguage language) {
+    const auto text = print_status_text(status);
+    if (!text) return std::nullopt;
+    return text->shown_own(language);
+}
+
 }  // namespace kg::sheet::ui

@@ -68,5 +68,9 @@ const char* duplex_name(platform::DuplexMode mode);
 // The status line, kept in English with its detail apart (the panel and the
 // toast show it in the interface language); none for Idle.
 std::optional<HeldText> print_status_text(const PrintStatus& status);
+// The status line as the panel shows it in the language: one of the
+// window's own texts, so a key the language's table lacks is noted while
+// recording (`HeldText::shown_own`); none for Idle.
+std::optional<std::string> print_status_line(const PrintStatus& status, UiLanguage language);
 
 }  // namespace kg::sheet::ui

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "components/engine/cmd/assembly/all_commands.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
+#include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -55,6 +58,26 @@ TEST(BottomBars, StatisticsOfTheSelection) {
     // Any other format of the active cell is the figures' format.
     s.cells.set(0, 0, Cell{Value::number(1), nullptr, wb.styles.with_number_format(0, "0.00")});
     EXPECT_EQ(format_status_number(wb, s, {0, 0}, 345385.0 / 6), "57564.17");
+}
+
+// The macro notice stays in English in every language (it is no key of
+// the tables, so it is not noted as one they lack); "Calculate" is one.
+TEST(BottomBars, TheMacroNoticeIsNotTranslated) {
+    Workbook wb = new_workbook();
+    wb.vba_project = std::vector<std::uint8_t>{1, 2, 3};
+    wb.calc.mode = CalcMode::Manual;
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book1"));
+    SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
+    ui.ui_state.language = UiLanguage::De;
+    record_untranslated(true);
+    const std::vector<StatusNotice> notices = status_notices(ui);
+    ASSERT_EQ(notices.size(), 2U);
+    EXPECT_EQ(notices[0].text, "Macros preserved (not executed)");
+    EXPECT_TRUE(notices[0].warning);
+    EXPECT_EQ(notices[1].text, "Berechnen");
+    EXPECT_TRUE(untranslated_keys().empty());
+    record_untranslated(false);
 }
 
 TEST(BottomBars, TabEntriesAndTheTabMenu) {

@@ -5,6 +5,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/ui-desktop/file_view/file_view.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "components/ui-desktop/printing/print_panel.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
@@ -117,6 +118,16 @@ TEST(PrintPanel, StatusTextsAndTheirPlaceholders) {
     EXPECT_EQ(text(PrintStatus::Kind::Failed, "no paper"), "Print failed: no paper");
     EXPECT_EQ(text(PrintStatus::Kind::WorkerStopped, ""), "Print failed: the printing worker stopped.");
     EXPECT_EQ(text(PrintStatus::Kind::NoPrinters, ""), "No printers found. Configure a system printer or export a PDF.");
+}
+
+// The status line is one of the window's own texts: shown in a language
+// whose table lacks it, its key is noted like every other such text.
+TEST(PrintPanel, TheStatusLineIsNotedWhereTheTableLacksIt) {
+    record_untranslated(true);
+    EXPECT_EQ(print_status_line(PrintStatus{PrintStatus::Kind::Failed, "no paper"}, UiLanguage::De), "Print failed: no paper");
+    EXPECT_EQ(print_status_line(PrintStatus{PrintStatus::Kind::Idle, ""}, UiLanguage::De), std::nullopt);
+    EXPECT_EQ(untranslated_keys(), std::vector<std::string>{"de\tPrint failed: {error}"});
+    record_untranslated(false);
 }
 
 TEST(PrintRoad, SubmitsThePdfWithTheChosenSettingsAndAnnouncesTheOutcome) {

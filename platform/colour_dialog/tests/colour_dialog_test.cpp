@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+
+#include "base/test_files.h"
 #include "platform/colour_dialog/colour_dialog.h"
+#include "platform/colour_dialog/machine_dialog.h"
 
 namespace kg::platform {
 namespace {
@@ -30,6 +35,30 @@ TEST(ColourDialogAnswer, ReadsTheFormsDialogsPrint) {
 
 TEST(ColourDialogAnswer, TheNeverShownDialogPicksNothing) {
     EXPECT_EQ(no_colour_dialog().pick("#FF0000"), std::nullopt);
+}
+
+// The machine's own dialog: zenity's colour selection, found on the search
+// path, started from the initial colour and read as it prints; without
+// zenity the never-shown dialog.
+TEST(ColourDialogMachine, RunsZenityFromThePathElseShowsNone) {
+    const char* was = std::getenv("PATH");
+    const std::string saved = was ? was : "";
+    test_files::TempFolder bin("kg-colour-dialog");
+    ::setenv("PATH", bin.string().c_str(), 1);
+    EXPECT_EQ(&own_machine_colour_dialog(), &no_colour_dialog());
+    EXPECT_EQ(own_machine_colour_dialog().pick("#ABCDEF"), std::nullopt);
+
+    test_files::write_text(bin / "zenity", "#!/bin/sh\necho \"$@\" > \"$0.args\"\necho 'rgb(1,2,3)'\n");
+    std::filesystem::permissions(bin / "zenity", std::filesystem::perms::owner_all);
+    EXPECT_EQ(own_machine_colour_dialog().pick("#ABCDEF"), "#010203");
+    EXPECT_EQ(test_files::slurp(bin / "zenity.args"), "--color-selection --color=#ABCDEF\n");
+    // A start that is no colour is left out.
+    EXPECT_EQ(own_machine_colour_dialog().pick("teal"), "#010203");
+    EXPECT_EQ(test_files::slurp(bin / "zenity.args"), "--color-selection\n");
+    if (was)
+        ::setenv("PATH", saved.c_str(), 1);
+    else
+        ::unsetenv("PATH");
 }
 
 }  // namespace

@@ -569,7 +569,6 @@ void destroy_connect_ai_window() {
     part.state = ConnectAiWindowState{};
 }
 
-PaintStats connect_ai_paint_stats() { return connect_ai_part().frames.stats(); }
-RepaintRegion connect_ai_last_repaint() { return connect_ai_part().frames.last_region(); }
+const LayeredFrameCache& connect_ai_frames_for_tests() { return connect_ai_part().frames; }
 
 }  // namespace kg::addin

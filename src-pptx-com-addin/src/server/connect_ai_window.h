@@ -118,10 +118,10 @@ std::optional<connect::ConnectAiButtonRef> connect_ai_hit_test(platform::window:
 // content and repaints.
 void place_connect_ai_window(platform::window::Hwnd hwnd, connect::ConnectAiResult* result);
 void layout_connect_ai_window(platform::window::Hwnd hwnd);
-// The region of the window the last paint painted (0, 0, 0, 0: the
-// picture was the one shown) and that paint's times.
-PaintStats connect_ai_paint_stats();
-RepaintRegion connect_ai_last_repaint();
+// For tests: the window's frame cache, whose last_region() is what the
+// last paint painted (0, 0, 0, 0: the picture was the one shown) and whose
+// stats() are that paint's times.
+const LayeredFrameCache& connect_ai_frames_for_tests();
 ConnectAiAccessTree connect_ai_accessibility_tree();
 // Disconnection: destroys the window and drops its painter.
 void destroy_connect_ai_window();

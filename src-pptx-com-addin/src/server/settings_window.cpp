@@ -298,7 +298,6 @@ void destroy_settings_window() {
     part.ui = SettingsUiState{};
 }
 
-PaintStats settings_paint_stats() { return settings_part().frames.stats(); }
-RepaintRegion settings_last_repaint() { return settings_part().frames.last_region(); }
+const LayeredFrameCache& settings_frames_for_tests() { return settings_part().frames; }
 
 }  // namespace kg::addin

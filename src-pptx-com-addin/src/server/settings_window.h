@@ -163,10 +163,10 @@ bool settings_window_key(platform::window::Hwnd hwnd, std::uint32_t key);
 void paint_settings_window(platform::window::Hwnd hwnd);
 // Repaints the window when it is shown (the sign-in changed, a check ended).
 void repaint_settings_if_visible();
-// The region of the window the last paint painted (0, 0, 0, 0: the
-// picture was the one shown) and that paint's times.
-PaintStats settings_paint_stats();
-RepaintRegion settings_last_repaint();
+// For tests: the window's frame cache, whose last_region() is what the
+// last paint painted (0, 0, 0, 0: the picture was the one shown) and whose
+// stats() are that paint's times.
+const LayeredFrameCache& settings_frames_for_tests();
 // The snapshot tree of this thread's window; an empty root without one.
 SettingsAccessTree settings_accessibility_tree();
 // Disconnection: destroys the window and drops its painter.

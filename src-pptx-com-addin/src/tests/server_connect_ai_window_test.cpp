@@ -356,14 +356,14 @@ TEST_F(ConnectAiWindow, AMovedHoverRepaintsItsRegionToTheBytesOfAWholeFrame) {
     pointer(std::int32_t(buttons[0].left) + 5, std::int32_t(buttons[0].top) + 5, pw::WM_MOUSEMOVE);
     pointer(std::int32_t(buttons[1].left) + 5, std::int32_t(buttons[1].top) + 5, pw::WM_MOUSEMOVE);
     ASSERT_EQ(connect_ai_state().hovered, buttons[1].ref);
-    const RepaintRegion region = connect_ai_last_repaint();
+    const RepaintRegion region = connect_ai_frames_for_tests().last_region();
     EXPECT_NE(region, RepaintRegion{});
     EXPECT_LT(std::uint64_t(region.x1 - region.x0) * (region.y1 - region.y0), std::uint64_t(width) * height);
-    EXPECT_EQ(connect_ai_paint_stats().pixels, std::uint64_t(region.x1 - region.x0) * (region.y1 - region.y0));
+    EXPECT_EQ(connect_ai_frames_for_tests().stats().pixels, std::uint64_t(region.x1 - region.x0) * (region.y1 - region.y0));
     const auto partial = pw::LayeredFrameOf(h);
     pw::ShowWindow(h, false);
     layout_connect_ai_window(h);
-    EXPECT_EQ(connect_ai_last_repaint(), (RepaintRegion{0, 0, width, height}));
+    EXPECT_EQ(connect_ai_frames_for_tests().last_region(), (RepaintRegion{0, 0, width, height}));
     const auto whole = pw::LayeredFrameOf(h);
     ASSERT_TRUE(partial && whole);
     EXPECT_TRUE(partial->pixels == whole->pixels);

@@ -578,21 +578,21 @@ TEST_F(SettingsWindow, AMovedHoverRepaintsItsRegionToTheBytesOfAWholeFrame) {
     const pw::Hwnd h = settings_window_hwnd();
     const pw::Rect at = *pw::GetWindowRect(h);
     const std::uint32_t width = std::uint32_t(at.right - at.left), height = std::uint32_t(at.bottom - at.top);
-    EXPECT_EQ(settings_last_repaint(), (RepaintRegion{0, 0, width, height})) << "the first frame is whole";
+    EXPECT_EQ(settings_frames_for_tests().last_region(), (RepaintRegion{0, 0, width, height})) << "the first frame is whole";
     pw::SendMessage(h, pw::WM_MOUSEMOVE, 0, pw::PackPoint({40, 140}));  // over the General tab
     ASSERT_EQ(settings_ui_state().hovered, (A{A::show_tab, 2}));
     // The last paint that presented painted the hovered tab's region only.
-    const std::uint64_t pixels = settings_paint_stats().pixels;
+    const std::uint64_t pixels = settings_frames_for_tests().stats().pixels;
     EXPECT_GT(pixels, 0u);
     EXPECT_LT(pixels, std::uint64_t(width) * height);
     const auto partial = pw::LayeredFrameOf(h);
     // The same state painted again changes nothing; hidden, the window is
     // painted whole at the next paint.
     paint_settings_window(h);
-    EXPECT_EQ(settings_last_repaint(), RepaintRegion{});
+    EXPECT_EQ(settings_frames_for_tests().last_region(), RepaintRegion{});
     pw::ShowWindow(h, false);
     paint_settings_window(h);
-    EXPECT_EQ(settings_last_repaint(), (RepaintRegion{0, 0, width, height}));
+    EXPECT_EQ(settings_frames_for_tests().last_region(), (RepaintRegion{0, 0, width, height}));
     const auto whole = pw::LayeredFrameOf(h);
     ASSERT_TRUE(partial && whole);
     EXPECT_TRUE(partial->pixels == whole->pixels);

@@ -635,14 +635,12 @@ def check_seed(tool, work, seed, faults, calc):
 class CalcPrinter:
     def __init__(self):
         import calc_bridge as bridge
-        import uno
-        self.bridge, self.uno = bridge, uno
+        self.bridge = bridge
         self.office, ctx = bridge.connect()
         self.desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
 
     def __call__(self, xlsx, pdf):
-        doc = self.desktop.loadComponentFromURL(self.uno.systemPathToFileUrl(os.path.abspath(xlsx)), "_blank", 0,
-                                                (self.bridge.prop("Hidden", True),))
+        doc = self.bridge.open_document(self.desktop, xlsx)
         self.bridge.store_and_close(doc, pdf, "calc_pdf_Export")
         return pdf_info(pdf)[0]
 

@@ -1932,8 +1932,7 @@ def compare_books(before, after, where, report, ods=False):
 
 
 def load(desktop, path):
-    return desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                        (bridge.prop("Hidden", True),))
+    return bridge.open_document(desktop, path)
 
 
 def store(doc, path, filter_name, options=None):
