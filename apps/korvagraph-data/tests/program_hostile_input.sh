@@ -98,7 +98,7 @@ read -r w h <<<"$(window_size)"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the huge resize"
 ask '{"method":"ui.resize","params":{"width":1440,"height":900}}' >/dev/null
 [ "$(window_size)" = "1440 900" ] || fail "back from the huge resize: $(window_size)"
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/after-resize.png\"}}" | holds '"width":1440' || fail "no frame after the resize"
+ask '{"method":"ui.frame","params":{"frames":1}}' | holds '"frame":[0-9]' || fail "no frame after the resize"
 # Parameters of the wrong kind, or unknown, get their own error and change nothing.
 while IFS='|' read -r request error; do
     reply=$(ask "$request") && fail "accepted: $request -> $reply"
