@@ -113,7 +113,18 @@ ask() {
     fi
     local reply
     printf '%s\n' "$1" >&"$client_in"
-    IFS= read -r reply <&"$client_out" || return 1
+    # Bash reads a pipe a byte at a time: a window's inspection (tens of
+    # kilobytes) took it 30 to 50 ms. Those long replies are read by `head`,
+    # in blocks (it may read past its line, but nothing follows this
+    # request's reply: one request is out at a time); a short one costs
+    # `head` more than bash (its start).
+    case $1 in
+    *'"ui.inspect"'* | *'"ui.widgets"'* | *'"engine.commands"'* | *'"sheet.read"'*)
+        reply=$(head -n 1 <&"$client_out")
+        [ -n "$reply" ] || return 1
+        ;;
+    *) IFS= read -r reply <&"$client_out" || return 1 ;;
+    esac
     printf '%s\n' "$reply"
     [[ $reply == '{"id":'*'"ok":true'* ]]
 }

@@ -267,7 +267,9 @@ drive() {
     ask '{"method":"cell.get","params":{"cell":"XFD1048576"}}' | holds '"input":"far out"' && fail "$book: undone, the far cell stays"
     while ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null; do :; done
     ask '{"method":"cell.get","params":{"cell":"XFD1048576"}}' | holds '"input":"far out"' || fail "$book: redone, the far cell is gone"
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/shown.png\"}}" | holds '"width":1440' || fail "$book: no frame"
+    # A frame drawn since, at the size the window went back to.
+    ask '{"method":"ui.frame","params":{"frames":1}}' | holds '"frame":[0-9]' || fail "$book: no frame"
+    ask '{"method":"ui.inspect"}' | holds -E '"window":\[1440(\.0)?,900(\.0)?\]' || fail "$book: the window is not back at 1440 x 900"
     kill -0 "$pid" 2>/dev/null || fail "$book: the program ended"
 }
 start_program

@@ -21,10 +21,23 @@ def conn(connect_within=limit):
     s = socket.create_connection(("127.0.0.1", port), timeout=connect_within)
     s.settimeout(limit)
     return s
+# The program's accept queue holds 16: a connection made while it is full
+# has its SYN dropped, and the system sends it again only a second later.
+# The flood tries again itself, a connection of its own every 20 ms, so it
+# comes in as soon as the program has taken the queue (each within two
+# seconds, as before).
+def flood_conn():
+    end = time.monotonic() + 2
+    while True:
+        try:
+            return conn(min(0.02, max(0.001, end - time.monotonic())))
+        except OSError:
+            if time.monotonic() >= end:
+                raise
 if what == "flood":
     held = []
     for _ in range(int(sys.argv[3])):
-        try: held.append(conn(2))
+        try: held.append(flood_conn())
         except OSError: pass
     print(len(held), flush=True)
     end = time.monotonic() + limit
@@ -85,7 +98,7 @@ read -r w h <<<"$(window_size)"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the huge resize"
 ask '{"method":"ui.resize","params":{"width":1440,"height":900}}' >/dev/null
 [ "$(window_size)" = "1440 900" ] || fail "back from the huge resize: $(window_size)"
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/after-resize.png\"}}" | holds '"width":1440' || fail "no frame after the resize"
+ask '{"method":"ui.frame","params":{"frames":1}}' | holds '"frame":[0-9]' || fail "no frame after the resize"
 # Parameters of the wrong kind, or unknown, get their own error and change nothing.
 while IFS='|' read -r request error; do
     reply=$(ask "$request") && fail "accepted: $request -> $reply"

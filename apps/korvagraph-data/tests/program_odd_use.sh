@@ -14,8 +14,10 @@ field() { /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); print(ev
 inspect() { ask '{"method":"ui.inspect"}' | field "$1"; }
 cell_input() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | field "['result']['input']"; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"; }
-# Whether a screenshot comes: the window still draws frames.
-draws() { ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":' || fail "no frame after $1"; }
+# Whether the window still draws frames: one more drawn (each frame is
+# painted whole at the window's size) and answered. (A screenshot would
+# show the same at the cost of a PNG of up to 8K written each time.)
+draws() { ask '{"method":"ui.frame","params":{"frames":1}}' | holds '"frame":[0-9]' || fail "no frame after $1"; }
 
 start_program
 run cell.set '{"cell":"B2","input":"kept"}'

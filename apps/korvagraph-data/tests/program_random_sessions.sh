@@ -135,6 +135,18 @@ print(json.dumps({"sheets": book["sheets"], "names": names}, sort_keys=True, ind
 PY
 }
 saved_form "$work/opened.json" >"$work/opened.form"
+# Whether the book opened beside the session's is the one in front, read
+# whole and unchanged, with HELD cells (when given).
+reopened() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+r = json.load(sys.stdin)["result"]
+docs, active = r["documents"], r["activeDocument"]
+doc = docs[active]
+sys.exit(0 if len(docs) == 2 and active == 1 and not doc["dirty"] and not doc["reading"] and
+         (sys.argv[1] == "" or doc["cells"] == int(sys.argv[1]))
+         else "%d books open, the active one %s" % (len(docs), json.dumps(doc)[:300]))' "$1" >"$work/opened.txt" 2>&1
+}
 
 for run in "${seeds[@]}"; do
     seed=${run%@*} language=
@@ -160,6 +172,15 @@ for run in "${seeds[@]}"; do
     fi
     cat "$work/driver.txt"
     ! grep -q "Sanitizer\|runtime error" "$work/err.txt" || fail "seed $seed: a sanitizer report"
+    # The saved book opens again in the program with its cells: its bytes,
+    # under a name no open document has (the saved book's own name is the
+    # session's document, which an open would only bring to the front), read
+    # into a document of their own beside the session's.
+    cp "$work/undone.$seed.xlsx" "$work/reopened.$seed.xlsx"
+    ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/reopened.$seed.xlsx\"}}" >"$work/reply.txt" ||
+        fail "seed $seed: the saved book did not open: $(cat "$work/reply.txt")"
+    eventually reopened "${held:-}" || fail "seed $seed: the saved book opened without its ${held:-} cells: $(cat "$work/opened.txt")"
+    [ -f "$book" ] || until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
     quit_program
     "$client" convert "$work/undone.$seed.xlsx" "$work/undone.json" >/dev/null 2>"$work/convert.txt" ||
         fail "seed $seed: the undone book does not read back: $(tail -2 "$work/convert.txt")"
@@ -170,15 +191,6 @@ for run in "${seeds[@]}"; do
         echo "the events sent (kept as $(keep_failed "$work/events.$seed.jsonl" "random_session_events.jsonl"))"
         fail "random session $seed: undo"
     fi
-    # The saved book opens in the program with its cells.
-    start_program "$work/undone.$seed.xlsx"
-    if [ -f "$book" ]; then
-        until_reply '{"method":"ui.inspect"}' '"documents":\[\{"cells":'"$held"',"dirty":false,"reading":false' \
-            "seed $seed: the saved book opened without its $held cells"
-    else
-        until_reply '{"method":"cell.get","params":{"cell":"Sheet1!D2"}}' '"value":255.5' "seed $seed: the saved book opened without its cells"
-    fi
-    quit_program
 done
 
 [ -f "$book" ] && { echo "random sessions passed on $book: seeds ${seeds[*]}, $events events each"; exit 0; }
