@@ -1,4 +1,6 @@
 // The model as JSON with sorted keys, for golden tests and for people.
+#include <utility>
+
 #include "sim/ppt/model.h"
 
 namespace kg::sim::ppt {
@@ -56,7 +58,7 @@ Json shape_json(const Shape& s) {
                               {"underline", r.font.underline},
                               {"strike", r.font.strike},
                               {"color", color_json(r.font.color)}}}});
-        j["text"] = {{"runs", runs},
+        j["text"] = {{"runs", std::move(runs)},
                      {"alignment", s.text->alignment},
                      {"margins", {s.text->margin_left, s.text->margin_top, s.text->margin_right, s.text->margin_bottom}},
                      {"wordWrap", s.text->word_wrap},
@@ -67,7 +69,7 @@ Json shape_json(const Shape& s) {
     if (!s.nodes.empty()) {
         Json nodes = Json::array();
         for (auto [x, y] : s.nodes) nodes.push_back({x, y});
-        j["nodes"] = nodes;
+        j["nodes"] = std::move(nodes);
         if (!s.node_segments.empty()) j["nodeSegments"] = s.node_segments;
     }
     if (!s.description.empty()) j["description"] = s.description;
@@ -107,7 +109,7 @@ Json shape_json(const Shape& s) {
     if (s.type == msoGroup) {
         Json items = Json::array();
         for (const auto& c : s.items) items.push_back(shape_json(*c));
-        j["items"] = items;
+        j["items"] = std::move(items);
     }
     return j;
 }
@@ -125,7 +127,7 @@ Json SimApp::dump() const {
                               {"name", s->name},
                               {"layout", s->layout},
                               {"tags", tags_json(s->tags)},
-                              {"shapes", shapes}});
+                              {"shapes", std::move(shapes)}});
             // Only when set: older dumps stay as they were.
             if (s->hidden) slides.back()["hidden"] = true;
             if (s->transition != SlideTransition{})
@@ -160,11 +162,11 @@ Json SimApp::dump() const {
                         {"slideHeight", p->slide_height},
                         {"tags", tags_json(p->tags)},
                         {"viewSlide", p->view_slide},
-                        {"selection", selection},
-                        {"slides", slides}});
+                        {"selection", std::move(selection)},
+                        {"slides", std::move(slides)}});
     }
     auto ap = active_presentation();
-    return {{"presentations", list},
+    return {{"presentations", std::move(list)},
             {"active", ap ? Json(ap->name) : Json(nullptr)},
             {"slideShows", slide_shows},
             {"undoEntries", undo_entries_started}};

@@ -1430,11 +1430,11 @@ namespace {
 // The reply to a line from its answer: "ok" with the answer's members or the
 // error, the state after it when the line asks, what the host noticed and
 // the message boxes shown.
-Json line_reply(UserSession& session, const UserAction& action, const Result<Json>& answer) {
+Json line_reply(UserSession& session, const UserAction& action, Result<Json> answer) {
     Json reply{{"line", action.line}, {"action", action.name}};
     if (answer) {
         reply["ok"] = true;
-        for (auto& [k, v] : answer->items()) reply[k] = v;
+        for (auto& [k, v] : answer->items()) reply[k] = std::move(v);  // a deck is large
     } else {
         reply["ok"] = false;
         reply["error"] = Json{{"code", answer.error().code}, {"message", answer.error().message}};
@@ -1442,7 +1442,7 @@ Json line_reply(UserSession& session, const UserAction& action, const Result<Jso
     // "state": true on any line adds the overlay's state after the action.
     if (action.fields.contains("state") && action.fields["state"] == true && action.name != "state") {
         auto state = run_state(session, action.fields);
-        reply["state"] = state ? (*state)["state"] : Json{{"error", state.error().code}};
+        reply["state"] = state ? std::move((*state)["state"]) : Json{{"error", state.error().code}};
     }
     Json notes = Json::array();
     for (std::string& n : session.host.take_notes()) notes.push_back(std::move(n));
@@ -1464,7 +1464,7 @@ public:
     std::optional<Json> run_slice() override {
         auto done = slices_->slice();
         if (!done) return std::nullopt;
-        return line_reply(session_, action_, *done);
+        return line_reply(session_, action_, std::move(*done));
     }
 
 private:
@@ -1481,10 +1481,10 @@ Json run_user_action(UserSession& session, const UserAction& action) {
     static const std::set<std::string_view> kWithoutDeck = {"state", "wait",  "settle",     "answer",
                                                             "call",  "excel", "data_sheet", "colour_dialog"};
     const bool closed = session.app.presentations.empty() && !kWithoutDeck.contains(action.name);
-    const Result<Json> answer = !spec    ? Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""})
+    Result<Json> answer = !spec    ? Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""})
                                 : closed ? Result<Json>(Error{"no_presentation", "the presentation was closed"})
                                          : spec->run(session, action.fields);
-    return line_reply(session, action, answer);
+    return line_reply(session, action, std::move(answer));
 }
 
 std::unique_ptr<TimedLine> start_timed_line(UserSession& session, const UserAction& action) {

@@ -438,11 +438,11 @@ int cmd_script(Args args) {
                 const bool later = w.state || w.line;
                 Json reply = w.line ? w.line->finish(std::move(w.reply)) : std::move(w.reply);
                 if (w.state) {
-                    const Json state = sim::ppt::run_user_action(
+                    Json state = sim::ppt::run_user_action(
                         session,
                         sim::ppt::UserAction{reply.value("line", std::size_t(0)), "state", Json{{"action", "state"}}});
                     reply["state"] =
-                        state.contains("state") ? state["state"] : Json{{"error", state.value("error", Json())}};
+                        state.contains("state") ? std::move(state["state"]) : Json{{"error", state.value("error", Json())}};
                 }
                 if (later) reply["log"] = log.take();
                 printed = printed && print_line(reply);

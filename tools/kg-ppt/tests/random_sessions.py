@@ -220,6 +220,15 @@ def deck_view(deck):
     return view
 
 
+def deck_difference(a, b):
+    """Where two decks' views first differ, or None. Decks whose slides are
+    equal as they came are equal once merged too: most pairs (a step that
+    changed nothing, an exact undo or redo) are settled without merging."""
+    if [(p["tags"], p["slides"]) for p in a["presentations"]] == [(p["tags"], p["slides"]) for p in b["presentations"]]:
+        return None
+    return first_difference(deck_view(a), deck_view(b))
+
+
 def inside(chart, rng, margin=0.0):
     _, _, left, top, width, height = chart
     return (round(left + width * rng.uniform(margin, 1 - margin), 1), round(top + height * rng.uniform(margin, 1 - margin), 1))
@@ -964,7 +973,7 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             check_documents(after, "after the step")
             check_documents(undone_deck, "after its undo")
             check_documents(redone_deck, "after its redo")
-            changed = first_difference(deck_view(before), deck_view(after))
+            changed = deck_difference(before, after)
             # The data sheet's input refused (a cell not in view) is the
             # runner's: the program was not asked to change anything.
             refused = [reply(i) for i, l in actions if reply(i).get("ok") is False and
@@ -981,7 +990,7 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
                     # (After several changes the step's first may have
                     # started the entry the others joined.)
                     undo_gives = sheet_run_before
-                    if several and not first_difference(deck_view(before), deck_view(undone_deck)):
+                    if several and not deck_difference(before, undone_deck):
                         undo_gives = before
                 if undo_gives is before:
                     sheet_run_before = before
@@ -992,14 +1001,14 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             if changed and new_entries > 0 and not history:
                 if not undo_r.get("undone"):
                     raise Failure("Undo after the step had nothing to undo")
-                d = first_difference(deck_view(undo_gives), deck_view(undone_deck))
+                d = deck_difference(undo_gives, undone_deck)
                 if d:
                     raise Failure("Undo after the step did not give back the deck before it%s: %s" %
                                   ("" if undo_gives is before else " (and the data-sheet changes it joined)", d))
                 if not redo_r.get("redone"):
                     raise Failure("Redo after the undo had nothing to redo")
             if undo_r.get("undone"):
-                d = first_difference(deck_view(after), deck_view(redone_deck))
+                d = deck_difference(after, redone_deck)
                 if d:
                     raise Failure("Redo did not give back the deck after the step: %s" % d)
             stats["changed" if changed else "unchanged"] += 1
