@@ -107,8 +107,11 @@ Result<LoopbackListener> LoopbackListener::bind(std::uint16_t port) {
     const int on = 1;
     ::setsockopt(impl->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address = loopback_address(port);
+    // The system's own queue length: a short queue makes every client past
+    // it wait for the system's resend of its connect (a second on Linux)
+    // while the program is busy in a frame.
     if (::bind(impl->fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(impl->fd, 16) != 0)
+        ::listen(impl->fd, SOMAXCONN) != 0)
         return Error{"bind_failed", errno_text()};
     socklen_t length = sizeof address;
     if (::getsockname(impl->fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
