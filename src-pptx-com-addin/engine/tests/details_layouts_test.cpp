@@ -280,6 +280,35 @@ TEST(DetailsLegend, TwoLineEntriesPushTheNextItemDown) {
     EXPECT_NEAR(step / 0.75, 1.4 * 11 + (lines - 1) * 1.15 * 11 * 1.333, 1e-9);
 }
 
+TEST(DetailsLegend, AnEntryTallerThanTheCanvasKeepsTheLinesThatEndOnIt) {
+    // A 40 pt legend at the left of a canvas 120 px tall stands at its top:
+    // a name of two lines (117 px with the first line's row) keeps its
+    // first, closed with "…", and a canvas tall enough keeps both; a name
+    // whose first line does not end on the canvas is not drawn.
+    struct Case {
+        double height;
+        double font_size;
+        std::string text;  // of the first entry; empty: not drawn
+    };
+    for (const Case& c : {Case{120, 40, "A…"}, Case{450, 40, "A\nB"}, Case{40, 40, ""}}) {
+        Json doc = detailed_default("stackedBar", {{"canvas", {{"width", 150}, {"height", c.height}}},
+                                                   {"legend", {{"position", "free"}, {"x", -1}, {"y", 0},
+                                                               {"text", {{"fontSize", c.font_size}}}}}});
+        doc["seriesData"][1][0] = "A\nB";
+        const ChartLayout layout = settled_layout(doc);
+        const std::vector<DrawElement> elements = testing::details_of(layout);
+        const DrawElement* text = element_by_id(elements, "legendText-0");
+        if (c.text.empty()) {
+            EXPECT_EQ(text, nullptr) << c.height;
+            EXPECT_EQ(element_by_id(elements, "legendIcon-0"), nullptr) << c.height;
+            continue;
+        }
+        ASSERT_NE(text, nullptr) << c.height;
+        EXPECT_EQ(text->text->text, c.text) << c.height;
+        EXPECT_LE(text->y + text->height, layout.context.model.canvas_height * 0.75 + 0.5) << c.height;
+    }
+}
+
 TEST(DetailsLayouts, ThePlotEdgeHookLaysTheDetailsOutOnAPassesPlot) {
     const Json doc = testing::details_document(
         "stackedBar", {"A"}, {Json::array({"S", 5})},
