@@ -369,6 +369,16 @@ void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts,
                                     .value_or(font_size ? 0.3 * *font_size * 4 / 3 : 4.8)));
 }
 
+PerSide<bool> value_labels_out(const EdgeBand& left, const EdgeBand& right) {
+    const auto out = [](const EdgeBand& band, std::string_view name) {
+        return band_span(band, name) && !counted_band_span(band, name);
+    };
+    PerSide<bool> sides;
+    sides.left = out(left, "leftLabel");
+    sides.right = out(right, "rightLabel");
+    return sides;
+}
+
 EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width) {
     const AxisOptions& left = axis(state, Side::Left);
     std::vector<BandPart> parts{part("boundPadding", band_bound_padding(state))};
@@ -379,22 +389,28 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     // A sideways bar-Mekko draws its names beside a hidden left axis: they
     // take their room and their gap from the plot all the same.
     const bool names = left_category_names_shown(state.context->model);
+    // Value labels the drawing leaves out for standing on the title blocks'
+    // lines keep no room, their part not present, and their gap from the
+    // axis line goes with them: the line keeps its tick marks' length.
+    bool labels_out = false;
     if (left.labels_shown() || names) {
         // The room is measured from the labels drawn there.
         double width = 0;
         switch (left_axis_labels(state.context->model)) {
         case AxisLabelsDrawn::Categories: width = category_label_width ? category_label_width() : 0.0; break;
         case AxisLabelsDrawn::Values:
-            if (value_scale_labelled(state, left_value_axis_scale(state.context->model)) &&
-                !value_labels_on_title_texts(state, Side::Left, parts, largest_claim(claims)))
-                width = value_label_extent(state, Side::Left);
+            if (value_scale_labelled(state, left_value_axis_scale(state.context->model))) {
+                labels_out = value_labels_on_title_texts(state, Side::Left, parts, largest_claim(claims));
+                if (!labels_out) width = value_label_extent(state, Side::Left);
+            }
             break;
         case AxisLabelsDrawn::None: break;
         }
-        parts.push_back(part("leftLabel", width));
+        parts.push_back(part("leftLabel", width, !labels_out));
     }
     if (left.shown() || names)
-        parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
+        parts.push_back(part("axisDistance", labels_out ? tick_mark_length(left.visible_tick_marks())
+                                                        : axis_label_offset(left.labels, left.visible_tick_marks())));
     parts.push_back(part("leftChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }
@@ -413,12 +429,15 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     // gap goes with the line.
     const ChartModel& model = state.context->model;
     if (right_value_axis_drawn(model) && value_scale_labelled(state, right_value_axis_scale(model))) {
+        bool labels_out = false;  // as at the left
         if (right.labels_shown()) {
-            const bool out = value_labels_on_title_texts(state, Side::Right, parts, largest_claim(claims));
-            parts.push_back(part("rightLabel", out ? 0.0 : value_label_extent(state, Side::Right)));
+            labels_out = value_labels_on_title_texts(state, Side::Right, parts, largest_claim(claims));
+            parts.push_back(part("rightLabel", labels_out ? 0.0 : value_label_extent(state, Side::Right), !labels_out));
         }
         if (right.shown())
-            parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
+            parts.push_back(part("rightAxisDistance", labels_out ? tick_mark_length(right.visible_tick_marks())
+                                                                 : axis_label_offset(right.labels,
+                                                                                     right.visible_tick_marks())));
     }
     parts.push_back(part("rightChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
@@ -458,6 +477,7 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     if (!context.model.horizontal) {
         double overhang = 0;
         for (const Side side : {Side::Left, Side::Right}) {
+            if (state.value_labels_out[side]) continue;
             const double drop = side_value_label_drop(state, side);
             double need = drop - value_label_room_below(state, parts, band.total, side);
             // A label the plot this room leaves crowds out takes none.

@@ -60,6 +60,10 @@ using LabelExtent = std::function<double()>;
 
 // `category_label_width`: the width of the category labels of a horizontal
 // chart's left axis (`axes.left.id` "domain").
+// The sides (left, right) whose value labels these bands keep no room for,
+// their part not present: the drawing leaves them out.
+PerSide<bool> value_labels_out(const EdgeBand& left, const EdgeBand& right);
+
 EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width);
 EdgeBand right_edge_band(const BandState& state, SpaceClaims claims);
 // `label_height`: the height of the bottom axis' category labels.

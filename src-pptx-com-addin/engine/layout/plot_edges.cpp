@@ -284,7 +284,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // leaving the plot its least width, as the drawing has it.
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-    const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
+    BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
+    g2.value_labels_out = value_labels_out(l2, r2);
     out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets));
     out.top = top_edge_band(g2, qt);
     // Wrapped names too tall for the canvas under a plot kept at its least
