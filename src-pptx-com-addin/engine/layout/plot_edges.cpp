@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/bands/docking.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
 #include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
 #include "src-pptx-com-addin/engine/layout/space_requests.h"
@@ -144,7 +145,9 @@ struct EdgePreparation {
         return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
     }
     BandState frame_at(const Edges& edges, const PerSide<double>& level_arrows) const {
-        return frame(context, metrics, axis, previous.secondary_scale, edges, level_arrows, s0);
+        BandState state = frame(context, metrics, axis, previous.secondary_scale, edges, level_arrows, s0);
+        state.value_labels_crowded_out = previous.value_labels_crowded_out;
+        return state;
     }
     // The names' room beside the plot the frame holds: they fit their lines
     // to its category bands, as the drawing does to the settled plot's.
@@ -423,6 +426,20 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
 
     PlotEdgesResult result;
     PlotEdgeState& state = result.state;
+    // Value labels beside the plot that the fitted bands leave too little
+    // room for any of them, cut, keep none from the next pass on.
+    state.value_labels_crowded_out = previous.value_labels_crowded_out;
+    if (vertical) {
+        const BandState fitted = prep.frame_at(
+            {.bottom = height - bottom.total, .left = left.total, .right = width - right.total, .top = top.total},
+            prep.a0);
+        for (const Side side : {Side::Left, Side::Right}) {
+            const AxisOptions& axis_options = model.axes.sides[side];
+            const double room = (side == Side::Left ? left.total : right.total) -
+                                axis_label_offset(axis_options.labels, axis_options.visible_tick_marks());
+            if (value_labels_fit_no_room(fitted, side, room)) state.value_labels_crowded_out[side] = true;
+        }
+    }
     // 7. Value span.
     if (vertical) {
         state.value_axis_start_px = height - bottom.total;
