@@ -547,10 +547,10 @@ def check_legend_block(doc, layout):
 
 def check_label_room(drawing, svg, layout, measure):
     """A side of the plot whose value labels are all left out of the
-    drawing for standing on the title blocks' lines keeps no room for them
-    in its band, nor, when no side beside the plot draws one, over the plot
-    for the top label. (Labels left out for other reasons, a canvas too
-    small for their room, may keep some.)"""
+    drawing, for standing on the title blocks' lines or cut to nothing but
+    "..." by a canvas too small for them, keeps no room for them in its
+    band, nor, when no side beside the plot draws one, over the plot for
+    the top label. (Labels left out for other reasons may keep some.)"""
     faults = []
     bands = layout.get("plot", {}).get("paddings", {})
     blocks = [b["extent"] for b in drawn_blocks(svg, measure)]
@@ -558,12 +558,15 @@ def check_label_room(drawing, svg, layout, measure):
         a = box(e)
         return any(a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]
                    for b in blocks)
+    # A label cut to nothing but the ellipsis has no room of its own.
+    def cut_out(e):
+        return e.get("text", {}).get("text") in ("...", "…")
     out = []
     for side in ("left", "right"):
         labels = [e for e in drawing["elements"] if e["id"].startswith(f"axisLabel-{side}-")]
         if not labels:
             continue
-        if any(e.get("visible") or not on_block(e) for e in labels):
+        if any(e.get("visible") for e in labels) or not (all(map(on_block, labels)) or all(map(cut_out, labels))):
             out.append(False)
             continue
         out.append(True)
