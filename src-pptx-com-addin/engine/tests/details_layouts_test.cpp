@@ -309,6 +309,29 @@ TEST(DetailsLegend, AnEntryTallerThanTheCanvasKeepsTheLinesThatEndOnIt) {
     }
 }
 
+TEST(DetailsLayouts, ValueLabelsCrowdedOutOfASmallCanvasKeepNoRoom) {
+    // 40 pt value labels left of a line chart's plot: on a 60 x 60 canvas the
+    // fitted bands leave them less room than even "…" takes, so the drawing
+    // leaves them all out and the band keeps none for them; on a larger
+    // canvas they keep their room and show.
+    struct Case {
+        double width, height;
+        bool shown;
+    };
+    for (const Case& c : {Case{60, 60, false}, Case{400, 300, true}}) {
+        Json doc = detailed_default("line", {{"canvas", {{"width", c.width}, {"height", c.height}}},
+                                             {"axes", {{"left", {{"labels", {{"fontSize", 40}}}}}}}});
+        const ChartLayout layout = settled_layout(doc);
+        const EdgeBand& left = layout.paddings.bands.left;
+        EXPECT_EQ(counted_band_span(left, "leftLabel") != nullptr, c.shown) << c.width;
+        const std::vector<DrawElement> elements = testing::details_of(layout);
+        bool any_shown = false;
+        for (const DrawElement& e : elements)
+            if (e.id.starts_with("axisLabel-left-")) any_shown = any_shown || e.visible;
+        EXPECT_EQ(any_shown, c.shown) << c.width;
+    }
+}
+
 TEST(DetailsLayouts, ThePlotEdgeHookLaysTheDetailsOutOnAPassesPlot) {
     const Json doc = testing::details_document(
         "stackedBar", {"A"}, {Json::array({"S", 5})},
