@@ -58,8 +58,6 @@ using SpaceClaims = std::span<const SpaceClaim>;
 // when a band needs them.
 using LabelExtent = std::function<double()>;
 
-// `category_label_width`: the width of the category labels of a horizontal
-// chart's left axis (`axes.left.id` "domain").
 // Whether no value label beside an upright plot on a side (left, right)
 // fits `room` px, even cut to "...", as the drawing fits them: then it
 // leaves them all out. False where the side shows no value labels.
@@ -69,6 +67,8 @@ bool value_labels_fit_no_room(const BandState& state, Side side, double room);
 // their part not present: the drawing leaves them out.
 PerSide<bool> value_labels_out(const EdgeBand& left, const EdgeBand& right);
 
+// `category_label_width`: the width of the category labels of a horizontal
+// chart's left axis (`axes.left.id` "domain").
 EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width);
 EdgeBand right_edge_band(const BandState& state, SpaceClaims claims);
 // `label_height`: the height of the bottom axis' category labels.

@@ -17,7 +17,11 @@
 # cut for the label where it is drawn, not where its narrowed band put it
 # (318 a combo); and a subtitle of one long word beside a legend at the right
 # wider than the canvas, drawn past its edge uncut, and from the canvas's
-# left edge, with no gap (375).
+# left edge, with no gap (375). Value labels beside the plot that the bands
+# fitted into the canvas left too little room for even "...", so all left
+# out, kept that room and their gap from the axis line all the same (16 and
+# 318 at the right at 100 x 80; 18, 22, 23, 26, 45 at the left and 16, 30 at
+# the right at 60 x 60).
 set(_open_100x80)
 set(_open_60x60)
 set(_later_100x80 81 100 120 171 293 318 363 375 435)

@@ -26,6 +26,9 @@ drawn again from the next stream of the seed; one whose every value is 0
   stand on the axis labels (the values and the category names), the data
   labels or the totals (BLOCK_EXCEPTIONS lets pass a drawing whose rules
   have them meet, with its reason; it holds none now);
+- value labels beside the plot all left out, for standing on the title
+  blocks' lines or cut to nothing but "...", keep no room in their band,
+  nor over the plot for the top one;
 - the padding passes stay within their bound (a layout they leave
   unsettled, which the drawing reports, is counted and named, not failed,
   but for the seeds of --settled);
