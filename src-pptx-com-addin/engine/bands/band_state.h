@@ -67,6 +67,14 @@ struct BandState {
     std::optional<AxisScale> secondary_scale;
     PerSide<double> level_arrow_edges;  // pixels; 0 for a side that has none
     PerSide<double> level_line_edges;
+    // The sides (left, right) whose value labels the bands built before
+    // keep no room for, as the drawing leaves them out: they hang nowhere
+    // below the plot.
+    PerSide<bool> value_labels_out;
+    // The sides whose value labels an earlier pass found crowded out of the
+    // canvas (PlotEdgeState::value_labels_crowded_out): their bands keep no
+    // room for them.
+    PerSide<bool> value_labels_crowded_out;
     // The laid-out size key (width, height) of a scatter or bubble chart.
     std::optional<std::pair<double, double>> size_key;
     BandHooks hooks;

@@ -369,6 +369,33 @@ void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts,
                                     .value_or(font_size ? 0.3 * *font_size * 4 / 3 : 4.8)));
 }
 
+bool value_labels_fit_no_room(const BandState& state, Side side, double room) {
+    const std::optional<EndValueLabels> labels = end_value_labels(state, side);
+    if (!labels || !(labels->step > 0) || !(labels->high >= labels->low)) return false;
+    const double max_width = std::fmin(side_value_label_max_width(state.context->model), std::fmax(room, 0.0));
+    // The ticks from the lowest up (a bounded count: an axis of more labels
+    // than that is left to the drawing).
+    constexpr int kMostTicks = 1000;
+    for (int k = 0; k <= kMostTicks; ++k) {
+        const double value = labels->low + k * labels->step;
+        if (value > labels->high + labels->step * 1e-9) return true;
+        const FittedText fitted = fitted_value_label(state.metrics, value, labels->step, labels->format, max_width,
+                                                     labels->px, labels->family);
+        if (!(fitted.width > max_width)) return false;
+    }
+    return false;
+}
+
+PerSide<bool> value_labels_out(const EdgeBand& left, const EdgeBand& right) {
+    const auto out = [](const EdgeBand& band, std::string_view name) {
+        return band_span(band, name) && !counted_band_span(band, name);
+    };
+    PerSide<bool> sides;
+    sides.left = out(left, "leftLabel");
+    sides.right = out(right, "rightLabel");
+    return sides;
+}
+
 EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width) {
     const AxisOptions& left = axis(state, Side::Left);
     std::vector<BandPart> parts{part("boundPadding", band_bound_padding(state))};
@@ -379,22 +406,30 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     // A sideways bar-Mekko draws its names beside a hidden left axis: they
     // take their room and their gap from the plot all the same.
     const bool names = left_category_names_shown(state.context->model);
+    // Value labels the drawing leaves out, for standing on the title
+    // blocks' lines or crowded out of the canvas, keep no room, their part
+    // not present, and their gap from the axis line goes with them: the line
+    // keeps its tick marks' length.
+    bool labels_out = false;
     if (left.labels_shown() || names) {
         // The room is measured from the labels drawn there.
         double width = 0;
         switch (left_axis_labels(state.context->model)) {
         case AxisLabelsDrawn::Categories: width = category_label_width ? category_label_width() : 0.0; break;
         case AxisLabelsDrawn::Values:
-            if (value_scale_labelled(state, left_value_axis_scale(state.context->model)) &&
-                !value_labels_on_title_texts(state, Side::Left, parts, largest_claim(claims)))
-                width = value_label_extent(state, Side::Left);
+            if (value_scale_labelled(state, left_value_axis_scale(state.context->model))) {
+                labels_out = state.value_labels_crowded_out.left ||
+                             value_labels_on_title_texts(state, Side::Left, parts, largest_claim(claims));
+                if (!labels_out) width = value_label_extent(state, Side::Left);
+            }
             break;
         case AxisLabelsDrawn::None: break;
         }
-        parts.push_back(part("leftLabel", width));
+        parts.push_back(part("leftLabel", width, !labels_out));
     }
     if (left.shown() || names)
-        parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
+        parts.push_back(part("axisDistance", labels_out ? tick_mark_length(left.visible_tick_marks())
+                                                        : axis_label_offset(left.labels, left.visible_tick_marks())));
     parts.push_back(part("leftChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }
@@ -413,12 +448,16 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     // gap goes with the line.
     const ChartModel& model = state.context->model;
     if (right_value_axis_drawn(model) && value_scale_labelled(state, right_value_axis_scale(model))) {
+        bool labels_out = false;  // as at the left
         if (right.labels_shown()) {
-            const bool out = value_labels_on_title_texts(state, Side::Right, parts, largest_claim(claims));
-            parts.push_back(part("rightLabel", out ? 0.0 : value_label_extent(state, Side::Right)));
+            labels_out = state.value_labels_crowded_out.right ||
+                         value_labels_on_title_texts(state, Side::Right, parts, largest_claim(claims));
+            parts.push_back(part("rightLabel", labels_out ? 0.0 : value_label_extent(state, Side::Right), !labels_out));
         }
         if (right.shown())
-            parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
+            parts.push_back(part("rightAxisDistance", labels_out ? tick_mark_length(right.visible_tick_marks())
+                                                                 : axis_label_offset(right.labels,
+                                                                                     right.visible_tick_marks())));
     }
     parts.push_back(part("rightChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
@@ -458,6 +497,7 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     if (!context.model.horizontal) {
         double overhang = 0;
         for (const Side side : {Side::Left, Side::Right}) {
+            if (state.value_labels_out[side]) continue;
             const double drop = side_value_label_drop(state, side);
             double need = drop - value_label_room_below(state, parts, band.total, side);
             // A label the plot this room leaves crowds out takes none.

@@ -58,6 +58,15 @@ using SpaceClaims = std::span<const SpaceClaim>;
 // when a band needs them.
 using LabelExtent = std::function<double()>;
 
+// Whether no value label beside an upright plot on a side (left, right)
+// fits `room` px, even cut to "...", as the drawing fits them: then it
+// leaves them all out. False where the side shows no value labels.
+bool value_labels_fit_no_room(const BandState& state, Side side, double room);
+
+// The sides (left, right) whose value labels these bands keep no room for,
+// their part not present: the drawing leaves them out.
+PerSide<bool> value_labels_out(const EdgeBand& left, const EdgeBand& right);
+
 // `category_label_width`: the width of the category labels of a horizontal
 // chart's left axis (`axes.left.id` "domain").
 EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width);

@@ -45,13 +45,17 @@ std::optional<double> positive(std::optional<double> n) { return n && *n > 0 ? n
 // The tick marks' length plus the tick-to-label gap; 0 without tick marks.
 double tick_extent(const AxisLabelOptions& labels, const TickMarkOptions* tick_marks) {
     if (!tick_marks) return 0;
-    const double length = positive(tick_marks->length).value_or(6.0);
+    const double length = tick_mark_length(tick_marks);
     const std::optional<double> size = positive(labels.font_size);
     const double gap = size ? std::max(1.5, half_pixel_scale(2, 12, *size)) : 2.0;
     return length + gap;
 }
 
 }  // namespace
+
+double tick_mark_length(const TickMarkOptions* tick_marks) {
+    return tick_marks ? positive(tick_marks->length).value_or(6.0) : 0.0;
+}
 
 std::span<const SpacingRow> spacing_table() { return kSpacingTable; }
 

@@ -73,6 +73,10 @@ std::optional<double> em_spacing(std::optional<double> value, double font_size);
 // AxisOptions::visible_tick_marks).
 double axis_label_offset(const AxisLabelOptions& labels, const TickMarkOptions* tick_marks);
 
+// The tick marks' length (`length`, default 6; 0 without tick marks): the
+// room beside an axis line whose labels are left out.
+double tick_mark_length(const TickMarkOptions* tick_marks);
+
 // The label gap alone (step one of axis_label_offset).
 double axis_label_gap(const AxisLabelOptions& labels);
 

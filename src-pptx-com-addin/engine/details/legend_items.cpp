@@ -37,8 +37,24 @@ struct LegendLook {
     double row = 0;      // 1.4 s
     double symbol = 0;   // symbol width
     double stroke = 0;   // line symbol width
+    double further = 0;  // the height each line after an entry's first adds
     LegendGap gaps;
 };
+
+// Cuts an entry's lines to those that end within `height` (the first is
+// `first` tall, each further one `further`), the last kept closed with "…"
+// within `width`: whether a line is left.
+bool cut_entry_to_height(std::vector<std::string>& lines, double height, double first, double further, double width,
+                         const text::WidthCallback& width_of) {
+    if (first > height + kTextSlack) return false;
+    const double more = further > 0 ? std::floor((height + kTextSlack - first) / further) : 0.0;
+    const std::size_t keep = static_cast<std::size_t>(std::min(more + 1, static_cast<double>(lines.size())));
+    if (keep >= lines.size()) return true;
+    lines.resize(keep);
+    std::string closed = lines.back() + "…";
+    lines.back() = width_of(closed) > width ? text::shorten_to_width(closed, width, width_of) : std::move(closed);
+    return true;
+}
 
 std::optional<Rect> legend_rect(const DetailsBuild& build) {
     const auto it = build.blocks.find("legend");
@@ -276,6 +292,7 @@ void append_legend_items(DetailsBuild& build) {
     look.symbol = model.scatter_series ? look.s : 1.3 * look.s;
     look.stroke = std::max(0.25 * look.s, 2.0);
     look.gaps = legend_marker_gaps(legend);
+    look.further = 1.15 * look.s * 1.333;
     const bool horizontal = legend.orientation == "horizontal";
 
     std::vector<SeriesEntry> entries = model.series_entries;
@@ -296,6 +313,7 @@ void append_legend_items(DetailsBuild& build) {
         double widest = 0;
         double first = 0;   // the first line's height
         double height = 0;  // all lines
+        std::size_t height_lines = 0;  // the lines `widest` and `height` measure
     };
     std::vector<Item> items;
     items.reserve(entries.size());
@@ -309,7 +327,8 @@ void append_legend_items(DetailsBuild& build) {
             item.widest = std::max(item.widest, text_width(build, line, look.px, look.family));
         item.first =
             recorded_text_height(build, item.lines.front(), look.px).value_or(ratio_line_height(look.px, look.family));
-        item.height = item.first + static_cast<double>(item.lines.size() - 1) * 1.15 * look.s * 1.333;
+        item.height = item.first + static_cast<double>(item.lines.size() - 1) * look.further;
+        item.height_lines = item.lines.size();
         items.push_back(std::move(item));
     }
 
@@ -389,11 +408,22 @@ void append_legend_items(DetailsBuild& build) {
                 }
             }
         }
+        // An entry reaching past the canvas foot (a legend taller than a
+        // short canvas stands at its top) keeps the lines that end on it,
+        // the last closed with "…"; one whose first line does not is not
+        // drawn.
+        if (drawn && !outside && text_y + item.height > model.canvas_height + kTextSlack)
+            drawn = cut_entry_to_height(item.lines, model.canvas_height - text_y, item.first, look.further,
+                                        right_end - text_x, width_at_px);
+        if (drawn && item.lines.size() < item.height_lines) {
+            item.widest = 0;
+            for (const std::string& line : item.lines) item.widest = std::max(item.widest, width_at_px(line));
+            item.height = item.first + static_cast<double>(item.lines.size() - 1) * look.further;
+            item.height_lines = item.lines.size();
+        }
         if (drawn && reach && reach->across_x)
             drawn = text_y + kTextSlack >= reach->along_low && text_y + item.height <= reach->along_high + kTextSlack;
-        if (reach && !reach->across_x) {
-            drawn = text_y + item.height <= reach->high + kTextSlack;
-        }
+        if (drawn && reach && !reach->across_x) drawn = text_y + item.height <= reach->high + kTextSlack;
         if (!drawn) {
             if (horizontal) x += item_width(item) + look.gaps.entry;
             else y += item_step(item);

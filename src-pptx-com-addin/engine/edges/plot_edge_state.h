@@ -57,6 +57,12 @@ struct PlotEdgeState {
     // room for their lines again: the passes would take turns).
     bool category_name_lines_rose = false;
     PerSide<EdgeBand> bands;
+    // The sides (left, right) whose value labels the bands fitted into the
+    // canvas left too little room for any of them, cut to "..." (the
+    // drawing leaves them all out): their band keeps no room for them for
+    // the rest of the layout (without it the plot is wider, and the labels'
+    // room beside it no wider).
+    PerSide<bool> value_labels_crowded_out;
     std::vector<Rect> rectangles;  // boxes on bars that arrows keep clear of
     // Scatter and bubble charts: the horizontal axis scale this pass settled
     // on (its step is offered again to the next pass); none on other charts

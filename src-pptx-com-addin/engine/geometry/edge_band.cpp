@@ -79,6 +79,12 @@ const BandSpan* band_span(const EdgeBand& band, std::string_view name) {
     return it == band.entries.end() ? nullptr : &it->second;
 }
 
+const BandSpan* counted_band_span(const EdgeBand& band, std::string_view name) {
+    for (const BandPart& part : band.parts)
+        if (part.name == name && !part.counts) return nullptr;
+    return band_span(band, name);
+}
+
 EntrySpan padding_entry(const EdgeBand& band, std::string_view name) {
     const auto it = band.entries.find(std::string(name));
     if (it == band.entries.end()) return {};

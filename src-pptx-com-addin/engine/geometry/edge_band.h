@@ -82,6 +82,10 @@ EdgeBand edge_band_from_spans(std::span<const NamedSpan> spans, double total);
 // The span of a part, or nullptr when the band has none of that name.
 const BandSpan* band_span(const EdgeBand& band, std::string_view name);
 
+// The span of a part the band counts (one added as not present, such as
+// the room of labels the drawing leaves out, counts nothing), or nullptr.
+const BandSpan* counted_band_span(const EdgeBand& band, std::string_view name);
+
 // (start, size) of a named part of a band; (0, 0) when absent.
 struct EntrySpan {
     double start = 0;

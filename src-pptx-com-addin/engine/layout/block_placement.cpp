@@ -62,7 +62,8 @@ double top_block_height(const EdgeBand& band, std::string_view name, double box_
 // them farther from the title than they stand); its top label is as wide as
 // it is drawn (the widest label, which the part is sized by, may stand lower
 // down and never reach a block above the plot); a right axis' likewise.
-// Horizontal charts have their value labels under the plot.
+// Horizontal charts have their value labels under the plot. Labels the
+// drawing leaves out (their part counts nothing) reach nowhere.
 double top_value_label_reach(const BandState& state, const PlotEdges& edges, double x0, double x1) {
     const ChartContext& context = *state.context;
     if (context.model.horizontal) return 0;
@@ -80,12 +81,12 @@ double top_value_label_reach(const BandState& state, const PlotEdges& edges, dou
     };
     const Rect& plot = edges.plot;
     double reach = 0;
-    if (const BandSpan* span = band_span(edges.bands.left, "leftLabel")) {
+    if (const BandSpan* span = counted_band_span(edges.bands.left, "leftLabel")) {
         const double end = plot.x - offset(Side::Left);
         if (x0 < end && end - top_width(Side::Left, *span) < x1)
             reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Left]));
     }
-    if (const BandSpan* span = band_span(edges.bands.right, "rightLabel")) {
+    if (const BandSpan* span = counted_band_span(edges.bands.right, "rightLabel")) {
         const double start = plot.x + plot.width + offset(Side::Right);
         if (start < x1 && x0 < start + top_width(Side::Right, *span))
             reach = std::max(reach, value_axis_top_label_reach(context.model.axes.sides[Side::Right]));

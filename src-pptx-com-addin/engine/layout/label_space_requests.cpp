@@ -5,6 +5,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -118,8 +119,11 @@ double value_axis_top_label_reach(const AxisOptions& axis) {
 
 void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartAxes& axes = input.metrics.context->model.axes;
-    const double amount =
-        std::max(value_axis_top_label_reach(axes.sides[Side::Left]), value_axis_top_label_reach(axes.sides[Side::Right]));
+    // Labels the previous pass's band keeps no room for, as the drawing
+    // leaves them out (their part not present), reach nowhere over the plot.
+    const PerSide<bool> out = value_labels_out(input.state.bands.left, input.state.bands.right);
+    const auto reach = [&](Side side) { return out[side] ? 0.0 : value_axis_top_label_reach(axes.sides[side]); };
+    const double amount = std::max(reach(Side::Left), reach(Side::Right));
     push_space_claim(claims, Side::Top, amount, "value-axis-top-label");
 }
 

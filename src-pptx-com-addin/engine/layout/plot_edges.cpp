@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/shown_names.h"
 #include "src-pptx-com-addin/engine/bands/docking.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
 #include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
 #include "src-pptx-com-addin/engine/layout/space_requests.h"
@@ -144,7 +145,9 @@ struct EdgePreparation {
         return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
     }
     BandState frame_at(const Edges& edges, const PerSide<double>& level_arrows) const {
-        return frame(context, metrics, axis, previous.secondary_scale, edges, level_arrows, s0);
+        BandState state = frame(context, metrics, axis, previous.secondary_scale, edges, level_arrows, s0);
+        state.value_labels_crowded_out = previous.value_labels_crowded_out;
+        return state;
     }
     // The names' room beside the plot the frame holds: they fit their lines
     // to its category bands, as the drawing does to the settled plot's.
@@ -284,7 +287,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     // leaving the plot its least width, as the drawing has it.
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-    const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
+    BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
+    g2.value_labels_out = value_labels_out(l2, r2);
     out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets));
     out.top = top_edge_band(g2, qt);
     // Wrapped names too tall for the canvas under a plot kept at its least
@@ -422,6 +426,20 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
 
     PlotEdgesResult result;
     PlotEdgeState& state = result.state;
+    // Value labels beside the plot that the fitted bands leave too little
+    // room for any of them, cut, keep none from the next pass on.
+    state.value_labels_crowded_out = previous.value_labels_crowded_out;
+    if (vertical) {
+        const BandState fitted = prep.frame_at(
+            {.bottom = height - bottom.total, .left = left.total, .right = width - right.total, .top = top.total},
+            prep.a0);
+        for (const Side side : {Side::Left, Side::Right}) {
+            const AxisOptions& axis_options = model.axes.sides[side];
+            const double room = (side == Side::Left ? left.total : right.total) -
+                                axis_label_offset(axis_options.labels, axis_options.visible_tick_marks());
+            if (value_labels_fit_no_room(fitted, side, room)) state.value_labels_crowded_out[side] = true;
+        }
+    }
     // 7. Value span.
     if (vertical) {
         state.value_axis_start_px = height - bottom.total;

@@ -70,7 +70,8 @@ TEST(LeftEdgeBand, ValueLabelsOnTheTitleTextsKeepNoRoom) {
     // over an 11 px footnote, beside a legend at the left: on a canvas 120
     // px tall the room between the texts (3 + 40 down to 120 - 13.5 - 5 -
     // 11) is 47.5 px, and every label, beside its tick, would stand on
-    // one of them, which the drawing leaves it out for.
+    // one of them, which the drawing leaves it out for: their part is
+    // not present.
     struct Case {
         double canvas_height;
         double footnote_width;  // from the canvas edge gap
@@ -93,6 +94,10 @@ TEST(LeftEdgeBand, ValueLabelsOnTheTitleTextsKeepNoRoom) {
         state.value_max = 10;
         const EdgeBand band = left_edge_band(state, {}, nullptr);
         EXPECT_EQ(size_of(band, "leftLabel") > 0, c.room) << c.canvas_height << " " << c.footnote_width;
+        // Their gap from the axis line (26.5 px at 40 pt) goes with them:
+        // the line keeps at most its tick marks' length (6 px).
+        EXPECT_EQ(size_of(band, "axisDistance") <= 6, !c.room) << c.canvas_height << " " << c.footnote_width;
+        EXPECT_EQ(value_labels_out(band, EdgeBand{}).left, !c.room) << c.canvas_height << " " << c.footnote_width;
     }
 }
 

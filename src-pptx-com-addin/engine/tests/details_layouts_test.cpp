@@ -280,6 +280,58 @@ TEST(DetailsLegend, TwoLineEntriesPushTheNextItemDown) {
     EXPECT_NEAR(step / 0.75, 1.4 * 11 + (lines - 1) * 1.15 * 11 * 1.333, 1e-9);
 }
 
+TEST(DetailsLegend, AnEntryTallerThanTheCanvasKeepsTheLinesThatEndOnIt) {
+    // A 40 pt legend at the left of a canvas 120 px tall stands at its top:
+    // a name of two lines (117 px with the first line's row) keeps its
+    // first, closed with "…", and a canvas tall enough keeps both; a name
+    // whose first line does not end on the canvas is not drawn.
+    struct Case {
+        double height;
+        double font_size;
+        std::string text;  // of the first entry; empty: not drawn
+    };
+    for (const Case& c : {Case{120, 40, "A…"}, Case{450, 40, "A\nB"}, Case{40, 40, ""}}) {
+        Json doc = detailed_default("stackedBar", {{"canvas", {{"width", 150}, {"height", c.height}}},
+                                                   {"legend", {{"position", "free"}, {"x", -1}, {"y", 0},
+                                                               {"text", {{"fontSize", c.font_size}}}}}});
+        doc["seriesData"][1][0] = "A\nB";
+        const ChartLayout layout = settled_layout(doc);
+        const std::vector<DrawElement> elements = testing::details_of(layout);
+        const DrawElement* text = element_by_id(elements, "legendText-0");
+        if (c.text.empty()) {
+            EXPECT_EQ(text, nullptr) << c.height;
+            EXPECT_EQ(element_by_id(elements, "legendIcon-0"), nullptr) << c.height;
+            continue;
+        }
+        ASSERT_NE(text, nullptr) << c.height;
+        EXPECT_EQ(text->text->text, c.text) << c.height;
+        EXPECT_LE(text->y + text->height, layout.context.model.canvas_height * 0.75 + 0.5) << c.height;
+    }
+}
+
+TEST(DetailsLayouts, ValueLabelsCrowdedOutOfASmallCanvasKeepNoRoom) {
+    // 40 pt value labels left of a line chart's plot: on a 60 x 60 canvas the
+    // fitted bands leave them less room than even "…" takes, so the drawing
+    // leaves them all out and the band keeps none for them; on a larger
+    // canvas they keep their room and show.
+    struct Case {
+        double width, height;
+        bool shown;
+    };
+    for (const Case& c : {Case{60, 60, false}, Case{400, 300, true}}) {
+        Json doc = detailed_default("line", {{"canvas", {{"width", c.width}, {"height", c.height}}},
+                                             {"axes", {{"left", {{"labels", {{"fontSize", 40}}}}}}}});
+        const ChartLayout layout = settled_layout(doc);
+        const EdgeBand& left = layout.paddings.bands.left;
+        EXPECT_EQ(counted_band_span(left, "leftLabel") != nullptr, c.shown) << c.width;
+        const std::vector<DrawElement> elements = testing::details_of(layout);
+        bool any_shown = false;
+        for (const DrawElement& e : elements)
+            if (e.id.starts_with("axisLabel-left-")) any_shown = any_shown || e.visible;
+        EXPECT_EQ(any_shown, c.shown) << c.width;
+    }
+}
+
 TEST(DetailsLayouts, ThePlotEdgeHookLaysTheDetailsOutOnAPassesPlot) {
     const Json doc = testing::details_document(
         "stackedBar", {"A"}, {Json::array({"S", 5})},

@@ -47,11 +47,14 @@ TEST(LayoutLabelRequests, ValueAxisTopLabel) {
     Json left_enabled_text = left_12;
     left_enabled_text["enabled"] = "no";
     const Json right_16 = {{"id", "secondaryRange"}, {"visible", true}, {"labels", {{"fontSize", 16}}}};
+    // `out`: the sides whose labels the previous pass's bands keep no room
+    // for (their part not present), which the drawing leaves out.
     struct Case {
         const char* name;
         Json left;
         Json right;
         std::optional<double> claim;
+        bool left_out = false, right_out = false;
     };
     const std::vector<Case> cases{
         {"font size 12", left_12, nullptr, 8},
@@ -61,12 +64,18 @@ TEST(LayoutLabelRequests, ValueAxisTopLabel) {
         {"enabled false", left_disabled, nullptr, std::nullopt},
         {"enabled not a boolean", left_enabled_text, nullptr, 8},
         {"left 10 and right 16", left_10, right_16, 11},
+        {"left labels left out", left_12, nullptr, std::nullopt, true},
+        {"right labels left out", left_10, right_16, 7, false, true},
+        {"both left out", left_10, right_16, std::nullopt, true, true},
     };
     for (const Case& c : cases) {
         Json document = test::category_doc("clusteredBar", test::numbered_labels(2), {{"A", 1, 2}});
         document["axes"]["left"] = c.left;
         if (!c.right.is_null()) document["axes"]["right"] = c.right;
-        const ClaimsMap claims = run_label_request(value_axis_top_label_request, document);
+        PlotEdgeState state;
+        state.bands.left = edge_band_from_parts(std::vector<BandPart>{{"leftLabel", 30, !c.left_out}});
+        state.bands.right = edge_band_from_parts(std::vector<BandPart>{{"rightLabel", 30, !c.right_out}});
+        const ClaimsMap claims = run_label_request(value_axis_top_label_request, document, state);
         EXPECT_EQ(label_claim(claims, Side::Top, "value-axis-top-label"), c.claim) << c.name;
     }
 }

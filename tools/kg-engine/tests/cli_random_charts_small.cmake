@@ -17,7 +17,11 @@
 # cut for the label where it is drawn, not where its narrowed band put it
 # (318 a combo); and a subtitle of one long word beside a legend at the right
 # wider than the canvas, drawn past its edge uncut, and from the canvas's
-# left edge, with no gap (375).
+# left edge, with no gap (375). Value labels beside the plot that the bands
+# fitted into the canvas left too little room for even "...", so all left
+# out, kept that room and their gap from the axis line all the same (16 and
+# 318 at the right at 100 x 80; 18, 22, 23, 26, 45 at the left and 16, 30 at
+# the right at 60 x 60).
 set(_open_100x80)
 set(_open_60x60)
 set(_later_100x80 81 100 120 171 293 318 363 375 435)
@@ -46,11 +50,14 @@ foreach(_canvas 100x80 60x60)
   message(STATUS "${_canvas}: ${out}")
 endforeach()
 
-# Seed 293 on a 150 x 120 canvas: 40 pt value labels left of a plot under a
+# On a 150 x 120 canvas: 40 pt value labels left of a plot under a
 # two-line title and over a footnote, each of them standing on one of the
-# texts (so left out), kept their room beside the plot all the same.
+# texts (so left out), kept their room beside the plot all the same, then
+# their gap from the axis line and the room over the plot for the top one
+# (293); a 40 pt legend name of two lines, taller than the canvas, ran past
+# its foot (245).
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_charts.py" --tool ${KG_TOOL}
-                        --work "${CMAKE_CURRENT_BINARY_DIR}/charts-150x120" --seeds "293" --canvas 150x120
+                        --work "${CMAKE_CURRENT_BINARY_DIR}/charts-150x120" --seeds "245 293" --canvas 150x120
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "random charts on 150x120 canvases failed (${rc}):\n${out}\n${err}")

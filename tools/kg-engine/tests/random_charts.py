@@ -26,6 +26,9 @@ drawn again from the next stream of the seed; one whose every value is 0
   stand on the axis labels (the values and the category names), the data
   labels or the totals (BLOCK_EXCEPTIONS lets pass a drawing whose rules
   have them meet, with its reason; it holds none now);
+- value labels beside the plot all left out, for standing on the title
+  blocks' lines or cut to nothing but "...", keep no room in their band,
+  nor over the plot for the top one;
 - the padding passes stay within their bound (a layout they leave
   unsettled, which the drawing reports, is counted and named, not failed,
   but for the seeds of --settled);
@@ -547,9 +550,10 @@ def check_legend_block(doc, layout):
 
 def check_label_room(drawing, svg, layout, measure):
     """A side of the plot whose value labels are all left out of the
-    drawing for standing on the title blocks' lines keeps no room for them
-    in its band. (Labels left out for other reasons, a canvas too small
-    for their room, may keep some.)"""
+    drawing, for standing on the title blocks' lines or cut to nothing but
+    "..." by a canvas too small for them, keeps no room for them in its
+    band, nor, when no side beside the plot draws one, over the plot for
+    the top label. (Labels left out for other reasons may keep some.)"""
     faults = []
     bands = layout.get("plot", {}).get("paddings", {})
     blocks = [b["extent"] for b in drawn_blocks(svg, measure)]
@@ -557,14 +561,27 @@ def check_label_room(drawing, svg, layout, measure):
         a = box(e)
         return any(a[0] + SLACK < b[2] and b[0] + SLACK < a[2] and a[1] + SLACK < b[3] and b[1] + SLACK < a[3]
                    for b in blocks)
+    # A label cut to nothing but the ellipsis has no room of its own.
+    def cut_out(e):
+        return e.get("text", {}).get("text") in ("...", "…")
+    out = []
     for side in ("left", "right"):
         labels = [e for e in drawing["elements"] if e["id"].startswith(f"axisLabel-{side}-")]
-        if not labels or any(e.get("visible") or not on_block(e) for e in labels):
+        if not labels:
             continue
+        if any(e.get("visible") for e in labels) or not (all(map(on_block, labels)) or all(map(cut_out, labels))):
+            out.append(False)
+            continue
+        out.append(True)
         room = sum(p["amount"] for p in bands.get(side, {}).get("parts", [])
                    if p["name"] == f"{side}Label" and p.get("counts"))
         if room > SLACK:
             faults.append(f"the {side} band keeps {room:.1f} px for value labels that are all left out")
+    # Nor does the band over the plot keep room for their top label.
+    claim = max((c["amount"] for c in layout.get("plot", {}).get("claims", {}).get("top", [])
+                 if c["id"] == "value-axis-top-label"), default=0)
+    if out and all(out) and claim > SLACK:
+        faults.append(f"the top band claims {claim:.1f} px for the top value label, left out")
     return faults
 
 
