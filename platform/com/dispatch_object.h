@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/com/error_info.h"
@@ -90,19 +91,40 @@ private:
     DISPID default_id_ = DISPID_UNKNOWN;
 };
 
-// Builds a table whose handlers take the concrete class.
+// Builds a table whose handlers take the concrete class. A handler that
+// captures nothing is kept as a plain function pointer behind one call
+// wrapper per class, so a table of a hundred members does not generate a
+// hundred std::function types; a capturing one is wrapped as it is.
 template <class Self>
 class Members {
 public:
     using Fn = std::function<HRESULT(Self&, const Args&, VARIANT*)>;
-    Members& get(std::string name, Fn fn, std::vector<Param> params = {}) {
+    using Plain = HRESULT (*)(Self&, const Args&, VARIANT*);
+    // A member's handler, taking the object as the concrete class.
+    class Handler {
+    public:
+        template <class F>
+        Handler(F&& fn)  // NOLINT(google-explicit-constructor): handlers are passed as lambdas
+            : call_(wrap(std::forward<F>(fn))) {}
+
+    private:
+        static MemberFn wrap(Plain fn) { return PlainCall{fn}; }
+        template <class F>
+            requires(!std::is_convertible_v<F&&, Plain>)
+        static MemberFn wrap(F&& fn) {
+            return FnCall{Fn(std::forward<F>(fn))};
+        }
+        friend class Members;
+        MemberFn call_;
+    };
+    Members& get(std::string name, Handler fn, std::vector<Param> params = {}) {
         return add(std::move(name), MemberKind::get, std::move(params), std::move(fn));
     }
-    Members& put(std::string name, Param value, Fn fn, std::vector<Param> index = {}) {
+    Members& put(std::string name, Param value, Handler fn, std::vector<Param> index = {}) {
         index.push_back(value);
         return add(std::move(name), MemberKind::put, std::move(index), std::move(fn));
     }
-    Members& method(std::string name, std::vector<Param> params, Fn fn) {
+    Members& method(std::string name, std::vector<Param> params, Handler fn) {
         return add(std::move(name), MemberKind::method, std::move(params), std::move(fn));
     }
     // Marks the last added member as the default member.
@@ -116,12 +138,17 @@ public:
     }
 
 private:
-    Members& add(std::string name, MemberKind kind, std::vector<Param> params, Fn fn) {
+    struct PlainCall {
+        Plain fn;
+        HRESULT operator()(DispatchObject& o, const Args& a, VARIANT* r) const { return fn(static_cast<Self&>(o), a, r); }
+    };
+    struct FnCall {
+        Fn fn;
+        HRESULT operator()(DispatchObject& o, const Args& a, VARIANT* r) const { return fn(static_cast<Self&>(o), a, r); }
+    };
+    Members& add(std::string name, MemberKind kind, std::vector<Param> params, Handler fn) {
         flush();
-        last_ = Member{std::move(name), kind, std::move(params),
-                       [fn = std::move(fn)](DispatchObject& o, const Args& a, VARIANT* r) {
-                           return fn(static_cast<Self&>(o), a, r);
-                       }};
+        last_ = Member{std::move(name), kind, std::move(params), std::move(fn.call_)};
         pending_ = true;
         return *this;
     }
