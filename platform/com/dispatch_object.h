@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/com/error_info.h"
@@ -90,17 +91,37 @@ private:
     DISPID default_id_ = DISPID_UNKNOWN;
 };
 
-// Builds a table whose handlers take the concrete class.
+// Builds a table whose handlers take the concrete class. A handler that
+// captures nothing is kept as a plain function pointer behind one call
+// wrapper per class, so a table of a hundred members does not generate a
+// hundred std::function types; a capturing one is kept as a std::function.
 template <class Self>
 class Members {
 public:
     using Fn = std::function<HRESULT(Self&, const Args&, VARIANT*)>;
+    using Plain = HRESULT (*)(Self&, const Args&, VARIANT*);
+    template <class F>
+        requires std::is_convertible_v<F&&, Plain>
+    Members& get(std::string name, F&& fn, std::vector<Param> params = {}) {
+        return add(std::move(name), MemberKind::get, std::move(params), static_cast<Plain>(fn));
+    }
     Members& get(std::string name, Fn fn, std::vector<Param> params = {}) {
         return add(std::move(name), MemberKind::get, std::move(params), std::move(fn));
+    }
+    template <class F>
+        requires std::is_convertible_v<F&&, Plain>
+    Members& put(std::string name, Param value, F&& fn, std::vector<Param> index = {}) {
+        index.push_back(value);
+        return add(std::move(name), MemberKind::put, std::move(index), static_cast<Plain>(fn));
     }
     Members& put(std::string name, Param value, Fn fn, std::vector<Param> index = {}) {
         index.push_back(value);
         return add(std::move(name), MemberKind::put, std::move(index), std::move(fn));
+    }
+    template <class F>
+        requires std::is_convertible_v<F&&, Plain>
+    Members& method(std::string name, std::vector<Param> params, F&& fn) {
+        return add(std::move(name), MemberKind::method, std::move(params), static_cast<Plain>(fn));
     }
     Members& method(std::string name, std::vector<Param> params, Fn fn) {
         return add(std::move(name), MemberKind::method, std::move(params), std::move(fn));
@@ -116,12 +137,23 @@ public:
     }
 
 private:
+    struct PlainCall {
+        Plain fn;
+        HRESULT operator()(DispatchObject& o, const Args& a, VARIANT* r) const { return fn(static_cast<Self&>(o), a, r); }
+    };
+    struct FnCall {
+        Fn fn;
+        HRESULT operator()(DispatchObject& o, const Args& a, VARIANT* r) const { return fn(static_cast<Self&>(o), a, r); }
+    };
+    Members& add(std::string name, MemberKind kind, std::vector<Param> params, Plain fn) {
+        return add_call(std::move(name), kind, std::move(params), PlainCall{fn});
+    }
     Members& add(std::string name, MemberKind kind, std::vector<Param> params, Fn fn) {
+        return add_call(std::move(name), kind, std::move(params), FnCall{std::move(fn)});
+    }
+    Members& add_call(std::string name, MemberKind kind, std::vector<Param> params, MemberFn call) {
         flush();
-        last_ = Member{std::move(name), kind, std::move(params),
-                       [fn = std::move(fn)](DispatchObject& o, const Args& a, VARIANT* r) {
-                           return fn(static_cast<Self&>(o), a, r);
-                       }};
+        last_ = Member{std::move(name), kind, std::move(params), std::move(call)};
         pending_ = true;
         return *this;
     }

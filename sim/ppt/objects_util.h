@@ -53,12 +53,8 @@ namespace kg::sim::ppt {
 class Bag final : public SimObject {
 public:
     using Alive = std::function<bool()>;
-    Bag(std::shared_ptr<SimApp> app, std::string name, Alive alive, std::function<void(Members<Bag>&)> fill)
-        : SimObject(std::move(app)), name_(std::move(name)), alive_(std::move(alive)) {
-        Members<Bag> m;
-        fill(m);
-        table_ = m.build();
-    }
+    Bag(std::shared_ptr<SimApp> app, std::string name, Alive alive, MemberTable table)
+        : SimObject(std::move(app)), name_(std::move(name)), alive_(std::move(alive)), table_(std::move(table)) {}
     std::string_view type_name() const override { return name_; }
     bool alive() const override { return !alive_ || alive_(); }
     const MemberTable& members() const override { return table_; }
@@ -69,9 +65,13 @@ private:
     MemberTable table_;
 };
 
+// The members are filled in here, not through a std::function, so a bag
+// costs no function wrapper type of its own.
 template <class Fill>
 platform::com::VARIANT bag(const std::shared_ptr<SimApp>& app, std::string name, Bag::Alive alive, Fill&& fill) {
-    return object_variant<Bag>(app, std::move(name), std::move(alive), std::function<void(Members<Bag>&)>(fill));
+    Members<Bag> m;
+    fill(m);
+    return object_variant<Bag>(app, std::move(name), std::move(alive), m.build());
 }
 
 }  // namespace kg::sim::ppt

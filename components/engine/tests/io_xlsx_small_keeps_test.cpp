@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/test_files.h"
 #include "components/engine/io/workbook_json.h"
@@ -259,6 +261,50 @@ std::string objects_book(const std::string& sheet, const std::string& sheet_rels
     return *formats::opc::write_zip(parts);
 }
 
+// The quoted value (one character or more, up to the next quote) that
+// follows the first `prefix` of `text` which has one.
+std::optional<std::string> quoted_after(std::string_view text, std::string_view prefix) {
+    for (std::size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+        const std::size_t start = at + prefix.size();
+        const std::size_t end = text.find('"', start);
+        if (end != std::string_view::npos && end > start) return std::string(text.substr(start, end - start));
+    }
+    return std::nullopt;
+}
+
+// The r:id of the first `<picture .../>` element that ends with it.
+std::optional<std::string> picture_id(std::string_view sheet) {
+    constexpr std::string_view kOpen = "<picture ", kId = "r:id=\"";
+    for (std::size_t at = sheet.find(kOpen); at != std::string_view::npos; at = sheet.find(kOpen, at + 1)) {
+        const std::size_t gt = sheet.find('>', at);
+        if (gt == std::string_view::npos) break;
+        if (gt < at + 2 || sheet.compare(gt - 2, 3, "\"/>") != 0) continue;
+        const std::size_t close = gt - 2;
+        const std::size_t open = sheet.rfind('"', close - 1);
+        if (open == std::string_view::npos || open + 1 == close || open + 1 < at + kOpen.size() + kId.size()) continue;
+        if (sheet.compare(open + 1 - kId.size(), kId.size(), kId) != 0) continue;
+        return std::string(sheet.substr(open + 1, close - open - 1));
+    }
+    return std::nullopt;
+}
+
+// The target (without its leading "/") of relationship `id` when its type
+// ends in "/image" and the target follows the type.
+std::optional<std::string> image_target(std::string_view rels, const std::string& id) {
+    const std::string prefix = "Id=\"" + id + "\" Type=\"";
+    for (std::size_t at = rels.find(prefix); at != std::string_view::npos; at = rels.find(prefix, at + 1)) {
+        const std::size_t type_end = rels.find('"', at + prefix.size());
+        if (type_end == std::string_view::npos) break;
+        const std::string_view type = rels.substr(at + prefix.size(), type_end - at - prefix.size());
+        if (type.size() < 6 || type.substr(type.size() - 6) != "/image") continue;
+        if (rels.compare(type_end, 11, "\" Target=\"/") != 0) continue;
+        const std::size_t start = type_end + 11;
+        const std::size_t end = rels.find('"', start);
+        if (end != std::string_view::npos && end > start) return std::string(rels.substr(start, end - start));
+    }
+    return std::nullopt;
+}
+
 std::string objects_part(const std::string& zip, std::string_view suffix) {
     auto entries = formats::opc::read_zip(zip);
     if (entries)
@@ -373,16 +419,17 @@ TEST(XlsxSmallKeeps, SheetBackgroundKeepsThroughTheOwnBookFile) {
     const auto saved_background = [](const Workbook& wb) -> std::string {
         auto zip = write_xlsx_workbook(wb);
         if (!zip) return "(not written: " + zip.error().cause + ")";
-        std::smatch id, target, type;
         const std::string sheet = objects_part(*zip, "xl/worksheets/sheet1.xml");
         const std::string rels = objects_part(*zip, "xl/worksheets/_rels/sheet1.xml.rels");
         const std::string types = objects_part(*zip, "[Content_Types].xml");
-        if (!std::regex_search(sheet, id, std::regex("<picture [^>]*r:id=\"([^\"]+)\"/>"))) return "(no picture)";
-        if (!std::regex_search(rels, target, std::regex("Id=\"" + id[1].str() + "\" Type=\"[^\"]*/image\" Target=\"/([^\"]+)\"")))
-            return "(no image relationship)";
-        if (!std::regex_search(types, type, std::regex("PartName=\"/" + target[1].str() + "\" ContentType=\"([^\"]+)\"")))
-            return "(no content type)";
-        return type[1].str() + " " + objects_part(*zip, target[1].str());
+        const std::optional<std::string> id = picture_id(sheet);
+        if (!id) return "(no picture)";
+        const std::optional<std::string> target = image_target(rels, *id);
+        if (!target) return "(no image relationship)";
+        const std::optional<std::string> type =
+            quoted_after(types, "PartName=\"/" + *target + "\" ContentType=\"");
+        if (!type) return "(no content type)";
+        return *type + " " + objects_part(*zip, *target);
     };
     auto read = read_xlsx_workbook(book);
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "components/model/formula/expr_debug.h"
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
@@ -37,6 +37,17 @@ struct Lcg {
 // The one accepted change: a trim whose operand the operator form cannot
 // carry prints as TRIMRANGE, which trims the same cells, and a trim over an
 // error literal as the error; both then stay put.
+// True when the tree text holds "Trim", one or more letters, then "(#": a
+// trim function over an error.
+bool trims_an_error(const std::string& tree_text) {
+    for (std::size_t at = tree_text.find("Trim"); at != std::string::npos; at = tree_text.find("Trim", at + 1)) {
+        std::size_t i = at + 4;
+        while (i < tree_text.size() && ascii_lower(tree_text[i]) >= 'a' && ascii_lower(tree_text[i]) <= 'z') ++i;
+        if (i > at + 4 && tree_text.compare(i, 2, "(#") == 0) return true;
+    }
+    return false;
+}
+
 void check_round_trip(const std::string& text, bool localized, int& parsed) {
     auto r = parse_formula(text, localized);
     if (!r.ok()) return;
@@ -49,8 +60,7 @@ void check_round_trip(const std::string& text, bool localized, int& parsed) {
     EXPECT_EQ(expr_to_formula_text(again.value()), printed) << text;
     const std::string tree_text = expr_debug_text(tree);
     if (printed.find("TRIMRANGE(") != std::string::npos) return;
-    static const std::regex kTrimOverError("Trim[A-Za-z]+\\(#");
-    if (std::regex_search(tree_text, kTrimOverError)) return;
+    if (trims_an_error(tree_text)) return;
     EXPECT_EQ(expr_debug_text(again.value()), tree_text) << text << " printed as " << printed;
 }
 

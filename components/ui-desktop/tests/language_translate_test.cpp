@@ -5,10 +5,10 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "components/ui-desktop/language/translate.h"
 
 namespace kg::sheet::ui {
@@ -19,23 +19,43 @@ using L = UiLanguage;
 
 constexpr L kTableLanguages[] = {L::Es, L::Zh, L::Ja, L::Ko, L::Ru, L::Pt, L::De, L::Cs, L::Fr, L::Sr};
 
+// The "{name}" placeholders of a text (ASCII letters and underscores between
+// braces), sorted.
 std::vector<std::string> placeholders(std::string_view text) {
     std::vector<std::string> out;
-    const std::string s(text);
-    static const std::regex kName(R"(\{[A-Za-z_]+\})");
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), kName); it != std::sregex_iterator(); ++it)
-        out.push_back(it->str());
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < text.size() && ((ascii_lower(text[end]) >= 'a' && ascii_lower(text[end]) <= 'z') || text[end] == '_'))
+            ++end;
+        if (end == at + 1 || end == text.size() || text[end] != '}') continue;
+        out.emplace_back(text.substr(at, end + 1 - at));
+        at = end;
+    }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// What may stand between the parentheses of a trailing shortcut.
+bool shortcut_inside(std::string_view inner) {
+    for (std::string_view key : {"Ctrl+", "Shift+", "Alt+"})
+        if (inner.size() > key.size() && inner.substr(0, key.size()) == key) return true;
+    if (inner.size() >= 2 && inner[0] == 'F' &&
+        std::all_of(inner.begin() + 1, inner.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
+    return inner.size() == 1 && inner[0] >= 'A' && inner[0] <= 'Z';
 }
 
 // The shortcut or key letter in parentheses at the end of a key:
 // "(Ctrl+X)", "(Shift+F9)", "(F7)", "(Alt+F8)", "(F)".
 std::string trailing_shortcut(std::string_view key) {
-    static const std::regex kShortcut(R"(\((?:(?:Ctrl|Shift|Alt)\+[^)]+|F[0-9]+|[A-Z])\)$)");
-    std::smatch m;
-    const std::string s(key);
-    return std::regex_search(s, m, kShortcut) ? m.str() : std::string();
+    if (key.empty() || key.back() != ')') return {};
+    const std::string_view body = key.substr(0, key.size() - 1);
+    // The parentheses hold no ")": the opening one comes after the last.
+    const std::size_t last_close = body.rfind(')');
+    const std::size_t from = last_close == std::string_view::npos ? 0 : last_close + 1;
+    for (std::size_t open = body.find('(', from); open != std::string_view::npos; open = body.find('(', open + 1))
+        if (shortcut_inside(body.substr(open + 1))) return std::string(key.substr(open));
+    return {};
 }
 
 bool ends_with(std::string_view s, std::string_view tail) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string_view>
 
 #include "src-pptx-com-addin/excel-link/link_record.h"
 
@@ -49,17 +49,33 @@ TEST(ExcelLinkRecord, UnlinkingPutsTheLocalOriginBack) {
     EXPECT_EQ(bare["origin"]["type"], "local-spreadsheet");
 }
 
+bool lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Whether a text has a form: 'h' stands for a lowercase hexadecimal digit,
+// 'v' for one of 8, 9, a and b, any other character for itself.
+bool has_form(std::string_view text, std::string_view form) {
+    if (text.size() != form.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool ok = form[i] == 'h'   ? lower_hex(c)
+                        : form[i] == 'v' ? (c == '8' || c == '9' || c == 'a' || c == 'b')
+                                         : c == form[i];
+        if (!ok) return false;
+    }
+    return true;
+}
+
 TEST(ExcelLinkRecord, IdsHaveTheirForms) {
-    const std::regex link_form("kgx_[0-9a-f]{10}");
-    const std::regex uuid_form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    const std::string_view link_form = "kgx_hhhhhhhhhh";
+    const std::string_view uuid_form = "hhhhhhhh-hhhh-4hhh-vhhh-hhhhhhhhhhhh";
     std::string previous;
     for (int i = 0; i < 200; ++i) {
         const std::string id = new_link_id();
-        EXPECT_TRUE(std::regex_match(id, link_form)) << id;
+        EXPECT_TRUE(has_form(id, link_form)) << id;
         EXPECT_NE(id, previous);
         previous = id;
         const std::string wb = new_workbook_id();
-        EXPECT_TRUE(std::regex_match(wb, uuid_form)) << wb;
+        EXPECT_TRUE(has_form(wb, uuid_form)) << wb;
     }
 }
 

@@ -438,7 +438,13 @@ Result<SettingsFile> read_settings_file(std::string_view text) {
     CountingIterator last{text.data() + text.size(), text.data(), nullptr};
     bool ok = false;
     try {
-        ok = Json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true);
+        // Json::sax_parse's JSON road, without the binary formats' reader it
+        // generates beside it for every iterator type (a twentieth of this
+        // file's batch).
+        using Input = nlohmann::detail::iterator_input_adapter<CountingIterator>;
+        nlohmann::detail::parser<Json, Input> parser(Input(first, last), nullptr, /*allow_exceptions=*/true,
+                                                     /*skip_comments=*/false);
+        ok = parser.sax_parse(&builder, /*strict=*/true);
     } catch (const std::exception& e) {
         // The parser reports through the builder; this is a last guard.
         return Error{"invalid_settings", e.what()};
