@@ -66,8 +66,11 @@ function(kg_component)
   endforeach()
   if(NOT _srcs)
     # A component whose first sources are still to come.
+    # Written only when missing or changed (file(CONFIGURE)): a reconfigure
+    # that changes nothing must not touch it, or the library and every
+    # program linking it would be rebuilt.
     set(_srcs "${CMAKE_CURRENT_BINARY_DIR}/${KG_NAME}_empty.cpp")
-    file(WRITE "${_srcs}" "// no sources yet\n")
+    file(CONFIGURE OUTPUT "${_srcs}" CONTENT "// no sources yet\n")
   endif()
   if(KG_SHARED)
     if(NOT KG_EXPORTS)
