@@ -60,7 +60,12 @@ TEST_CXX ?= g++
 TEST_OPT_DEFAULT := -Og
 TEST_OPT ?= $(TEST_OPT_DEFAULT)
 # The compiler keeps its garbage longer (faster, more memory) when each build
-# job has 3 GB of the machine's memory or more.
+# job has 3 GB of the machine's memory or more: a two-core CI box of 7 GB
+# has (it reports 6 or 7 whole GB), and its two compilers then take up to
+# about 2.6 GB each. Measured on single batches: the spreadsheet window's
+# 44-file test batch 51.6 CPU-seconds and 2.56 GB, 55.8 s and 2.28 GB
+# without; the spreadsheet engine's 32-file library batch gains nothing
+# (52.5 s and 2.33 GB, 50.8 s and 2.01 GB without).
 MEM_GB := $(shell awk '/^MemTotal:/ { print int($$2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
 LAZY_GC := $(shell [ $$(( $(MEM_GB) / $(JOBS) )) -ge 3 ] && echo ON || echo OFF)
 TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))$(if $(filter-out $(TEST_OPT_DEFAULT),$(TEST_OPT)),-$(subst -,,$(TEST_OPT)))

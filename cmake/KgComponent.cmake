@@ -66,8 +66,11 @@ function(kg_component)
   endforeach()
   if(NOT _srcs)
     # A component whose first sources are still to come.
+    # Written only when missing or changed (file(CONFIGURE)): a reconfigure
+    # that changes nothing must not touch it, or the library and every
+    # program linking it would be rebuilt.
     set(_srcs "${CMAKE_CURRENT_BINARY_DIR}/${KG_NAME}_empty.cpp")
-    file(WRITE "${_srcs}" "// no sources yet\n")
+    file(CONFIGURE OUTPUT "${_srcs}" CONTENT "// no sources yet\n")
   endif()
   if(KG_SHARED)
     if(NOT KG_EXPORTS)
@@ -665,6 +668,30 @@ function(kg_add_sources target)
   if(target IN_LIST KG_UNITY_LARGE_BATCH_TARGETS)
     math(EXPR _size "${KG_UNITY_BATCH} * 2")
   endif()
+  # A last batch of a few files pays the headers' and the shared templates'
+  # cost again for little (the spreadsheet engine's 70 files made batches of
+  # 32, 32 and 6, the third 15 s of compilation; the sheet model's 34 made 32
+  # and 2, the second 8 s): in a target of standard batches, a rest of up to
+  # half a batch joins the batch before it. The batches before keep their
+  # files (their file-local names are known to differ), and the large
+  # batches keep their size (the test batch of the add-in's libraries took
+  # 2.95 GB of compiler memory at 70 files).
+  set(_batched 0)
+  foreach(_f IN LISTS _files)
+    get_source_file_property(_skip "${_f}" SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT _skip)
+      math(EXPR _batched "${_batched} + 1")
+    endif()
+  endforeach()
+  set(_last_start -1)
+  if(NOT target IN_LIST KG_UNITY_LARGE_BATCH_TARGETS)
+    math(EXPR _rest "${_batched} % ${_size}")
+    math(EXPR _half "${_size} / 2")
+    if(_batched GREATER _size AND _rest GREATER 0 AND NOT _rest GREATER _half)
+      math(EXPR _last_start "${_batched} - ${_rest} - ${_size}")
+    endif()
+  endif()
+  set(_seen 0)
   set(_batch "")
   set(_n 0)
   set(_b 0)
@@ -683,7 +710,8 @@ function(kg_add_sources target)
     set(_last_prelude "${_prelude}")
     string(APPEND _batch "#include \"${_rel}\"\n")
     math(EXPR _n "${_n} + 1")
-    if(_n EQUAL _size)
+    math(EXPR _seen "${_seen} + 1")
+    if(_n EQUAL _size AND NOT (_last_start GREATER_EQUAL 0 AND _seen GREATER _last_start))
       _kg_write_batch("${_dir}/batch_${_b}.cpp" "${_batch}")
       target_sources(${target} PRIVATE "${_dir}/batch_${_b}.cpp")
       set(_batch "")
