@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -31,6 +33,33 @@ namespace kg::sheet::io::ods_import_test {
 namespace {
 
 namespace x = formats::xlsx;
+
+// 'Y' for each listed cell of the first sheet whose shown format fills it
+// solid, '.' for the others.
+std::string solid_fills(const Workbook& wb, std::initializer_list<const char*> cells) {
+    std::string out;
+    for (const char* a1 : cells) {
+        const CellRef at = *parse_cell_ref(a1);
+        out += wb.styles.get(effective_style_id(wb.sheet(0), at.row, at.col)).fill.pattern == FillPattern::Solid ? 'Y' : '.';
+    }
+    return out;
+}
+
+// The workbook saved as a spreadsheet package and read back; none (the
+// failure noted) when either step fails.
+std::optional<Workbook> through_xlsx(const Workbook& wb, const std::string& name) {
+    auto bytes = save_workbook(wb, name, WorkbookFileKind::Xlsx);
+    if (!bytes.ok()) {
+        ADD_FAILURE() << bytes.error().message;
+        return std::nullopt;
+    }
+    auto again = read_workbook_bytes(name, *bytes, false);
+    if (!again.ok()) {
+        ADD_FAILURE() << again.error().message;
+        return std::nullopt;
+    }
+    return std::move(again->workbook);
+}
 
 constexpr std::string_view kMime = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr std::string_view kDataOnlyNote =
@@ -1161,11 +1190,9 @@ TEST(OdsImport, EmptyDefaultCellInAFormattedLineStaysPlain) {
         EXPECT_EQ(sheet.cells.get(0, 2), nullptr);
     };
     check(read->workbook);
-    auto bytes = save_workbook(read->workbook, "plain.xlsx", WorkbookFileKind::Xlsx);
-    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
-    auto again = read_workbook_bytes("plain.xlsx", *bytes, false);
-    ASSERT_TRUE(again.ok()) << again.error().message;
-    check(again->workbook);
+    const auto again = through_xlsx(read->workbook, "plain.xlsx");
+    ASSERT_TRUE(again);
+    check(*again);
 }
 
 // Calc writes a formatted whole row as its cells, the last run of empty
@@ -1193,20 +1220,13 @@ TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
     const auto looks = [](const Workbook& wb) {
-        std::string out;
-        for (const char* a1 : {"A1", "B1", "A2", "B2", "XFD2", "Z501", "XFD1001", "A1002", "B1002", "C1002", "XFD1002", "A1003"}) {
-            const CellRef at = *parse_cell_ref(a1);
-            out += wb.styles.get(effective_style_id(wb.sheet(0), at.row, at.col)).fill.pattern == FillPattern::Solid ? 'Y' : '.';
-        }
-        return out;
+        return solid_fills(wb, {"A1", "B1", "A2", "B2", "XFD2", "Z501", "XFD1001", "A1002", "B1002", "C1002", "XFD1002", "A1003"});
     };
     EXPECT_EQ(looks(read->workbook), "..YYYYY..YY.");
     EXPECT_EQ(read->workbook.sheet(0).cells.get(1, 1), nullptr);
-    auto bytes = save_workbook(read->workbook, "rows.xlsx", WorkbookFileKind::Xlsx);
-    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
-    auto again = read_workbook_bytes("rows.xlsx", *bytes, false);
-    ASSERT_TRUE(again.ok()) << again.error().message;
-    EXPECT_EQ(looks(again->workbook), "..YYYYY..YY.");
+    const auto again = through_xlsx(read->workbook, "rows.xlsx");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(looks(*again), "..YYYYY..YY.");
 }
 
 // A column's default cell style formats the cells the rows write in that
@@ -1278,12 +1298,7 @@ TEST(OdsImport, ColumnsMostRowsWriteInAreTheColumnsFormat) {
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
     const auto looks = [](const Workbook& wb) {
-        std::string out;
-        for (const char* a1 : {"A1", "B1", "C1", "D2", "B1048575", "D1048575", "B1048576", "D1048576", "A2", "E2"}) {
-            const CellRef at = *parse_cell_ref(a1);
-            out += wb.styles.get(effective_style_id(wb.sheet(0), at.row, at.col)).fill.pattern == FillPattern::Solid ? 'Y' : '.';
-        }
-        return out;
+        return solid_fills(wb, {"A1", "B1", "C1", "D2", "B1048575", "D1048575", "B1048576", "D1048576", "A2", "E2"});
     };
     EXPECT_EQ(looks(read->workbook), ".YYYYY....");
     EXPECT_LT(read->workbook.sheet(0).cells.size(), 10u);
@@ -1319,21 +1334,14 @@ TEST(OdsImport, RowStyleToTheFootIsTheColumnsFormat) {
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
     const auto looks = [](const Workbook& wb) {
-        std::string out;
-        for (const char* a1 : {"A1", "B2", "XFD2", "A3", "C3", "XFD1048576"}) {
-            const CellRef at = *parse_cell_ref(a1);
-            out += wb.styles.get(effective_style_id(wb.sheet(0), at.row, at.col)).fill.pattern == FillPattern::Solid ? 'Y' : '.';
-        }
-        return out;
+        return solid_fills(wb, {"A1", "B2", "XFD2", "A3", "C3", "XFD1048576"});
     };
     EXPECT_EQ(looks(read->workbook), "...YYY");
     const Sheet& sheet = read->workbook.sheet(0);
     EXPECT_LE(sheet.rows.size() + sheet.cols.size(), std::size_t{2} + 16384);
-    auto bytes = save_workbook(read->workbook, "rows.xlsx", WorkbookFileKind::Xlsx);
-    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
-    auto again = read_workbook_bytes("rows.xlsx", *bytes, false);
-    ASSERT_TRUE(again.ok()) << again.error().message;
-    EXPECT_EQ(looks(again->workbook), "...YYY");
+    const auto again = through_xlsx(read->workbook, "rows.xlsx");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(looks(*again), "...YYY");
 }
 
 TEST(OdsImport, CellStylesAreKept) {
