@@ -59,12 +59,12 @@ void run_idle(benchmark::State& state, bool filled) {
         ui::show_spreadsheet_ui(ui, ctx);
     };
     for (int i = 0; i < 8; ++i) (void)(*window)->run_frame(app);
-    const std::uint64_t presented = (*window)->presented_frames();
+    const std::uint64_t presented = (*window)->presented_frames_for_tests();
     for (auto _ : state) {
         auto frame = (*window)->run_frame(app);
         benchmark::DoNotOptimize(frame);
     }
-    state.counters["presented"] = static_cast<double>((*window)->presented_frames() - presented);
+    state.counters["presented"] = static_cast<double>((*window)->presented_frames_for_tests() - presented);
 }
 
 void BM_IdleFrameBlankBook(benchmark::State& state) { run_idle(state, false); }

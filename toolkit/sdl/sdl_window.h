@@ -95,7 +95,7 @@ public:
     // Errors: those of the renderer; "sdl_failed" when presenting fails.
     Result<SdlFrame> run_frame(const std::function<void(Context&)>& app);
     // How many frames were presented since the window opened.
-    std::uint64_t presented_frames() const { return presented_; }
+    std::uint64_t presented_frames_for_tests() const { return presented_; }
     // The pixels of the last frame presented, kept until the next frame;
     // null before any.
     const Image* last_image() const { return headless_.last_image(); }

@@ -235,14 +235,14 @@ TEST(SdlWindow, OnlyAFrameThatChangedPixelsOrThatTheWindowSystemAsksForIsPresent
     ASSERT_TRUE(g.window);
     // The first frames lay the gallery out; it then stays as it is.
     std::uint64_t presented = 0;
-    for (int i = 0; i < 20 && (i < 2 || g.window->presented_frames() != presented); ++i) {
-        presented = g.window->presented_frames();
+    for (int i = 0; i < 20 && (i < 2 || g.window->presented_frames_for_tests() != presented); ++i) {
+        presented = g.window->presented_frames_for_tests();
         g.frame();
     }
-    ASSERT_EQ(g.window->presented_frames(), presented) << "the gallery never settled";
+    ASSERT_EQ(g.window->presented_frames_for_tests(), presented) << "the gallery never settled";
     ASSERT_GE(presented, 1u);
     g.frame();
-    EXPECT_EQ(g.window->presented_frames(), presented);
+    EXPECT_EQ(g.window->presented_frames_for_tests(), presented);
     const auto window_event = [&](SDL_WindowEventID id) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -253,14 +253,14 @@ TEST(SdlWindow, OnlyAFrameThatChangedPixelsOrThatTheWindowSystemAsksForIsPresent
     for (const SDL_WindowEventID asked : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
         ASSERT_TRUE(window_event(asked));
         g.frame();
-        EXPECT_EQ(g.window->presented_frames(), ++presented) << "window event " << int(asked);
+        EXPECT_EQ(g.window->presented_frames_for_tests(), ++presented) << "window event " << int(asked);
         g.frame();
-        EXPECT_EQ(g.window->presented_frames(), presented) << "after window event " << int(asked);
+        EXPECT_EQ(g.window->presented_frames_for_tests(), presented) << "after window event " << int(asked);
     }
     const Image before = *g.window->last_image();
     ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Legend")));
     g.frame();
-    EXPECT_GT(g.window->presented_frames(), presented);
+    EXPECT_GT(g.window->presented_frames_for_tests(), presented);
     EXPECT_NE(g.window->last_image()->pixels, before.pixels);
 }
 
