@@ -516,7 +516,8 @@ void style_ods_rows(OdsImportState& state, std::uint32_t first, std::uint64_t co
 
 void settle_ods_foot_rows(OdsImportState& state) {
     if (!state.foot_rows_style) return;
-    const auto [first, style] = *state.foot_rows_style;
+    const std::uint32_t first = state.foot_rows_style->first;
+    const std::uint32_t style = state.foot_rows_style->second;
     state.foot_rows_style.reset();
     Sheet& sheet = *state.sheet;
     const std::uint32_t foot = kSheetRows - first;
