@@ -646,7 +646,8 @@ TEST(ChartAndSearchDialogs, FindAndReplaceShowsTheTablesTexts) {
     run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"Localizar"})");
     run_engine(w.ui, "cell.set", R"({"cell":"B2","input":"localizar"})");
     w.ui.ui_state.language = UiLanguage::Pt;
-    w.open("find", Json{{"what", "Localizar"}});
+    w.open("find");
+    set_dialog_field(*w.ui.dialog, "what", "Localizar");
     w.click("Substituir");
     w.click("Localizar Tudo");
     ASSERT_TRUE(w.ui.dialog);
@@ -668,7 +669,9 @@ TEST(ChartAndSearchDialogs, TheWindowsOwnToastsAreNotedWhereATableLacksThem) {
     run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"ab"})");
     w.ui.ui_state.language = UiLanguage::De;
     record_untranslated(true);
-    w.open("find", Json{{"what", "a"}, {"with", "x"}});
+    w.open("find");
+    set_dialog_field(*w.ui.dialog, "what", "a");
+    set_dialog_field(*w.ui.dialog, "with", "x");
     w.click("Replace");
     w.click("Replace All");
     ASSERT_TRUE(w.ui.toast);
