@@ -673,7 +673,7 @@ void cancel_output_wait(SpreadsheetUi& ui) {
     const std::string_view text = output_wait_texts(ui.output_wait->command).cancelled;
     ui.output_wait_ended = SpreadsheetUi::OutputWaitEnd{ui.output_wait->serial, std::nullopt, std::string(text)};
     ui.output_wait.reset();
-    ui.toast = HeldText{std::string(text), {}};
+    ui.toast = HeldText::own(std::string(text));
     ui.toast_shown_at = ui.now_ms();
 }
 

@@ -171,9 +171,13 @@ std::string fill_in(std::string_view text, const std::vector<std::pair<std::stri
 
 std::string HeldText::english() const { return fill_in(key, values); }
 
-std::string HeldText::shown(UiLanguage language) const { return fill_in(translate_message(language, key), values); }
+HeldText HeldText::own(std::string key, std::vector<std::pair<std::string, std::string>> values) {
+    return HeldText{std::move(key), std::move(values), Source::Own};
+}
 
-std::string HeldText::shown_own(UiLanguage language) const { return fill_in(translate(language, key), values); }
+std::string HeldText::shown(UiLanguage language) const {
+    return fill_in(source == Source::Own ? translate(language, key) : translate_message(language, key), values);
+}
 
 std::span<const CatalogueKey> translation_catalogue_for_tests() { return kCatalogue; }
 

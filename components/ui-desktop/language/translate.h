@@ -41,23 +41,30 @@ std::string_view translate(UiLanguage language, std::string_view key);
 // own words, a text already in the language), so a miss is not noted.
 std::string_view translate_message(UiLanguage language, std::string_view text);
 
-// A text the window keeps in English until it draws it (a toast): the
-// whole text as the tables would hold it and the values of its named
-// placeholders, filled in after the lookup. Kept so, the record reads the
-// same in every language and the text follows a change of language while
-// it shows.
+// A text the window keeps in English until it draws it (a toast, a status
+// line): the whole text as the tables would hold it and the values of its
+// named placeholders, filled in after the lookup. Kept so, the record reads
+// the same in every language and the text follows a change of language
+// while it shows. Its source says whether the text is one of the window's
+// own keys or came from outside, so the lookup is chosen by that kind and
+// never by the words.
 struct HeldText {
+    enum class Source : std::uint8_t {
+        Outside,  // a command's refusal, a file's error: `translate_message`
+        Own,      // one of the window's keys: `translate`, a miss noted
+    };
     std::string key;
     std::vector<std::pair<std::string, std::string>> values;  // ("{count}", "3")
+    Source source = Source::Outside;
+    // One of the window's own keys, with the values of its placeholders.
+    static HeldText own(std::string key, std::vector<std::pair<std::string, std::string>> values = {});
     // The text in English, its values filled in (what a script reads).
     std::string english() const;
-    // The text as the window shows it in the language: `translate_message`
-    // of the key, then its values filled in.
+    // The text as the window shows it in the language, its values filled
+    // in: `translate` of an own key (so a miss is noted while recording,
+    // like every other key the window draws), `translate_message` of an
+    // outside text.
     std::string shown(UiLanguage language) const;
-    // The same for a key of the window's own (a status line the window
-    // writes): `translate` of the key, so a miss is noted while recording
-    // like every other key the window draws, then its values filled in.
-    std::string shown_own(UiLanguage language) const;
     friend bool operator==(const HeldText&, const HeldText&) = default;
 };
 

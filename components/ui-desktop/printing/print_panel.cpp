@@ -166,7 +166,7 @@ Result<Json, std::string> apply_print_settings(PrinterPanelState& state, const J
 }
 
 std::optional<HeldText> print_status_text(const PrintStatus& status) {
-    const auto t = [](std::string key) { return HeldText{std::move(key), {}}; };
+    const auto t = [](std::string key) { return HeldText::own(std::move(key)); };
     switch (status.kind) {
         case StatusKind::Idle: return std::nullopt;
         case StatusKind::FindingPrinters: return t("Finding printers\xE2\x80\xA6");
@@ -175,8 +175,8 @@ std::optional<HeldText> print_status_text(const PrintStatus& status) {
         case StatusKind::Submitting: return t("Submitting print job\xE2\x80\xA6");
         case StatusKind::Submitted:
             if (blank_receipt(status.text)) return t("Print job submitted.");
-            return HeldText{"Print job submitted: {receipt}", {{"{receipt}", status.text}}};
-        case StatusKind::Failed: return HeldText{"Print failed: {error}", {{"{error}", status.text}}};
+            return HeldText::own("Print job submitted: {receipt}", {{"{receipt}", status.text}});
+        case StatusKind::Failed: return HeldText::own("Print failed: {error}", {{"{error}", status.text}});
         case StatusKind::WorkerStopped: return t("Print failed: the printing worker stopped.");
     }
     return std::nullopt;
@@ -185,7 +185,7 @@ std::optional<HeldText> print_status_text(const PrintStatus& status) {
 std::optional<std::string> print_status_line(const PrintStatus& status, UiLanguage language) {
     const auto text = print_status_text(status);
     if (!text) return std::nullopt;
-    return text->shown_own(language);
+    return text->shown(language);
 }
 
 }  // namespace kg::sheet::ui

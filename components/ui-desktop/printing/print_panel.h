@@ -70,7 +70,7 @@ const char* duplex_name(platform::DuplexMode mode);
 std::optional<HeldText> print_status_text(const PrintStatus& status);
 // The status line as the panel shows it in the language: one of the
 // window's own texts, so a key the language's table lacks is noted while
-// recording (`HeldText::shown_own`); none for Idle.
+// recording (`HeldText::shown`); none for Idle.
 std::optional<std::string> print_status_line(const PrintStatus& status, UiLanguage language);
 
 }  // namespace kg::sheet::ui

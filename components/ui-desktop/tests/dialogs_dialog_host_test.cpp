@@ -20,6 +20,7 @@
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
@@ -627,6 +628,63 @@ TEST(ChartAndSearchDialogs, FindAndReplaceTakesTheFirstKeys) {
     w.frame({toolkit::TextEvent{"es"}});
     ASSERT_TRUE(w.ui.dialog);
     EXPECT_EQ(w.ui.dialog->values["what"], "sales");
+}
+
+bool draws_text(const toolkit::HeadlessFrame& f, const std::string& text) {
+    return std::any_of(f.output.shapes.shapes.begin(), f.output.shapes.shapes.end(), [&](const toolkit::Shape& s) {
+        const auto* t = std::get_if<toolkit::TextShape>(&s);
+        return t && t->text == text;
+    });
+}
+
+// Find and Replace speaks the interface language: its controls are named
+// and drawn as the Portuguese table holds them, the count of Find All is
+// filled in after the lookup, the text searched for stays as typed, and a
+// switch back to English shows at once.
+TEST(ChartAndSearchDialogs, FindAndReplaceShowsTheTablesTexts) {
+    HostWindow w;
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"Localizar"})");
+    run_engine(w.ui, "cell.set", R"({"cell":"B2","input":"localizar"})");
+    w.ui.ui_state.language = UiLanguage::Pt;
+    w.open("find");
+    set_dialog_field(*w.ui.dialog, "what", "Localizar");
+    w.click("Substituir");
+    w.click("Localizar Tudo");
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->tab, "Replace");
+    for (const char* shown : {"Localizar:", "Substituir por:", "Substituir Tudo", "Localizar Próxima",
+                              "Diferenciar maiúsculas de minúsculas", "2 célula(s) encontrada(s)"})
+        EXPECT_TRUE(draws_text(w.last, shown)) << shown;
+    EXPECT_EQ(w.ui.dialog->values["what"], "Localizar");
+    w.ui.ui_state.language = UiLanguage::En;
+    const toolkit::HeadlessFrame english = w.frame();
+    for (const char* shown : {"Find what:", "Replace All", "2 cell(s) found"}) EXPECT_TRUE(draws_text(english, shown)) << shown;
+}
+
+// A toast of the window's own text is looked up as its key: a language
+// whose table lacks it shows the English text and notes the key, while a
+// text from outside (a command's refusal) is never noted.
+TEST(ChartAndSearchDialogs, TheWindowsOwnToastsAreNotedWhereATableLacksThem) {
+    HostWindow w;
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"ab"})");
+    w.ui.ui_state.language = UiLanguage::De;
+    record_untranslated(true);
+    w.open("find");
+    set_dialog_field(*w.ui.dialog, "what", "a");
+    set_dialog_field(*w.ui.dialog, "with", "x");
+    w.click("Replace");
+    w.click("Replace All");
+    ASSERT_TRUE(w.ui.toast);
+    EXPECT_EQ(w.ui.toast->source, HeldText::Source::Own);
+    w.frame();
+    EXPECT_TRUE(draws_text(w.frame(), "All done. We made 1 replacements."));
+    w.ui.toast = HeldText{"command `x` is not available right now: busy", {}};
+    w.frame();
+    w.frame();
+    const std::vector<std::string> missed = untranslated_keys();
+    record_untranslated(false);
+    EXPECT_NE(std::find(missed.begin(), missed.end(), "de\tAll done. We made {count} replacements."), missed.end());
+    EXPECT_EQ(std::count_if(missed.begin(), missed.end(), [](const std::string& k) { return k.find("`x`") != std::string::npos; }), 0);
 }
 
 TEST(ChartAndSearchDialogs, CommandSearchFindsEnabledCommandsByPartOfTheirNames) {

@@ -1022,7 +1022,7 @@ TEST(SpreadsheetUi, TheOutputWaitGoesThroughTheInterfaceLanguage) {
     ASSERT_TRUE(ui.output_wait_ended);
     EXPECT_EQ(ui.output_wait_ended->error,
               "The export was cancelled before the book's calculation ended: nothing was written.");
-    EXPECT_EQ(ui.toast, (HeldText{"The export was cancelled before the book's calculation ended: nothing was written.", {}}));
+    EXPECT_EQ(ui.toast, HeldText::own("The export was cancelled before the book's calculation ended: nothing was written."));
 }
 
 }  // namespace kg::sheet::ui

@@ -35,7 +35,7 @@ std::vector<CommandSearchItem> command_search_items(std::string_view query, cons
 void command_search_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& run) {
     toolkit::Response box = toolkit::TextEdit::singleline(state.query)
                                 .id(area.make_persistent_id("search"))
-                                .hint_text("Type a command, e.g. freeze, chart, bold\xE2\x80\xA6")
+                                .hint_text(dialog_tr(ui, "Type a command, e.g. freeze, chart, bold\xE2\x80\xA6"))
                                 .desired_width(480)
                                 .name("Search commands")
                                 .show(area)

@@ -27,10 +27,13 @@ bool find_bool_value(const Json& values, const char* key) {
     return it != values.end() && it->is_boolean() && it->get<bool>();
 }
 
-void find_text_box(Ui& row, std::string& text, double width, const char* salt, bool take_focus = false) {
-    const toolkit::Id id = row.make_persistent_id(salt);
+// The box keeps its place by its English key and is named as its label
+// shows in the interface language.
+void find_text_box(Ui& row, std::string& text, double width, const char* key, const std::string& name,
+                   bool take_focus = false) {
+    const toolkit::Id id = row.make_persistent_id(key);
     if (take_focus) row.memory().request_focus(id);
-    const toolkit::Response box = toolkit::TextEdit::singleline(text).id(id).desired_width(width).name(salt).show(row).response;
+    const toolkit::Response box = toolkit::TextEdit::singleline(text).id(id).desired_width(width).name(name).show(row).response;
     // Enter ends a single-line edit, but here it runs Find Next and the
     // dialog stays: the field keeps the keys, so Enter again finds the next
     // match and a message about the search hands the focus back to it.
@@ -57,29 +60,34 @@ void find_results_list(Ui& area, SpreadsheetUi& ui, const Json& results) {
 }  // namespace
 
 void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*keep_open*/) {
+    // The labels are drawn in the interface language; the page kept and the
+    // values typed stay as they are.
+    const auto tr = [&](std::string_view key) { return dialog_tr(ui, key); };
     area.horizontal([&](Ui& row) {
         for (const char* tab : {"Find", "Replace"})
-            if (dialog_page_tab(row, state.tab == tab, tab).clicked()) state.tab = tab;
+            if (dialog_page_tab(row, state.tab == tab, tr(tab)).clicked()) state.tab = tab;
     });
     const bool replace = state.tab == "Replace";
     std::string what = find_text_value(state.values, "what"), with = find_text_value(state.values, "with");
     bool match_case = find_bool_value(state.values, "matchCase"), whole_cell = find_bool_value(state.values, "wholeCell");
     bool workbook = find_text_value(state.values, "within") == "workbook";
     area.horizontal([&](Ui& row) {
-        row.label("Find what:");
+        const std::string label = tr("Find what:");
+        row.label(label);
         // Focused as the dialog opens: the first keys typed are the search.
-        find_text_box(row, what, 260, "Find what:", !state.focus_placed);
+        find_text_box(row, what, 260, "Find what:", label, !state.focus_placed);
         state.focus_placed = true;
     });
     if (replace)
         area.horizontal([&](Ui& row) {
-            row.label("Replace with:");
-            find_text_box(row, with, 244, "Replace with:");
+            const std::string label = tr("Replace with:");
+            row.label(label);
+            find_text_box(row, with, 244, "Replace with:", label);
         });
     area.horizontal([&](Ui& row) {
-        toolkit::checkbox(row, match_case, "Match case");
-        toolkit::checkbox(row, whole_cell, "Match entire cell contents");
-        toolkit::checkbox(row, workbook, "Within workbook");
+        toolkit::checkbox(row, match_case, tr("Match case"));
+        toolkit::checkbox(row, whole_cell, tr("Match entire cell contents"));
+        toolkit::checkbox(row, workbook, tr("Within workbook"));
     });
     state.values["what"] = what;
     state.values["with"] = with;
@@ -94,26 +102,26 @@ void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
     };
     area.horizontal([&](Ui& row) {
         if (replace) {
-            if (row.button("Replace All").clicked()) {
+            if (row.button(tr("Replace All")).clicked()) {
                 auto r = execute_ui_command(ui, "edit.replace", with_extra(Json{{"all", true}, {"with", with}}));
                 if (!r) {
                     ui.message_box = {"Find and Replace", text_after_backtick_colon(r.error())};
                 } else {
-                    ui.toast = HeldText{"All done. We made {count} replacements.",
-                                        {{"{count}", dialog_arg(*r, "replaced").dump()}}};
+                    ui.toast = HeldText::own("All done. We made {count} replacements.",
+                                             {{"{count}", dialog_arg(*r, "replaced").dump()}});
                     ui.toast_shown_at = ui.now_ms();
                 }
             }
-            if (row.button("Replace").clicked()) {
+            if (row.button(tr("Replace")).clicked()) {
                 (void)execute_ui_command(ui, "edit.replace", with_extra(Json{{"all", false}, {"with", with}}));
                 (void)run_ui_command_result(ui, "edit.find", base);
             }
         }
-        if (row.button("Find All").clicked()) {
+        if (row.button(tr("Find All")).clicked()) {
             auto r = run_ui_command_result(ui, "edit.find", with_extra(Json{{"all", true}}));
             state.data = r ? std::optional<Json>(*r) : std::nullopt;
         }
-        if (row.button("Find Next").clicked() || row.input().key_pressed(toolkit::Key::Enter)) {
+        if (row.button(tr("Find Next")).clicked() || row.input().key_pressed(toolkit::Key::Enter)) {
             auto r = run_ui_command_result(ui, "edit.find", base);
             if (!r) ui.message_box = {"Find and Replace", text_after_backtick_colon(r.error())};
             ui.scroll_to_active_cell = true;
@@ -123,7 +131,7 @@ void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
         if (const auto it = state.data->find("results"); it != state.data->end() && it->is_array()) {
             const Json results = *it;
             area.separator();
-            area.label(std::to_string(results.size()) + " cell(s) found");
+            area.label(HeldText::own("{count} cell(s) found", {{"{count}", std::to_string(results.size())}}).shown(ui.ui_state.language));
             find_results_list(area, ui, results);
         }
 }
@@ -138,9 +146,10 @@ void go_to_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bo
                 picked = true;
             }
     area.horizontal([&](Ui& row) {
-        row.label("Reference:");
+        const std::string label = dialog_tr(ui, "Reference:");
+        row.label(label);
         toolkit::TextEdit edit = toolkit::TextEdit::singleline(reference);
-        toolkit::Response box = edit.id(row.make_persistent_id("reference")).name("Reference:").show(row).response;
+        toolkit::Response box = edit.id(row.make_persistent_id("reference")).name(label).show(row).response;
         // The box takes the keys as the dialog opens, after a name is picked
         // from the list and whenever nothing holds them; Tab still moves on
         // to Special…, OK and Cancel.
@@ -149,7 +158,7 @@ void go_to_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bo
     });
     state.values["reference"] = reference;
     bool special = false;
-    if (area.button("Special\xE2\x80\xA6").clicked()) special = true;
+    if (area.button(dialog_tr(ui, "Special\xE2\x80\xA6")).clicked()) special = true;
     bool ok = false;
     ok_cancel_row(area, ui, ok, keep_open);
     if (special) {

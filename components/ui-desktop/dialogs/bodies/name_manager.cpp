@@ -37,23 +37,23 @@ void name_manager_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui,
     const bool chosen = state.selected < names.size();
     const Json entry = chosen ? names[state.selected] : Json(nullptr);
     area.horizontal([&](toolkit::Ui& row) {
-        if (row.button("New\xE2\x80\xA6").clicked()) open_dialog(ui, "defineName", Json::object());
+        if (row.button(dialog_tr(ui, "New\xE2\x80\xA6")).clicked()) open_dialog(ui, "defineName", Json::object());
         row.set_enabled(chosen);
-        if (row.button("Edit\xE2\x80\xA6").clicked() && chosen)
+        if (row.button(dialog_tr(ui, "Edit\xE2\x80\xA6")).clicked() && chosen)
             open_dialog(ui, "defineName",
                         Json{{"comment", name_member_text(entry, "comment")}, {"name", name_member_text(entry, "name")},
                              {"oldName", name_member_text(entry, "name")}, {"oldScope", name_member_text(entry, "scope")},
                              {"refersTo", name_member_text(entry, "refersTo")}, {"scope", name_member_text(entry, "scope")}});
-        if (row.button("Delete").clicked() && chosen)
+        if (row.button(dialog_tr(ui, "Delete")).clicked() && chosen)
             run_ui_command(ui, "formulas.deleteName", Json{{"name", name_member_text(entry, "name")}, {"scope", name_member_text(entry, "scope")}});
     });
     area.add_space(4);
     toolkit::ScrollArea::vertical("names_scroll").max_height(260).show(area, [&](toolkit::Ui& scroll) {
         toolkit::Grid("names").spacing({12, 4}).striped(true).show(scroll, [&](toolkit::Ui& grid) {
-            for (const char* h : {"Name", "Value", "Refers To", "Scope"}) grid.strong(h);
+            for (const char* h : {"Name", "Value", "Refers To", "Scope"}) grid.strong(dialog_tr(ui, h));
             grid.end_row();
             if (names.empty()) {
-                toolkit::LabelOptions none("No names defined");
+                toolkit::LabelOptions none(dialog_tr(ui, "No names defined"));
                 none.font = grid.style().font(toolkit::TextStyle::Body);
                 none.font->italic = true;
                 grid.add_label(none);
@@ -70,7 +70,7 @@ void name_manager_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui,
     });
     area.add_space(8);
     area.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& row) {
-        if (row.button(" Close ").clicked()) keep_open = false;
+        if (row.button(" " + dialog_tr(ui, "Close") + " ").clicked()) keep_open = false;
     }, kDialogButtonRowHeight);
 }
 

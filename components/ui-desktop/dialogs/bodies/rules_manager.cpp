@@ -4,6 +4,7 @@
 #include "components/engine/cmd/insert/cond_format_commands.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 
 namespace kg::sheet::ui {
 
@@ -25,13 +26,13 @@ void rules_manager_body(toolkit::Ui& area, DialogState& /*state*/, SpreadsheetUi
     if (auto r = manage_rules_list(ui.engine); r.ok() && r->is_object())
         if (const auto it = r->find("rules"); it != r->end() && it->is_array()) rules = *it;
     if (rules.empty()) {
-        area.label("There are no conditional formatting rules on this sheet.");
+        area.label(dialog_tr(ui, "There are no conditional formatting rules on this sheet."));
         return;
     }
     for (std::size_t i = 0; i < rules.size(); ++i) {
         area.horizontal([&](toolkit::Ui& row) {
             row.label(rule_row_text(i, rules[i]));
-            toolkit::ButtonOptions up("\xE2\x96\xB2"), down("\xE2\x96\xBC"), del("Delete");
+            toolkit::ButtonOptions up("\xE2\x96\xB2"), down("\xE2\x96\xBC"), del(dialog_tr(ui, "Delete"));
             if (row.add_button(up).clicked()) run_ui_command(ui, "home.manageRules", Json{{"moveUp", i}});
             if (row.add_button(down).clicked()) run_ui_command(ui, "home.manageRules", Json{{"moveDown", i}});
             if (row.add_button(del).clicked()) run_ui_command(ui, "home.manageRules", Json{{"delete", i}});

@@ -23,7 +23,7 @@ std::string sort_member_text(const Json& level, const char* key, const char* fal
 void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*apply*/, bool& keep_open) {
     const auto header_it = state.values.find("header");
     bool header = header_it == state.values.end() || !header_it->is_boolean() || header_it->get<bool>();
-    toolkit::checkbox(area, header, "My list has headers");
+    toolkit::checkbox(area, header, dialog_tr(ui, "My list has headers"));
     state.values["header"] = header;
     Json levels = Json::array();
     if (const auto it = state.values.find("levels"); it != state.values.end() && it->is_array()) levels = *it;
@@ -32,18 +32,20 @@ void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /
         Json& level = levels[i];
         if (!level.is_object()) level = Json::object();
         area.horizontal([&](toolkit::Ui& row) {
-            row.label(i == 0 ? "Sort by" : "Then by");
+            row.label(dialog_tr(ui, i == 0 ? "Sort by" : "Then by"));
             std::string column = sort_member_text(level, "column", "A");
             toolkit::TextEdit::singleline(column).id(row.make_persistent_id("column").with(i)).desired_width(50).name("column").show(row);
             ascii_upper_in_place(column);
             level["column"] = column;
             const std::string by = sort_member_text(level, "by", "values");
             std::size_t chosen = by == "fontColor" ? 2 : by == "cellColor" ? 1 : 0;
-            toolkit::combo_box(row, "by" + std::to_string(i), chosen, {kByCaptions[0], kByCaptions[1], kByCaptions[2]}, 110, "Sort on");
+            toolkit::combo_box(row, "by" + std::to_string(i), chosen,
+                               {dialog_tr(ui, kByCaptions[0]), dialog_tr(ui, kByCaptions[1]), dialog_tr(ui, kByCaptions[2])}, 110,
+                               "Sort on");
             level["by"] = kByValues[chosen < 3 ? chosen : 0];
             bool desc = sort_member_text(level, "order", "asc") == "desc";
-            if (toolkit::radio_button(row, !desc, "A to Z").clicked()) desc = false;
-            if (toolkit::radio_button(row, desc, "Z to A").clicked()) desc = true;
+            if (toolkit::radio_button(row, !desc, dialog_tr(ui, "A to Z")).clicked()) desc = false;
+            if (toolkit::radio_button(row, desc, dialog_tr(ui, "Z to A")).clicked()) desc = true;
             level["order"] = desc ? "desc" : "asc";
             // The cross says it; a screen reader says what it does.
             toolkit::Response drop = row.button("\xE2\x9C\x95");
@@ -52,7 +54,7 @@ void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /
         });
     }
     if (remove && levels.size() > 1) levels.erase(*remove);
-    if (area.button("+ Add Level").clicked()) levels.push_back(Json{{"column", "B"}, {"order", "asc"}});
+    if (area.button(dialog_tr(ui, "+ Add Level")).clicked()) levels.push_back(Json{{"column", "B"}, {"order", "asc"}});
     state.values["levels"] = levels;
     bool ok = false;
     ok_cancel_row(area, ui, ok, keep_open);

@@ -45,7 +45,7 @@ void spelling_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_o
         }
     const std::vector<SpellingIssue> issues = spelling_issues(state);
     if (state.selected >= issues.size()) {
-        area.label("The spelling check is complete for the entire sheet.");
+        area.label(dialog_tr(ui, "The spelling check is complete for the entire sheet."));
         area.add_space(8);
         area.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
             if (row.button("   OK   ").clicked()) keep_open = false;
@@ -55,16 +55,16 @@ void spelling_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_o
     const SpellingIssue& issue = issues[state.selected];
     std::string pick = dialog_text_value(state, "pick");
     if (!state.values.contains("pick") || !state.values["pick"].is_string()) pick.clear();
-    area.label("Not in Dictionary (" + issue.cell + "):");
+    area.label(HeldText::own("Not in Dictionary ({cell}):", {{"{cell}", issue.cell}}).shown(ui.ui_state.language));
     toolkit::LabelOptions word(issue.word);
     toolkit::FontRequest bold = area.style().font(toolkit::TextStyle::Body);
     bold.weight = 700;
     word.font = bold;
     word.color = toolkit::Color::rgb(0xC42B1C);
     area.add_label(word);
-    area.label("Suggestions:");
+    area.label(dialog_tr(ui, "Suggestions:"));
     if (issue.suggestions.empty()) {
-        toolkit::LabelOptions none("(No suggestions)");
+        toolkit::LabelOptions none(dialog_tr(ui, "(No suggestions)"));
         toolkit::FontRequest italic = area.style().font(toolkit::TextStyle::Body);
         italic.italic = true;
         none.font = italic;
@@ -80,17 +80,17 @@ void spelling_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_o
     area.add_space(8);
     const std::string word_text = issue.word, cell = issue.cell;
     area.horizontal_wrapped([&](Ui& row) {
-        if (row.button("Ignore Once").clicked()) ++state.selected;
-        if (row.button("Add to Dictionary").clicked()) {
+        if (row.button(dialog_tr(ui, "Ignore Once")).clicked()) ++state.selected;
+        if (row.button(dialog_tr(ui, "Add to Dictionary")).clicked()) {
             (void)execute_ui_command(ui, "review.addToDictionary", Json{{"word", word_text}});
             ++state.selected;
         }
         if (pick.empty()) return;
-        if (row.button("Change").clicked()) {
+        if (row.button(dialog_tr(ui, "Change")).clicked()) {
             run_ui_command(ui, "review.changeSpelling", Json{{"cell", cell}, {"word", word_text}, {"to", pick}});
             ++state.selected;
         }
-        if (row.button("Change All").clicked()) {
+        if (row.button(dialog_tr(ui, "Change All")).clicked()) {
             run_ui_command(ui, "review.changeSpelling", Json{{"word", word_text}, {"to", pick}, {"all", true}});
             ++state.selected;
         }

@@ -82,8 +82,9 @@ void goal_seek_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply
         for (int i = 0; i < 3; ++i) {
             const Json value = dialog_arg(state.values, keys[i]);
             texts[i] = value.is_string() ? value.get<std::string>() : std::string();
-            grid.label(captions[i]);
-            toolkit::TextEdit::singleline(texts[i]).id(grid.make_persistent_id("gs").with(keys[i])).name(captions[i]).show(grid);
+            const std::string caption = dialog_tr(ui, captions[i]);
+            grid.label(caption);
+            toolkit::TextEdit::singleline(texts[i]).id(grid.make_persistent_id("gs").with(keys[i])).name(caption).show(grid);
             grid.end_row();
         }
     });
@@ -103,7 +104,7 @@ void goal_seek_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply
         return;
     }
     const Json value = result->is_object() && result->contains("value") ? (*result)["value"] : Json(nullptr);
-    ui.toast = HeldText{"Goal Seeking found a solution: {value}", {{"{value}", value.dump()}}};
+    ui.toast = HeldText::own("Goal Seeking found a solution: {value}", {{"{value}", value.dump()}});
     ui.toast_shown_at = ui.now_ms();
 }
 
