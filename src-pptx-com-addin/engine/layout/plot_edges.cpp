@@ -200,6 +200,27 @@ bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& t
     return bottom.total - below + 0.5 < line;
 }
 
+// Whether the names under an upright plot, set by the drawing in the room
+// the bottom band fitted into the canvas holds, have no line of room: the
+// one-line name of the lowest level, set from the plot foot down (or up
+// from the canvas foot, as far as the plot foot), ends past the top of the
+// footnote or legend under the names' room, or past the canvas foot. No
+// name is shorter, so the drawing leaves them all out. Names hung from a
+// zero line over the plot foot, set on top or rotated are not judged.
+bool bottom_names_crowded_out(const text::TextMetrics& metrics, const EdgeBand& bottom, double height,
+                              double zero_lift) {
+    const BandSpan* span = band_span(bottom, "bottomLabel");
+    if (!span || !(span->size > 0) || zero_lift > 0) return false;
+    const AxisLabelOptions& labels = metrics.context->model.axes.sides[Side::Bottom].labels;
+    const double line = text::text_line_height(bottom_category_name_px(labels), labels.family());
+    const double foot = height - bottom.total;
+    double y = height - span->end;
+    if (y + line > height) y = std::max(foot, std::min(y, height - span->start - line));
+    // The drawing's slack for a name a little past its room (half a point).
+    constexpr double kEdgeSlack = 2.0 / 3.0;
+    return y + line > height - bottom_band_blocks_reach(bottom) + kEdgeSlack;
+}
+
 // Steps 2 to 4 of a vertical chart: the left and right bands from the
 // requests, then from the label overhang (claims that join `all_claims`),
 // the bottom and top bands, and the left and right ones once more when the
@@ -438,6 +459,18 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
             const double room = (side == Side::Left ? left.total : right.total) -
                                 axis_label_offset(axis_options.labels, axis_options.visible_tick_marks());
             if (value_labels_fit_no_room(fitted, side, room)) state.value_labels_crowded_out[side] = true;
+        }
+    }
+    // Names under the plot the fitted bottom band leaves no line take none
+    // from the next pass on.
+    state.category_names_crowded_out = previous.category_names_crowded_out;
+    if (vertical && stage.name_lines != 0 && fit.kind != LabelFitKind::Rotate && !bottom_labels_on_top(context)) {
+        const double plot_height = std::max(0.0, height - top.total - bottom.total);
+        const bool at_foot = model.axes.sides[Side::Bottom].labels.position == "bottom" || !(axis.max > axis.min);
+        const double zero_lift = at_foot ? 0.0 : std::clamp(axis.value_to_offset(0, plot_height), 0.0, plot_height);
+        if (bottom_names_crowded_out(metrics, bottom, height, zero_lift)) {
+            state.category_names_crowded_out = true;
+            stage.name_lines = 0;
         }
     }
     // 7. Value span.
