@@ -63,12 +63,6 @@ struct PlotEdgeState {
     // the rest of the layout (without it the plot is wider, and the labels'
     // room beside it no wider).
     PerSide<bool> value_labels_crowded_out;
-    // Whether the bands fitted into the canvas left the names under an
-    // upright plot, as the drawing sets them, no line between the plot and
-    // the footnote or legend under them (or the canvas foot): the drawing
-    // leaves them all out, and from the next pass on they take no lines
-    // (`category_name_lines` 0) and keep no room.
-    bool category_names_crowded_out = false;
     std::vector<Rect> rectangles;  // boxes on bars that arrows keep clear of
     // Scatter and bubble charts: the horizontal axis scale this pass settled
     // on (its step is offered again to the next pass); none on other charts

@@ -86,9 +86,7 @@ bool same_pass_state(const PlotEdgeState& a, const PlotEdgeState& b) {
         if (!same_band(a.bands[side], b.bands[side])) return false;
     if (a.category_name_lines != b.category_name_lines || a.category_name_lines_rose != b.category_name_lines_rose)
         return false;
-    if (a.value_labels_crowded_out != b.value_labels_crowded_out ||
-        a.category_names_crowded_out != b.category_names_crowded_out)
-        return false;
+    if (a.value_labels_crowded_out != b.value_labels_crowded_out) return false;
     if (!near(a.value_axis_start_px, b.value_axis_start_px) || !near(a.value_axis_end_px, b.value_axis_end_px))
         return false;
     if (!same_scale(a.scatter_scale, b.scatter_scale) || !same_scale(a.secondary_scale, b.secondary_scale)) return false;
@@ -135,18 +133,16 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
     PlotEdgeState current = std::move(initial);
     PerSide<double> edges_before;
     PlotEdgeState built_from;
-    // Whether the last pass found value labels or names crowded out that
-    // the one before kept room for: its bands still hold that room, the
-    // next pass's do not.
+    // Whether the last pass found value labels crowded out that the one
+    // before kept room for: its bands still hold that room, the next
+    // pass's do not.
     bool labels_crowded_out = false;
     auto one_pass = [&] {
         edges_before = steps.level_arrows(current);
         if (steps.value_labels_moved) built_from = current;
         const PerSide<bool> crowded_before = current.value_labels_crowded_out;
-        const bool names_before = current.category_names_crowded_out;
         PlotEdgesResult result = steps.pass(current);
-        labels_crowded_out = result.state.value_labels_crowded_out != crowded_before ||
-                             result.state.category_names_crowded_out != names_before;
+        labels_crowded_out = result.state.value_labels_crowded_out != crowded_before;
         current = result.state;
         run.passes.push_back(PaddingPass{std::move(result.state), std::move(result.all_claims), false});
     };

@@ -201,17 +201,20 @@ bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& t
 }
 
 // Whether the names under an upright plot, set by the drawing in the room
-// the bottom band fitted into the canvas holds, have no line of room: the
-// one-line name of the lowest level, set from the plot foot down (or up
-// from the canvas foot, as far as the plot foot), ends past the top of the
-// footnote or legend under the names' room, or past the canvas foot. No
-// name is shorter, so the drawing leaves them all out. Names hung from a
-// zero line over the plot foot, set on top or rotated are not judged.
-bool bottom_names_crowded_out(const text::TextMetrics& metrics, const EdgeBand& bottom, double height,
-                              double zero_lift) {
+// the bands of this pass, fitted into the canvas, leave them, have no line
+// of room: a one-line name, set from the plot foot down (or up from the
+// canvas foot, as far as the plot foot), ends past the top of the footnote
+// or legend under the names' room, or past the canvas foot. No name is
+// shorter, and a staggered one stands lower, so the drawing leaves them all
+// out. Names hung from a zero line over the plot foot are not judged.
+bool bottom_names_crowded_out(const text::TextMetrics& metrics, const AxisScale& axis, EdgeBand top,
+                              EdgeBand bottom, double height) {
+    fit_opposite_paddings(height, top, bottom);
     const BandSpan* span = band_span(bottom, "bottomLabel");
-    if (!span || !(span->size > 0) || zero_lift > 0) return false;
+    if (!span || !(span->size > 0)) return false;
     const AxisLabelOptions& labels = metrics.context->model.axes.sides[Side::Bottom].labels;
+    const double plot_height = std::max(0.0, height - top.total - bottom.total);
+    if (labels.position != "bottom" && axis.max > axis.min && axis.value_to_offset(0, plot_height) > 0) return false;
     const double line = text::text_line_height(bottom_category_name_px(labels), labels.family());
     const double foot = height - bottom.total;
     double y = height - span->end;
@@ -327,7 +330,9 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         std::size_t lines = SIZE_MAX;
         if (out.fit.kind == LabelFitKind::Wrap && out.bottom.total > room)
             lines = bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
-        if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height)) lines = 0;
+        if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
+            bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))
+            lines = 0;
         if (out.fit.kind == LabelFitKind::Wrap && p.previous.category_name_lines_rose && line_limit < lines)
             lines = line_limit;
         if (lines != SIZE_MAX) {
@@ -338,7 +343,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
                 g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
             // The lines kept may still leave no line room once the bands
             // are fitted: then no name shows.
-            if (lines != 0 && bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height)) {
+            if (lines != 0 && (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
+                               bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))) {
                 out.name_lines = 0;
                 names = category_names_shown(p.metrics, drawn_width, 0);
                 out.fit = names.fit;
@@ -459,18 +465,6 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
             const double room = (side == Side::Left ? left.total : right.total) -
                                 axis_label_offset(axis_options.labels, axis_options.visible_tick_marks());
             if (value_labels_fit_no_room(fitted, side, room)) state.value_labels_crowded_out[side] = true;
-        }
-    }
-    // Names under the plot the fitted bottom band leaves no line take none
-    // from the next pass on.
-    state.category_names_crowded_out = previous.category_names_crowded_out;
-    if (vertical && stage.name_lines != 0 && fit.kind != LabelFitKind::Rotate && !bottom_labels_on_top(context)) {
-        const double plot_height = std::max(0.0, height - top.total - bottom.total);
-        const bool at_foot = model.axes.sides[Side::Bottom].labels.position == "bottom" || !(axis.max > axis.min);
-        const double zero_lift = at_foot ? 0.0 : std::clamp(axis.value_to_offset(0, plot_height), 0.0, plot_height);
-        if (bottom_names_crowded_out(metrics, bottom, height, zero_lift)) {
-            state.category_names_crowded_out = true;
-            stage.name_lines = 0;
         }
     }
     // 7. Value span.
