@@ -209,6 +209,11 @@ bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& t
 // out. Names hung from a zero line over the plot foot are not judged.
 bool bottom_names_crowded_out(const text::TextMetrics& metrics, const AxisScale& axis, EdgeBand top,
                               EdgeBand bottom, double height) {
+    // The room the top band claims over the plot shrinks as the plot
+    // settles (as for the names past the canvas foot): it is left out.
+    for (BandPart& part : top.parts)
+        if (part.name == "topChartPadding") part.amount = 0;
+    top = edge_band_from_parts(top.parts);
     fit_opposite_paddings(height, top, bottom);
     const BandSpan* span = band_span(bottom, "bottomLabel");
     if (!span || !(span->size > 0)) return false;
