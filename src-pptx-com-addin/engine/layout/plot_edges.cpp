@@ -200,6 +200,35 @@ bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& t
     return bottom.total - below + 0.5 < line;
 }
 
+// Whether the names under an upright plot, set by the drawing in the room
+// the bands of this pass, fitted into the canvas, leave them, have no line
+// of room: a one-line name, set from the plot foot down (or up from the
+// canvas foot, as far as the plot foot), ends past the top of the footnote
+// or legend under the names' room, or past the canvas foot. No name is
+// shorter, and a staggered one stands lower, so the drawing leaves them all
+// out. Names hung from a zero line over the plot foot are not judged.
+bool bottom_names_crowded_out(const text::TextMetrics& metrics, const AxisScale& axis, EdgeBand top,
+                              EdgeBand bottom, double height) {
+    // The room the top band claims over the plot shrinks as the plot
+    // settles (as for the names past the canvas foot): it is left out.
+    for (BandPart& part : top.parts)
+        if (part.name == "topChartPadding") part.amount = 0;
+    top = edge_band_from_parts(top.parts);
+    fit_opposite_paddings(height, top, bottom);
+    const BandSpan* span = band_span(bottom, "bottomLabel");
+    if (!span || !(span->size > 0)) return false;
+    const AxisLabelOptions& labels = metrics.context->model.axes.sides[Side::Bottom].labels;
+    const double plot_height = std::max(0.0, height - top.total - bottom.total);
+    if (labels.position != "bottom" && axis.max > axis.min && axis.value_to_offset(0, plot_height) > 0) return false;
+    const double line = text::text_line_height(bottom_category_name_px(labels), labels.family());
+    const double foot = height - bottom.total;
+    double y = height - span->end;
+    if (y + line > height) y = std::max(foot, std::min(y, height - span->start - line));
+    // The drawing's slack for a name a little past its room (half a point).
+    constexpr double kEdgeSlack = 2.0 / 3.0;
+    return y + line > height - bottom_band_blocks_reach(bottom) + kEdgeSlack;
+}
+
 // Steps 2 to 4 of a vertical chart: the left and right bands from the
 // requests, then from the label overhang (claims that join `all_claims`),
 // the bottom and top bands, and the left and right ones once more when the
@@ -306,7 +335,9 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         std::size_t lines = SIZE_MAX;
         if (out.fit.kind == LabelFitKind::Wrap && out.bottom.total > room)
             lines = bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
-        if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height)) lines = 0;
+        if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
+            bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))
+            lines = 0;
         if (out.fit.kind == LabelFitKind::Wrap && p.previous.category_name_lines_rose && line_limit < lines)
             lines = line_limit;
         if (lines != SIZE_MAX) {
@@ -317,7 +348,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
                 g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
             // The lines kept may still leave no line room once the bands
             // are fitted: then no name shows.
-            if (lines != 0 && bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height)) {
+            if (lines != 0 && (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
+                               bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))) {
                 out.name_lines = 0;
                 names = category_names_shown(p.metrics, drawn_width, 0);
                 out.fit = names.fit;

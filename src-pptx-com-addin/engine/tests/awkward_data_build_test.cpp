@@ -1533,8 +1533,10 @@ TEST(AwkwardDataBuild, TitleBlocksTheCanvasCannotHoldAreCut) {
          doc("clusteredBar", 60, 60, {"title"}, "Line one<br>line two<br>line three"), {{"title", "Line…"}}},
         {"a title and a subtitle over stacked columns 60 x 60",
          doc("stackedBar", 60, 60, {"title", "subtitle"}, "North America"), {{"title", "North…"}}},
+        // The names under the plot have no line of room over it, so keep
+        // none: the footnote is drawn whole.
         {"a footnote under lines 60 x 60", doc("line", 60, 60, {"footnote"}, "North America"),
-         {{"footnote", "North…"}}},
+         {{"footnote", "North America"}}},
         {"a title of three lines over lines 100 x 80 beside a legend at the left",
          doc("line", 100, 80, {"title"}, "Line one<br>line two<br>line three"), {{"title", "Line one\nline two…"}}},
         {"every block over columns 800 x 450", doc("clusteredBar", 800, 450, {"title", "subtitle", "footnote"}, "A B"),
