@@ -179,6 +179,7 @@ struct ConvertBadge {
     std::uint8_t side = 255;
     BadgePart hover = BadgePart::none;
     BadgePart pressed = BadgePart::none;  // a press on the badge waiting for its release
+    friend bool operator==(const ConvertBadge&, const ConvertBadge&) = default;
 };
 // The badge's tooltip: its window (made on first use; 0 before, or when it
 // could not be made), the part its text was last set for (none: hidden) and
@@ -192,8 +193,9 @@ struct ConvertTooltip {
 // What a tick's presentation depends on, as the tick read it: the
 // overlay's own changes, the follower's selection, the chart map, the
 // shown chart's document and view, why the overlay hides, whether the
-// host is in front and the notice on the chart. A tick that reads the
-// same as the last presenting one has nothing new to present.
+// host is in front, the notice on the chart and the Convert badge as the
+// tick placed it. A tick that reads the same as the last presenting one
+// has nothing new to present.
 struct SyncInputs {
     std::uint64_t changes = 0;
     std::vector<ChartKey> selected;
@@ -225,6 +227,7 @@ struct SyncInputs {
     double anim_until_ms = 0;
     bool in_front = false, press_held = false;
     std::optional<std::string> notice;
+    ConvertBadge badge;
     friend bool operator==(const SyncInputs&, const SyncInputs&) = default;
 };
 

@@ -176,6 +176,7 @@ SyncInputs sync_inputs(const OverlayState& state, const SelectionFollower& follo
     in.in_front = overlay_in_front();
     in.press_held = state.press_held;
     in.notice = shown_notice_pill(state);
+    in.badge = state.tc_button;
     return in;
 }
 
@@ -330,34 +331,34 @@ void sync_tick(OverlayState& state, std::string_view reason) {
             pw::KillWindowTimer(state.hwnd, kWatchTimer);
     }
     const bool own_chart_selected = state.model && state.model->selected;
-    // Nothing the rest of the tick reads changed since the last tick that
-    // presented (the overlay's own state, the host's selection, slide, view
-    // and chart, the clock's hold and notices): the ribbon, the Convert
-    // suggestion and the picture are as that tick left them. A text edit,
-    // several charts or copies waiting for ids always run the whole tick.
-    const SelectionFollower follower = selection_follower_snapshot();
-    SyncInputs inputs = sync_inputs(state, follower, map);
-    const bool forced = took_element || several || !map.copies.empty() || follower.text_edit.has_value() ||
-                        overlay_text_edit_running();
-    const bool unchanged = !forced && state.presented_inputs && *state.presented_inputs == inputs;
-    if (!unchanged) {
-        std::optional<TcDetection> candidate;
-        if (const RibbonSyncStep& ribbon = ribbon_sync_cell())
-            candidate = run_timed_step("sync.ribbon", [&] {
-                std::optional<std::string_view> chart_ref;
-                if (state.model) chart_ref = state.model->chart_ref;
-                return ribbon(own_chart_selected, chart_ref, app);
-            });
-        else if (!own_chart_selected)
-            candidate = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(app); });
-        run_timed_step("sync.convert_badge", [&] { compute_convert_badge(state, candidate); });
-    }
+    // The ribbon's state and the Convert suggestion are read every tick: they
+    // follow the host and the Excel link as well as what the tick reads.
+    std::optional<TcDetection> candidate;
+    if (const RibbonSyncStep& ribbon = ribbon_sync_cell())
+        candidate = run_timed_step("sync.ribbon", [&] {
+            std::optional<std::string_view> chart_ref;
+            if (state.model) chart_ref = state.model->chart_ref;
+            return ribbon(own_chart_selected, chart_ref, app);
+        });
+    else if (!own_chart_selected)
+        candidate = run_timed_step("ribbon.tc", [&] { return find_tc_shapes_on_slide(app); });
+    run_timed_step("sync.convert_badge", [&] { compute_convert_badge(state, candidate); });
     if (const DataSheetSteps& sheet = data_sheet_steps(); sheet.follow)
         run_timed_step("sync.gridsheet", [&] {
             std::optional<std::string_view> chart_ref;
             if (own_chart_selected && !several) chart_ref = state.model->chart_ref;
             sheet.follow(app, chart_ref, several);
         });
+    // Nothing the picture shows changed since the last tick that presented
+    // (the overlay's own state, the host's selection, slide, view and chart,
+    // the Convert badge, the clock's hold and notices): the picture is as
+    // that tick left it. A text edit, several charts or copies waiting for
+    // ids always present.
+    const SelectionFollower follower = selection_follower_snapshot();
+    SyncInputs inputs = sync_inputs(state, follower, map);
+    const bool forced = took_element || several || !map.copies.empty() || follower.text_edit.has_value() ||
+                        overlay_text_edit_running();
+    const bool unchanged = !forced && state.presented_inputs && *state.presented_inputs == inputs;
     if (unchanged) return;
     run_timed_step("sync.present", [&] {
         present_overlay(state);
