@@ -35,6 +35,7 @@ struct ChartMapEntry {
     // Not a chart and more than 24 points from every chart: kept as it is
     // by a refresh unless the map is stale.
     bool far = false;
+    friend bool operator==(const ChartMapEntry&, const ChartMapEntry&) = default;
 };
 
 // A chart group the host copied (with its tags): it shares the chart_ref of

@@ -200,7 +200,7 @@ std::shared_ptr<const SelectionToolbar> pressed_toolbar(const Json& document, co
 
 std::optional<PressTarget> press_target() {
     std::optional<PressTarget> out;
-    with_overlay_state([&](OverlayState& s) {
+    read_overlay_state([&](const OverlayState& s) {
         if (!s.model || !s.model->model || !s.toolbar.show) return;
         // No element selected: the chart-level toolbar, built for the plot.
         out = PressTarget{s.model->chart_ref, s.toolbar.element.value_or("plotArea"), s.model->model->document,

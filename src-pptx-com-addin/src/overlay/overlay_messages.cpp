@@ -300,7 +300,7 @@ std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
 bool idle_geometry_check() {
     ComPtr<IDispatch> app;
     bool idle = false;
-    with_overlay_state([&](OverlayState& s) {
+    read_overlay_state([&](const OverlayState& s) {
         idle = !s.dragging && !s.press_held && !overlay_drag_running(s);
         app = s.application;
     });
@@ -432,9 +432,19 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_TIMER:
             if (w == kFrameTimer) {
                 (void)idle_geometry_check();
-                with_overlay_state([](OverlayState& s) {
+                // The tick knows by its own reads whether anything changed;
+                // the hover step that follows it counts as a change when it
+                // moved the hover.
+                with_overlay_state_for_frame_tick([](OverlayState& s) {
                     run_sync(s, "settle");
+                    const auto hovered = s.controller.hovered_element_id;
+                    const auto hovered_chart = s.controller.hovered_chart;
+                    const auto hover_chart = s.hover_chart;
+                    const BadgePart badge_hover = s.tc_button.hover;
                     hover_step(s);
+                    if (hovered != s.controller.hovered_element_id || hovered_chart != s.controller.hovered_chart ||
+                        hover_chart != s.hover_chart || badge_hover != s.tc_button.hover)
+                        s.changes += 1;
                 });
                 if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
@@ -444,7 +454,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             }
             if (w == kWatchTimer) {
                 bool moved = idle_geometry_check();
-                if (!moved) with_overlay_state([&](OverlayState& s) {
+                if (!moved) read_overlay_state([&](const OverlayState& s) {
                     if (s.model && !s.dragging)
                         moved = run_timed_step("watch.moved", [&] { return slide_view_moved(s.application.get(), *s.model); });
                 });

@@ -137,16 +137,35 @@ std::vector<std::string> outlined_selection_ids(const OverlaySelection& selectio
 platform::window::Hwnd overlay_hwnd() { return g_overlay_hwnd.load(); }
 void set_overlay_hwnd(platform::window::Hwnd hwnd) { g_overlay_hwnd.store(hwnd); }
 
-bool with_overlay_state(const std::function<void(OverlayState&)>& body) {
+namespace {
+
+bool take_state(bool changes, const std::function<void(OverlayState&)>& body) {
     StateCell& c = state_cell();
     if (c.taken || !c.state) return false;
     c.taken = true;
     struct Give {
         StateCell& c;
-        ~Give() { c.taken = false; }
-    } give{c};
+        bool changes;
+        ~Give() {
+            if (changes && c.state) c.state->changes += 1;
+            c.taken = false;
+        }
+    } give{c, changes};
+    if (changes) c.state->changes += 1;
     body(*c.state);
     return true;
+}
+
+}  // namespace
+
+bool with_overlay_state(const std::function<void(OverlayState&)>& body) { return take_state(true, body); }
+
+bool with_overlay_state_for_frame_tick(const std::function<void(OverlayState&)>& body) {
+    return take_state(false, body);
+}
+
+bool read_overlay_state(const std::function<void(const OverlayState&)>& body) {
+    return take_state(false, [&](OverlayState& s) { body(s); });
 }
 
 bool overlay_state_present() { return state_cell().state.has_value(); }

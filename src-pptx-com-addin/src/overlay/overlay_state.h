@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,6 +179,7 @@ struct ConvertBadge {
     std::uint8_t side = 255;
     BadgePart hover = BadgePart::none;
     BadgePart pressed = BadgePart::none;  // a press on the badge waiting for its release
+    friend bool operator==(const ConvertBadge&, const ConvertBadge&) = default;
 };
 // The badge's tooltip: its window (made on first use; 0 before, or when it
 // could not be made), the part its text was last set for (none: hidden) and
@@ -186,6 +188,47 @@ struct ConvertTooltip {
     platform::window::Hwnd window = 0;
     BadgePart shown_for = BadgePart::none;
     platform::window::Point at;
+};
+
+// What a tick's presentation depends on, as the tick read it: the
+// overlay's own changes, the follower's selection, the chart map, the
+// shown chart's document and view, why the overlay hides, whether the
+// host is in front, the notice on the chart and the Convert badge as the
+// tick placed it. A tick that reads the same as the last presenting one
+// has nothing new to present.
+struct SyncInputs {
+    std::uint64_t changes = 0;
+    std::vector<ChartKey> selected;
+    std::string follower_signature;
+    std::optional<std::string> follower_caption;
+    bool map_built = false;
+    ScreenMapping map_mapping;
+    platform::window::Hwnd map_document_window = 0, map_pane_window = 0;
+    platform::window::Rect map_pane_px;
+    std::optional<std::string> map_caption;
+    std::string map_presentation;
+    std::int64_t map_slide_id = 0;
+    std::int32_t map_shape_count = 0;
+    std::vector<ChartMapEntry> map_entries;
+    // The shown overlay model (kept while its document and frame are);
+    // held, so that a later model never takes its place unseen.
+    std::shared_ptr<const overlay::OverlayModel> model;
+    std::string chart_ref;
+    std::optional<ChartKey> chart;
+    bool chart_selected = false;
+    RectPt frame;
+    platform::window::Hwnd pane = 0, frame_window = 0;
+    platform::window::Rect frame_rect, pane_rect;
+    ScreenMapping mapping;
+    std::optional<double> split_horizontal, split_vertical;
+    std::int32_t dpi = 0;
+    std::optional<ChartKey> hover_chart, primary_chart;
+    std::string hidden_reason;
+    double anim_until_ms = 0;
+    bool in_front = false, press_held = false;
+    std::optional<std::string> notice;
+    ConvertBadge badge;
+    friend bool operator==(const SyncInputs&, const SyncInputs&) = default;
 };
 
 struct OverlayState {
@@ -205,6 +248,12 @@ struct OverlayState {
     // Counters and times.
     std::uint64_t syncs = 0, paints = 0, events = 0, win_events = 0;
     std::string last_sync_reason;
+    // Bumped by every step that takes the state, except the frame timer's
+    // tick, which reads it to know the overlay itself changed nothing.
+    std::uint64_t changes = 0;
+    // The inputs of the last tick that presented, and how many did.
+    std::optional<SyncInputs> presented_inputs;
+    std::uint64_t presenting_syncs = 0;
     std::optional<double> outline_since_ms, click_ms, selection_painted_ms;
     std::optional<double> click_painted_ms, hover_painted_ms;  // the first paint after the click, the hover
     // The shown chart.
@@ -254,8 +303,14 @@ platform::window::Hwnd overlay_hwnd();
 void set_overlay_hwnd(platform::window::Hwnd hwnd);
 
 // Runs `body` with this thread's state taken; false (body not run) when
-// there is no state or it is already taken.
+// there is no state or it is already taken. The state counts as changed
+// (its `changes` bumped before and after the body).
 bool with_overlay_state(const std::function<void(OverlayState&)>& body);
+// The same for the frame timer's tick, whose sync tells itself whether
+// anything changed: `changes` is left as it is.
+bool with_overlay_state_for_frame_tick(const std::function<void(OverlayState&)>& body);
+// The same for a step that only reads the state.
+bool read_overlay_state(const std::function<void(const OverlayState&)>& body);
 bool overlay_state_present();
 // Puts a state in place (installation) or takes it out (teardown).
 void put_overlay_state(std::optional<OverlayState> state);

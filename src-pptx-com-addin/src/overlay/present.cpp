@@ -301,11 +301,14 @@ void present_on_repaint(OverlayState& state) {
     if (std::exchange(state.controller.needs_repaint, false)) present_overlay(state);
 }
 
-void present_overlay(OverlayState& state) {
-    // In front: the foreground window is this process's, or there is none.
+bool overlay_in_front() {
     const pw::Hwnd fg = pw::GetForegroundWindow();
     const auto owner = fg ? pw::GetWindowThreadProcessId(fg) : std::nullopt;
-    const bool in_front = !fg || (owner && owner->first == pw::GetCurrentProcessId());
+    return !fg || (owner && owner->first == pw::GetCurrentProcessId());
+}
+
+void present_overlay(OverlayState& state) {
+    const bool in_front = overlay_in_front();
     update_convert_tooltip(state, in_front);
     bool may_show = false;
     if (in_front) {

@@ -16,6 +16,8 @@
 namespace kg::addin {
 
 void present_overlay(OverlayState& state);
+// The host is in front: the foreground window is this process's, or there is none.
+bool overlay_in_front();
 // Presents the overlay when its controller asks for a repaint
 // (`needs_repaint`, then cleared): after a pointer step of the controller
 // link (controller_link.h), which never presents itself.

@@ -411,6 +411,7 @@ Json overlay_json(const OverlayState& s, const std::vector<std::string>& picker)
            {"hover", optional_text(s.controller.hovered_element_id)},
            {"hover_ms", optional_number(s.controller.hover_since)},
            {"syncs", s.syncs},
+           {"presenting_syncs", s.presenting_syncs},
            {"paints", s.paints},
            {"events", s.events},
            {"win_events", s.win_events},
@@ -834,7 +835,7 @@ Json overlay_state_reply(IDispatch* application) {
     ModuleToolbarRequest toolbar;
     Json document;
     ComPtr<platform::com::IDispatch> host;
-    with_overlay_state([&](OverlayState& s) {
+    read_overlay_state([&](const OverlayState& s) {
         toolbar = s.toolbar;
         if (s.model && s.model->model) document = s.model->model->document;
         host = s.application;
@@ -847,7 +848,7 @@ Json overlay_state_reply(IDispatch* application) {
         }
     bool built = false;
     run_guarded(GuardArea::overlay, "overlay state", [&] {
-        built = with_overlay_state([&](OverlayState& s) { overlay_state_snapshot(s, reply, picker); });
+        built = read_overlay_state([&](const OverlayState& s) { overlay_state_snapshot(s, reply, picker); });
     });
     if (!built) {
         reply["korvagraph_selection"] = nullptr;

@@ -22,6 +22,7 @@
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 
 namespace kg::addin {
 
@@ -134,6 +135,51 @@ void read_other_charts(OverlayState& state, const std::vector<ChartKey>& keys) {
     }
 }
 
+// What the rest of the tick depends on, read once the view is: the
+// ribbon, the Convert suggestion and the presentation run again only when
+// it differs from the last presenting tick's.
+SyncInputs sync_inputs(const OverlayState& state, const SelectionFollower& follower, const ChartMap& map) {
+    SyncInputs in;
+    in.changes = state.changes;
+    in.selected = follower.selected_charts;
+    in.follower_signature = follower.signature;
+    in.follower_caption = follower.caption;
+    in.map_built = map.built;
+    in.map_mapping = map.mapping;
+    in.map_document_window = map.document_window;
+    in.map_pane_window = map.pane_window;
+    in.map_pane_px = map.pane_px;
+    in.map_caption = map.caption;
+    in.map_presentation = map.presentation;
+    in.map_slide_id = map.slide_id;
+    in.map_shape_count = map.shape_count;
+    in.map_entries = map.entries;
+    if (const auto& shown = state.model) {
+        in.model = shown->model;
+        in.chart_ref = shown->chart_ref;
+        in.chart = shown->chart;
+        in.chart_selected = shown->selected;
+        in.frame = shown->frame;
+        in.pane = shown->pane;
+        in.frame_window = shown->frame_window;
+        in.frame_rect = shown->frame_rect;
+        in.pane_rect = shown->pane_rect;
+        in.mapping = shown->mapping;
+        in.split_horizontal = shown->split_horizontal;
+        in.split_vertical = shown->split_vertical;
+        in.dpi = shown->dpi;
+    }
+    in.hover_chart = state.hover_chart;
+    in.primary_chart = state.primary_chart;
+    in.hidden_reason = state.hidden_reason;
+    in.anim_until_ms = state.anim_until_ms;
+    in.in_front = overlay_in_front();
+    in.press_held = state.press_held;
+    in.notice = shown_notice_pill(state);
+    in.badge = state.tc_button;
+    return in;
+}
+
 RibbonSyncStep& ribbon_sync_cell() {
     thread_local RibbonSyncStep step;
     return step;
@@ -223,6 +269,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     }
 
     const std::shared_ptr<const overlay::OverlayModel> before = state.model ? state.model->model : nullptr;
+    bool took_element = false;
     ViewRead read = run_timed_step("sync.read_view", [&] {
         return read_slide_view(app, state.hwnd, chosen, std::exchange(state.model, std::nullopt), &map_reads);
     });
@@ -248,6 +295,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
             state.selection.reset();
         if (shown.selected) {
             if (auto taken = take_taken_element(); taken && taken->chart == shown.chart && taken->element) {
+                took_element = true;
                 const auto& elements = shown.model->elements;
                 if (std::any_of(elements.begin(), elements.end(),
                                 [&](const auto& e) { return e.id == *taken->element; })) {
@@ -283,6 +331,8 @@ void sync_tick(OverlayState& state, std::string_view reason) {
             pw::KillWindowTimer(state.hwnd, kWatchTimer);
     }
     const bool own_chart_selected = state.model && state.model->selected;
+    // The ribbon's state and the Convert suggestion are read every tick: they
+    // follow the host and the Excel link as well as what the tick reads.
     std::optional<TcDetection> candidate;
     if (const RibbonSyncStep& ribbon = ribbon_sync_cell())
         candidate = run_timed_step("sync.ribbon", [&] {
@@ -299,10 +349,26 @@ void sync_tick(OverlayState& state, std::string_view reason) {
             if (own_chart_selected && !several) chart_ref = state.model->chart_ref;
             sheet.follow(app, chart_ref, several);
         });
+    // Nothing the picture shows changed since the last tick that presented
+    // (the overlay's own state, the host's selection, slide, view and chart,
+    // the Convert badge, the clock's hold and notices): the picture is as
+    // that tick left it. A text edit, several charts or copies waiting for
+    // ids always present.
+    const SelectionFollower follower = selection_follower_snapshot();
+    SyncInputs inputs = sync_inputs(state, follower, map);
+    const bool forced = took_element || several || !map.copies.empty() || follower.text_edit.has_value() ||
+                        overlay_text_edit_running();
+    const bool unchanged = !forced && state.presented_inputs && *state.presented_inputs == inputs;
+    if (unchanged) return;
     run_timed_step("sync.present", [&] {
         present_overlay(state);
         place_module_toolbar(state);
     });
+    state.presenting_syncs += 1;
+    // The notice as the presentation placed the chart for it, which the
+    // next tick reads.
+    inputs.notice = shown_notice_pill(state);
+    state.presented_inputs = std::move(inputs);
 }
 
 void install_overlay_rename_follower() {

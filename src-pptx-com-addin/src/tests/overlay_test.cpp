@@ -298,6 +298,69 @@ TEST_F(Overlay, TheShownChartFollowsAMoveAShapeAboveItAndItsDeletion) {
     EXPECT_FALSE(visible());
 }
 
+// The frame timer's tick reads the host every time but presents only when
+// something it shows changed: a change in the host the add-in hears nothing
+// of (no message runs between the ticks) and a notice's end show at the
+// next tick all the same.
+TEST_F(Overlay, TheFrameTickPresentsOnlyWhatChanged) {
+    auto chart = insert_chart();
+    auto other = insert_chart();
+    app->user_move(other, 0, 400);
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    struct Seen {
+        std::uint64_t syncs = 0, presenting = 0;
+        std::optional<RectPt> frame;
+        std::string chart_ref;
+    };
+    auto tick = [] {
+        (void)handle_overlay_message(overlay_hwnd(), pw::WM_TIMER, kFrameTimer, 0);
+        Seen seen;
+        (void)read_overlay_state([&](const OverlayState& s) {
+            seen = Seen{s.syncs, s.presenting_syncs, std::nullopt, ""};
+            if (s.model) seen.frame = s.model->frame, seen.chart_ref = s.model->chart_ref;
+        });
+        return seen;
+    };
+    (void)tick();
+    const Seen settled = tick();
+    ASSERT_TRUE(settled.frame.has_value());
+    for (int i = 0; i < 3; ++i) {
+        const Seen idle = tick();
+        EXPECT_EQ(idle.syncs, settled.syncs + std::uint64_t(i) + 1);
+        EXPECT_EQ(idle.presenting, settled.presenting);
+    }
+    const std::string first_ref = settled.chart_ref;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool(const Seen&)> shown;
+    };
+    const std::vector<Change> changes = {
+        {"moved", [&] { app->user_move(chart, 40, 20); },
+         [](const Seen& s) { return s.frame && s.frame->left == 140 && s.frame->top == 70; }},
+        {"resized", [&] { app->user_resize(chart, 300, 200); },
+         [](const Seen& s) { return s.frame && s.frame->width == 300 && s.frame->height == 200; }},
+        {"notice", [&] { show_refused_change(first_ref, "the shape is locked"); },
+         [&](const Seen&) { return refused_change_notice(first_ref).has_value(); }},
+        {"notice ended", [&] { clock_.advance_ms(7000); },
+         [&](const Seen&) { return !refused_change_notice(first_ref).has_value(); }},
+        {"selection", [&] { app->user_select(*pres, {other}); },
+         [&](const Seen& s) { return !s.chart_ref.empty() && s.chart_ref != first_ref; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const Seen before = tick();
+        change.make();
+        const Seen after = tick();
+        EXPECT_EQ(after.presenting, before.presenting + 1);
+        EXPECT_TRUE(change.shown(after));
+        // Then still again (a new chart's reads settle within a tick).
+        const Seen settled_again = (tick(), tick());
+        EXPECT_EQ(tick().presenting, settled_again.presenting);
+    }
+}
+
 TEST_F(Overlay, ACopyTheHostMadeGetsItsOwnRefAfterTheTickInTheHostsUndoEntry) {
     auto chart = insert_chart();
     ASSERT_TRUE(install_overlay(app_obj.get()));
