@@ -1,5 +1,7 @@
 #include "apps/korvagraph-data/control/control_start.h"
 
+#include <utility>
+
 #include "apps/korvagraph-data/options/start_options.h"
 #include "base/log.h"
 #include "components/ui-desktop/control/control_requests.h"
@@ -8,7 +10,8 @@
 namespace kg::data {
 
 std::optional<std::string> start_control_channel(sheet::ui::SpreadsheetUi& ui, const toolkit::Context& ctx,
-                                                 std::uint16_t port, const std::optional<std::string>& folder) {
+                                                 std::uint16_t port, const std::optional<std::string>& folder,
+                                                 std::function<bool()> last_frame_painted) {
     const auto refuse = [&](const std::string& why) {
         log_error(kLogTarget, "control channel on port " + std::to_string(port) + ": " + why);
         return std::nullopt;
@@ -22,7 +25,7 @@ std::optional<std::string> start_control_channel(sheet::ui::SpreadsheetUi& ui, c
     if (!listening) return refuse(listening.error().message);
     const std::string path = sheet::ui::control_secret_path(*folder, listening->port);
     if (auto written = sheet::ui::write_control_secret(path, *secret); !written) return refuse(written.error().message);
-    sheet::ui::install_control_channel(ui, std::move(listening->queue));
+    sheet::ui::install_control_channel(ui, std::move(listening->queue), std::move(last_frame_painted));
     log_info(kLogTarget, "control channel secret in " + path);
     return path;
 }

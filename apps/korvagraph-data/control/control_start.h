@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,11 @@
 
 namespace kg::data {
 
-// The secret file's path when the channel runs (the program removes it at exit).
+// The secret file's path when the channel runs (the program removes it at
+// exit). `last_frame_painted`: whether the window's last frame painted
+// anything new (a screenshot waits for a frame that did not).
 std::optional<std::string> start_control_channel(sheet::ui::SpreadsheetUi& ui, const toolkit::Context& ctx,
-                                                 std::uint16_t port, const std::optional<std::string>& folder);
+                                                 std::uint16_t port, const std::optional<std::string>& folder,
+                                                 std::function<bool()> last_frame_painted);
 
 }  // namespace kg::data
