@@ -94,6 +94,9 @@ public:
     // (the window was resized, shown, uncovered or restored).
     // Errors: those of the renderer; "sdl_failed" when presenting fails.
     Result<SdlFrame> run_frame(const std::function<void(Context&)>& app);
+    // Whether the last frame changed any pixel of the picture (false: its
+    // list was the one painted before, nothing on the window moved).
+    bool last_frame_painted() const { return headless_.last_frame_painted(); }
     // How many frames were presented since the window opened.
     std::uint64_t presented_frames_for_tests() const { return presented_; }
     // The pixels of the last frame presented, kept until the next frame;

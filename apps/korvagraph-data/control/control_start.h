@@ -9,12 +9,14 @@
 #include <string>
 
 #include "components/ui-desktop/state/spreadsheet_ui.h"
-#include "toolkit/core/context.h"
+#include "toolkit/sdl/sdl_window.h"
 
 namespace kg::data {
 
-// The secret file's path when the channel runs (the program removes it at exit).
-std::optional<std::string> start_control_channel(sheet::ui::SpreadsheetUi& ui, const toolkit::Context& ctx,
+// The secret file's path when the channel runs (the program removes it at
+// exit). The window is the one whose frames serve the requests: a
+// screenshot waits for a frame of it that painted nothing new.
+std::optional<std::string> start_control_channel(sheet::ui::SpreadsheetUi& ui, toolkit::SdlWindow& window,
                                                  std::uint16_t port, const std::optional<std::string>& folder);
 
 }  // namespace kg::data

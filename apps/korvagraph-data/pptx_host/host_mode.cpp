@@ -659,7 +659,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
 
     HostApp app(std::move(ui), shared, writer);
     if (control_port)
-        if (auto secret = start_control_channel(app.ui, w.ctx(), *control_port, settings_folder))
+        if (auto secret = start_control_channel(app.ui, w, *control_port, settings_folder))
             remove_at_exit(*secret);
     w.set_input_hook([&](std::vector<toolkit::Event>& events) {
         // The control channel's input is the user's: its Ctrl+Shift+D

@@ -450,7 +450,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     ui.fonts_installed = true;
     ui.fonts_non_japanese = ui.ui_state.language != sheet::ui::UiLanguage::Ja;
     std::optional<std::string> control_secret;
-    if (options.control_port) control_secret = start_control_channel(ui, w.ctx(), *options.control_port, prefs_dir(env));
+    if (options.control_port) control_secret = start_control_channel(ui, w, *options.control_port, prefs_dir(env));
     log_info(kLogTarget, "started: window " + std::to_string(placement.width) + "x" + std::to_string(placement.height) +
                              ", theme " + (ui.ui_state.systemTheme ? "system" : ui.ui_state.dark ? "dark" : "light") +
                              ", language " + std::string(sheet::ui::language_code(ui.ui_state.language)) + ", " +

@@ -1141,7 +1141,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
 
 void register_screenshot(ControlChannelState& channel, double now, ReplySender reply, std::optional<std::string> path) {
     const std::uint64_t id = ++channel.screenshot_counter;
-    channel.pending_captures.push_back({id, now + kScreenshotSettleMs, 0});
+    channel.pending_captures.push_back({id, 0});
     channel.pending_screenshot_replies.push_back(
         {std::make_shared<ReplySender>(std::move(reply)), std::move(path), id, now + kScreenshotDeadlineMs});
 }
@@ -1210,11 +1210,13 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
     if (!ui.injected_input.empty()) ctx.request_repaint();
 }
 
-void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now) {
+void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx) {
     std::vector<PendingCapture> kept;
+    const bool still = !channel.last_frame_painted || !channel.last_frame_painted();
     for (PendingCapture& capture : channel.pending_captures) {
         ++capture.frames;
-        if (capture.frames >= kScreenshotFramesBeforeCapture && now >= capture.not_before) {
+        if (capture.frames >= kScreenshotFramesBeforeCapture &&
+            (still || capture.frames >= kScreenshotMostFramesBeforeCapture)) {
             toolkit::ViewportCommand c;
             c.kind = toolkit::ViewportCommand::Kind::Screenshot;
             c.user_data = capture.id;
@@ -1275,15 +1277,17 @@ void finish_frame_waits(ControlChannelState& channel, toolkit::Context& ctx) {
     if (!channel.pending_frames.empty()) ctx.request_repaint();
 }
 
-std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue) {
+std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue,
+                                                             std::function<bool()> last_frame_painted) {
     auto channel = std::make_shared<ControlChannelState>();
     channel->queue = queue;
+    channel->last_frame_painted = std::move(last_frame_painted);
     ui.control_requests = std::move(queue);
     ui.drain_control_requests = [channel](SpreadsheetUi& state, toolkit::Context& ctx) {
         drain_control_requests(state, *channel, ctx);
     };
     ui.finish_control_frame = [channel](SpreadsheetUi& state, toolkit::Context& ctx) {
-        issue_pending_screenshots(*channel, ctx, state.now_ms());
+        issue_pending_screenshots(*channel, ctx);
         finish_screenshots(*channel, ctx, state.now_ms());
         finish_frame_waits(*channel, ctx);
     };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,14 +29,17 @@ namespace kg::sheet::ui {
 inline constexpr std::int64_t kMaxClickCount = 16;
 inline constexpr std::int64_t kMaxDragSteps = 1000;
 inline constexpr std::size_t kMaxQueuedInputBatches = 4096;
-// A capture is sent once the request has waited this long and this many
-// frames (the panels settled), and its picture comes in the next frame's
-// input. A reply still waiting at its deadline fails only once its capture
-// has been sent and that many frames have run since without its picture:
-// the window presents no frames. Frames slowed by a loaded machine are
-// waited for, however long they take.
-inline constexpr double kScreenshotSettleMs = 100;
+// A capture is sent once the request has waited this many frames (the
+// panels settled) and the frame before painted what the one before it
+// painted (nothing moves: no animation, no blink, no text coming in), or,
+// on a window that never stops moving (marching ants), once it has waited
+// the most frames; its picture comes in the next frame's input. A reply
+// still waiting at its deadline fails only once its capture has been sent
+// and that many frames have run since without its picture: the window
+// presents no frames. Frames slowed by a loaded machine are waited for,
+// however long they take.
 inline constexpr std::uint32_t kScreenshotFramesBeforeCapture = 3;
+inline constexpr std::uint32_t kScreenshotMostFramesBeforeCapture = 8;
 inline constexpr double kScreenshotDeadlineMs = 8000;
 inline constexpr std::uint32_t kScreenshotFramesAfterCapture = 3;
 inline constexpr const char* kScreenshotTimeoutText =
@@ -91,7 +95,6 @@ struct PendingFrameReply {
 // The screenshot requests across frames.
 struct PendingCapture {
     std::uint64_t id = 0;
-    double not_before = 0;  // ms since 1970
     std::uint32_t frames = 0;
 };
 struct PendingScreenshotReply {
@@ -112,10 +115,16 @@ struct ControlChannelState {
     std::optional<PendingOpenReply> pending_open;  // the requests after it wait
     std::optional<PendingOutputReply> pending_output;
     std::vector<PendingFrameReply> pending_frames;  // `ui.frame` waits, answered as their frames end
+    // Whether the window's last frame painted anything new (asked during a
+    // frame, of the one before it); none where the window cannot tell: a
+    // capture then waits for the frame count alone.
+    std::function<bool()> last_frame_painted;
 };
 
-// Hands the queue to the UI state and sets its two per-frame steps.
-std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue);
+// Hands the queue to the UI state and sets its two per-frame steps;
+// `last_frame_painted` as ControlChannelState's.
+std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue,
+                                                             std::function<bool()> last_frame_painted = {});
 
 // What each of the channel's own methods takes. A member outside its list,
 // or of the wrong kind, is refused with its own error before anything runs:
@@ -154,7 +163,7 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
 // Whether the method queues synthetic input.
 bool is_input_method(std::string_view method);
 void register_screenshot(ControlChannelState& channel, double now, ReplySender reply, std::optional<std::string> path);
-void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);
+void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx);
 void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);
 // Answers the `ui.frame` waits whose frame is this one; asks for the next
 // frame while any waits.

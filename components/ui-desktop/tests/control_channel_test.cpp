@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -317,42 +318,62 @@ TEST(ControlChannel, ADroppedRequestGetsTheTimeOutReply) {
               R"j({"error":"timed out waiting for the UI (is the window minimised?)","id":3,"ok":false})j" "\n");
 }
 
-// A screenshot on frames of nine seconds each (a loaded machine) gets its
-// picture although its deadline passed before the capture; one whose
-// picture never comes (a window that presents nothing) fails, once its
-// capture was sent and frames ran without it.
+// Frames as the window runs them until the screenshot's reply, each nine
+// seconds long (a loaded machine); `deliver`: the capture a frame sends
+// comes back as a picture in the next frame's input. `painting_until`: the
+// window reports that its frames paint something new up to that frame (a
+// dialog still moving into place; 0: from the first frame on nothing
+// moves), or cannot tell (none). The frame count and the reply.
+std::pair<int, Json> frames_until_screenshot(bool deliver, std::optional<int> painting_until) {
+    Session s;
+    int frame = 0;
+    if (painting_until) s.channel->last_frame_painted = [&frame, until = *painting_until] { return frame - 1 <= until; };
+    auto slot = std::make_shared<ReplySlot>();
+    register_screenshot(*s.channel, 0, ReplySender(slot), std::nullopt);
+    std::vector<toolkit::Event> due;
+    while (frame < 30 && !slot->value) {
+        const double now = 9000.0 * ++frame;
+        toolkit::RawInput input;
+        input.screen_rect = {0, 0, 8, 8};
+        input.events = std::exchange(due, {});
+        const toolkit::FullOutput out = s.ctx.run(std::move(input), [&](toolkit::Context& ctx) {
+            issue_pending_screenshots(*s.channel, ctx);
+            finish_screenshots(*s.channel, ctx, now);
+        });
+        for (const toolkit::ViewportCommand& c : out.viewport_commands)
+            if (deliver && c.kind == toolkit::ViewportCommand::Kind::Screenshot)
+                due.push_back(toolkit::ScreenshotEvent{
+                    c.user_data, std::make_shared<const toolkit::Image>(toolkit::Image{2, 2, std::vector<std::uint32_t>(4)})});
+    }
+    return std::make_pair(frame, slot->value.value_or(Json()));
+}
+
+// A screenshot gets its picture although its deadline passed before the
+// capture; one whose picture never comes (a window that presents nothing)
+// fails, once its capture was sent and frames ran without it.
 TEST(ControlChannel, AScreenshotWaitsForSlowFramesAndFailsOnlyWithoutAPicture) {
-    // Frames as the window runs them; `deliver`: the capture a frame sends
-    // comes back as a picture in the next frame's input.
-    const auto frames_until_answer = [](bool deliver) {
-        Session s;
-        auto slot = std::make_shared<ReplySlot>();
-        register_screenshot(*s.channel, 0, ReplySender(slot), std::nullopt);
-        std::vector<toolkit::Event> due;
-        int frame = 0;
-        while (frame < 20 && !slot->value) {
-            const double now = 9000.0 * ++frame;
-            toolkit::RawInput input;
-            input.screen_rect = {0, 0, 8, 8};
-            input.events = std::exchange(due, {});
-            const toolkit::FullOutput out = s.ctx.run(std::move(input), [&](toolkit::Context& ctx) {
-                issue_pending_screenshots(*s.channel, ctx, now);
-                finish_screenshots(*s.channel, ctx, now);
-            });
-            for (const toolkit::ViewportCommand& c : out.viewport_commands)
-                if (deliver && c.kind == toolkit::ViewportCommand::Kind::Screenshot)
-                    due.push_back(toolkit::ScreenshotEvent{
-                        c.user_data, std::make_shared<const toolkit::Image>(toolkit::Image{2, 2, std::vector<std::uint32_t>(4)})});
-        }
-        return std::make_pair(frame, slot->value.value_or(Json()));
-    };
-    const auto [answered_after, picture] = frames_until_answer(true);
+    const auto [answered_after, picture] = frames_until_screenshot(true, std::nullopt);
     EXPECT_EQ(answered_after, 4);  // captured in the third frame, its picture in the fourth
     EXPECT_EQ(picture["ok"], true) << picture;
     EXPECT_EQ(picture["result"]["width"], 2);
-    const auto [failed_after, failure] = frames_until_answer(false);
+    const auto [failed_after, failure] = frames_until_screenshot(false, std::nullopt);
     EXPECT_EQ(failed_after, 5);  // three frames after the capture
     EXPECT_EQ(failure["error"], kScreenshotTimeoutText);
+}
+
+// The capture waits until a frame painted what the one before it painted,
+// however few frames that takes beyond the first three, and a window that
+// never stops moving is captured after the most frames.
+TEST(ControlChannel, AScreenshotIsTakenOnceTheFramesStopChanging) {
+    const struct {
+        int painting_until;
+        int answered_after;  // the capture's frame, then the picture's
+    } cases[] = {{0, 4}, {2, 5}, {5, 8}, {1000, static_cast<int>(kScreenshotMostFramesBeforeCapture) + 1}};
+    for (const auto& c : cases) {
+        const auto [frames, reply] = frames_until_screenshot(true, c.painting_until);
+        EXPECT_EQ(frames, c.answered_after) << "painting until frame " << c.painting_until;
+        EXPECT_EQ(reply["ok"], true) << reply;
+    }
 }
 
 TEST(ControlChannel, SecretFileIsTheOwnersOnly) {
