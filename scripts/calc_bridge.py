@@ -297,12 +297,31 @@ def open_document(desktop, path, extra_props=()):
     return doc
 
 
+def store_document(doc, path, filter_name, extra_props=()):
+    """Stores the document at `path` with the office's export filter
+    `filter_name` (e.g. "calc8", "Calc Office Open XML", "calc_png_Export";
+    with `extra_props`: its options), after taking away a stale lock beside
+    the path (an office refuses to store over a locked file, as it refuses
+    to load one); a store the office refuses ends in an error that names
+    the path and what holds it."""
+    import os
+    from com.sun.star.io import IOException
+    remove_stale_lock(path)
+    try:
+        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)),
+                       (prop("FilterName", filter_name),) + tuple(extra_props))
+    except IOException as e:
+        lock = _lock_file(path)
+        held = " (locked by an office: %s)" % lock if os.path.exists(lock) else ""
+        raise RuntimeError("the office did not store %s%s: %s" % (path, held, e.Message)) from None
+
+
 def store_and_close(doc, path, filter_name):
     """Stores the document at `path` with the office's export filter
     `filter_name` (e.g. "calc8", "Calc Office Open XML") and closes it."""
     import os
     from com.sun.star.lang import DisposedException
-    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)), (prop("FilterName", filter_name),))
+    store_document(doc, path, filter_name)
     try:
         doc.close(True)
     except DisposedException:
@@ -382,7 +401,7 @@ def with_flat_rules(desktop, doc, folder, sheet_name, rules):
     the document is read back, hidden, and returned."""
     import os
     flat = os.path.join(folder, "book.fods")
-    doc.storeToURL(uno.systemPathToFileUrl(flat), (prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))
+    store_document(doc, flat, "OpenDocument Spreadsheet Flat XML")
     doc.close(True)
     with open(flat, encoding="utf-8") as f:
         text = f.read()

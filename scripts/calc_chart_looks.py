@@ -16,9 +16,6 @@ kg-sheet writes."""
 import os
 
 import calc_bridge as bridge  # beside this script, on its path
-prop = bridge.prop
-
-import uno  # noqa: E402
 
 DATE_AXIS = 4  # com.sun.star.chart2.AxisType.DATE
 
@@ -55,7 +52,7 @@ def chart_of(embedded):
 def looks(doc):
     picture = os.environ.get("KG_CALC_PNG")
     if picture:
-        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(picture)), (prop("FilterName", "calc_png_Export"),))
+        bridge.store_document(doc, picture, "calc_png_Export")
     return bridge.charts_by_sheet(doc, chart_of)
 
 

@@ -418,7 +418,7 @@ def build(desktop, out_dir, name, make):
         if rules:
             doc = bridge.with_flat_rules(desktop, doc, folder, sheet_name, rules)
         path = os.path.join(out_dir, name + ".xlsx")
-        doc.storeToURL(uno.systemPathToFileUrl(os.path.join(out_dir, name + ".ods")), (prop("FilterName", "calc8"),))
+        bridge.store_document(doc, os.path.join(out_dir, name + ".ods"), "calc8")
         bridge.store_and_close(doc, path, "Calc Office Open XML")
     if name == "sales":
         freeze(path)

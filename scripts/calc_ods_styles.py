@@ -131,8 +131,7 @@ def make(out_dir):
         sheet.Columns.getByIndex(2).Width = 5000
         sheet.Rows.getByIndex(2).Height = 1000
         path = os.path.abspath(os.path.join(out_dir, "styles.ods"))
-        doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "calc8"),))
-        doc.close(True)
+        bridge.store_and_close(doc, path, "calc8")
     finally:
         bridge.end_office(office)
     bridge.put_view_settings(path, VIEW)

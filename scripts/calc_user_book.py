@@ -369,8 +369,7 @@ def build(desktop, ctx, out_dir, folder):
     # The new rules join those Calc wrote for the sheet "Rules".
     doc = bridge.with_flat_rules(desktop, doc, folder, "Rules", RULES_XML)
     for name, filter_name in (("user_book.xlsx", "Calc Office Open XML"), ("user_book.ods", "calc8")):
-        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, name))),
-                       (prop("FilterName", filter_name),))
+        bridge.store_document(doc, os.path.join(out_dir, name), filter_name)
     doc.close(True)
     set_panes(os.path.join(out_dir, "user_book.xlsx"))
 

@@ -490,8 +490,7 @@ def build(desktop, out_dir):
     with tempfile.TemporaryDirectory(prefix="kg_calc_whole_book_") as folder:
         doc = bridge.with_flat_rules(desktop, doc, folder, "Data", RULES_XML)
         path = os.path.abspath(os.path.join(out_dir, "calc.xlsx"))
-        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, "calc.ods"))),
-                       (prop("FilterName", "calc8"),))
+        bridge.store_document(doc, os.path.join(out_dir, "calc.ods"), "calc8")
         bridge.store_and_close(doc, path, "Calc Office Open XML")
     touch_up(path)
     return path

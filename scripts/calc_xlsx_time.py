@@ -11,8 +11,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import uno  # noqa: E402
-from calc_bridge import connect, end_office, open_document, prop  # noqa: E402
+from calc_bridge import connect, end_office, open_document, store_document  # noqa: E402
 
 
 def median(values):
@@ -32,9 +31,9 @@ def main():
             doc = open_document(desktop, path)
             loads.append((time.monotonic() - start) * 1000)
             try:
-                target = uno.systemPathToFileUrl(os.path.join(out_dir, "out%d.xlsx" % i))
+                target = os.path.join(out_dir, "out%d.xlsx" % i)
                 start = time.monotonic()
-                doc.storeToURL(target, (prop("FilterName", "Calc MS Excel 2007 XML"),))
+                store_document(doc, target, "Calc MS Excel 2007 XML")
                 stores.append((time.monotonic() - start) * 1000)
             finally:
                 doc.close(True)

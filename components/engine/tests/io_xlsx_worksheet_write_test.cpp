@@ -48,6 +48,25 @@ Workbook one_sheet() {
 #define EXPECT_HAS(text, piece) EXPECT_NE((text).find(piece), std::string::npos) << (piece) << "\n" << (text)
 #define EXPECT_LACKS(text, piece) EXPECT_EQ((text).find(piece), std::string::npos) << (piece) << "\n" << (text)
 
+// The dimension is the cells' block as cells, also where they reach the
+// sheet's last row or column (never the whole-line forms A:D or 3:5).
+TEST(XlsxWorksheetWrite, DimensionAsCells) {
+    const struct {
+        std::vector<CellRef> cells;
+        const char* dimension;
+    } cases[] = {
+        {{{6, 1}}, "B7"},
+        {{{0, 0}, {kSheetRows - 1, 3}}, "A1:D1048576"},
+        {{{2, 0}, {4, kSheetCols - 1}}, "A3:XFD5"},
+        {{{0, 0}, {kSheetRows - 1, kSheetCols - 1}}, "A1:XFD1048576"},
+    };
+    for (const auto& c : cases) {
+        Workbook wb = one_sheet();
+        for (CellRef at : c.cells) wb.sheet_mut(0)->cells.set(at.row, at.col, Cell{Value::number(1), nullptr, 0});
+        EXPECT_HAS(written(wb), std::string("<dimension ref=\"") + c.dimension + "\"/>");
+    }
+}
+
 TEST(XlsxWorksheetWrite, EmptySheet) {
     EXPECT_EQ(written(one_sheet()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

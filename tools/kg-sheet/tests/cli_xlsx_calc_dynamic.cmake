@@ -4,11 +4,14 @@
 # Calc has calculated every formula itself, what kg-sheet calculated.
 # LibreOffice 7.4 has no LET or LAMBDA: those cells show the value the file
 # carries as opened, and Calc reads their parameters by the file's names.
-# A chart made of two areas has its series from both.
+# A chart made of two areas has its series from both. A second book, whose
+# cells reach the sheet's last row, gives its dimension as cells
+# (A1:F1048576, not the whole columns A:F: Calc reads both alike, other
+# readers take a block of cells); Calc finds its last row and sums it.
 include(${CMAKE_CURRENT_LIST_DIR}/cell_texts.cmake)
 require_calc_bridge("the Calc check of future functions and spills")
 
-file(REMOVE dynamic.json dynamic.xlsx calc.json)
+file(REMOVE_RECURSE dynamic.json dynamic.xlsx calc.json foot.json foot.xlsx foot.calc.json foot)
 file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/data/book.json" dynamic.json)
 # book.json holds A1 = 21, A2 = A1*2 on the sheet Data.
 file(WRITE steps.jsonl
@@ -30,8 +33,31 @@ file(WRITE steps.jsonl
 expect_run(ARGS exec dynamic.json --script steps.jsonl EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert dynamic.json dynamic.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json OUTPUTS calc.json
-            FAILURE "Calc could not read the book kg-sheet wrote")
+expect_run(ARGS new foot.json EXIT 0)
+file(WRITE foot.jsonl
+"{\"command\": \"range.setValues\", \"args\": {\"range\": \"A1:D1\", \"values\": [[1, 2, 3, 4]]}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"D1048576\", \"value\": \"9\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"F2\", \"input\": \"=SUM(A:D)\"}}
+")
+expect_run(ARGS exec foot.json --script foot.jsonl EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS convert foot.json foot.xlsx EXIT 0 STDOUT "\"sheets\": 1")
+file(ARCHIVE_EXTRACT INPUT foot.xlsx DESTINATION foot PATTERNS xl/worksheets/sheet1.xml)
+file(READ foot/xl/worksheets/sheet1.xml _foot_sheet)
+string(REGEX MATCH "<dimension ref=\"[^\"]*\"/>" _dimension "${_foot_sheet}")
+if(NOT _dimension STREQUAL "<dimension ref=\"A1:F1048576\"/>")
+  message(FATAL_ERROR "the sheet reaching the last row is written with ${_dimension}, not A1:F1048576")
+endif()
+
+# Both books in one start of Calc.
+calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json - foot.xlsx foot.calc.json OUTPUTS calc.json foot.calc.json
+            FAILURE "Calc could not read the books kg-sheet wrote")
+file(READ foot.calc.json _foot)
+kg_sheet_cell_texts(foot.xlsx F2)
+string(JSON _last GET "${_foot}" cells Sheet1 D1048576 calculated)
+string(JSON _sum GET "${_foot}" cells Sheet1 F2 calculated)
+if(NOT _last STREQUAL "9" OR NOT _sum STREQUAL "19" OR NOT _ours_F2 STREQUAL "19")
+  message(FATAL_ERROR "Calc finds D1048576 '${_last}' and SUM(A:D) '${_sum}' (kg-sheet '${_ours_F2}'), not 9 and 19")
+endif()
 file(READ calc.json _calc)
 # What kg-sheet shows in each cell of the book it wrote, opened again.
 set(_cells C1 C2 D1 D2 E1 E2 G1 G2 G3 G4 G5 G6 H1 H2)

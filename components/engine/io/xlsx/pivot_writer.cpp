@@ -9,6 +9,7 @@
 #include "components/core/date_serial.h"
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/table_part.h"
+#include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/names.h"
@@ -713,8 +714,7 @@ std::string pivot_table_xml(const PendingPivotTable& pending, const PivotTable& 
     if (p.layout == PivotLayout::Compact) first_data_col = R + C > 0 ? 1 : 0;
     else first_data_col = R + C == 0 ? 0 : (R == 0 ? 1 : R);
     // Always the cell form: a report spanning whole rows is still a block of cells.
-    const std::string ref = loc.start == loc.end ? cell_ref_to_a1(loc.start)
-                                                 : cell_ref_to_a1(loc.start) + ":" + cell_ref_to_a1(loc.end);
+    const std::string ref = range_cells_text(loc);
     out += "<location ref=\"" + ref + "\" firstHeaderRow=\"1\" firstDataRow=\"" +
            std::to_string(first_data_row) + "\" firstDataCol=\"" + std::to_string(first_data_col) + "\"";
     if (!page_fields.empty()) out += " rowPageCount=\"" + std::to_string(page_fields.size()) + "\" colPageCount=\"1\"";

@@ -144,6 +144,11 @@ bool written_in_extension_only(const CondFormat& format) {
     return format.rule.kind == CfRuleKind::IconSet && is_x14_only_icon_set(format.rule.set);
 }
 
+std::string range_cells_text(const RangeRef& range) {
+    if (range.start == range.end) return cell_ref_to_a1(range.start);
+    return cell_ref_to_a1(range.start) + ":" + cell_ref_to_a1(range.end);
+}
+
 std::string range_list_text(const std::vector<RangeRef>& ranges) {
     std::string out;
     for (const RangeRef& r : ranges) {

@@ -14,6 +14,10 @@ namespace kg::sheet::io {
 
 // Ranges as an sqref text: "A1:B2 D4", one space between.
 std::string range_list_text(const std::vector<RangeRef>& ranges);
+// A range always as cells: "B7" for one cell, else "A1:D1048576" also
+// where it spans whole columns or rows (a block of cells, as a sheet's
+// dimension or a pivot report's location reads).
+std::string range_cells_text(const RangeRef& range);
 
 // `rank`: the 1-based position of the format among the sheet's formats
 // ordered by priority; it is written as the priority.

@@ -803,7 +803,10 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     };
     for (const auto& [at, v] : spilled) widen(at);
     for (const auto& [at, t] : headers) widen(at);
-    out += "<dimension ref=\"" + (used ? range_ref_to_a1(*used) : std::string("A1")) + "\"/>";
+    // As cells, also where the cells reach the sheet's last row or column
+    // (A1:D1048576, never the whole-column A:D: the reference is a block of
+    // cells, as readers take it).
+    out += "<dimension ref=\"" + (used ? range_cells_text(*used) : std::string("A1")) + "\"/>";
     out += write_sheet_view(sheet, selected);
     out += write_sheet_format(sheet, state.digit_width);
     out += write_cols(sheet, style_count, state.digit_width);
