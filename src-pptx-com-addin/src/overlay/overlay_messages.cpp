@@ -680,7 +680,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // Charts the user broke apart or resized in the host are
                 // mended, but not under a running edit, drag or gesture.
                 if (!text_edit_active()) {
-                    run_timed_step("event.check_selection", [&] { repair_chart_groups(app); });
+                    run_timed_step("event.check_selection", [&] { repair_chart_groups(app, followed_selection_shapes()); });
                     if (!s.dragging && !s.press_held && !overlay_drag_running(s))
                         run_timed_step("event.check_geometry", [&] { check_native_chart_geometry(app); });
                 }
