@@ -1059,17 +1059,31 @@ std::uint32_t GetCursor() {
     return s.cursor;
 }
 
-bool UpdateLayeredWindow(Hwnd hwnd, Rect rect, LayeredFrame frame) {
+bool UpdateLayeredWindow(Hwnd hwnd, Rect rect, const LayeredFrameView& frame) {
     const std::int64_t w = std::int64_t(rect.right) - rect.left, h = std::int64_t(rect.bottom) - rect.top;
     if (w != frame.width || h != frame.height || w < 0 || h < 0 || std::int64_t(frame.pixels.size()) != w * h)
         return false;
-    {
-        System& s = sys();
-        std::lock_guard lock(s.mutex);
-        auto it = s.windows.find(hwnd);
-        if (it == s.windows.end() || !(it->second.desc.ex_style & WS_EX_LAYERED)) return false;
-        it->second.desc.rect = rect;
-        it->second.frame = std::move(frame);
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end() || !(it->second.desc.ex_style & WS_EX_LAYERED)) return false;
+    it->second.desc.rect = rect;
+    std::optional<LayeredFrame>& kept = it->second.frame;
+    if (!frame.dirty || !kept || kept->width != frame.width || kept->height != frame.height) {
+        if (!kept) kept.emplace();
+        kept->width = frame.width;
+        kept->height = frame.height;
+        kept->pixels.assign(frame.pixels.begin(), frame.pixels.end());
+        return true;
+    }
+    const auto left = std::size_t(std::clamp<std::int64_t>(frame.dirty->left, 0, w));
+    const auto right = std::size_t(std::clamp<std::int64_t>(frame.dirty->right, 0, w));
+    const auto top = std::clamp<std::int64_t>(frame.dirty->top, 0, h);
+    const auto bottom = std::clamp<std::int64_t>(frame.dirty->bottom, 0, h);
+    for (std::int64_t y = top; y < bottom && left < right; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(w);
+        std::copy(frame.pixels.begin() + std::ptrdiff_t(row + left), frame.pixels.begin() + std::ptrdiff_t(row + right),
+                  kept->pixels.begin() + std::ptrdiff_t(row + left));
     }
     return true;
 }

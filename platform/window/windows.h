@@ -23,9 +23,10 @@
 //   the window under the pointer (or the capture) gets the mouse message in
 //   client coordinates. A layered window answering WM_NCHITTEST with
 //   HTTRANSPARENT lets the point through to the window below.
-// - Layered windows: `UpdateLayeredWindow` places the window and keeps its
-//   presented frame (premultiplied BGRA, rows top-down), read back with
-//   `LayeredFrameOf`.
+// - Layered windows: `UpdateLayeredWindow` places the window and copies the
+//   frame it is handed into its own (premultiplied BGRA, rows top-down),
+//   read back with `LayeredFrameOf`; a dirty rectangle copies only that
+//   part over the frame shown.
 //
 // A shared library: the program and the add-in library it loads see the same
 // windows and queues, as they do on the system.
@@ -35,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -435,9 +437,19 @@ struct LayeredFrame {
     std::int32_t width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top-down
 };
+// A frame to present, in the caller's memory (read during the call only),
+// and the part of it that changed since the frame the window shows (frame
+// pixels; none: all of it).
+struct LayeredFrameView {
+    std::int32_t width = 0, height = 0;
+    std::span<const std::uint32_t> pixels;  // as in LayeredFrame
+    std::optional<Rect> dirty;
+};
 // Places the window at `rect` and presents the frame (its size must be the
-// rectangle's); false for no layered window or a size mismatch.
-bool UpdateLayeredWindow(Hwnd hwnd, Rect rect, LayeredFrame frame);
+// rectangle's): the window copies it into the frame it keeps, with a dirty
+// rectangle only that part over the frame it showed (a frame of another
+// size is copied whole); false for no layered window or a size mismatch.
+bool UpdateLayeredWindow(Hwnd hwnd, Rect rect, const LayeredFrameView& frame);
 std::optional<LayeredFrame> LayeredFrameOf(Hwnd hwnd);
 
 // Drops every window (without WM_DESTROY), queue, timer of a window and

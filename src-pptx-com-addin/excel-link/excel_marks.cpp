@@ -141,8 +141,8 @@ bool marks_paint(kit::KitPainter* painter, LayeredFrameCache& frames, win::Hwnd 
     }
     if (!*painted) return true;  // the picture shown
     const LayeredFrameCache::Frame& frame = **painted;
-    const bool ok =
-        win::UpdateLayeredWindow(hwnd, rect, win::LayeredFrame{frame.image->width, frame.image->height, frame.image->pixels});
+    const bool ok = win::UpdateLayeredWindow(
+        hwnd, rect, win::LayeredFrameView{frame.image->width, frame.image->height, frame.image->pixels, frame.dirty()});
     frames.presented(ok, 0);
     return ok;
 }

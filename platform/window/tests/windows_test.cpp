@@ -283,12 +283,28 @@ TEST_F(Fresh, TheQueueKnowsWhoPosted) {
 TEST_F(Fresh, LayeredFrameMustMatchItsRectangle) {
     const Hwnd plain = window(nullptr, {0, 0, 2, 2});
     const Hwnd layer = window(nullptr, {0, 0, 2, 2}, WS_EX_LAYERED);
-    LayeredFrame f{2, 1, {0xFF000000u, 0x80800000u}};
+    const std::vector<std::uint32_t> pixels{0xFF000000u, 0x80800000u};
+    const LayeredFrameView f{2, 1, pixels, std::nullopt};
     EXPECT_FALSE(UpdateLayeredWindow(plain, {0, 0, 2, 1}, f));
     EXPECT_FALSE(UpdateLayeredWindow(layer, {0, 0, 3, 1}, f));
     EXPECT_TRUE(UpdateLayeredWindow(layer, {5, 6, 7, 7}, f));
     EXPECT_EQ(GetWindowRect(layer)->left, 5);
     EXPECT_EQ(LayeredFrameOf(layer)->pixels[1], 0x80800000u);
+}
+
+// The window copies only the dirty part over the frame it shows (the rest
+// is the frame before, whatever the caller's memory holds there); a frame
+// of another size is taken whole.
+TEST_F(Fresh, ADirtyRectangleCopiesOnlyItsPartOfTheFrame) {
+    const Hwnd layer = window(nullptr, {0, 0, 3, 2}, WS_EX_LAYERED);
+    std::vector<std::uint32_t> pixels(6, 1u);
+    ASSERT_TRUE(UpdateLayeredWindow(layer, {0, 0, 3, 2}, LayeredFrameView{3, 2, pixels, std::nullopt}));
+    pixels.assign(6, 2u);
+    ASSERT_TRUE(UpdateLayeredWindow(layer, {0, 0, 3, 2}, LayeredFrameView{3, 2, pixels, Rect{1, 1, 9, 2}}));
+    EXPECT_EQ(LayeredFrameOf(layer)->pixels, (std::vector<std::uint32_t>{1, 1, 1, 1, 2, 2}));
+    const std::vector<std::uint32_t> wide(4, 3u);
+    ASSERT_TRUE(UpdateLayeredWindow(layer, {0, 0, 4, 1}, LayeredFrameView{4, 1, wide, Rect{0, 0, 1, 1}}));
+    EXPECT_EQ(LayeredFrameOf(layer)->pixels, wide);
 }
 
 TEST(PackedPoints, WordsAreSignExtended) {

@@ -107,6 +107,11 @@ std::optional<std::string> original_note_for_chart(const std::string& chart_ref)
     return std::nullopt;
 }
 
+std::optional<double> original_note_deadline_ms() {
+    const WatchCells& c = watch_cells();
+    return c.note ? std::optional(c.note->deadline_ms) : std::nullopt;
+}
+
 bool original_watch_pending() { return watch_cells().watch.has_value(); }
 
 }  // namespace kg::addin

@@ -37,6 +37,8 @@ void check_original_watch();
 void set_original_note(const std::string& chart_ref);
 // The note's text while it is for this chart and not yet 8 seconds old.
 std::optional<std::string> original_note_for_chart(const std::string& chart_ref);
+// When the note held now ends (none without one).
+std::optional<double> original_note_deadline_ms();
 // Tests: whether a watch is pending.
 bool original_watch_pending();
 

@@ -28,8 +28,8 @@ RepairCell& repair_cell() {
     return c;
 }
 
-std::vector<std::pair<std::int64_t, std::int64_t>> selected_shapes(IDispatch* application) {
-    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+SelectedShapeIds selected_shapes(IDispatch* application) {
+    SelectedShapeIds out;
     auto windows = dispatch_get_object(application, "Windows");
     if (!windows || collection_count(windows->get()).value_or(0) < 1) return out;
     auto selection = dispatch_get_path(application, "ActiveWindow.Selection");
@@ -50,7 +50,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> selected_shapes(IDispatch* ap
     return out;
 }
 
-std::string signature_text(const std::vector<ChartKey>& charts, const std::vector<std::pair<std::int64_t, std::int64_t>>& shapes) {
+std::string signature_text(const std::vector<ChartKey>& charts, const SelectedShapeIds& shapes) {
     std::string out = "[";
     for (const ChartKey& k : charts) out += "(" + k.presentation + "|" + std::to_string(k.slide_id) + "," + std::to_string(k.shape_id) + ")";
     out += "] [";
@@ -103,8 +103,8 @@ void check_links(IDispatch* application) {
 
 }  // namespace
 
-std::optional<Json> repair_chart_groups(IDispatch* application) {
-    const auto shapes = selected_shapes(application);
+std::optional<Json> repair_chart_groups(IDispatch* application, std::optional<SelectedShapeIds> selected) {
+    const SelectedShapeIds shapes = selected ? std::move(*selected) : selected_shapes(application);
     const auto charts = selected_chart_keys();
     const std::string sig = signature_text(charts, shapes);
     if (repair_cell().signature == sig) return std::nullopt;

@@ -2,6 +2,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/active_rect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -309,6 +310,29 @@ bool idle_geometry_check() {
                           [&] { return check_native_chart_geometry(app.get(), false).has_value(); });
 }
 
+// A press on the overlay goes on under the pointer (on the Convert badge,
+// a handle, a corner's resize, a chart's move): a pointer move is its step.
+bool press_under_way(const OverlayState& s) {
+    const overlay::OverlayController& c = s.controller;
+    return s.tc_button.pressed != BadgePart::none || c.handle_press || c.corner_resize ||
+           c.chart_move != overlay::ChartMoveState::None;
+}
+
+// While the frame timer sleeps, a notice on the shown chart ends by a
+// timer at its deadline (on the message clock, as the window timers run).
+void set_notice_timer() {
+    std::optional<double> deadline;
+    read_overlay_state([&](const OverlayState& s) { deadline = notice_pill_deadline_ms(s); });
+    const pw::Hwnd hwnd = overlay_hwnd();
+    if (!hwnd) return;
+    if (!deadline) {
+        pw::KillWindowTimer(hwnd, kNoticeTimer);
+        return;
+    }
+    const double wait = std::ceil(*deadline - pw::message_clock_now_ms());
+    pw::SetWindowTimer(hwnd, kNoticeTimer, std::uint32_t(std::clamp(wait, 1.0, 60000.0)));
+}
+
 std::string hex(std::uint32_t v) {
     std::ostringstream out;
     out << "0x" << std::hex << std::uppercase << v;
@@ -412,7 +436,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         }
         case pw::WM_NCHITTEST: {
             bool take = false;
-            with_overlay_state([&](OverlayState& s) {
+            with_overlay_state_for_pointer([&](OverlayState& s) {
                 // The frame grips reach a little beyond the chart. A part
                 // of the chart beyond its frame (a legend dragged onto the
                 // slide) is left to the pane, where the mouse hook has
@@ -427,7 +451,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return take ? pw::HTCLIENT : pw::HTTRANSPARENT;
         }
         case pw::WM_SETCURSOR:
-            with_overlay_state([](OverlayState& s) { pw::SetCursor(cursor_at(s, pw::GetCursorPos())); });
+            read_overlay_state([](const OverlayState& s) { pw::SetCursor(cursor_at(s, pw::GetCursorPos())); });
             return pw::LResult(1);
         case pw::WM_TIMER:
             if (w == kFrameTimer) {
@@ -437,19 +461,23 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // moved the hover.
                 with_overlay_state_for_frame_tick([](OverlayState& s) {
                     run_sync(s, "settle");
-                    const auto hovered = s.controller.hovered_element_id;
-                    const auto hovered_chart = s.controller.hovered_chart;
-                    const auto hover_chart = s.hover_chart;
-                    const BadgePart badge_hover = s.tc_button.hover;
+                    const OverlayHover hover = overlay_hover_of(s);
                     hover_step(s);
-                    if (hovered != s.controller.hovered_element_id || hovered_chart != s.controller.hovered_chart ||
-                        hover_chart != s.hover_chart || badge_hover != s.tc_button.hover)
-                        s.changes += 1;
+                    if (overlay_hover_of(s) != hover) s.changes += 1;
                 });
                 if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
                     overlay_wake().frame_timer_running = false;
+                    set_notice_timer();
                 }
+                return pw::LResult(0);
+            }
+            if (w == kNoticeTimer) {
+                // A notice's deadline passed while the frame timer slept:
+                // one sync shows the chart without its pill.
+                pw::KillWindowTimer(overlay_hwnd(), kNoticeTimer);
+                with_overlay_state_for_frame_tick([](OverlayState& s) { run_sync(s, "notice"); });
+                set_notice_timer();
                 return pw::LResult(0);
             }
             if (w == kWatchTimer) {
@@ -481,16 +509,22 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 return pw::LResult(0);
             }
             return std::nullopt;
-        case pw::WM_MOUSEMOVE:
+        case pw::WM_MOUSEMOVE: {
             keep_overlay_awake();
-            with_overlay_state([&](OverlayState& s) {
+            const auto move = [&](OverlayState& s) {
                 if (s.tc_button.pressed != BadgePart::none) return update_convert_hover(s, screen_point(s, l));
                 if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l))) {
                     if (!s.press_held && overlay_hover_at(s, screen_point(s, l), s.hwnd)) present_on_repaint(s);
                     update_convert_hover(s, screen_point(s, l));
                 }
-            });
+            };
+            // With no press under way the move only hovers.
+            bool pressing = false;
+            read_overlay_state([&](const OverlayState& s) { pressing = press_under_way(s); });
+            if (pressing) with_overlay_state(move);
+            else with_overlay_state_for_pointer(move);
             return pw::LResult(0);
+        }
         case pw::WM_LBUTTONDOWN:
             keep_overlay_awake();
             close_module_toolbar_choice();
@@ -646,7 +680,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 // Charts the user broke apart or resized in the host are
                 // mended, but not under a running edit, drag or gesture.
                 if (!text_edit_active()) {
-                    run_timed_step("event.check_selection", [&] { repair_chart_groups(app); });
+                    run_timed_step("event.check_selection", [&] { repair_chart_groups(app, followed_selection_shapes()); });
                     if (!s.dragging && !s.press_held && !overlay_drag_running(s))
                         run_timed_step("event.check_geometry", [&] { check_native_chart_geometry(app); });
                 }

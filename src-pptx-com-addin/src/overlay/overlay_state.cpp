@@ -168,6 +168,19 @@ bool read_overlay_state(const std::function<void(const OverlayState&)>& body) {
     return take_state(false, [&](OverlayState& s) { body(s); });
 }
 
+OverlayHover overlay_hover_of(const OverlayState& state) {
+    return OverlayHover{state.controller.hovered_element_id, state.controller.hovered_chart, state.hover_chart,
+                        state.tc_button.hover};
+}
+
+bool with_overlay_state_for_pointer(const std::function<void(OverlayState&)>& body) {
+    return take_state(false, [&](OverlayState& s) {
+        const OverlayHover before = overlay_hover_of(s);
+        body(s);
+        if (overlay_hover_of(s) != before) s.changes += 1;
+    });
+}
+
 bool overlay_state_present() { return state_cell().state.has_value(); }
 
 void put_overlay_state(std::optional<OverlayState> state) { state_cell().state = std::move(state); }

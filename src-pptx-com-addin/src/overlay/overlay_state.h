@@ -60,6 +60,9 @@ inline constexpr std::uint32_t kOverlayExcelWatch = platform::window::WM_APP + 1
 inline constexpr std::uint32_t kOverlayAdoptCopies = platform::window::WM_APP + 18;
 inline constexpr std::uintptr_t kFrameTimer = 1, kWatchTimer = 2, kRevealTimer = 3;
 inline constexpr std::uintptr_t kKeyboardDragTimer = 4, kResizeRelayoutTimer = 5;
+// Set when the frame timer sleeps with a notice on the chart: it fires at the
+// notice's deadline, so that the pill goes with no input to wake the overlay.
+inline constexpr std::uintptr_t kNoticeTimer = 7;
 inline constexpr char kOverlayClass[] = "KorvagraphOverlay";
 
 // A chart's frame drawn beside the shown one while several are selected.
@@ -311,6 +314,23 @@ bool with_overlay_state(const std::function<void(OverlayState&)>& body);
 bool with_overlay_state_for_frame_tick(const std::function<void(OverlayState&)>& body);
 // The same for a step that only reads the state.
 bool read_overlay_state(const std::function<void(const OverlayState&)>& body);
+
+// What the pointer's hover leaves on the state for the picture: the
+// element and chart the controller hovers, the chart shown as hovered and
+// the Convert badge's hovered part.
+struct OverlayHover {
+    std::optional<std::string> element;
+    std::optional<overlay::ChartIdentity> chart;
+    std::optional<ChartKey> hover_chart;
+    BadgePart badge = BadgePart::none;
+    friend bool operator==(const OverlayHover&, const OverlayHover&) = default;
+};
+OverlayHover overlay_hover_of(const OverlayState& state);
+// The same for a step that follows the pointer with no button held on the
+// overlay (its hit test, its cursor, a hover): the step places the
+// controller and reads, or moves the hover; it counts as a change only
+// when the hover moved.
+bool with_overlay_state_for_pointer(const std::function<void(OverlayState&)>& body);
 bool overlay_state_present();
 // Puts a state in place (installation) or takes it out (teardown).
 void put_overlay_state(std::optional<OverlayState> state);

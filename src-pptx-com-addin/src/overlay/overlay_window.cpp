@@ -57,7 +57,7 @@ bool focus_in_pane() {
 bool forward_key_to_overlay(std::uint32_t vk) {
     // Escape during a handle drag drops the drag and nothing else.
     bool dragging = false;
-    if (vk == pw::VK_ESCAPE) with_overlay_state([&](OverlayState& s) { dragging = overlay_drag_running(s); });
+    if (vk == pw::VK_ESCAPE) read_overlay_state([&](const OverlayState& s) { dragging = overlay_drag_running(s); });
     if (dragging) {
         cancel_overlay_drag();
         if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
@@ -120,6 +120,7 @@ void group_off_hide() {
         pw::KillWindowTimer(s.hwnd, kFrameTimer);
         pw::KillWindowTimer(s.hwnd, kWatchTimer);
         pw::KillWindowTimer(s.hwnd, kRevealTimer);
+        pw::KillWindowTimer(s.hwnd, kNoticeTimer);
         hide_overlay(s);
     });
     if (pw::Hwnd h = overlay_hwnd()) pw::ShowWindow(h, false);
@@ -212,6 +213,7 @@ void destroy_overlay() {
     pw::KillWindowTimer(state->hwnd, kRevealTimer);
     pw::KillWindowTimer(state->hwnd, kKeyboardDragTimer);
     pw::KillWindowTimer(state->hwnd, kResizeRelayoutTimer);
+    pw::KillWindowTimer(state->hwnd, kNoticeTimer);
     destroy_convert_tooltip(*state);
     pw::DestroyWindow(state->hwnd);
     set_overlay_hwnd(0);
@@ -260,7 +262,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
         keep_overlay_awake();
         if (is_modifier(vk)) {
             bool moving = false;
-            with_overlay_state([&](OverlayState& s) { moving = s.dragging; });
+            read_overlay_state([&](const OverlayState& s) { moving = s.dragging; });
             if (moving) pw::PostMessage(overlay_hwnd(), kOverlayModifiers, 0, 0);
             return false;
         }
@@ -279,7 +281,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
         }
         if (vk == 'D' && ctrl && shift && !alt) {
             bool shown = false;
-            with_overlay_state([&](OverlayState& s) { shown = s.model && s.model->selected && s.other_charts.empty(); });
+            read_overlay_state([&](const OverlayState& s) { shown = s.model && s.model->selected && s.other_charts.empty(); });
             if (!shown || !focus_in_pane() || text_selection_active()) return false;
             pw::PostMessage(overlay_hwnd(), kOverlayOpenSheet, 0, 0);
             return true;
@@ -317,7 +319,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             // (another chart under it is outlined), while no button is held.
             const pw::Hwnd pane = chart_map().pane_window;
             const bool over_pane = pane && (info->hwnd == pane || pw::IsChild(pane, info->hwnd));
-            with_overlay_state([&](OverlayState& s) {
+            with_overlay_state_for_pointer([&](OverlayState& s) {
                 if (s.tc_button.hover != BadgePart::none) update_convert_hover(s, info->pt);
                 if (over_pane && !s.press_held && !s.dragging && !overlay_drag_running(s) &&
                     !pw::GetKeyState(pw::VK_LBUTTON))
@@ -471,7 +473,7 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
 
 std::optional<std::uint32_t> overlay_cursor_correction(pw::Point p, pw::Hwnd window) {
     std::optional<std::uint32_t> cursor;
-    with_overlay_state([&](OverlayState& s) {
+    read_overlay_state([&](const OverlayState& s) {
         // The selected text element of the shown chart, where the overlay
         // lets the host's pane have the pointer.
         if (s.model && s.model->selected && s.model->model && s.visible && s.hidden_reason.empty() && !s.dragging &&

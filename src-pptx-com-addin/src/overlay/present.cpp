@@ -257,6 +257,16 @@ std::optional<std::string> shown_notice_pill(const OverlayState& state) {
     return overlay::notice_pill_text(state.controller, host);
 }
 
+std::optional<double> notice_pill_deadline_ms(const OverlayState& state) {
+    if (!shown_notice_pill(state)) return std::nullopt;
+    const double now = pw::message_clock_now_ms();
+    std::optional<double> nearest;
+    for (const std::optional<double> deadline :
+         {overlay::overlay_chart_notice_deadline_ms(), notice_deadline_ms(), original_note_deadline_ms()})
+        if (deadline && *deadline > now && (!nearest || *deadline < *nearest)) nearest = deadline;
+    return nearest;
+}
+
 void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) { u = u ? overlay::union_rects(*u, r) : r; }
 
 OverlayPaint overlay_paint(OverlayState& state) {
@@ -352,8 +362,9 @@ void present_overlay(OverlayState& state) {
     if (*painted) {
         const LayeredFrameCache::Frame& frame = **painted;
         const double started = pw::message_clock_now_ms();
-        const bool ok = pw::UpdateLayeredWindow(state.hwnd, window,
-                                                pw::LayeredFrame{frame.image->width, frame.image->height, frame.image->pixels});
+        // The window takes the painted region from the frame kept here.
+        const bool ok = pw::UpdateLayeredWindow(
+            state.hwnd, window, pw::LayeredFrameView{frame.image->width, frame.image->height, frame.image->pixels, frame.dirty()});
         state.frames.presented(ok, pw::message_clock_now_ms() - started);
         if (!ok) {
             write_log("WARN", "overlay: paint failed: the layered window refused the frame");

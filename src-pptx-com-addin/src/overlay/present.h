@@ -71,6 +71,10 @@ void rename_chart_notices(std::string_view old_ref, std::string_view new_ref);
 // it (the label cap's notice, the text edit's, a conversion's note, a
 // refusal's); none without a pill.
 std::optional<std::string> shown_notice_pill(const OverlayState& state);
+// While the shown chart has a notice pill: the nearest deadline (message
+// clock) of a notice still held, at which the pill may change; none
+// otherwise (a pill of no deadline, the label cap's, lasts).
+std::optional<double> notice_pill_deadline_ms(const OverlayState& state);
 
 // Widens the bounds by a pixel rectangle (the first one sets them).
 void grow_paint_bounds(std::optional<platform::window::Rect>& bounds, const platform::window::Rect& r);

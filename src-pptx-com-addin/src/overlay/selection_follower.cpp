@@ -113,7 +113,11 @@ SelectionRead read_powerpoint_selection(IDispatch* application) {
     auto windows = dispatch_get_object(application, "Windows");
     if (!windows) return out;
     auto count = collection_count(windows->get());
-    if (!count || *count < 1) return out;
+    if (!count) return out;
+    if (*count < 1) {
+        out.shapes.emplace();
+        return out;
+    }
     auto selection = dispatch_get_path(application, "ActiveWindow.Selection");
     if (!selection) return out;
     auto type = dispatch_get_f64(selection->get(), "Type");
@@ -121,6 +125,7 @@ SelectionRead read_powerpoint_selection(IDispatch* application) {
     const auto t = saturating_cast<std::int32_t>(*type);
     if (t != 2 && t != 3) {
         out.signature = std::to_string(t);
+        out.shapes.emplace();
         return out;
     }
     out.text_selection = t == 3;
@@ -137,14 +142,21 @@ SelectionRead read_powerpoint_selection(IDispatch* application) {
     const auto shape_count = std::clamp(saturating_cast<std::int32_t>(*n), 0, kMaxSelected);
     std::vector<ComPtr<IDispatch>> shapes;
     std::string ids;
+    // The shapes of a selected text are none to the group repair.
+    std::optional<SelectedShapeIds> listed = SelectedShapeIds{};
     for (std::int32_t i = 1; i <= shape_count; ++i) {
         auto s = item(range->get(), i);
         if (!s) return SelectionRead{};
         auto id = dispatch_get_f64(s->get(), "Id");
         if (!ids.empty()) ids += ", ";
         ids += id ? std::to_string(saturating_cast<std::int64_t>(*id)) : "?";
+        if (t == 2 && listed) {
+            if (id) listed->emplace_back(sid, saturating_cast<std::int64_t>(*id));
+            else listed.reset();
+        }
         shapes.push_back(std::move(*s));
     }
+    out.shapes = std::move(listed);
     out.signature = std::to_string(t) + ":" + std::to_string(sid) + ":[" + ids + "]";
     if (shapes.empty()) return out;
 
@@ -218,12 +230,15 @@ bool follow_selection(IDispatch* application, bool self_check) {
     // Chart lookups bring the follower up to date first; one run inside a
     // step of the follower's own finds it mid-step and leaves it alone.
     thread_local bool following = false;
+    // Whatever the step before read, it may be old now.
+    cell().followed_shapes.reset();
     if (following) return false;
     following = true;
     struct Done {
         ~Done() { following = false; }
     } done;
     const SelectionRead read = run_timed_step("follow.read", [&] { return read_powerpoint_selection(application); });
+    cell().followed_shapes = read.shapes;
     if (text_edit_follow_check(read)) return false;
 
     SelectionFollower& f = cell();
@@ -239,6 +254,7 @@ bool follow_selection(IDispatch* application, bool self_check) {
             run_timed_step("follow.take_over", [&] {
                 if (const auto& prewarm = data_sheet_steps().prewarm) run_timed_step("follow.prewarm", prewarm);
                 empty_powerpoint_selection(application);
+                cell().followed_shapes.reset();
                 cell().taken_element = read.element;
             });
             auto caption = active_caption(application);
@@ -270,6 +286,7 @@ bool follow_selection(IDispatch* application, bool self_check) {
         std::vector<std::int64_t> others;
         for (const std::uint64_t id : full->others) others.push_back(static_cast<std::int64_t>(id));
         run_timed_step("follow.keep_only", [&] { keep_only(application, others); });
+        cell().followed_shapes.reset();
     }
     if (std::holds_alternative<ChartsRead>(reading)) {
         if (cell().skip_next_take_over) {
@@ -279,6 +296,7 @@ bool follow_selection(IDispatch* application, bool self_check) {
         run_timed_step("follow.take_over", [&] {
             if (const auto& prewarm = data_sheet_steps().prewarm) run_timed_step("follow.prewarm", prewarm);
             empty_powerpoint_selection(application);
+            cell().followed_shapes.reset();
             cell().taken_element = read.element;
         });
     }
@@ -296,6 +314,8 @@ bool follow_selection(IDispatch* application, bool self_check) {
     }
     return changed;
 }
+
+std::optional<SelectedShapeIds> followed_selection_shapes() { return cell().followed_shapes; }
 
 std::vector<ChartKey> selected_chart_keys() { return cell().selected_charts; }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/com/dispatch_call.h"
@@ -35,6 +36,10 @@ struct TakenElement {
     std::optional<std::string> element;
 };
 
+// The shapes in the host's selection as the group repair lists them: each
+// one's slide (its SlideID) and its Id; empty unless shapes are selected.
+using SelectedShapeIds = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
 struct SelectionFollower {
     bool select_all_pending = false;
     double select_all_at_ms = 0;
@@ -46,6 +51,7 @@ struct SelectionFollower {
     bool mixed_pending = false;
     bool skip_next_take_over = false;
     bool text_selection = false;
+    std::optional<SelectedShapeIds> followed_shapes;  // followed_selection_shapes
 };
 
 enum class SelectionKind { no_shapes, no_charts, charts_only, mixed };
@@ -58,6 +64,9 @@ struct SelectionRead {
     std::optional<TakenElement> element;
     std::optional<std::string> chart_id;
     bool text_selection = false;
+    // The selected shapes on the slide in view; none when a call of the
+    // read failed.
+    std::optional<SelectedShapeIds> shapes;
 };
 
 // A copy of this thread's record.
@@ -68,6 +77,11 @@ SelectionRead read_powerpoint_selection(IDispatch* application);
 // One follow step; true when the overlay's selected charts changed or a
 // missed take-over was repaired.
 bool follow_selection(IDispatch* application, bool self_check);
+// The shapes the last follow step read in the host's selection, while that
+// step left the selection as it read it (no take-over, no charts taken
+// out); none otherwise. A step that asks the host nothing after the follow
+// step may use them instead of reading the selection again.
+std::optional<SelectedShapeIds> followed_selection_shapes();
 
 std::vector<ChartKey> selected_chart_keys();
 void select_chart(const ChartKey& key);

@@ -228,7 +228,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
 
     run_timed_step("sync.follow", [&] {
         follow_selection(app, true);
-        repair_chart_groups(app);
+        repair_chart_groups(app, followed_selection_shapes());
     });
     if (auto edit = selection_follower_snapshot().text_edit; edit && edit->end != TextEditRecord::End::none)
         pw::PostMessage(state.hwnd, kOverlayTextEditEnd, 0, 0);

@@ -26,7 +26,7 @@ bool present_layered_frame(std::string_view what, toolkit::Renderer& renderer, L
     const LayeredFrameCache::Frame& frame = **painted;
     const auto started = std::chrono::steady_clock::now();
     const bool ok = pw::UpdateLayeredWindow(
-        window, rect, pw::LayeredFrame{frame.image->width, frame.image->height, frame.image->pixels});
+        window, rect, pw::LayeredFrameView{frame.image->width, frame.image->height, frame.image->pixels, frame.dirty()});
     frames.presented(ok, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (!ok) {
         write_log("WARN", std::string(what) + ": drawing failed (the layered window refused the frame)");

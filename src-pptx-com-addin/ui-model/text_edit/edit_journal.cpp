@@ -102,6 +102,11 @@ std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms)
     return notice->message;
 }
 
+std::optional<double> notice_deadline_ms() {
+    const auto& notice = edit_journal_cell().notice;
+    return notice ? std::optional(notice->expires_ms) : std::nullopt;
+}
+
 void rename_notice_chart(std::string_view old_ref, std::string_view new_ref) {
     auto& notice = edit_journal_cell().notice;
     if (notice && notice->chart_ref == old_ref) notice->chart_ref = std::string(new_ref);

@@ -67,6 +67,8 @@ inline constexpr std::string_view kCloseWithoutTextQuestion =
     ".\n\nClose the presentation anyway? Choose No to go back to the text.";
 // The live notice's message for the chart; an expired notice is dropped.
 std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms);
+// When the notice held now ends (none without one).
+std::optional<double> notice_deadline_ms();
 // The notice of a chart that took a new reference moves to that reference.
 void rename_notice_chart(std::string_view old_ref, std::string_view new_ref);
 

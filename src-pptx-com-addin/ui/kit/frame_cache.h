@@ -52,6 +52,12 @@ public:
         const toolkit::Image* image = nullptr;
         RepaintRegion region;
         bool whole = true;
+        // The part of the picture the window is to take again: none for a
+        // whole paint, else the region painted.
+        std::optional<kg::BoxI> dirty() const {
+            if (whole) return std::nullopt;
+            return kg::BoxI{std::int32_t(region.x0), std::int32_t(region.y0), std::int32_t(region.x1), std::int32_t(region.y1)};
+        }
     };
     // Paints `list` for the window `window` at `rect` (screen pixels); none
     // when the picture is the one presented (nothing to draw or present).

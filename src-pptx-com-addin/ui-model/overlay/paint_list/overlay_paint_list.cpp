@@ -375,6 +375,11 @@ void set_overlay_chart_notice(std::string chart_key, double deadline_ms, std::st
     paint_list_notice_cell() = PaintListNotice{std::move(chart_key), deadline_ms, std::move(message)};
 }
 
+std::optional<double> overlay_chart_notice_deadline_ms() {
+    const std::optional<PaintListNotice>& cell = paint_list_notice_cell();
+    return cell ? std::optional(cell->deadline_ms) : std::nullopt;
+}
+
 void rename_overlay_chart_notice(const std::string& old_key, const std::string& new_key) {
     std::optional<PaintListNotice>& cell = paint_list_notice_cell();
     if (cell && cell->key == old_key) cell->key = new_key;

@@ -61,6 +61,8 @@ public:
 // clock, ms); a read after the deadline clears it. One entry per thread.
 void set_overlay_chart_notice(std::string chart_key, double deadline_ms, std::string message);
 std::optional<std::string> overlay_chart_notice(const std::string& chart_key, double now_ms);
+// When the entry held now ends (none without one).
+std::optional<double> overlay_chart_notice_deadline_ms();
 // The entry of a chart that took a new key moves to that key.
 void rename_overlay_chart_notice(const std::string& old_key, const std::string& new_key);
 
