@@ -409,9 +409,11 @@ TEST(DialogBodies, ListTexts) {
     EXPECT_TRUE(function_matches_search(ui, "average", avg));
     EXPECT_FALSE(function_matches_search(ui, "average", sumif));
     EXPECT_FALSE(function_matches_search(ui, "sum", Json{{"name", 3}}));
-    EXPECT_EQ(rule_row_text(0, Json::parse(R"({"rule":{"CellIs":{}},"ranges":["A1:A10","C1:C10"]})")),
-              "1. CellIs  applies to A1:A10,C1:C10");
-    EXPECT_EQ(rule_row_text(2, Json::parse(R"({"rule":{}})")), "3.   applies to ");
+    // The row's phrase follows the language; the sheet's parts stay as they are.
+    const Json rule = Json::parse(R"({"rule":{"CellIs":{}},"ranges":["A1:A10","C1:C10"]})");
+    EXPECT_EQ(rule_row_text(0, rule, UiLanguage::En), "1. CellIs  applies to A1:A10,C1:C10");
+    EXPECT_EQ(rule_row_text(0, rule, UiLanguage::Pt), "1. CellIs  aplica-se a A1:A10,C1:C10");
+    EXPECT_EQ(rule_row_text(2, Json::parse(R"({"rule":{}})"), UiLanguage::Pt), "3.   aplica-se a ");
 }
 
 }  // namespace kg::sheet::ui
