@@ -25,12 +25,33 @@ std::string function_display_name(const SpreadsheetUi& ui, const std::string& na
     return localized_function_name(name, true, *doc->workbook, doc->workbook->active_sheet);
 }
 
+// The caption of a catalogue category ("MathTrig" is "Math & Trig"): the
+// English key the list shows it by; none for a category it does not know,
+// which shows as the catalogue names it.
+std::optional<std::string_view> function_category_caption(std::string_view category) {
+    static constexpr std::pair<std::string_view, std::string_view> kCaptions[] = {
+        {"Financial", "Financial"},       {"Logical", "Logical"},         {"Text", "Text"},
+        {"DateTime", "Date & Time"},      {"Lookup", "Lookup & Reference"}, {"MathTrig", "Math & Trig"},
+        {"Statistical", "Statistical"},   {"Engineering", "Engineering"}, {"Information", "Information"},
+        {"Database", "Database"},         {"Compatibility", "Compatibility"}, {"Web", "Web"},
+        {"Cube", "Cube"},                 {"AddIn", "Add-in and Automation"},
+    };
+    for (const auto& [id, caption] : kCaptions)
+        if (id == category) return caption;
+    return std::nullopt;
+}
+
 // A row of the list: the function's name as shown and its category in the
 // interface language.
 std::vector<std::string> function_row_texts(const SpreadsheetUi& ui, const Json& entry) {
     const Json name = dialog_arg(entry, "name"), category = dialog_arg(entry, "category");
-    return {function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string()),
-            category.is_string() ? dialog_tr(ui, category.get<std::string>()) : std::string()};
+    std::string shown_category;
+    if (category.is_string()) {
+        const std::string id = category.get<std::string>();
+        const std::optional<std::string_view> caption = function_category_caption(id);
+        shown_category = caption ? dialog_tr(ui, *caption) : id;
+    }
+    return {function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string()), std::move(shown_category)};
 }
 
 }  // namespace

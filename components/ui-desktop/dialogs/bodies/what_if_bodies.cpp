@@ -181,7 +181,8 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
         if (chosen != before && chosen < std::size(kSolverOps)) state.values["newOp"] = kSolverOps[chosen];
         const bool takes_rhs = op != "int" && op != "bin";
         if (takes_rhs) dialog_text_field(row, state, "newRhs", 110, tr("Constraint"));
-        if (row.button(tr("Add")).clicked()) {
+        // "Add" alone is Paste Special's operation (the sum) in the tables.
+        if (row.button(tr("Solver|Add")).clicked()) {
             const std::string lhs = dialog_text_value(state, "newLhs");
             if (!trim_ascii_space(lhs).empty()) {
                 constraints.push_back(solver_constraint_text(lhs, dialog_text_value(state, "newOp"), dialog_text_value(state, "newRhs")));
