@@ -232,6 +232,15 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
 
 }  // namespace
 
+double combo_box_width_for(Ui& ui, const std::vector<std::string>& items, double min_width) {
+    const FontRequest font = ui.style().font(TextStyle::Button);
+    double widest = 0;
+    for (const std::string& item : items) widest = std::max(widest, ui.ctx().layout_text(item, font)->size().width);
+    // The face keeps 6 points before the text and 20 for the arrow
+    // (`paint_combo_box_face`); the point more keeps a rounded width whole.
+    return std::max(min_width, std::ceil(widest) + 26 + 1);
+}
+
 Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
                    double width, std::string_view name) {
     std::optional<std::size_t> picked;

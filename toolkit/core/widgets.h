@@ -49,6 +49,11 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
 std::optional<std::size_t> combo_box_pick(Ui& ui, std::string_view id_salt, std::size_t& selected,
                                           const std::vector<std::string>& items, double width = 140,
                                           std::string_view name = {});
+// The width a combo box needs to show the widest of its items whole on its
+// face (the text's margin and the arrow's room included), and never less
+// than `min_width`: a box whose items are translated takes its width from
+// them rather than from the English texts' width.
+double combo_box_width_for(Ui& ui, const std::vector<std::string>& items, double min_width);
 // A combo box's closed face: its frame, the shown text clipped before the
 // drop-down arrow, and the arrow (the searchable list's face too).
 void paint_combo_box_face(const Painter& p, Rect rect, const WidgetVisuals& wv, const std::string& shown,

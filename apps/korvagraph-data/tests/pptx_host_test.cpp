@@ -722,7 +722,7 @@ TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
         sheet::ui::run_ui_command(c.app->ui, "edit.paste", Json::object());  // nothing was copied
         frame();
         ASSERT_TRUE(c.app->ui.message_box);
-        ASSERT_EQ(c.app->ui.message_box->second, "Nothing to paste.");
+        ASSERT_EQ(c.app->ui.message_box->body, "Nothing to paste.");
         if (leave == Leave::RefusedEntry) {
             c.app->ui.message_box.reset();
             ASSERT_TRUE(sheet::ui::begin_cell_edit(c.app->ui, std::string("=1+"), false));
@@ -735,11 +735,11 @@ TEST(PptxHostFrames, AMessageLeftOpenGoesWithItsSheet) {
         frame();
         if (leave == Leave::RefusedEntry) {
             ASSERT_TRUE(c.app->ui.message_box);
-            EXPECT_NE(c.app->ui.message_box->second, "Nothing to paste.");
+            EXPECT_NE(c.app->ui.message_box->body, "Nothing to paste.");
             EXPECT_FALSE(c.app->ui.cell_edit);
             continue;
         }
-        EXPECT_FALSE(c.app->ui.message_box) << c.app->ui.message_box->second;
+        EXPECT_FALSE(c.app->ui.message_box) << c.app->ui.message_box->body;
         EXPECT_FALSE(c.app->ui.dialog);
         if (leave == Leave::Close) {
             EXPECT_FALSE(c.app->open_chart);

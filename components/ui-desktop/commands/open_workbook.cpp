@@ -47,7 +47,7 @@ void conclude_open(SpreadsheetUi& ui, const std::string& path, const CmdResult& 
         open_dialog(ui, "openPassword", Json{{"path", path}});
     } else {
         const std::string error = opened.error().text();
-        ui.message_box = {message_box_title(ui), text_after_backtick_colon(error)};
+        ui.message_box = program_message_box(ui, text_after_backtick_colon(error));
         log_warn(kUiLogTarget, "open " + path + ": " + error);
     }
 }

@@ -419,7 +419,7 @@ void show_command_error(SpreadsheetUi& ui, const CmdError& error) {
 }
 
 void show_command_error(SpreadsheetUi& ui, const std::string& text) {
-    ui.message_box = {message_box_title(ui), text_after_backtick_colon(text)};
+    ui.message_box = program_message_box(ui, text_after_backtick_colon(text));
 }
 
 std::string file_dialog_folder(const SpreadsheetUi& ui) {
@@ -448,7 +448,7 @@ bool own_file_chooser_allowed(const SpreadsheetUi& ui) { return !ui.data_sheet; 
 
 bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const std::string& name) {
     if (!answer) {
-        ui.message_box = {message_box_title(ui), text_after_backtick_colon(answer.error())};
+        ui.message_box = program_message_box(ui, text_after_backtick_colon(answer.error()));
         return false;
     }
     const Json* encoded = member(*answer, "base64");
@@ -457,7 +457,7 @@ bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const st
     const Json* named = member(*answer, "name");
     const std::string file = named && named->is_string() && !named->get<std::string>().empty() ? named->get<std::string>() : name;
     if (auto failed = ui.host.download(file, std::string(bytes->begin(), bytes->end()))) {
-        ui.message_box = {message_box_title(ui), *failed};
+        ui.message_box = program_message_box(ui, *failed);
         return false;
     }
     return true;
@@ -478,7 +478,7 @@ void save_as_without_picker(SpreadsheetUi& ui) {
         (void)download_workbook(ui);
         return;
     }
-    ui.message_box = {message_box_title(ui), kNoFilePickerText};
+    ui.message_box = program_message_box(ui, kNoFilePickerText);
 }
 
 }  // namespace

@@ -583,7 +583,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     Json dialog = nullptr;
     if (ui.dialog) dialog = dialog_inspection(*ui.dialog, ctx);
     Json message = nullptr;
-    if (ui.message_box) message = Json{{"text", ui.message_box->second}, {"title", ui.message_box->first}};
+    if (ui.message_box) message = Json{{"text", ui.message_box->body}, {"title", ui.message_box->title}};
     const auto file_view = file_view_page_name(ui);
     Json edit = nullptr;
     if (ui.cell_edit)
@@ -843,7 +843,7 @@ std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context
         if (!ui.dialog->command) return repainted(ctx, control_error_reply_text("this dialog has no OK command; drive it with its own commands"));
         ui.message_box.reset();
         confirm_open_dialog(ui);
-        if (ui.message_box) return repainted(ctx, control_error_reply_text(ui.message_box->second));
+        if (ui.message_box) return repainted(ctx, control_error_reply_text(ui.message_box->body));
         return repainted(ctx, control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
     }
     if (method == "ui.dialog.click") {
@@ -881,7 +881,7 @@ std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Cont
     if (method == "ui.edit.begin") {
         const bool showing = ui.message_box.has_value();
         if (begin_cell_edit(ui, text_param(params, "text"), false)) return repainted(ctx, control_success_reply(nullptr));
-        return repainted(ctx, control_error_reply(ui.message_box && !showing ? ui.message_box->second
+        return repainted(ctx, control_error_reply(ui.message_box && !showing ? ui.message_box->body
                                                                              : std::string("the active cell cannot be edited now")));
     }
     if (method == "ui.edit.text") {
@@ -904,7 +904,7 @@ std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Cont
         else if (*move.choice == "none") dr = 0;
         if (commit_cell_edit(ui, dr, dc)) return repainted(ctx, control_success_reply(nullptr));
         // The refusal's queued message stays pending (the window shows it).
-        const std::optional<std::string> refusal = ui.message_box ? std::optional(ui.message_box->second) : std::nullopt;
+        const std::optional<std::string> refusal = ui.message_box ? std::optional(ui.message_box->body) : std::nullopt;
         return repainted(ctx, control_error_reply(commit_result_message(refusal)));
     }
     if (method == "ui.edit.cancel") {
@@ -1038,7 +1038,7 @@ std::optional<ControlOutcome> commit_edits_before(SpreadsheetUi& ui, toolkit::Co
     const bool file_view_dialog = name && name->is_string() && (*name == "backstage" || *name == "options");
     if (!(id.starts_with("file.") || id == "window.activate" || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
     if (commit_edits_in_progress(ui)) return std::nullopt;
-    return repainted(ctx, control_error_reply_text(ui.message_box ? std::string_view(ui.message_box->second) : "could not commit the edit"));
+    return repainted(ctx, control_error_reply_text(ui.message_box ? std::string_view(ui.message_box->body) : "could not commit the edit"));
 }
 
 // app.open's answer from the open `run` makes: the open's messages are the
@@ -1063,7 +1063,7 @@ Json app_open_answer(SpreadsheetUi& ui, const std::string& path, const std::func
     ui.message_box = std::move(showing);
     std::erase_if(ui.engine.ui_requests, [&message, &ui](UiRequest& r) {
         if (r.kind != UiRequest::Kind::Message) return false;
-        message = {message_box_title(ui), std::move(r.text)};
+        message = program_message_box(ui, std::move(r.text));
         return true;
     });
     ui.engine.ui_requests.insert(ui.engine.ui_requests.begin(), std::make_move_iterator(earlier.begin()),
@@ -1074,7 +1074,7 @@ Json app_open_answer(SpreadsheetUi& ui, const std::string& path, const std::func
     // says so and carries them.
     const Json* warnings = result->is_object() ? member(*result, "warnings") : nullptr;
     const bool warned = warnings && warnings->is_array() && !warnings->empty();
-    if (message && !warned) return control_error_reply_text(message->second);
+    if (message && !warned) return control_error_reply_text(message->body);
     const OpenWorkbook* doc = ui.engine.active_document();
     Json answer{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}};
     if (warned) answer["warnings"] = *warnings;

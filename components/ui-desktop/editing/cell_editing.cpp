@@ -91,7 +91,7 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
     if (wb) {
         auto stored = formula_text_from_editing(text, edit.spanish, *wb, edit.sheet, edit.row, edit.column);
         if (!stored) {
-            ui.message_box = {message_box_title(ui), formula_fault_message(text, edit.spanish, stored.error())};
+            ui.message_box = program_message_box(ui, formula_fault_message(text, edit.spanish, stored.error()));
             put_back(ui, std::move(edit));
             return false;
         }
@@ -99,7 +99,9 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
         if (auto rejected = check_validation(*wb, edit.sheet, edit.row, edit.column, text)) {
             if (rejected->rule.error_style == ValidationErrorStyle::Stop) {
                 const std::string& title = rejected->rule.error_title;
-                ui.message_box = {title.empty() ? message_box_title(ui) : title, rejected->message};
+                // The rule's own title is the book's text, shown as it stands.
+                ui.message_box = title.empty() ? program_message_box(ui, rejected->message)
+                                               : MessageBox{title, rejected->message, HeldText::Source::Outside};
                 put_back(ui, std::move(edit));
                 return false;
             }
@@ -130,7 +132,7 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
         std::string shown = text_after_backtick_colon(ran->error());
         // A formula that does not read is told in the user's words.
         if (typed.starts_with('=') && shown.starts_with(kFormulaProblem)) shown = typed_formula_message(typed, edit.spanish, shown);
-        ui.message_box = {message_box_title(ui), std::move(shown)};
+        ui.message_box = program_message_box(ui, std::move(shown));
         put_back(ui, std::move(edit));
         return false;
     }

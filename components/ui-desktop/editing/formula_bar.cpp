@@ -541,7 +541,7 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                                               find_table_by_name(*doc->workbook, typed)));
                         const UiCommandResult r2 = target ? run_ui_command_result(ui, "edit.goTo", Json{{"reference", typed}})
                                                           : execute_ui_command(ui, "formulas.defineName", Json{{"name", typed}});
-                        if (!r2) ui.message_box = {message_box_title(ui), text_after_backtick_colon(r2.error())};
+                        if (!r2) ui.message_box = program_message_box(ui, text_after_backtick_colon(r2.error()));
                         ui.scroll_to_active_cell = true;
                     }
                 }
@@ -565,7 +565,7 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                         toolkit::ButtonOptions b(name, {nb.rect.width, 0}, false);
                         if (list.add_button(b).clicked()) {
                             const UiCommandResult went = run_ui_command_result(ui, "edit.goTo", Json{{"reference", name}});
-                            if (!went) ui.message_box = {message_box_title(ui), text_after_backtick_colon(went.error())};
+                            if (!went) ui.message_box = program_message_box(ui, text_after_backtick_colon(went.error()));
                             ui.scroll_to_active_cell = true;
                             ctx.memory().close_popup(drop);
                         }

@@ -165,7 +165,7 @@ bool export_html_or_pdf(SpreadsheetUi& ui, const std::string& type) {
                                                           : execute_ui_command(ui, "file.saveBytes", Json{{"format", type}});
             return deliver_download(ui, encoded, export_file_name(ui, type));
         }
-        ui.message_box = {message_box_title(ui), kNoFilePickerText};
+        ui.message_box = program_message_box(ui, kNoFilePickerText);
         return false;
     }
     if (!chosen.path) return false;
@@ -173,7 +173,7 @@ bool export_html_or_pdf(SpreadsheetUi& ui, const std::string& type) {
     const std::string path = std::filesystem::path(*chosen.path).replace_extension(type).string();
     const UiCommandResult done = run_ui_command_result(ui, command, Json{{"path", path}});
     if (!done) {
-        ui.message_box = {message_box_title(ui), text_after_backtick_colon(done.error())};
+        ui.message_box = program_message_box(ui, text_after_backtick_colon(done.error()));
         return false;
     }
     return true;

@@ -154,7 +154,7 @@ void field_list(SpreadsheetUi& ui, Ui& list, const std::string& pivot, const Jso
         if (!r.changed()) continue;
         const PivotMenuEntry c = pivot_check_command(pivot, name, numeric && numeric->is_boolean() && numeric->get<bool>(), ticked);
         const UiCommandResult done = execute_ui_command(ui, c.command, c.args);
-        if (!done.ok()) ui.message_box = std::pair<std::string, std::string>{"PivotTable", text_after_backtick_colon(done.error())};
+        if (!done.ok()) ui.message_box = MessageBox{"PivotTable", text_after_backtick_colon(done.error())};
     }
 }
 

@@ -17,8 +17,10 @@
 
 namespace kg::sheet::ui {
 
-// One row of the generic form. Labels and notes show as stored (not
-// translated); `key` names the `values` member the row edits.
+// One row of the generic form. Labels and choice labels are the window's
+// English keys, drawn in the interface language; a note shows as stored (it
+// may hold a book's own names, an address or comments, which no lookup may
+// change or cut at a "|"). `key` names the `values` member the row edits.
 struct FieldSpec {
     enum class Kind : std::uint8_t { Text, Password, Number, Choice, Check, Note };
     Kind kind = Kind::Text;

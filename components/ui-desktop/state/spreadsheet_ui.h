@@ -87,6 +87,20 @@ struct UiHostCallbacks {
 
 // The notice bar: a text, an optional action (label, dialog kind), and
 // whether it warns.
+// The message box over the window. The record keeps its texts in English
+// (what the control channel reports in every language); the box draws them
+// in the window's language. The title is one of the window's own keys,
+// looked up as such, unless it came from elsewhere (a book's validation
+// rule, the program's name), which shows as the tables hold it or as it
+// stands; the body is a text from anywhere (a command's refusal, a file's
+// error), looked up whole.
+struct MessageBox {
+    std::string title;
+    std::string body;
+    HeldText::Source title_source = HeldText::Source::Own;
+    friend bool operator==(const MessageBox&, const MessageBox&) = default;
+};
+
 struct Notice {
     std::string text;
     std::optional<std::pair<std::string, std::string>> action;
@@ -222,11 +236,11 @@ struct SpreadsheetUi {
         std::string error;
     };
     std::optional<OutputWaitEnd> output_wait_ended;
-    std::optional<std::pair<std::string, std::string>> message_box;  // (title, body)
+    std::optional<MessageBox> message_box;
     // The box as the last frame drew it, and how many batches of synthetic
     // input were still waiting then: a box takes no keys typed before it
     // showed (`show_message_box`), nor those of the batches queued before.
-    std::optional<std::pair<std::string, std::string>> message_box_drawn;
+    std::optional<MessageBox> message_box_drawn;
     std::size_t batches_before_message_box = 0;
     // The short message above the bottom edge, kept in English (what
     // `ui.toast` reports) and shown in the window's language when drawn.
@@ -384,6 +398,10 @@ SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
 
 // The title of the window's message boxes: the program's name in its mode.
 inline std::string message_box_title(const SpreadsheetUi& ui) { return ui.data_sheet ? kDataSheetProgramName : kProgramName; }
+// A message titled with the program's name, which shows as it stands.
+inline MessageBox program_message_box(const SpreadsheetUi& ui, std::string body) {
+    return {message_box_title(ui), std::move(body), HeldText::Source::Outside};
+}
 
 std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui);
 std::pair<float, float>& sheet_scroll_entry(SpreadsheetUi& ui);

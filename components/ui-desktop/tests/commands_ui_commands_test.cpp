@@ -126,11 +126,11 @@ TEST(UiCommands, FailuresShowAsTheMessageBoxOrAToast) {
     EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(), "null");
     run_ui_command(ui, "cell.set", Json::object());  // no cell: the engine refuses
     ASSERT_TRUE(ui.message_box.has_value());
-    EXPECT_EQ(ui.message_box->first, "CellForge");  // the program's name
-    EXPECT_EQ(ui.message_box->second.find("invalid parameters for"), std::string::npos) << ui.message_box->second;
+    EXPECT_EQ(ui.message_box->title, "CellForge");  // the program's name
+    EXPECT_EQ(ui.message_box->body.find("invalid parameters for"), std::string::npos) << ui.message_box->body;
     ui.data_sheet = true;
     run_ui_command(ui, "cell.set", Json::object());
-    EXPECT_EQ(ui.message_box->first, "Korvagraph data sheet");
+    EXPECT_EQ(ui.message_box->title, "Korvagraph data sheet");
 }
 
 TEST(UiCommands, ExportAndSaveAsAskThePickerAndFixTheExtension) {
@@ -279,7 +279,7 @@ TEST(UiCommands, ATextBoxEditWhoseSheetIsNoLongerShownWaitsForIt) {
     open_dialog(ui, "find", Json::object());
     EXPECT_FALSE(ui.dialog.has_value());
     ASSERT_TRUE(ui.message_box.has_value());
-    EXPECT_EQ(*ui.message_box, (std::pair<std::string, std::string>{"Text Box", "The text box's worksheet is no longer active."}));
+    EXPECT_EQ(*ui.message_box, (MessageBox{"Text Box", "The text box's worksheet is no longer active."}));
     ASSERT_TRUE(ui.text_box_edit.has_value());
     // Going back to its sheet is allowed, and then the edit is written.
     run_ui_command(ui, "sheet.activate", Json{{"sheet", "Sheet1"}});

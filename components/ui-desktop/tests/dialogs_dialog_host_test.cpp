@@ -169,7 +169,7 @@ TEST(DialogHost, AFailedOkKeepsTheDialogWithTheErrorUnderItsTitle) {
     ASSERT_TRUE(w.ui.dialog);
     EXPECT_EQ(w.ui.dialog->values["name"], "a/b?");
     ASSERT_TRUE(w.ui.message_box);
-    EXPECT_EQ(w.ui.message_box->first, "Rename Sheet");
+    EXPECT_EQ(w.ui.message_box->title, "Rename Sheet");
 }
 
 // A form whose first control is a text box opens with the keys in it (New
@@ -226,7 +226,7 @@ TEST(DialogHost, TheNameManagersNewFormReturnsToItWhenClosed) {
     set_dialog_field(*w.ui.dialog, "refersTo", "=Sheet1!$B$2");
     w.key(toolkit::Key::Enter);
     ASSERT_TRUE(w.ui.dialog);
-    EXPECT_EQ(w.ui.dialog->kind, "nameManager") << (w.ui.message_box ? w.ui.message_box->second : "");
+    EXPECT_EQ(w.ui.dialog->kind, "nameManager") << (w.ui.message_box ? w.ui.message_box->body : "");
     w.last = w.frame();
     bool listed = false;
     for (const toolkit::WidgetRecord& r : w.last.output.widgets) listed = listed || (r.info && r.info->label == "Rate");
@@ -409,9 +409,11 @@ TEST(DialogBodies, ListTexts) {
     EXPECT_TRUE(function_matches_search(ui, "average", avg));
     EXPECT_FALSE(function_matches_search(ui, "average", sumif));
     EXPECT_FALSE(function_matches_search(ui, "sum", Json{{"name", 3}}));
-    EXPECT_EQ(rule_row_text(0, Json::parse(R"({"rule":{"CellIs":{}},"ranges":["A1:A10","C1:C10"]})")),
-              "1. CellIs  applies to A1:A10,C1:C10");
-    EXPECT_EQ(rule_row_text(2, Json::parse(R"({"rule":{}})")), "3.   applies to ");
+    // The row's phrase follows the language; the sheet's parts stay as they are.
+    const Json rule = Json::parse(R"({"rule":{"CellIs":{}},"ranges":["A1:A10","C1:C10"]})");
+    EXPECT_EQ(rule_row_text(0, rule, UiLanguage::En), "1. CellIs  applies to A1:A10,C1:C10");
+    EXPECT_EQ(rule_row_text(0, rule, UiLanguage::Pt), "1. CellIs  aplica-se a A1:A10,C1:C10");
+    EXPECT_EQ(rule_row_text(2, Json::parse(R"({"rule":{}})"), UiLanguage::Pt), "3.   aplica-se a ");
 }
 
 }  // namespace kg::sheet::ui
@@ -452,8 +454,8 @@ TEST(WhatIfDialogs, GoalSeekRunsOnOkAndReportsWithANoticeOrTheMessageBox) {
     w.key(toolkit::Key::Enter);
     EXPECT_FALSE(w.ui.dialog);
     ASSERT_TRUE(w.ui.message_box);
-    EXPECT_EQ(w.ui.message_box->first, "Goal Seek");
-    EXPECT_EQ(w.ui.message_box->second.find("`: "), std::string::npos);
+    EXPECT_EQ(w.ui.message_box->title, "Goal Seek");
+    EXPECT_EQ(w.ui.message_box->body.find("`: "), std::string::npos);
     // Cancel runs nothing.
     w.ui.message_box.reset();
     w.open("goalSeek");
@@ -599,7 +601,7 @@ TEST(ChartAndSearchDialogs, SelectDataRemovesASeriesOfTheChart) {
     w.click("   OK   ");
     ASSERT_TRUE(w.ui.dialog);
     ASSERT_TRUE(w.ui.message_box);
-    EXPECT_EQ(w.ui.message_box->first, "Select Data Source");
+    EXPECT_EQ(w.ui.message_box->title, "Select Data Source");
 }
 
 // Without the desktop's picker, Insert Picture's Browse… opens the window's
@@ -798,7 +800,7 @@ TEST(PictureAndCopyDialogs, InsertPictureTakesAPathOrThePickersFile) {
     EXPECT_FALSE(w.ui.dialog->values.contains("base64"));
     w.click("   OK   ");
     EXPECT_FALSE(w.ui.dialog);
-    EXPECT_FALSE(w.ui.message_box) << w.ui.message_box->second;
+    EXPECT_FALSE(w.ui.message_box) << w.ui.message_box->body;
     EXPECT_EQ(w.ui.engine.active_document()->workbook->sheet(0).images.size(), 1u);
 
     // The picker on another thread: its file arrives through the slot.
@@ -810,7 +812,7 @@ TEST(PictureAndCopyDialogs, InsertPictureTakesAPathOrThePickersFile) {
     slots[0]->put({"too big.png", std::vector<std::uint8_t>(16 * 1024 * 1024 + 1)});
     w.frame();
     ASSERT_TRUE(w.ui.message_box);
-    EXPECT_EQ(w.ui.message_box->second, "Choose a PNG or JPEG no larger than 16 MB.");
+    EXPECT_EQ(w.ui.message_box->body, "Choose a PNG or JPEG no larger than 16 MB.");
     EXPECT_FALSE(w.ui.dialog->values.contains("base64"));
     EXPECT_FALSE(w.ui.dialog->picture_slot);
     w.ui.message_box.reset();
@@ -1062,8 +1064,8 @@ TEST(InsertChartDialog, AnInsertErrorKeepsTheDialogOpenUnderItsTitle) {
     EXPECT_TRUE(recommended_chart_insert(w.ui, state, keep_open).is_null());
     EXPECT_TRUE(keep_open);
     ASSERT_TRUE(w.ui.message_box);
-    EXPECT_EQ(w.ui.message_box->first, "Insert Chart");
-    EXPECT_EQ(w.ui.message_box->second.find("`: "), std::string::npos);
+    EXPECT_EQ(w.ui.message_box->title, "Insert Chart");
+    EXPECT_EQ(w.ui.message_box->body.find("`: "), std::string::npos);
     EXPECT_EQ(w.ui.selected_object, std::optional<std::uint32_t>(7));
 }
 

@@ -291,7 +291,7 @@ TEST(DialogState, SelectDataOpensOnTheChartsRangesAndSeries) {
         ui.message_box.reset();
         EXPECT_FALSE(build_dialog_state(ui, "selectData", Json{{"chart", chart}}).has_value()) << chart.dump();
         ASSERT_TRUE(ui.message_box);
-        EXPECT_EQ(*ui.message_box, (std::pair<std::string, std::string>{"Select Data", "Select a chart first."}));
+        EXPECT_EQ(*ui.message_box, (MessageBox{"Select Data", "Select a chart first."}));
     }
 }
 
@@ -397,7 +397,7 @@ TEST(DialogApply, OkRunsTheCommandClosesOnSuccessAndKeepsTheDialogWithItsErrorOt
     ASSERT_TRUE(ui.dialog);  // still open, the entry kept
     EXPECT_EQ(ui.dialog->values["name"], "bad[name]");
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->first, "Rename Sheet");
+    EXPECT_EQ(ui.message_box->title, "Rename Sheet");
     EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).name, "Sheet1");
 
     // A wrong workbook password is not kept.
@@ -456,7 +456,7 @@ TEST(DialogApply, EachGoToSpecialChoiceSelectsItsCells) {
         set_dialog_field(*ui.dialog, "kind", kind);
         confirm_open_dialog(ui);
         EXPECT_FALSE(ui.dialog) << kind;
-        EXPECT_FALSE(ui.message_box) << kind << ": " << (ui.message_box ? ui.message_box->second : "");
+        EXPECT_FALSE(ui.message_box) << kind << ": " << (ui.message_box ? ui.message_box->body : "");
         ui.message_box.reset();
         const auto shown = execute_command_text_error(ui.engine, "document.inspect", Json::object());
         ASSERT_TRUE(shown) << shown.error();
@@ -547,7 +547,7 @@ TEST(DialogApply, EachQuickConditionalFormatKindAddsItsRule) {
         set_dialog_field(*ui.dialog, "preset", "redText");
         confirm_open_dialog(ui);
         EXPECT_FALSE(ui.dialog) << args.dump() << fields.dump();
-        EXPECT_FALSE(ui.message_box) << args.dump() << fields.dump() << ": " << (ui.message_box ? ui.message_box->second : "");
+        EXPECT_FALSE(ui.message_box) << args.dump() << fields.dump() << ": " << (ui.message_box ? ui.message_box->body : "");
         ui.message_box.reset();
         ui.dialog.reset();
         EXPECT_EQ(rules(), before + 1) << args.dump() << fields.dump();
@@ -704,8 +704,8 @@ TEST(ValidationDialog, OkChecksTheShownFieldsBeforeTheRuleIsSent) {
     confirm_open_dialog(ui);
     ASSERT_TRUE(ui.dialog);
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->first, "Data Validation");
-    EXPECT_EQ(ui.message_box->second, "The Maximum must be greater than or equal to the Minimum.");
+    EXPECT_EQ(ui.message_box->title, "Data Validation");
+    EXPECT_EQ(ui.message_box->body, "The Maximum must be greater than or equal to the Minimum.");
     EXPECT_TRUE(active_sheet(ui)->validations.empty());
     set_dialog_field(*ui.dialog, "formula2", "20");
     confirm_open_dialog(ui);
@@ -750,7 +750,7 @@ TEST(DialogApply, EveryValidationOperatorReachesTheRuleWithItsBounds) {
         EXPECT_EQ(asks_second, c.two_bounds);
         set_dialog_field(*ui.dialog, "formula2", "10");
         confirm_open_dialog(ui);
-        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->body : "");
         const Sheet& sheet = *active_sheet(ui);
         ASSERT_EQ(sheet.validations.size(), 1u);
         const Validation& rule = sheet.validations[0];
@@ -779,7 +779,7 @@ TEST(DialogApply, EveryValidationOperatorReachesTheRuleWithItsBounds) {
             const Json chosen{{"type", type}, {"operator", op}, {"formula1", "1"}, {"formula2", "2"}};
             for (const auto& [key, value] : chosen.items()) set_dialog_field(*ui.dialog, key, value);
             confirm_open_dialog(ui);
-            ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+            ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->body : "");
             ASSERT_EQ(active_sheet(ui)->validations.size(), 1u);
             const Validation& rule = active_sheet(ui)->validations[0];
             EXPECT_EQ(rule.kind, kind);
@@ -833,7 +833,7 @@ TEST(ValidationDialog, DateAndTimeCriteriaShowAsTypedAndKeepTheirNumbers) {
         EXPECT_EQ(ui.dialog->values.value("formula2", ""), c.shown2);
         // OK gives B3 a rule of its own, the last.
         confirm_open_dialog(ui);
-        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->body : "");
         ASSERT_EQ(active_sheet(ui)->validations.size(), 2u);
         EXPECT_EQ(active_sheet(ui)->validations.back().f1, c.stored1);
         EXPECT_EQ(stored(active_sheet(ui)->validations.back().f2), c.stored2);
@@ -850,7 +850,7 @@ TEST(ValidationDialog, DateAndTimeCriteriaShowAsTypedAndKeepTheirNumbers) {
         ASSERT_TRUE(ui.dialog);
         set_dialog_field(*ui.dialog, "formula1", typed);
         confirm_open_dialog(ui);
-        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->body : "");
         EXPECT_EQ(active_sheet(ui)->validations.at(0).f1, number);
         EXPECT_EQ(active_sheet(ui)->validations.at(0).f2, "45291");
     }

@@ -105,7 +105,7 @@ TEST(CellEditing, CommitsMoveAndRefusalsKeepTheEditOpen) {
     EXPECT_EQ(ui.cell_edit->text, "=1+*2");
     EXPECT_EQ(ui.engine.edit_mode, EditMode::Edit);
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->first, message_box_title(ui));
+    EXPECT_EQ(ui.message_box->title, message_box_title(ui));
     EXPECT_EQ(active_cell(ui), "B2");
     cancel_cell_edit(ui);
     EXPECT_FALSE(ui.cell_edit);

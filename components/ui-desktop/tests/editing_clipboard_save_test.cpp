@@ -128,7 +128,7 @@ TEST(Clipboard, ACutPastesOnce) {
     paste_external_clipboard(ui, "moved\r\n");
     EXPECT_EQ(input_of(ui, "C7"), "");
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->second, "Nothing to paste.");
+    EXPECT_EQ(ui.message_box->body, "Nothing to paste.");
 }
 
 TEST(WindowSave, AFailedSaveShowsItsMessageAndKeepsTheBookChanged) {
@@ -140,7 +140,7 @@ TEST(WindowSave, AFailedSaveShowsItsMessageAndKeepsTheBookChanged) {
     { std::FILE* f = std::fopen(blocked.c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }
     run_ui_command(ui, "file.save", Json{{"path", (blocked / "book.xlsx").string()}});
     ASSERT_TRUE(ui.message_box);
-    EXPECT_FALSE(ui.message_box->second.empty());
+    EXPECT_FALSE(ui.message_box->body.empty());
     EXPECT_TRUE(ui.engine.active_document()->modified());
     EXPECT_EQ(input_of(ui, "A1"), "keep me");
 
@@ -149,7 +149,7 @@ TEST(WindowSave, AFailedSaveShowsItsMessageAndKeepsTheBookChanged) {
     const std::size_t undo = ui.engine.active_document()->undo.size();
     sheet_scroll_entry(ui) = {0.0f, 20.0f * 40};  // forty default rows down
     run_ui_command(ui, "file.save", Json{{"path", (dir / "book.xlsx").string()}});
-    EXPECT_FALSE(ui.message_box) << ui.message_box->second;
+    EXPECT_FALSE(ui.message_box) << ui.message_box->body;
     const OpenWorkbook& doc = *ui.engine.active_document();
     EXPECT_FALSE(doc.modified());
     EXPECT_EQ(doc.undo.size(), undo);
@@ -172,7 +172,7 @@ TEST(WindowSave, TheFrozenStripsStartIsSaved) {
     const kg::test_files::TempFolder dir("kg-save-strips");
     const std::string path = (dir / "book.xlsx").string();
     run_ui_command(ui, "file.save", Json{{"path", path}});
-    ASSERT_FALSE(ui.message_box) << ui.message_box->second;
+    ASSERT_FALSE(ui.message_box) << ui.message_box->body;
     EXPECT_EQ(doc->workbook->sheets[0]->freeze_top_left, (CellRef{39, 0}));
     run_ui_command(ui, "file.open", Json{{"path", path}});
     doc = ui.engine.active_document();

@@ -41,11 +41,11 @@ void run_rows(Desk& d, const char* tab, std::span<const Row> rows) {
         }
         const std::string expect = r.expect;
         if (expect.starts_with("dialog:")) {
-            ASSERT_TRUE(d.ui.dialog) << (d.ui.message_box ? d.ui.message_box->second : "");
+            ASSERT_TRUE(d.ui.dialog) << (d.ui.message_box ? d.ui.message_box->body : "");
             EXPECT_EQ(d.ui.dialog->kind, expect.substr(7));
             continue;
         }
-        ASSERT_GT(d.ui.engine.command_log.size(), before) << (d.ui.message_box ? d.ui.message_box->second : "");
+        ASSERT_GT(d.ui.engine.command_log.size(), before) << (d.ui.message_box ? d.ui.message_box->body : "");
         EXPECT_EQ(d.last_command(), (Json{{"command", expect}, {"params", Json::parse(r.params)}}));
     }
     d.ui.dialog.reset();
@@ -476,7 +476,7 @@ TEST(FullRibbon, ATabKeyTipTheRibbonLacksLetsItsLongerTipsRun) {
     for (toolkit::Key k : {toolkit::Key::P, toolkit::Key::S, toolkit::Key::P})
         d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
     d.frame();
-    EXPECT_FALSE(d.ui.message_box) << d.ui.message_box->second;
+    EXPECT_FALSE(d.ui.message_box) << d.ui.message_box->body;
     ASSERT_TRUE(d.ui.dialog);
     EXPECT_EQ(d.ui.dialog->kind, "pageSetup");
     EXPECT_EQ(d.ui.ui_state.ribbonTab, "Data");

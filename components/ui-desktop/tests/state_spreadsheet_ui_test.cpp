@@ -326,8 +326,8 @@ TEST(SpreadsheetUi, CornerCheckBoxAndLinkClicks) {
     click(cell_centre(ui, "C5"));
     EXPECT_FALSE(ui.dialog.has_value());
     ASSERT_TRUE(ui.message_box.has_value());
-    EXPECT_EQ(ui.message_box->first, "Hyperlink");
-    EXPECT_EQ(ui.message_box->second, "Links of type \"file:\" aren't opened. Only http, https and mailto links are allowed.");
+    EXPECT_EQ(ui.message_box->title, "Hyperlink");
+    EXPECT_EQ(ui.message_box->body, "Links of type \"file:\" aren't opened. Only http, https and mailto links are allowed.");
     ui.message_box.reset();
     w.frame(ui);  // the box's modal layer goes
     click(cell_centre(ui, "C4"));
@@ -448,7 +448,7 @@ TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
     w.frame(ui);
     press(toolkit::Key::P, ctrl_shift);
     ASSERT_TRUE(ui.message_box.has_value());
-    EXPECT_EQ(ui.message_box->second, "Select an available printer in File > Print before submitting.");
+    EXPECT_EQ(ui.message_box->body, "Select an available printer in File > Print before submitting.");
 }
 
 // The freeze grips are painted on the frozen edge in the headers, and not
@@ -857,8 +857,8 @@ TEST(SpreadsheetUi, OpeningAFileThatFailsShowsItsMessageAndKeepsTheWorkbook) {
     SpreadsheetUi ui = make_ui();
     open_workbook_path(ui, "/nonexistent/book.xlsx");
     ASSERT_TRUE(ui.message_box.has_value());
-    EXPECT_EQ(ui.message_box->first, "CellForge");
-    EXPECT_NE(ui.message_box->second.find("book.xlsx"), std::string::npos) << ui.message_box->second;
+    EXPECT_EQ(ui.message_box->title, "CellForge");
+    EXPECT_NE(ui.message_box->body.find("book.xlsx"), std::string::npos) << ui.message_box->body;
     EXPECT_EQ(ui.engine.workbooks.size(), 1u);
     EXPECT_TRUE(ui.ui_state.recent.empty());
 }
@@ -1016,7 +1016,7 @@ TEST(SpreadsheetUi, TheOutputWaitGoesThroughTheInterfaceLanguage) {
     EXPECT_EQ(refused.error().text(), kOutputWaitRefusalText);
     show_command_error(ui, refused.error());
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->second, kOutputWaitRefusalText);
+    EXPECT_EQ(ui.message_box->body, kOutputWaitRefusalText);
 
     cancel_output_wait(ui);
     ASSERT_TRUE(ui.output_wait_ended);
@@ -1207,13 +1207,17 @@ TEST(MessageSurfaces, ToastShowsForTwoAndAHalfSecondsAboveTheBottomEdge) {
 // where its table holds them whole, and in English where it does not, while
 // the record keeps the English texts the control channel reports. A toast's
 // values go in after the lookup, and a toast stored while the window spoke
-// English shows in the language chosen after it.
+// English shows in the language chosen after it. A title of the window's
+// own is looked up as its key (a context before "|" is dropped, a miss is
+// noted); a book's own title shows whole, never noted.
 TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
     struct Case {
         UiLanguage language;
         std::string title, body;
         HeldText toast;
         std::string shown_title, shown_body, shown_toast;
+        HeldText::Source title_source = HeldText::Source::Own;
+        std::vector<std::string> noted = {};
     };
     const HeldText replaced{"All done. We made {count} replacements.", {{"{count}", "3"}}};
     const std::string cancelled = "The export was cancelled before the book's calculation ended: nothing was written.";
@@ -1223,7 +1227,11 @@ TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
         {UiLanguage::Fr, "PivotTable", "Select a chart first.", replaced, "Tableau croisé dynamique",
          "Select a chart first.", "All done. We made 3 replacements."},
         {UiLanguage::Fr, "Spreadsheet editor", "No workbook is open.", HeldText{cancelled, {}}, "Spreadsheet editor",
-         "Aucun classeur n'est ouvert.", cancelled},
+         "Aucun classeur n'est ouvert.", cancelled, HeldText::Source::Outside},
+        {UiLanguage::De, "Chart|Select Data", "Select a chart first.", replaced, "Select Data", "Select a chart first.",
+         "All done. We made 3 replacements.", HeldText::Source::Own, {"de\tChart|Select Data"}},
+        {UiLanguage::Pt, "Budget|Stop", "Select a chart first.", replaced, "Budget|Stop", "Selecione um gráfico primeiro.",
+         "Pronto. Fizemos 3 substituições.", HeldText::Source::Outside},
     };
     for (const Case& c : cases) {
         SpreadsheetUi ui = make_ui();
@@ -1231,18 +1239,27 @@ TEST(SpreadsheetUi, MessagesShowInTheInterfaceLanguage) {
         ui.now_ms = [&] { return now; };
         Window w;
         w.settle(ui);
-        ui.message_box = {c.title, c.body};
+        ui.message_box = {c.title, c.body, c.title_source};
         ui.toast = c.toast;
         ui.toast_shown_at = now;
         w.frame(ui);
         EXPECT_NE(text_shape(w.frame(ui), c.toast.english()), nullptr) << "no English toast first";
         ui.ui_state.language = c.language;
+        record_untranslated(true);
         w.frame(ui);
         const auto f = w.frame(ui);
+        const std::vector<std::string> noted = untranslated_keys();
+        record_untranslated(false);
         const std::string code(language_code(c.language));
         for (const std::string& text : {c.shown_title, c.shown_body, c.shown_toast})
             EXPECT_NE(text_shape(f, text), nullptr) << code << ": no \"" << text << "\"";
-        EXPECT_EQ(ui.message_box, std::make_pair(c.title, c.body)) << code;
+        EXPECT_EQ(ui.message_box, (MessageBox{c.title, c.body, c.title_source})) << code;
+        // Whether the title was noted as a key the table lacks (the window
+        // around the box notes keys of its own too).
+        std::vector<std::string> title_noted;
+        for (const std::string& k : noted)
+            if (k == code + "\t" + c.title) title_noted.push_back(k);
+        EXPECT_EQ(title_noted, c.noted) << code;
         EXPECT_EQ(ui.toast, c.toast) << code;
         EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(), Json({{"text", c.toast.english()}}).dump());
     }

@@ -63,8 +63,10 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // The record keeps the English texts (what the control channel reports
     // in every language); the box shows them in the window's language.
     const UiLanguage language = ui.ui_state.language;
-    const std::string title(translate_message(language, ui.message_box->first));
-    const std::string body(translate_message(language, ui.message_box->second));
+    const MessageBox& box = *ui.message_box;
+    const std::string title(box.title_source == HeldText::Source::Own ? translate(language, box.title)
+                                                                      : translate_message(language, box.title));
+    const std::string body(translate_message(language, box.body));
     bool closed = false;
     toolkit::Modal(toolkit::Id::make("message_box"))
         .backdrop_color(toolkit::Color{0, 0, 0, 100.0f / 255.0f})

@@ -92,7 +92,7 @@ void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
         case GridCommand::Road::Execute: {
             const UiCommandResult r = execute_ui_command(ui, c.id, std::move(c.args));
             succeeded = static_cast<bool>(r);
-            if (!r && c.report) ui.message_box = {message_box_title(ui), text_after_backtick_colon(r.error())};
+            if (!r && c.report) ui.message_box = program_message_box(ui, text_after_backtick_colon(r.error()));
             break;
         }
         case GridCommand::Road::Engine: {

@@ -20,7 +20,7 @@ void process_pending_ui_requests(SpreadsheetUi& ui) {
     for (UiRequest& r : requests) {
         switch (r.kind) {
             case UiRequest::Kind::Dialog: open_dialog(ui, r.text, std::move(r.payload)); break;
-            case UiRequest::Kind::Message: ui.message_box = {message_box_title(ui), r.text}; break;
+            case UiRequest::Kind::Message: ui.message_box = program_message_box(ui, r.text); break;
             case UiRequest::Kind::OpenLink:
                 if (ui.host.open_link) ui.host.open_link(r.text);
                 break;

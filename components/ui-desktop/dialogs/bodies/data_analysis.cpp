@@ -14,25 +14,25 @@ namespace {
 
 using toolkit::Ui;
 
-void overwrite_prompt(Ui& area, DialogState& state, bool& apply) {
-    area.label("The output range already holds data. Replace it with the report?");
+void overwrite_prompt(Ui& area, DialogState& state, const SpreadsheetUi& ui, bool& apply) {
+    area.label(dialog_tr(ui, "The output range already holds data. Replace it with the report?"));
     area.horizontal([&](Ui& row) {
-        if (row.button("Replace").clicked()) {
+        if (row.button(dialog_tr(ui, "Replace")).clicked()) {
             state.values.erase("askOverwrite");
             state.values["overwrite"] = true;
             apply = true;
         }
-        if (row.button("Cancel").clicked()) state.values.erase("askOverwrite");
+        if (row.button(dialog_tr(ui, "Cancel")).clicked()) state.values.erase("askOverwrite");
     });
 }
 
 void tool_picker(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open) {
-    area.strong("Analysis Tools");
+    area.strong(dialog_tr(ui, "Analysis Tools"));
     const std::string pick = dialog_text_value(state, "pick");
     bool accept = false;
     toolkit::ScrollArea::vertical("tools").max_height(260).show(area, [&](Ui& list) {
         for (const AnalysisTool& tool : analysis_tools()) {
-            const toolkit::Response r = selectable_label(list, pick == tool.id, std::string(tool.caption));
+            const toolkit::Response r = selectable_label(list, pick == tool.id, dialog_tr(ui, tool.caption));
             if (r.clicked() || r.double_clicked()) state.values["pick"] = std::string(tool.id);
             if (r.double_clicked()) accept = true;
         }
@@ -47,16 +47,17 @@ void tool_picker(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_ope
 void tool_page(Ui& area, DialogState& state, SpreadsheetUi& ui, const std::string& tool, bool& apply, bool& keep_open) {
     state.title = std::string(*analysis_tool_caption(tool));
     state.fields = analysis_tool_fields(tool);
-    field_form(area, state);
+    field_form(area, state, ui);
     area.separator();
-    area.strong("Output options");
+    area.strong(dialog_tr(ui, "Output options"));
     const Json to = dialog_arg(state.values, "outputTo");
     const std::string output_to = to.is_string() ? to.get<std::string>() : "newSheet";
     for (const auto& [value, caption, key] : {std::tuple{"range", "Output Range:", "output"}, std::tuple{"newSheet", "New Worksheet Ply:", "newSheet"}}) {
         area.horizontal([&, value = value, caption = caption, key = key](Ui& row) {
-            if (toolkit::radio_button(row, output_to == value, caption).clicked()) state.values["outputTo"] = value;
+            const std::string label = dialog_tr(ui, caption);
+            if (toolkit::radio_button(row, output_to == value, label).clicked()) state.values["outputTo"] = value;
             std::string text = dialog_text_value(state, key);
-            if (toolkit::TextEdit::singleline(text).id(row.make_persistent_id("output").with(key)).desired_width(160).name(caption).show(row).response.changed()) {
+            if (toolkit::TextEdit::singleline(text).id(row.make_persistent_id("output").with(key)).desired_width(160).name(label).show(row).response.changed()) {
                 state.values[key] = text;
                 state.values["outputTo"] = value;
             }
@@ -69,7 +70,7 @@ void tool_page(Ui& area, DialogState& state, SpreadsheetUi& ui, const std::strin
 
 void analysis_toolpak_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open) {
     const Json ask = dialog_arg(state.values, "askOverwrite");
-    if (ask.is_boolean() && ask.get<bool>()) return overwrite_prompt(area, state, apply);
+    if (ask.is_boolean() && ask.get<bool>()) return overwrite_prompt(area, state, ui, apply);
     const std::string tool = dialog_text_value(state, "tool");
     if (analysis_tool_caption(tool)) return tool_page(area, state, ui, tool, apply, keep_open);
     tool_picker(area, state, ui, keep_open);

@@ -24,8 +24,9 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
 // The Insert Function filter: an empty search matches every entry, else the
 // shown name or the description, ASCII-lowered, must contain it.
 bool function_matches_search(const SpreadsheetUi& ui, std::string_view search, const Json& entry);
-// A rules-manager row: "{n}. {type}  applies to {ranges}".
-std::string rule_row_text(std::size_t index, const Json& rule);
+// A rules-manager row: "{n}. {type}  applies to {ranges}", its phrase in
+// the language.
+std::string rule_row_text(std::size_t index, const Json& rule, UiLanguage language);
 
 // Goal Seek runs data.goalSeek itself on OK; `apply` then closes it.
 void goal_seek_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply);
@@ -58,9 +59,11 @@ std::optional<std::pair<std::uint32_t, Chart>> chart_preview(const SpreadsheetUi
 // box and the dialog stays open. The command's answer, or null.
 Json recommended_chart_insert(SpreadsheetUi& ui, const DialogState& state, bool& keep_open);
 // The chart choices, a row each: the chart type's icon in a 22-point cell
-// (in `icon`), then the label, selected when it is the dialog's choice. A
-// click selects the row; a double click selects it and accepts (true).
-bool chart_choice_list(toolkit::Ui& area, std::span<const ChartChoice> items, toolkit::Color icon, DialogState& state);
+// (in `icon`), then the label in the interface language, selected when it
+// is the dialog's choice. A click selects the row; a double click selects
+// it and accepts (true).
+bool chart_choice_list(toolkit::Ui& area, const SpreadsheetUi& ui, std::span<const ChartChoice> items, toolkit::Color icon,
+                       DialogState& state);
 
 void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);

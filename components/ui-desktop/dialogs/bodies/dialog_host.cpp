@@ -38,11 +38,12 @@ std::string host_text_member(const Json& values, const char* key, const char* fa
 // A form whose first control is a text box opens with the keys in it: what
 // is typed goes there at once (the name of New Name, a password), and Enter
 // is still the form's OK.
-void form_text_row(Ui& cell, DialogState& state, const FieldSpec& f, bool first_control) {
-    cell.label(f.label);
+void form_text_row(Ui& cell, DialogState& state, const SpreadsheetUi& ui, const FieldSpec& f, bool first_control) {
+    const std::string label = dialog_tr(ui, f.label);
+    cell.label(label);
     std::string text = form_value_text(state.values, f.key);
     auto edit = f.key == "text" ? toolkit::TextEdit::multiline(text).desired_rows(4) : toolkit::TextEdit::singleline(text);
-    edit.id(cell.make_persistent_id("field").with(f.key)).desired_width(320).name(f.label);
+    edit.id(cell.make_persistent_id("field").with(f.key)).desired_width(320).name(label);
     if (f.kind == FieldSpec::Kind::Password) edit.password(!state.show_password);
     // Enter anywhere is the form's OK: the note box does not take it as a
     // line break too (the note would end in a stray one).
@@ -59,43 +60,45 @@ void form_text_row(Ui& cell, DialogState& state, const FieldSpec& f, bool first_
     events.insert(events.end(), enters.begin(), enters.end());
     if (first_control) cell.ctx().mark_first_focus(response);
     if (response.changed()) state.values[f.key] = text;
-    if (f.kind == FieldSpec::Kind::Password) toolkit::checkbox(cell, state.show_password, "Show password");
+    if (f.kind == FieldSpec::Kind::Password) toolkit::checkbox(cell, state.show_password, dialog_tr(ui, "Show password"));
 }
 
-void form_number_row(Ui& row, DialogState& state, const FieldSpec& f) {
-    row.label(f.label);
+void form_number_row(Ui& row, DialogState& state, const SpreadsheetUi& ui, const FieldSpec& f) {
+    const std::string label = dialog_tr(ui, f.label);
+    row.label(label);
     const auto it = state.values.find(f.key);
     double v = it != state.values.end() && it->is_number() ? it->get<double>() : 0.0;
     toolkit::DragValueOptions options;
     options.speed = 0.5;
     options.decimals = 2;
-    options.name = f.label;
+    options.name = label;
     if (toolkit::drag_value(row, v, options).changed()) state.values[f.key] = std::isfinite(v) ? Json(v) : Json(nullptr);
 }
 
-void form_choice_row(Ui& cell, DialogState& state, const FieldSpec& f) {
-    cell.label(f.label);
+void form_choice_row(Ui& cell, DialogState& state, const SpreadsheetUi& ui, const FieldSpec& f) {
+    const std::string label = dialog_tr(ui, f.label);
+    cell.label(label);
     const std::string current = dialog_choice_shown(state, f);
     if (state.kind == "dataValidation") {
         std::vector<std::string> labels;
         std::size_t selected = f.options.size();
         for (std::size_t i = 0; i < f.options.size(); ++i) {
-            labels.push_back(f.options[i].second);
+            labels.push_back(dialog_tr(ui, f.options[i].second));
             if (f.options[i].first == current) selected = i;
         }
         const std::size_t before = selected;
-        toolkit::combo_box(cell, "dataValidation" + f.key, selected, labels, 300, f.label);
+        toolkit::combo_box(cell, "dataValidation" + f.key, selected, labels, toolkit::combo_box_width_for(cell, labels, 300), label);
         if (selected != before && selected < f.options.size()) set_dialog_field(state, f.key, f.options[selected].first);
         return;
     }
-    for (const auto& [value, label] : f.options)
-        if (toolkit::radio_button(cell, current == value, label).clicked()) set_dialog_field(state, f.key, value);
+    for (const auto& [value, option] : f.options)
+        if (toolkit::radio_button(cell, current == value, dialog_tr(ui, option)).clicked()) set_dialog_field(state, f.key, value);
 }
 
-void form_check_row(Ui& cell, DialogState& state, const FieldSpec& f) {
+void form_check_row(Ui& cell, DialogState& state, const SpreadsheetUi& ui, const FieldSpec& f) {
     const auto it = state.values.find(f.key);
     bool on = it != state.values.end() && it->is_boolean() && it->get<bool>();
-    if (toolkit::checkbox(cell, on, f.label).changed()) state.values[f.key] = on;
+    if (toolkit::checkbox(cell, on, dialog_tr(ui, f.label)).changed()) state.values[f.key] = on;
 }
 
 // A frameless button shown selected, under the role given.
@@ -156,7 +159,7 @@ void ok_cancel_row(Ui& area, const SpreadsheetUi& ui, bool& apply, bool& keep_op
     }, kDialogButtonRowHeight);
 }
 
-void field_form(Ui& area, DialogState& state) {
+void field_form(Ui& area, DialogState& state, const SpreadsheetUi& ui) {
     // One cell a row, so a column of rows 6 points apart.
     area.scope_with(toolkit::Layout::top_down(toolkit::Align::Min), [&](Ui& form) {
         form.spacing().item_spacing.y = 6;
@@ -173,7 +176,7 @@ void field_form(Ui& area, DialogState& state) {
                         .spacing({form.spacing().item_spacing.x, 6})
                         .show(form, [&](Ui& grid) {
                             for (std::size_t k = i; k < end; ++k) {
-                                form_number_row(grid, state, fields[k]);
+                                form_number_row(grid, state, ui, fields[k]);
                                 grid.end_row();
                             }
                         });
@@ -181,7 +184,7 @@ void field_form(Ui& area, DialogState& state) {
                     break;
                 }
                 case FieldSpec::Kind::Check:
-                    form_check_row(form, state, f);
+                    form_check_row(form, state, ui, f);
                     break;
                 case FieldSpec::Kind::Note: {
                     toolkit::LabelOptions note(f.label, toolkit::TextStyle::Small);
@@ -190,12 +193,12 @@ void field_form(Ui& area, DialogState& state) {
                     break;
                 }
                 case FieldSpec::Kind::Choice:
-                    form.vertical([&](Ui& cell) { form_choice_row(cell, state, f); });
+                    form.vertical([&](Ui& cell) { form_choice_row(cell, state, ui, f); });
                     break;
                 default: {
                     const bool first_control = std::all_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i),
                                                            [](const FieldSpec& before) { return before.kind == FieldSpec::Kind::Note; });
-                    form.vertical([&](Ui& cell) { form_text_row(cell, state, f, first_control); });
+                    form.vertical([&](Ui& cell) { form_text_row(cell, state, ui, f, first_control); });
                     break;
                 }
             }
@@ -231,7 +234,7 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "saveChanges") return save_changes_body(area, state, ui, keep_open);
     if (kind == "dataValidation")
         state.fields = validation_field_list(host_text_member(state.values, "type", "any"), host_text_member(state.values, "operator", "between"));
-    field_form(area, state);
+    field_form(area, state, ui);
     ok_cancel_row(area, ui, apply, keep_open);
 }
 

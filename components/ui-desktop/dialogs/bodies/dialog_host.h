@@ -24,8 +24,8 @@ void show_dialog(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool&
 bool default_button(toolkit::Ui& row, const std::string& text);
 // The standard footer: OK (also Enter anywhere) and Cancel, from the right.
 void ok_cancel_row(toolkit::Ui& area, const SpreadsheetUi& ui, bool& apply, bool& keep_open);
-// The generic form of the state's rows.
-void field_form(toolkit::Ui& area, DialogState& state);
+// The generic form of the state's rows, its labels in the interface language.
+void field_form(toolkit::Ui& area, DialogState& state, const SpreadsheetUi& ui);
 
 // The window's width in points by kind.
 double dialog_width(std::string_view kind);

@@ -4,6 +4,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/state/cell_edit_state.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -24,11 +25,33 @@ std::string function_display_name(const SpreadsheetUi& ui, const std::string& na
     return localized_function_name(name, true, *doc->workbook, doc->workbook->active_sheet);
 }
 
-// A row of the list: the function's name as shown and its category.
+// The caption of a catalogue category ("MathTrig" is "Math & Trig"): the
+// English key the list shows it by; none for a category it does not know,
+// which shows as the catalogue names it.
+std::optional<std::string_view> function_category_caption(std::string_view category) {
+    static constexpr std::pair<std::string_view, std::string_view> kCaptions[] = {
+        {"Financial", "Financial"},       {"Logical", "Logical"},         {"Text", "Text"},
+        {"DateTime", "Date & Time"},      {"Lookup", "Lookup & Reference"}, {"MathTrig", "Math & Trig"},
+        {"Statistical", "Statistical"},   {"Engineering", "Engineering"}, {"Information", "Information"},
+        {"Database", "Database"},         {"Compatibility", "Compatibility"}, {"Web", "Web"},
+        {"Cube", "Cube"},                 {"AddIn", "Add-in and Automation"},
+    };
+    for (const auto& [id, caption] : kCaptions)
+        if (id == category) return caption;
+    return std::nullopt;
+}
+
+// A row of the list: the function's name as shown and its category in the
+// interface language.
 std::vector<std::string> function_row_texts(const SpreadsheetUi& ui, const Json& entry) {
     const Json name = dialog_arg(entry, "name"), category = dialog_arg(entry, "category");
-    return {function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string()),
-            category.is_string() ? category.get<std::string>() : std::string()};
+    std::string shown_category;
+    if (category.is_string()) {
+        const std::string id = category.get<std::string>();
+        const std::optional<std::string_view> caption = function_category_caption(id);
+        shown_category = caption ? dialog_tr(ui, *caption) : id;
+    }
+    return {function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string()), std::move(shown_category)};
 }
 
 }  // namespace
@@ -46,12 +69,13 @@ bool function_matches_search(const SpreadsheetUi& ui, std::string_view search, c
 void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*apply*/, bool& keep_open) {
     bool search_focused = false;
     area.horizontal([&](toolkit::Ui& row) {
-        row.label("Search:");
+        const std::string label = dialog_tr(ui, "Search:");
+        row.label(label);
         toolkit::Response box = toolkit::TextEdit::singleline(state.query)
                                     .id(row.make_persistent_id("search"))
-                                    .hint_text("e.g. lookup, average, date")
+                                    .hint_text(dialog_tr(ui, "e.g. lookup, average, date"))
                                     .desired_width(300)
-                                    .name("Search:")
+                                    .name(label)
                                     .show(row)
                                     .response;
         // The box takes the keys as the dialog opens and whenever nothing
@@ -73,9 +97,12 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
             if (area.input().key_pressed(k)) state.selected = toolkit::list_key_step(state.selected, matches.size(), 1, k);
     bool accept = false;
     // The categories line up in one column, past the widest name of the
-    // whole catalogue: it stays put as typing narrows the matches.
+    // whole catalogue: it stays put as typing narrows the matches. The names
+    // differ in Spanish, the categories in every language: one measure each.
     const bool spanish = ui.ui_state.language == UiLanguage::Es;
-    const double category_at = area.ctx().kept_measure(spanish ? "insertFunction|categories|es" : "insertFunction|categories", [&] {
+    const std::string measure_key =
+        "insertFunction|categories|" + std::string(language_code(ui.ui_state.language));
+    const double category_at = area.ctx().kept_measure(measure_key, [&] {
         std::vector<std::vector<std::string>> rows;
         for (const Json& entry : function_catalog()) rows.push_back(function_row_texts(ui, entry));
         const std::vector<double> stops = toolkit::list_column_stops(area, rows, 16);

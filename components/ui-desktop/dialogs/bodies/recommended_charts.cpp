@@ -45,12 +45,13 @@ void chart_preview_box(Ui& column, const SpreadsheetUi& ui, const DialogState& s
 
 }  // namespace
 
-bool chart_choice_list(Ui& area, std::span<const ChartChoice> items, toolkit::Color icon, DialogState& state) {
+bool chart_choice_list(Ui& area, const SpreadsheetUi& ui, std::span<const ChartChoice> items, toolkit::Color icon,
+                       DialogState& state) {
     bool accept = false;
     for (std::size_t i = 0; i < items.size(); ++i)
         area.horizontal([&](Ui& row) {
             icon_cell(row, chart_type_icon_kind(items[i].type), icon, 22, 2);
-            const toolkit::Response r = list_row(row, state.selected == i, items[i].label, {200, 22});
+            const toolkit::Response r = list_row(row, state.selected == i, dialog_tr(ui, items[i].label), {200, 22});
             if (r.clicked() || r.double_clicked()) select_chart_choice(state, i);
             if (r.double_clicked()) accept = true;
         });
@@ -85,7 +86,7 @@ void recommended_charts_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bo
     const std::string shown_tab = state.tab == kAllTab ? kAllTab : kRecommendedTab;
     area.horizontal([&](Ui& strip) {
         for (const char* tab : {kRecommendedTab, kAllTab}) {
-            if (dialog_page_tab(strip, shown_tab == tab, tab).clicked() && shown_tab != tab) {
+            if (dialog_page_tab(strip, shown_tab == tab, dialog_tr(ui, tab)).clicked() && shown_tab != tab) {
                 state.tab = tab;
                 select_chart_choice(state, 0);
             }
@@ -96,10 +97,10 @@ void recommended_charts_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bo
     area.horizontal([&](Ui& columns) {
         columns.spacing().item_spacing.x = 12;
         toolkit::ScrollArea::vertical("chart_choices").max_height(300).width(230).show(columns, [&](Ui& list) {
-            if (chart_choice_list(list, choices, palette.text, state)) apply = true;
+            if (chart_choice_list(list, ui, choices, palette.text, state)) apply = true;
         });
         columns.vertical([&](Ui& right) {
-            right.strong(state.selected < choices.size() ? choices[state.selected].label : std::string());
+            right.strong(state.selected < choices.size() ? dialog_tr(ui, choices[state.selected].label) : std::string());
             chart_preview_box(right, ui, state, palette);
         });
     });

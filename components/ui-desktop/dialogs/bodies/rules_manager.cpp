@@ -5,10 +5,11 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/language/translate.h"
 
 namespace kg::sheet::ui {
 
-std::string rule_row_text(std::size_t index, const Json& rule) {
+std::string rule_row_text(std::size_t index, const Json& rule, UiLanguage language) {
     std::string type;
     if (const Json r = dialog_arg(rule, "rule"); r.is_object() && !r.empty()) type = r.begin().key();
     std::string ranges;
@@ -18,7 +19,9 @@ std::string rule_row_text(std::size_t index, const Json& rule) {
             if (!ranges.empty()) ranges += ",";
             ranges += range.get<std::string>();
         }
-    return std::to_string(index + 1) + ". " + type + "  applies to " + ranges;
+    // The tables hold the row's one phrase, "applies to"; the number, the
+    // rule's kind and its ranges are the sheet's and stay as they are.
+    return std::to_string(index + 1) + ". " + type + "  " + std::string(translate(language, "applies to")) + " " + ranges;
 }
 
 void rules_manager_body(toolkit::Ui& area, DialogState& /*state*/, SpreadsheetUi& ui) {
@@ -31,7 +34,7 @@ void rules_manager_body(toolkit::Ui& area, DialogState& /*state*/, SpreadsheetUi
     }
     for (std::size_t i = 0; i < rules.size(); ++i) {
         area.horizontal([&](toolkit::Ui& row) {
-            row.label(rule_row_text(i, rules[i]));
+            row.label(rule_row_text(i, rules[i], ui.ui_state.language));
             toolkit::ButtonOptions up("\xE2\x96\xB2"), down("\xE2\x96\xBC"), del(dialog_tr(ui, "Delete"));
             if (row.add_button(up).clicked()) run_ui_command(ui, "home.manageRules", Json{{"moveUp", i}});
             if (row.add_button(down).clicked()) run_ui_command(ui, "home.manageRules", Json{{"moveDown", i}});

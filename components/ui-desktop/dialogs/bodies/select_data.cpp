@@ -5,6 +5,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
@@ -15,6 +16,8 @@ namespace {
 
 using toolkit::Ui;
 
+// The caption is drawn in the interface language and names the box; the
+// box keeps its place by its field's key.
 void labelled_range_field(Ui& area, DialogState& state, const std::string& key, const std::string& caption) {
     area.label(caption);
     std::string text = dialog_text_value(state, key);
@@ -50,9 +53,9 @@ Json select_data_arguments(const DialogState& state) {
 }
 
 void select_data_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open) {
-    labelled_range_field(area, state, "range", "Chart data range:");
+    labelled_range_field(area, state, "range", dialog_tr(ui, "Chart data range:"));
     area.add_space(6);
-    area.strong("Legend Entries (Series)");
+    area.strong(dialog_tr(ui, "Legend Entries (Series)"));
     const std::vector<std::string> names = json_texts_or_empty(dialog_arg(state.values, "names"));
     const std::size_t count = names.size();
     std::vector<std::size_t> remove = series_removals(dialog_arg(state.values, "remove"));
@@ -61,7 +64,7 @@ void select_data_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& app
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t visible = count > remove.size() ? count - remove.size() : 0;
             std::string text = names[i];
-            if (text.empty()) text = "Series" + std::to_string(i + 1);
+            if (text.empty()) text = HeldText::own("Series{n}", {{"{n}", std::to_string(i + 1)}}).shown(ui.ui_state.language);
             list.horizontal([&](Ui& row) {
                 if (marked(i)) {
                     // Marked for removal: faded and struck through.
@@ -71,11 +74,11 @@ void select_data_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& app
                     weak.color = faded;
                     const toolkit::Rect at = row.add_label(weak).rect;
                     row.painter().line_segment({at.x, at.y + at.height / 2}, {at.x + at.width, at.y + at.height / 2}, {1, faded});
-                    if (row.button("Keep").clicked()) std::erase(remove, i);
+                    if (row.button(dialog_tr(ui, "Keep")).clicked()) std::erase(remove, i);
                 } else {
                     row.label(text);
                     row.set_enabled(visible > 1);
-                    if (row.button("Remove").clicked() && visible > 1) remove.push_back(i);
+                    if (row.button(dialog_tr(ui, "Remove")).clicked() && visible > 1) remove.push_back(i);
                     row.set_enabled(true);
                 }
             });
@@ -83,7 +86,7 @@ void select_data_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& app
     });
     state.values["remove"] = remove;
     area.add_space(6);
-    labelled_range_field(area, state, "categories", "Horizontal (Category) Axis Labels:");
+    labelled_range_field(area, state, "categories", dialog_tr(ui, "Horizontal (Category) Axis Labels:"));
     ok_cancel_row(area, ui, apply, keep_open);
     if (!apply) return;
     apply = false;

@@ -39,9 +39,11 @@ void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /
             level["column"] = column;
             const std::string by = sort_member_text(level, "by", "values");
             std::size_t chosen = by == "fontColor" ? 2 : by == "cellColor" ? 1 : 0;
-            toolkit::combo_box(row, "by" + std::to_string(i), chosen,
-                               {dialog_tr(ui, kByCaptions[0]), dialog_tr(ui, kByCaptions[1]), dialog_tr(ui, kByCaptions[2])}, 110,
-                               "Sort on");
+            // The box is as wide as its longest caption in the language.
+            const std::vector<std::string> captions{dialog_tr(ui, kByCaptions[0]), dialog_tr(ui, kByCaptions[1]),
+                                                    dialog_tr(ui, kByCaptions[2])};
+            toolkit::combo_box(row, "by" + std::to_string(i), chosen, captions, toolkit::combo_box_width_for(row, captions, 110),
+                               dialog_tr(ui, "Sort on"));
             level["by"] = kByValues[chosen < 3 ? chosen : 0];
             bool desc = sort_member_text(level, "order", "asc") == "desc";
             if (toolkit::radio_button(row, !desc, dialog_tr(ui, "A to Z")).clicked()) desc = false;

@@ -110,7 +110,7 @@ void goal_seek_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply
 
 // The Solver dialog while its run solves: the trials so far and Stop; a run
 // that ended is handed over and the dialog applied, which writes it back.
-bool solver_run_frame(Ui& area, DialogState& state, bool& apply) {
+bool solver_run_frame(Ui& area, DialogState& state, const SpreadsheetUi& ui, bool& apply) {
     SolverWorker* worker = state.solver_worker.get();
     if (!worker) return false;
     if (worker->done()) {
@@ -122,32 +122,40 @@ bool solver_run_frame(Ui& area, DialogState& state, bool& apply) {
     area.ctx().request_repaint_after(0.1);
     area.add_space(4);
     area.horizontal([&](Ui& row) {
-        row.label(worker->stopping() ? "Stopping\xE2\x80\xA6" : "Solving\xE2\x80\xA6 " + std::to_string(worker->trials()) + " trial solutions");
+        row.label(worker->stopping() ? dialog_tr(ui, "Stopping\xE2\x80\xA6")
+                                     : HeldText::own("Solving\xE2\x80\xA6 {count} trial solutions",
+                                                     {{"{count}", std::to_string(worker->trials())}})
+                                           .shown(ui.ui_state.language));
         row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& right) {
             right.set_enabled(!worker->stopping());
-            if (right.button(" Stop ").clicked()) worker->stop();
+            if (right.button(" " + dialog_tr(ui, "Stop") + " ").clicked()) worker->stop();
         });
     });
     return true;
 }
 
 void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open) {
-    const bool solving = solver_run_frame(area, state, apply);
+    const bool solving = solver_run_frame(area, state, ui, apply);
     area.set_enabled(!solving);
+    // The labels are drawn in the interface language; a box keeps its place
+    // by its English key and is named as its label shows.
+    const auto tr = [&](std::string_view key) { return dialog_tr(ui, key); };
     area.horizontal([&](Ui& row) {
-        row.label("Set Objective:");
-        dialog_text_field(row, state, "objective", 200, "Set Objective:");
+        const std::string label = tr("Set Objective:");
+        row.label(label);
+        dialog_text_field(row, state, "objective", 200, label);
     });
     area.horizontal([&](Ui& row) {
-        row.label("To:");
+        row.label(tr("To:"));
         const std::string goal = dialog_text_value(state, "goal");
         for (const auto& [value, caption] : {std::pair{"max", "Max"}, std::pair{"min", "Min"}, std::pair{"value", "Value Of:"}})
-            if (toolkit::radio_button(row, goal == value, caption).clicked()) state.values["goal"] = value;
-        dialog_text_field(row, state, "value", 80, "Value Of:");
+            if (toolkit::radio_button(row, goal == value, tr(caption)).clicked()) state.values["goal"] = value;
+        dialog_text_field(row, state, "value", 80, tr("Value Of:"));
     });
-    area.label("By Changing Variable Cells:");
-    dialog_text_field(area, state, "variables", 420, "By Changing Variable Cells:");
-    area.label("Subject to the Constraints:");
+    const std::string variables = tr("By Changing Variable Cells:");
+    area.label(variables);
+    dialog_text_field(area, state, "variables", 420, variables);
+    area.label(tr("Subject to the Constraints:"));
     std::vector<std::string> constraints = json_texts_or_json(dialog_arg(state.values, "constraints"));
     toolkit::Frame list_frame;
     list_frame.inner_margin = toolkit::Margin::same(6);
@@ -164,16 +172,17 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     });
     const std::string op = dialog_text_value(state, "newOp");
     area.horizontal([&](Ui& row) {
-        dialog_text_field(row, state, "newLhs", 110, "Cell Reference");
+        dialog_text_field(row, state, "newLhs", 110, tr("Cell Reference"));
         std::size_t chosen = std::size(kSolverOps);
         for (std::size_t i = 0; i < std::size(kSolverOps); ++i)
             if (op == kSolverOps[i]) chosen = i;
         const std::size_t before = chosen;
-        toolkit::combo_box(row, "solverOp", chosen, {"<=", "=", ">=", "int", "bin"}, 60, "Relation");
+        toolkit::combo_box(row, "solverOp", chosen, {"<=", "=", ">=", "int", "bin"}, 60, tr("Relation"));
         if (chosen != before && chosen < std::size(kSolverOps)) state.values["newOp"] = kSolverOps[chosen];
         const bool takes_rhs = op != "int" && op != "bin";
-        if (takes_rhs) dialog_text_field(row, state, "newRhs", 110, "Constraint");
-        if (row.button("Add").clicked()) {
+        if (takes_rhs) dialog_text_field(row, state, "newRhs", 110, tr("Constraint"));
+        // "Add" alone is Paste Special's operation (the sum) in the tables.
+        if (row.button(tr("Solver|Add")).clicked()) {
             const std::string lhs = dialog_text_value(state, "newLhs");
             if (!trim_ascii_space(lhs).empty()) {
                 constraints.push_back(solver_constraint_text(lhs, dialog_text_value(state, "newOp"), dialog_text_value(state, "newRhs")));
@@ -183,7 +192,7 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
             }
         }
         row.set_enabled(state.selected < constraints.size());
-        if (row.button("Delete").clicked() && state.selected < constraints.size()) {
+        if (row.button(tr("Delete")).clicked() && state.selected < constraints.size()) {
             constraints.erase(constraints.begin() + static_cast<std::ptrdiff_t>(state.selected));
             state.values["constraints"] = constraints;
         }
@@ -191,22 +200,24 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     });
     const Json non_negative = dialog_arg(state.values, "nonNegative");
     bool keep_positive = !non_negative.is_boolean() || non_negative.get<bool>();
-    if (toolkit::checkbox(area, keep_positive, "Make Unconstrained Variables Non-Negative").changed()) state.values["nonNegative"] = keep_positive;
+    if (toolkit::checkbox(area, keep_positive, tr("Make Unconstrained Variables Non-Negative")).changed()) state.values["nonNegative"] = keep_positive;
     const std::string method = dialog_text_value(state, "method");
     std::size_t m = 0;
     for (std::size_t i = 0; i < std::size(kSolverMethods); ++i)
         if (method == kSolverMethods[i].value) m = i;
     area.horizontal([&](Ui& row) {
-        row.label("Select a Solving Method:");
+        row.label(tr("Select a Solving Method:"));
         std::size_t chosen = m;
-        toolkit::combo_box(row, "solverMethod", chosen, {kSolverMethods[0].caption, kSolverMethods[1].caption, kSolverMethods[2].caption},
-                           140, "Select a Solving Method");
+        const std::vector<std::string> captions{tr(kSolverMethods[0].caption), tr(kSolverMethods[1].caption),
+                                                tr(kSolverMethods[2].caption)};
+        toolkit::combo_box(row, "solverMethod", chosen, captions, toolkit::combo_box_width_for(row, captions, 140),
+                           tr("Select a Solving Method"));
         if (chosen != m && chosen < std::size(kSolverMethods)) state.values["method"] = kSolverMethods[chosen].value;
     });
-    area.small(kSolverMethods[m].description);
+    area.small(tr(kSolverMethods[m].description));
     area.add_space(8);
     area.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
-        toolkit::ButtonOptions solve("  Solve  ");
+        toolkit::ButtonOptions solve("  " + tr("Solve") + "  ");
         solve.fill = ui_palette(row.ctx()).accent;
         solve.text_color = toolkit::Color{1, 1, 1, 1};
         if (row.add_button(solve).clicked() && !trim_ascii_space(dialog_text_value(state, "objective")).empty()) {
@@ -215,7 +226,7 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
             if (worker) state.solver_worker = std::move(*worker);
             else ui.message_box = {state.title, text_after_backtick_colon(worker.error())};
         }
-        if (row.button(" Close ").clicked()) keep_open = false;
+        if (row.button(" " + tr("Close") + " ").clicked()) keep_open = false;
     }, kDialogButtonRowHeight);
     area.set_enabled(true);
 }
@@ -227,17 +238,17 @@ void solver_results_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& 
     if (changed) {
         area.add_space(4);
         const bool restore = member_true(state.values, "restore");
-        if (toolkit::radio_button(area, !restore, "Keep Solver Solution").clicked()) state.values["restore"] = false;
-        if (toolkit::radio_button(area, restore, "Restore Original Values").clicked()) state.values["restore"] = true;
+        if (toolkit::radio_button(area, !restore, dialog_tr(ui, "Keep Solver Solution")).clicked()) state.values["restore"] = false;
+        if (toolkit::radio_button(area, restore, dialog_tr(ui, "Restore Original Values")).clicked()) state.values["restore"] = true;
     }
     const Json found = dialog_arg(state.values, "values");
     const bool reports_shown = found.is_object() && !found.empty();
     if (reports_shown) {
         area.add_space(4);
-        area.label("Reports:");
+        area.label(dialog_tr(ui, "Reports:"));
         for (const auto& [key, caption] : {std::pair{"answerReport", "Answer"}, std::pair{"limitsReport", "Limits"}}) {
             bool on = member_true(state.values, key);
-            if (toolkit::checkbox(area, on, caption).changed()) state.values[key] = on;
+            if (toolkit::checkbox(area, on, dialog_tr(ui, caption)).changed()) state.values[key] = on;
         }
     }
     bool ok = false;

@@ -58,7 +58,7 @@ void chart_family_button(SpreadsheetUi& ui, toolkit::Ui& row, const ChartFamily&
 void recommended_charts(SpreadsheetUi& ui) {
     const UiCommandResult answer = run_ui_command_result(ui, "insert.recommendedCharts", Json::object());
     if (answer) ui.selected_object = inserted_chart_id(*answer);
-    else ui.message_box = {message_box_title(ui), text_after_backtick_colon(answer.error())};
+    else ui.message_box = program_message_box(ui, text_after_backtick_colon(answer.error()));
 }
 
 // A large button with an arrow whose menu opens on a click, or on a finished
