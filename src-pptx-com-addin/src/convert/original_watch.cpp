@@ -107,6 +107,6 @@ std::optional<std::string> original_note_for_chart(const std::string& chart_ref)
     return std::nullopt;
 }
 
-bool original_watch_pending() { return watch_cells().watch.has_value(); }
+bool original_watch_pending_for_tests() { return watch_cells().watch.has_value(); }
 
 }  // namespace kg::addin

@@ -38,6 +38,6 @@ void set_original_note(const std::string& chart_ref);
 // The note's text while it is for this chart and not yet 8 seconds old.
 std::optional<std::string> original_note_for_chart(const std::string& chart_ref);
 // Tests: whether a watch is pending.
-bool original_watch_pending();
+bool original_watch_pending_for_tests();
 
 }  // namespace kg::addin
