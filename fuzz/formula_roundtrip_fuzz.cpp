@@ -126,6 +126,6 @@ KG_FUZZ_TARGET(formula_roundtrip) {
     kg::sheet::Expr read_back = *reread;
     trims_as_operators(read);
     trims_as_operators(read_back);
-    KG_FUZZ_EXPECT(kg::sheet::expr_debug_text(read_back) == kg::sheet::expr_debug_text(read));
+    KG_FUZZ_EXPECT(kg::sheet::expr_debug_text_for_tests(read_back) == kg::sheet::expr_debug_text_for_tests(read));
     return 0;
 }

@@ -74,7 +74,7 @@ namespace {
 std::atomic<UnixClockFn> g_unix_clock{nullptr};
 }  // namespace
 
-void set_unix_clock(UnixClockFn clock) { g_unix_clock.store(clock); }
+void set_unix_clock_for_tests(UnixClockFn clock) { g_unix_clock.store(clock); }
 
 std::optional<double> unix_time_now_ms() {
     if (const UnixClockFn clock = g_unix_clock.load()) return clock();

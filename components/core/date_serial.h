@@ -53,7 +53,7 @@ std::optional<double> unix_time_now_ms();
 // now_serial) reads, process-wide; nullptr restores it. Tests fix the moment
 // with it.
 using UnixClockFn = std::optional<double> (*)();
-void set_unix_clock(UnixClockFn clock);
+void set_unix_clock_for_tests(UnixClockFn clock);
 // The UTC year now; 2026 when the clock cannot be read.
 std::int64_t current_year();
 // The current moment as a serial; 46302.5 when the clock cannot be read.

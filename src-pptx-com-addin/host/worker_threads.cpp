@@ -80,7 +80,7 @@ void start_worker_thread(std::string name, std::function<void()> body) {
     join_all(ended);
 }
 
-std::size_t live_worker_threads(std::string_view prefix) {
+std::size_t live_worker_threads_for_tests(std::string_view prefix) {
     Workers& all = workers();
     std::lock_guard lock(all.mutex);
     std::size_t live = 0;

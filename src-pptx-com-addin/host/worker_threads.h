@@ -23,7 +23,7 @@ void start_worker_thread(std::string name, std::function<void()> body);
 
 // Workers whose name starts with `prefix` (all of them for "") that have not
 // ended yet.
-std::size_t live_worker_threads(std::string_view prefix = {});
+std::size_t live_worker_threads_for_tests(std::string_view prefix = {});
 
 // Waits until every worker whose name starts with `prefix` has ended, at
 // most `bound`, and joins them. The caller has told each to stop and woken

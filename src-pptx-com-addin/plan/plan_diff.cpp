@@ -88,7 +88,7 @@ void text_changes(const ShapeText& a, const ShapeText& b, std::vector<ShapeChang
 
 }  // namespace
 
-std::string_view shape_change_name(ShapeChangeTag tag) {
+std::string_view shape_change_name_for_tests(ShapeChangeTag tag) {
     static constexpr std::array<std::string_view, 26> kNames = {
         "Left", "Top", "Width", "Height", "Fill", "Opacity", "TextBoxRounding", "Gradient", "Line",
         "Text", "Font", "FontSize", "Bold", "Italic", "Underline", "TextColor", "Align", "WordWrap",

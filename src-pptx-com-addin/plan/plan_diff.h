@@ -69,6 +69,6 @@ bool text_styles_match(const ShapeSpec& a, const ShapeSpec& b);
 PlanDiff diff_render_plans(const RenderPlan& old_plan, const RenderPlan& new_plan);
 
 // The name of a change tag ("Left", "Rename"), for messages and tests.
-std::string_view shape_change_name(ShapeChangeTag tag);
+std::string_view shape_change_name_for_tests(ShapeChangeTag tag);
 
 }  // namespace kg::addin::plan

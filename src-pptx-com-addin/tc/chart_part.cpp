@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/float_text.h"
-#include "base/hex_digit.h"
 #include "base/unicode_text.h"
+#include "formats/pptx/units.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/tc/tc_document.h"
 
@@ -30,12 +30,6 @@ std::string local_name(const std::string& name) {
 }
 
 int channel(double v) { return static_cast<int>(std::clamp(std::round(v), 0.0, 255.0)); }
-
-std::optional<int> hex_byte(char hi, char lo) {
-    const std::optional<int> h = hex_digit_value(hi), l = hex_digit_value(lo);
-    if (!h || !l) return std::nullopt;
-    return *h * 16 + *l;
-}
 
 // The length a cached list takes: the larger of the count and the highest
 // index plus one, bounded.
@@ -164,10 +158,9 @@ std::optional<std::string> read_solid_fill_colour(const XmlNode* e, const DeckTh
     // The file's colour values are six hexadecimal digits without '#' (no
     // short form, no alpha): the engine's colour reader, which wants the '#'
     // and takes "#rgb", is not this rule.
-    if (hex.size() < 6) return std::nullopt;
-    const auto r = hex_byte(hex[0], hex[1]), g = hex_byte(hex[2], hex[3]), b = hex_byte(hex[4], hex[5]);
-    if (!r || !g || !b) return std::nullopt;
-    Rgb rgb{*r, *g, *b};
+    const std::optional<std::int32_t> bgr = formats::pptx::bbggrr_of(std::string_view(hex).substr(0, 6));
+    if (!bgr) return std::nullopt;
+    Rgb rgb{*bgr & 0xFF, (*bgr >> 8) & 0xFF, (*bgr >> 16) & 0xFF};
     auto transform = [&](const char* name) -> std::optional<double> {
         auto v = number(attribute_value(c->child(name), "val"));
         return v ? std::optional<double>(*v / 100000) : std::nullopt;

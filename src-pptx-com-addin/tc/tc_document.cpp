@@ -8,14 +8,11 @@
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
+#include "formats/pptx/units.h"
 
 namespace kg::tc {
 
 namespace {
-
-constexpr std::string_view kSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",  "accent1",  "accent2",
-                                       "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink",
-                                       "tx1",     "bg1",     "tx2",     "bg2"};
 
 std::optional<std::uint64_t> attr_unsigned(const XmlNode* node, std::string_view name) {
     auto v = attribute_value(node, name);
@@ -48,7 +45,7 @@ std::string number_text(double x) {
 
 std::optional<std::string_view> theme_slot_name(std::int64_t index) {
     if (index < 1 || index > 16) return std::nullopt;
-    return kSlots[index - 1];
+    return formats::pptx::scheme_name(static_cast<std::int32_t>(index));
 }
 
 std::optional<std::uint64_t> read_unsigned(std::string_view t) {

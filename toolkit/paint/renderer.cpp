@@ -190,7 +190,7 @@ Renderer::Renderer(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)), i
 
 Renderer::~Renderer() = default;
 
-std::size_t Renderer::cached_layouts() const { return impl_->layouts.size(); }
+std::size_t Renderer::cached_layouts_for_tests() const { return impl_->layouts.size(); }
 
 namespace {
 

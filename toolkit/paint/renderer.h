@@ -67,7 +67,7 @@ public:
     Result<const TextLayout*> layout(const TextShape& text);
 
     FontSet& fonts() { return *fonts_; }
-    std::size_t cached_layouts() const;
+    std::size_t cached_layouts_for_tests() const;
 
     struct Impl;  // Cairo's objects, kept in the source file
 

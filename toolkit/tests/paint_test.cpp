@@ -224,10 +224,10 @@ TEST_F(Painting, ClipsAndBadShapes) {
 TEST_F(Painting, TextLayoutsAreKeptBetweenFrames) {
     TextShape t;
     t.text = "cached once";
-    const std::size_t before = renderer_->cached_layouts();
+    const std::size_t before = renderer_->cached_layouts_for_tests();
     render({{t}});
     render({{t}});
-    EXPECT_EQ(renderer_->cached_layouts(), before + 1);
+    EXPECT_EQ(renderer_->cached_layouts_for_tests(), before + 1);
 }
 
 TEST_F(Painting, AClipThatHoldsTheTextChangesNoPixel) {

@@ -242,7 +242,7 @@ void for_each_registered_cell(const DependencyGraph& graph, Fn&& fn) {
 // Hands fn(const CellKey&, const CellReferences&) every registered formula
 // cell with what it reads, in no set order.
 template <class Fn>
-void for_each_registration(const DependencyGraph& graph, Fn&& fn) {
+void for_each_registration_for_tests(const DependencyGraph& graph, Fn&& fn) {
     for (const auto& entry : graph.precedents) fn(entry.first, entry.second);
     for (const auto& [column, runs] : graph.runs) {
         for (const auto& [first_row, run] : runs) {

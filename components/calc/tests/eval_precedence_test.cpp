@@ -86,7 +86,7 @@ TEST(EvalPrecedence, NeighbouringLevelsInBothOrders) {
         auto parsed = parse_formula(c.formula, false);
         ASSERT_TRUE(parsed.ok()) << c.formula;
         const Expr& tree = parsed.value();
-        EXPECT_EQ(expr_debug_text(tree), c.tree) << c.formula;
+        EXPECT_EQ(expr_debug_text_for_tests(tree), c.tree) << c.formula;
         // The canonical text needs no parentheses of its own to keep the tree.
         EXPECT_EQ("=" + expr_to_formula_text(tree), c.formula);
         if (c.value != nullptr) {

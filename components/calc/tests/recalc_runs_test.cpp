@@ -39,7 +39,7 @@ DependencyGraph graph_cell_by_cell(const Workbook& wb) {
 
 std::map<CellKey, std::vector<Area>> registrations(const DependencyGraph& g) {
     std::map<CellKey, std::vector<Area>> out;
-    for_each_registration(g, [&](const CellKey& k, const CellReferences& refs) {
+    for_each_registration_for_tests(g, [&](const CellKey& k, const CellReferences& refs) {
         out.emplace(k, std::vector<Area>(refs.areas.begin(), refs.areas.end()));
     });
     return out;

@@ -94,7 +94,7 @@ TEST(Civil, DaysRoundTrip) {
 std::optional<double> g_fixed_ms;
 
 TEST(Clock, ReadsTheInjectedMoment) {
-    set_unix_clock([] { return g_fixed_ms; });
+    set_unix_clock_for_tests([] { return g_fixed_ms; });
     g_fixed_ms = 1'924'991'999'999.0;  // 2030-12-31 23:59:59.999 UTC
     EXPECT_EQ(current_year(), 2030);
     EXPECT_NEAR(now_serial(D1900), 47848.99999999, 1e-8);
@@ -105,7 +105,7 @@ TEST(Clock, ReadsTheInjectedMoment) {
     g_fixed_ms = std::nullopt;  // a clock before 1970
     EXPECT_EQ(current_year(), 2026);
     EXPECT_EQ(now_serial(D1900), 46302.5);
-    set_unix_clock(nullptr);
+    set_unix_clock_for_tests(nullptr);
     EXPECT_NEAR(now_serial(D1900) - now_serial(D1904), 1462, 1e-3);
 }
 

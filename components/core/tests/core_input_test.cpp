@@ -23,8 +23,8 @@ struct NumberCase {
 // Dates typed without a year take the current one: the clock stands still at
 // the last millisecond of 2030, so no case straddles a New Year's midnight.
 struct LastMomentOf2030 {
-    LastMomentOf2030() { set_unix_clock([] { return std::optional<double>(1'924'991'999'999.0); }); }
-    ~LastMomentOf2030() { set_unix_clock(nullptr); }
+    LastMomentOf2030() { set_unix_clock_for_tests([] { return std::optional<double>(1'924'991'999'999.0); }); }
+    ~LastMomentOf2030() { set_unix_clock_for_tests(nullptr); }
 };
 
 TEST(CellInput, NumbersAndTheirFormats) {

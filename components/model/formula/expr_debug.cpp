@@ -113,7 +113,7 @@ kg::Json list_json(const std::vector<Expr>& list) {
 
 }  // namespace
 
-std::string expr_debug_text(const Expr& expr) {
+std::string expr_debug_text_for_tests(const Expr& expr) {
     std::string out;
     debug(expr, out);
     return out;

@@ -9,7 +9,7 @@
 
 namespace kg::sheet {
 
-std::string expr_debug_text(const Expr& expr);
+std::string expr_debug_text_for_tests(const Expr& expr);
 // {"kind": "Binary", "op": "Add", "left": {...}, "right": {...}}, one object
 // per node with the node's payload under named keys.
 kg::Json expr_to_json(const Expr& expr);

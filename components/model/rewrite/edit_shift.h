@@ -18,13 +18,11 @@ public:
     bool moves(const Expr& expr) const;
     // The tree's references shifted in place (gone ones become #REF!).
     void shift(Expr& expr) const;
-    // True when `shifted` equals `expr` after shift(), found without a copy:
-    // a formula whose shifted tree some other cell already holds (a filled
-    // column moved by an inserted or deleted line) shares that cell's tree.
-    bool shifts_to(const Expr& expr, const Expr& shifted) const;
-
-    // moves() and, when it moves, shifts_to() against `neighbour` (may be
-    // null: onto is then false), answered in one walk of the tree.
+    // moves() and, when it moves, whether `neighbour` (may be null: onto is
+    // then false) equals the tree after shift(), found without a copy, in one
+    // walk of the tree: a formula whose shifted tree some other cell already
+    // holds (a filled column moved by an inserted or deleted line) shares
+    // that cell's tree.
     struct Move {
         bool moves = false;
         bool onto = false;  // moves, and its shifted tree is `neighbour`

@@ -153,7 +153,7 @@ bool same_leaf(const Expr& a, const Expr& b) {
 // its node must be of e's kind, and a node that differs from e's in its own
 // parts (an operator, a name, a count of children) answers false at once.
 // Stops and answers false once fn does. The one walk shift, moves and
-// shifts_to share, so the three cannot disagree on which children a node has.
+// moved share, so the three cannot disagree on which children a node has.
 template <class Node, class Fn>
 bool all_children(Node& e, const Expr* to, Fn&& fn) {
     switch (e.kind()) {
@@ -281,24 +281,7 @@ struct EditShifter {
         return !all_children(e, nullptr, [&](const Expr& child, const Expr*) { return !moves(child); });
     }
 
-    bool shifts_to(const Expr& e, const Expr& to) const {
-        if (const auto* ref = e.get_if<Reference>()) {
-            RefArea area;
-            std::optional<Reference> whole;
-            switch (fate(*ref, area, whole)) {
-                case RefFate::Kept: return e == to;
-                case RefFate::Gone: return to == Expr::error(CellError::Ref);
-                case RefFate::Moved: break;
-            }
-            const auto* other = to.get_if<Reference>();
-            if (other == nullptr) return false;
-            return whole ? *other == *whole : same_area(other->area, area) && other->sheet == ref->sheet;
-        }
-        if (e.kind() != to.kind()) return false;
-        return all_children(e, &to, [&](const Expr& child, const Expr* pair) { return shifts_to(child, *pair); });
-    }
-
-    // moves() and shifts_to() in one walk of `e`, the second tree followed
+    // moves() and whether `e` shifts to `to` in one walk of `e`, the second tree followed
     // while it still matches. Answers false once both are settled (the tree
     // moves and does not shift to `to`).
     bool judge(const Expr& e, const Expr* to, SheetEditShift::Move& m) const {
@@ -402,10 +385,6 @@ SheetEditShift::Move SheetEditShift::moved(const Expr& expr, const Expr* neighbo
     EditShifter{host_is_edited_, edited_sheet_, edit_}.judge(expr, neighbour, m);
     m.onto = m.moves && m.onto;
     return m;
-}
-
-bool SheetEditShift::shifts_to(const Expr& expr, const Expr& shifted) const {
-    return EditShifter{host_is_edited_, edited_sheet_, edit_}.shifts_to(expr, shifted);
 }
 
 }  // namespace kg::sheet

@@ -8,7 +8,7 @@
 
 namespace kg::sheet {
 
-inline void PrintTo(const Expr& e, std::ostream* os) { *os << expr_debug_text(e); }
+inline void PrintTo(const Expr& e, std::ostream* os) { *os << expr_debug_text_for_tests(e); }
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string tree(std::string_view text, bool localized = false) {
         const auto& e = r.error();
         return "error: " + e.message + " @" + std::to_string(e.position);
     }
-    return expr_debug_text(r.value());
+    return expr_debug_text_for_tests(r.value());
 }
 
 struct Case { std::string text; std::string tree; };

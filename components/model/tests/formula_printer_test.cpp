@@ -11,7 +11,7 @@
 
 namespace kg::sheet {
 
-inline void PrintTo_printer(const Expr& e, std::ostream* os) { *os << expr_debug_text(e); }
+inline void PrintTo_printer(const Expr& e, std::ostream* os) { *os << expr_debug_text_for_tests(e); }
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(Printer, TheLongestOperatorChainPrintsOnASmallStack) {
                       const kg::Json* at = &tree;
                       for (; at->contains("left"); at = &(*at)["left"]) ++j->depth;
                       j->deepest = (*at)["kind"].get<std::string>();
-                      j->debug_text = expr_debug_text(*j->expr);
+                      j->debug_text = expr_debug_text_for_tests(*j->expr);
                       return nullptr;
                   },
                   &job),

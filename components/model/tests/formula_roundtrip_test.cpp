@@ -58,10 +58,10 @@ void check_round_trip(const std::string& text, bool localized, int& parsed) {
     auto again = parse_formula(printed, false);
     ASSERT_TRUE(again.ok()) << text << " printed as " << printed << ": " << again.error().message;
     EXPECT_EQ(expr_to_formula_text(again.value()), printed) << text;
-    const std::string tree_text = expr_debug_text(tree);
+    const std::string tree_text = expr_debug_text_for_tests(tree);
     if (printed.find("TRIMRANGE(") != std::string::npos) return;
     if (trims_an_error(tree_text)) return;
-    EXPECT_EQ(expr_debug_text(again.value()), tree_text) << text << " printed as " << printed;
+    EXPECT_EQ(expr_debug_text_for_tests(again.value()), tree_text) << text << " printed as " << printed;
 }
 
 TEST(FormulaRoundTrip, RandomFragmentsPrintCanonically) {

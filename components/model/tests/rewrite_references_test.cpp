@@ -96,7 +96,7 @@ TEST(ShiftRefs, MovingARange) {
 
 // The one-walk answers of SheetEditShift against the plain rule (shift a
 // copy, then compare trees): moves() is "the shifted copy differs",
-// shifts_to() and moved() are "the shifted copy equals the other tree", for
+// moved() is that and "the shifted copy equals the other tree", for
 // every formula against itself shifted, the next formula shifted, and the
 // next formula as it stands, under every kind of edit.
 TEST(SheetEditShift, OneWalkAnswersAsShiftThenCompare) {
@@ -134,7 +134,6 @@ TEST(SheetEditShift, OneWalkAnswersAsShiftThenCompare) {
                 for (const Expr* other : {&shifted[i], &shifted[next], &trees[next], &trees[i]}) {
                     const bool equal = shifted[i] == *other;
                     const std::string with = note + " against " + expr_to_formula_text(*other);
-                    EXPECT_EQ(shift.shifts_to(trees[i], *other), equal) << with;
                     const SheetEditShift::Move m = shift.moved(trees[i], other);
                     EXPECT_EQ(m.moves, moves) << with;
                     EXPECT_EQ(m.onto, moves && equal) << with;

@@ -415,7 +415,7 @@ TEST(FullRibbon, KeyTipBadgesShowTheLettersStillToTypeInThePalettesColours) {
 
 TEST(FullRibbon, StyleGalleriesHoldTheirStylesAndTheTilesReadTheWorkbook) {
     std::size_t tiles = 0;
-    for (const CellStyleSection& s : cell_style_sections()) tiles += s.styles.size();
+    for (const CellStyleSection& s : cell_style_sections_for_tests()) tiles += s.styles.size();
     EXPECT_EQ(tiles, 4u + 8 + 6 + 24 + 5);
     EXPECT_EQ(cell_style_border_width(BorderStyle::Thick), 3);
     EXPECT_EQ(cell_style_border_width(BorderStyle::None), 0);

@@ -15,7 +15,7 @@ constexpr double kDefaultLineWidth = 1.5;
 
 }  // namespace
 
-std::string_view annotation_handle_kind_name(const AnnotationHandleKind& kind) {
+std::string_view annotation_handle_kind_name_for_tests(const AnnotationHandleKind& kind) {
     static constexpr std::string_view kNames[] = {"arrow_end",           "level_arrow_anchor", "level_arrow_spine",
                                                   "difference_connector", "difference_label",  "cagr_end",
                                                   "cagr_both"};

@@ -29,7 +29,7 @@
 namespace kg::chart::annotations {
 
 // The overlay's name of a handle kind ("arrow_end", ...).
-std::string_view annotation_handle_kind_name(const AnnotationHandleKind& kind);
+std::string_view annotation_handle_kind_name_for_tests(const AnnotationHandleKind& kind);
 
 // ---- The builder --------------------------------------------------------------
 

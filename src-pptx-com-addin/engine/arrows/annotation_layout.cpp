@@ -50,7 +50,7 @@ thread_local std::uint64_t annotation_runs = 0;
 
 }  // namespace
 
-std::uint64_t annotation_layout_runs() { return annotation_runs; }
+std::uint64_t annotation_layout_runs_for_tests() { return annotation_runs; }
 
 std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const text::TextMetrics& metrics,
                                                 const FeatureSwitches& switches) {

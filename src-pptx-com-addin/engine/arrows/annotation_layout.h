@@ -51,7 +51,7 @@ private:
 // `metrics` measures the label texts; its context must be the layout's.
 // How often this thread has laid out a chart's annotations; a build lays them
 // out once (tests read the difference around a build).
-std::uint64_t annotation_layout_runs();
+std::uint64_t annotation_layout_runs_for_tests();
 
 std::vector<annotations::AnnotationShape> layout_annotations(const ChartLayout& layout,
                                                             const text::TextMetrics& metrics,
@@ -59,7 +59,7 @@ std::vector<annotations::AnnotationShape> layout_annotations(const ChartLayout& 
 // The same with the switches the calling thread sees now.
 // How often this thread has laid out a chart's annotations; a build lays them
 // out once (tests read the difference around a build).
-std::uint64_t annotation_layout_runs();
+std::uint64_t annotation_layout_runs_for_tests();
 
 std::vector<annotations::AnnotationShape> layout_annotations(const ChartLayout& layout,
                                                             const text::TextMetrics& metrics);

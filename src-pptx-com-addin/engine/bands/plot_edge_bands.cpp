@@ -531,7 +531,7 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
     const bool any_title = push_title_parts(state, parts);
     if (!any_title) {
         const double f = largest_axis_label_font_size(context);
-        parts.push_back(part("topOffsetIfNoTitle", f > 0 ? half_pixel_scale(8, 12, f) : 8.0));
+        parts.push_back(part("topOffsetIfNoTitle", spacing_for_key(SpacingToken::TopEdgeWithoutTitle, f)));
     }
     push_docked_block_parts(state, parts, Side::Top);
     push_direct_labels(state, parts, Side::Top);

@@ -46,9 +46,7 @@ std::optional<double> positive(std::optional<double> n) { return n && *n > 0 ? n
 double tick_extent(const AxisLabelOptions& labels, const TickMarkOptions* tick_marks) {
     if (!tick_marks) return 0;
     const double length = tick_mark_length(tick_marks);
-    const std::optional<double> size = positive(labels.font_size);
-    const double gap = size ? std::max(1.5, half_pixel_scale(2, 12, *size)) : 2.0;
-    return length + gap;
+    return length + std::max(1.5, spacing_for_key(SpacingToken::TickToLabel, labels.font_size));
 }
 
 }  // namespace
@@ -95,8 +93,7 @@ double axis_label_offset(const AxisLabelOptions& labels, const TickMarkOptions* 
 
 double bottom_axis_label_offset(const AxisOptions& axis) {
     const AxisLabelOptions& labels = axis.labels;
-    const std::optional<double> size = positive(labels.font_size);
-    const double trim = size ? half_pixel_scale(4, 12, *size) : 4.0;
+    const double trim = spacing_for_key(SpacingToken::BottomAxisLabelTrim, labels.font_size);
     const double gap = axis_label_gap(labels);
     return std::max(std::max(trim / 2, gap - trim), tick_extent(labels, axis.visible_tick_marks()));
 }
@@ -106,15 +103,14 @@ double legend_spacing(const ChartContext& context, SpacingSide gap) {
     const std::optional<double> size = legend.font_size;
     const std::optional<double>& em = gap == SpacingSide::Inner ? legend.spacing_inner : legend.spacing_edge;
     if (em) return size.value_or(12.0) * *em * 4 / 3;
-    if (gap == SpacingSide::Inner) return size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0;
+    if (gap == SpacingSide::Inner) return spacing_for_key(SpacingToken::LegendToPlot, size);
     if (legend.shown_position().starts_with("top")) return spacing_for_key(SpacingToken::LegendTopAbove, size);
     return 0;
 }
 
 std::pair<double, double> legend_spacing_above(const ChartContext& context) {
     const std::optional<double> size = context.model.legend.font_size;
-    return {spacing_for_key(SpacingToken::LegendTopAbove, size),
-            size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};
+    return {spacing_for_key(SpacingToken::LegendTopAbove, size), spacing_for_key(SpacingToken::LegendToPlot, size)};
 }
 
 std::pair<double, double> size_key_spacing(const ChartContext& context, Side side) {
@@ -124,7 +120,7 @@ std::pair<double, double> size_key_spacing(const ChartContext& context, Side sid
     const double size = given.value_or(12.0);
     const double edge = em_spacing(key.spacing_edge, size).value_or(0.0);
     const double inner = em_spacing(key.spacing_inner, size)
-                             .value_or(given && *given > 0 ? half_pixel_scale(8, 11, *given) : 8.0);
+                             .value_or(spacing_for_key(SpacingToken::LegendToPlot, given));
     return {edge, inner};
 }
 

@@ -32,9 +32,7 @@ bool direct_labels_without_axis(const ChartContext& chart) {
 }
 
 double direct_label_gap(const ChartContext& chart) {
-    const std::optional<double> size = shared_font_size(chart);
-    if (size && *size > 0) return half_pixel_scale(6, 11, *size);
-    return 6;
+    return spacing_for_key(SpacingToken::DirectLabelToPlot, shared_font_size(chart));
 }
 
 double direct_label_spacing(const ChartContext& chart, Side placement) {

@@ -120,7 +120,7 @@ const std::string* SegmentOverrides::spreadsheet_at(std::size_t category, std::s
     return it == spreadsheet.end() ? nullptr : &it->second;
 }
 
-std::size_t SegmentOverrides::color_count() const {
+std::size_t SegmentOverrides::color_count_for_tests() const {
     std::size_t n = 0;
     for (const auto& [category, column] : by_category)
         for (const auto& [series, entry] : column) n += entry.color.has_value();

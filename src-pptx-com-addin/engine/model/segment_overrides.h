@@ -58,7 +58,7 @@ struct SegmentOverrides {
     const std::string* color_at(std::size_t category, std::size_t series) const;
     const std::string* spreadsheet_at(std::size_t category, std::size_t series) const;
     // How many segments have a fill colour override.
-    std::size_t color_count() const;
+    std::size_t color_count_for_tests() const;
 };
 
 SegmentOverrides read_segment_overrides(const Json& document, std::string_view chart_type, std::size_t categories,

@@ -9,6 +9,7 @@
 
 #include "src-pptx-com-addin/engine/axis/axis_label_margins.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/drawing/element_ids.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/text_styles.h"
@@ -100,7 +101,7 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
     }
     if (candidate && !label_inside_segment(e, *segment)) {
         DrawElement background;
-        background.id = "dataLabelBackground-" + std::to_string(c) + "-" + t;
+        background.id = element_id::data_label_background(c, t);
         background.kind = ElementKind::Other;
         background.x = e.x;
         background.y = e.y;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/drawing/element_ids.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 #include "src-pptx-com-addin/engine/series/element_bounds.h"
@@ -41,7 +42,7 @@ void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
     e.category = c;
     const bool total = !e.series;
     const std::string t = total ? "total" : segment_index_text(*e.series);
-    e.id = "segment-" + segment_index_text(c) + "-" + t;
+    e.id = total ? element_id::segment_total(c) : element_id::segment(c, *e.series);
     const ChartModel& model = context.model;
     e.fill = match_palette_color(total ? waterfall_bar_color(model.waterfall_colors, c)
                                        : waterfall_segment_color(model.waterfall_colors, model.legend, c, *e.series));
@@ -147,7 +148,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     }
     const std::size_t c = e.category.value_or(0);
     const std::size_t s = e.series.value_or(0);
-    e.id = "segment-" + segment_index_text(c) + "-" + segment_index_text(s);
+    e.id = element_id::segment(c, s);
     e.fill.reset();
     if (const std::optional<std::string>& legend = model.legend.color(s)) e.fill = match_palette_color(*legend);
     if (auto fill = match_palette_color(series_fill_color(model, c, s))) e.fill = std::move(fill);

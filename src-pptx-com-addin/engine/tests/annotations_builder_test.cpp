@@ -223,9 +223,9 @@ TEST_F(AnnotationBuilderTest, LabelBoxWithoutLinesAddsNothing) {
 }
 
 TEST(AnnotationHandleKinds, NamesFollowTheVariantCodes) {
-    EXPECT_EQ(annotation_handle_kind_name(ArrowEndHandle{}), "arrow_end");
-    EXPECT_EQ(annotation_handle_kind_name(DifferenceLabelHandle{}), "difference_label");
-    EXPECT_EQ(annotation_handle_kind_name(CagrBothHandle{}), "cagr_both");
+    EXPECT_EQ(annotation_handle_kind_name_for_tests(ArrowEndHandle{}), "arrow_end");
+    EXPECT_EQ(annotation_handle_kind_name_for_tests(DifferenceLabelHandle{}), "difference_label");
+    EXPECT_EQ(annotation_handle_kind_name_for_tests(CagrBothHandle{}), "cagr_both");
     EXPECT_EQ(AnnotationHandleKind(CagrEndHandle{}).index(), 5u);
 }
 

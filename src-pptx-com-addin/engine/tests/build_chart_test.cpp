@@ -401,10 +401,10 @@ TEST(BuildChart, AnnotationsAreLaidOutOncePerBuild) {
     document["annotations"]["levelLines"] = {{"a", {{"value", 10}}}};
     document["annotations"]["cagrs"] = {{"0", {{"start", 0}, {"end", 2}}}};
     document["annotations"]["differenceArrows"] = {{"1", {{"start", 0}, {"end", 1}}}};
-    const std::uint64_t before = annotation_layout_runs();
+    const std::uint64_t before = annotation_layout_runs_for_tests();
     const Result<ChartDrawing> result = build_plain(document);
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(annotation_layout_runs() - before, 1u);
+    EXPECT_EQ(annotation_layout_runs_for_tests() - before, 1u);
     EXPECT_TRUE(has_id_prefix(*result, "annotation-hll-line-a"));
 }
 

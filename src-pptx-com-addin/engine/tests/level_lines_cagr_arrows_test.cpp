@@ -101,7 +101,7 @@ TEST(CagrArrowLayout, ArrowBetweenTwoTotalsWithTheRateAtItsMiddle) {
 
     ASSERT_EQ(shape.handles.size(), 5u);
     const std::vector<std::string_view> kinds = {"arrow_end", "arrow_end", "cagr_end", "cagr_end", "cagr_both"};
-    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(annotations::annotation_handle_kind_name(shape.handles[i].kind), kinds[i]);
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(annotations::annotation_handle_kind_name_for_tests(shape.handles[i].kind), kinds[i]);
     EXPECT_EQ(shape.handles[0].kind, (annotations::AnnotationHandleKind{annotations::ArrowEndHandle{0, {}, 2, {}, true, true}}));
     EXPECT_EQ((std::pair{shape.handles[2].x, shape.handles[2].y}), (std::pair{190.0, 300.0}));
     EXPECT_EQ((std::pair{shape.handles[3].x, shape.handles[3].y}), (std::pair{610.0, 247.5}));

@@ -30,10 +30,10 @@ TEST(SegmentColors, OverridesByChartTypeAndKey) {
     const ChartModel bar_mekko = segment_colors_model_of("barMekko", {{"barMekko", {{"overrides", nested}}}});
     for (const ChartModel* model : {&mekko, &bar_mekko}) {
         EXPECT_EQ(override_text(*model, 0, 1), "#111");
-        EXPECT_EQ(model->segment_overrides.color_count(), 1u) << model->chart_type;
+        EXPECT_EQ(model->segment_overrides.color_count_for_tests(), 1u) << model->chart_type;
     }
     // Another type's overrides are not read.
-    EXPECT_TRUE(segment_colors_model_of("stackedBar", {{"mekko", {{"overrides", nested}}}}).segment_overrides.color_count() == 0);
+    EXPECT_TRUE(segment_colors_model_of("stackedBar", {{"mekko", {{"overrides", nested}}}}).segment_overrides.color_count_for_tests() == 0);
 
     const ChartModel bar = segment_colors_model_of(
         "stackedBar", Json::parse(R"({"bar": {"series": [{"overrides": {"2": {"color": "#222"}, "02": {"color": "#bad"}}},
@@ -41,7 +41,7 @@ TEST(SegmentColors, OverridesByChartTypeAndKey) {
                                                         {"overrides": {"0": {"color": "#bad"}}}]}})"));
     EXPECT_EQ(override_text(bar, 2, 0), "#222");
     EXPECT_EQ(override_text(bar, 0, 1), "#333");
-    EXPECT_EQ(bar.segment_overrides.color_count(), 2u);
+    EXPECT_EQ(bar.segment_overrides.color_count_for_tests(), 2u);
 }
 
 // One override object gives a fill colour and an own stroke, each read under
@@ -60,12 +60,12 @@ TEST(SegmentColors, OneRecordForColoursAndOwnStrokes) {
     EXPECT_EQ(bar.segment_overrides.stroke_at("01", "0").color, "#s01");
     EXPECT_FALSE(bar.segment_overrides.stroke_at("2", "0").color_given);
     EXPECT_FALSE(bar.segment_overrides.stroke_at("0", "0").color_given);
-    EXPECT_EQ(bar.segment_overrides.color_count(), 1u);
+    EXPECT_EQ(bar.segment_overrides.color_count_for_tests(), 1u);
 
     const ChartModel keyed = segment_colors_model_of(
         "stackedBar", Json::parse(R"({"bar": {"series": {"1": {"overrides": {"0": {"color": "#bad", "stroke": "#s"}}}}}})"));
     EXPECT_EQ(keyed.segment_overrides.stroke_at("0", "1").color, "#s");
-    EXPECT_EQ(keyed.segment_overrides.color_count(), 0u);
+    EXPECT_EQ(keyed.segment_overrides.color_count_for_tests(), 0u);
 
     const ChartModel waterfall = segment_colors_model_of(
         "waterfall", Json::parse(R"({"waterfall": {"overrides": {"0": {"total": {"stroke": "#wt"}, "1": {"color": "#bad"}}}},

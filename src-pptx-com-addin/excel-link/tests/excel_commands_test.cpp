@@ -1473,7 +1473,7 @@ TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
     stop_excel_watch();
     EXPECT_FALSE(excel_watch_started());
     EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
-    EXPECT_EQ(live_worker_threads("kg-excel-watch"), 0u);
+    EXPECT_EQ(live_worker_threads_for_tests("kg-excel-watch"), 0u);
     excel_link_hooks() = {};
     win::DestroyWindow(target);
     win::set_message_clock(nullptr);

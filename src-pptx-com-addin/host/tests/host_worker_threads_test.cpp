@@ -42,16 +42,16 @@ TEST_F(WorkerThreads, EndingWaitsForTheStoppedWorkersOfItsPrefixOnly) {
         a_finished = true;
     });
     start_worker_thread("kg-other-b", [&] { stop_b.wait(); });
-    EXPECT_EQ(live_worker_threads("kg-test-"), 1u);
-    EXPECT_EQ(live_worker_threads(), 2u);
+    EXPECT_EQ(live_worker_threads_for_tests("kg-test-"), 1u);
+    EXPECT_EQ(live_worker_threads_for_tests(), 2u);
     stop_a.open();
     EXPECT_TRUE(end_worker_threads("kg-test-", std::chrono::minutes(10)).empty());
     EXPECT_TRUE(a_finished);
-    EXPECT_EQ(live_worker_threads("kg-test-"), 0u);
-    EXPECT_EQ(live_worker_threads(), 1u);  // another prefix is not waited for
+    EXPECT_EQ(live_worker_threads_for_tests("kg-test-"), 0u);
+    EXPECT_EQ(live_worker_threads_for_tests(), 1u);  // another prefix is not waited for
     stop_b.open();
     EXPECT_TRUE(end_worker_threads("", std::chrono::minutes(10)).empty());
-    EXPECT_EQ(live_worker_threads(), 0u);
+    EXPECT_EQ(live_worker_threads_for_tests(), 0u);
     EXPECT_TRUE(log_lines().empty());
 }
 
@@ -68,7 +68,7 @@ TEST_F(WorkerThreads, AWorkerThatDoesNotStopInTimeIsLoggedAndLeftRunning) {
     EXPECT_TRUE(end_worker_threads("kg-test-", std::chrono::milliseconds(0)).empty());
     stop.open();
     ended.wait();
-    EXPECT_TRUE(test_waits::eventually([] { return live_worker_threads() == 0; }));
+    EXPECT_TRUE(test_waits::eventually([] { return live_worker_threads_for_tests() == 0; }));
 }
 
 }  // namespace

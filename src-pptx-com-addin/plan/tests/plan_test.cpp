@@ -353,7 +353,7 @@ ShapeSpec label(std::string id, std::string text, double x, double size = 12) {
 
 std::vector<std::string> change_names(const std::vector<ShapeChange>& changes) {
     std::vector<std::string> out;
-    for (const ShapeChange& c : changes) out.emplace_back(shape_change_name(c.tag));
+    for (const ShapeChange& c : changes) out.emplace_back(shape_change_name_for_tests(c.tag));
     return out;
 }
 

@@ -334,7 +334,7 @@ TEST_F(SheetLink, DisconnectionReturnsOnceTheLinksThreadsHaveEnded) {
     ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.showing.has_value(); }));
     stop_data_sheet_on_disconnect();
     EXPECT_EQ(pipe_threads().load(), 0);
-    EXPECT_EQ(live_worker_threads("kg-sheet-"), 0u);
+    EXPECT_EQ(live_worker_threads_for_tests("kg-sheet-"), 0u);
     const auto lines = log_lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("its pipe closed") != std::string::npos; }))
@@ -342,10 +342,10 @@ TEST_F(SheetLink, DisconnectionReturnsOnceTheLinksThreadsHaveEnded) {
 
     prewarm_data_sheet_helper();
     stop_data_sheet_on_disconnect();
-    EXPECT_EQ(live_worker_threads("kg-sheet-prewarm"), 0u);
+    EXPECT_EQ(live_worker_threads_for_tests("kg-sheet-prewarm"), 0u);
     EXPECT_FALSE(data_sheet_slot().process);
     EXPECT_EQ(pipe_threads().load(), 0);
-    EXPECT_EQ(live_worker_threads(), 0u);
+    EXPECT_EQ(live_worker_threads_for_tests(), 0u);
 }
 
 TEST_F(SheetLink, AnEditOfAChartLinkedToExcelIsRefusedAndTheSheetShowsTheChartAgain) {

@@ -81,11 +81,6 @@ bool is_service_page(const std::string& page, const std::string& base_url) {
 
 }  // namespace
 
-const std::vector<std::string>& builtin_service_urls() {
-    static const std::vector<std::string> urls(std::begin(kAccountServiceUrls), std::end(kAccountServiceUrls));
-    return urls;
-}
-
 ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text, bool local_allowed) {
     const ServiceUrlChoice production{std::string(kAccountServiceUrls[0]), std::nullopt};
     const std::optional<Json> parsed = addin_settings_object(settings_text);

@@ -76,8 +76,6 @@ std::string read_backend_base_url();
 ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text,
                                              bool local_allowed = false);
 std::string backend_base_url_from_settings(const std::optional<std::string>& settings_text);
-// The four built-in services (`kAccountServiceUrls`) as a list.
-const std::vector<std::string>& builtin_service_urls();
 
 Result<StartAnswer, std::string> request_sign_in_start(AuthPlatform& platform, bool force_login);
 ExchangeRound exchange_sign_in(AuthPlatform& platform, const StartAnswer& start);

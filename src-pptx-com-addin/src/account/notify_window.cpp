@@ -72,7 +72,7 @@ Result<void> create_notify_window(NotifyHandlers handlers) {
     return {};
 }
 
-window::Hwnd notify_window() { return g_notify_hwnd.load(); }
+window::Hwnd notify_window_for_tests() { return g_notify_hwnd.load(); }
 
 void post_sign_in_changed() {
     const window::Hwnd hwnd = g_notify_hwnd.load();
@@ -89,7 +89,7 @@ bool post_update_check_result(std::optional<std::string> result) {
     return true;
 }
 
-void destroy_notify_window() {
+void destroy_notify_window_for_tests() {
     const window::Hwnd hwnd = g_notify_hwnd.exchange(0);
     if (hwnd == 0) return;
     // Results still queued are freed with their blocks.

@@ -43,7 +43,7 @@ struct NotifyHandlers {
 // failure inside is logged and switches that area off.
 Result<void> create_notify_window(NotifyHandlers handlers);
 // The window; 0 until it exists.
-platform::window::Hwnd notify_window();
+platform::window::Hwnd notify_window_for_tests();
 
 // "sign-in changed" (from any thread).
 void post_sign_in_changed();
@@ -52,6 +52,6 @@ void post_sign_in_changed();
 bool post_update_check_result(std::optional<std::string> result);
 
 // Destroys the window (tests that start afresh); queued results are freed.
-void destroy_notify_window();
+void destroy_notify_window_for_tests();
 
 }  // namespace kg::addin::account

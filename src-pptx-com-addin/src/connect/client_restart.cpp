@@ -100,7 +100,7 @@ ClientProcessControl& machine_client_control() {
     return control;
 }
 
-std::unique_ptr<ClientProcessControl> make_machine_client_control(platform::PackageCatalog& packages) {
+std::unique_ptr<ClientProcessControl> make_machine_client_control_for_tests(platform::PackageCatalog& packages) {
     return std::make_unique<MachineControl>(packages);
 }
 

@@ -44,7 +44,7 @@ public:
 // machine's package catalog.
 ClientProcessControl& machine_client_control();
 // The machine's processes with another catalog (tests); it must outlive the control.
-std::unique_ptr<ClientProcessControl> make_machine_client_control(platform::PackageCatalog& packages);
+std::unique_ptr<ClientProcessControl> make_machine_client_control_for_tests(platform::PackageCatalog& packages);
 
 struct ClientApp {
     std::string name;

@@ -197,34 +197,43 @@ std::vector<std::string> connect_ai_detail_lines(const ConnectAiRow& row) {
     return ui_model::wrap_words_to_lines(client_status_with_hub_note(row), 44, 4);
 }
 
+namespace {
+
+// The rows' boxes, the first below the header.
+std::vector<ui_model::ClientRowBox> connect_ai_row_boxes(const std::vector<ConnectAiRow>& rows) {
+    std::vector<std::string> statuses;
+    statuses.reserve(rows.size());
+    for (const ConnectAiRow& row : rows) statuses.push_back(client_status_with_hub_note(row));
+    return ui_model::client_row_boxes(statuses, kConnectAiHeaderHeight);
+}
+
+}  // namespace
+
 double connect_ai_row_height(const ConnectAiRow& row) {
-    const std::size_t lines = std::max<std::size_t>(1, connect_ai_detail_lines(row).size());
-    return std::max(58.0, 42.0 + 16.0 * double(lines));
+    return ui_model::client_row_boxes({client_status_with_hub_note(row)}, 0).front().height;
 }
 
 std::vector<double> connect_ai_row_tops(const std::vector<ConnectAiRow>& rows) {
     std::vector<double> tops;
-    double y = kConnectAiHeaderHeight;
-    for (const ConnectAiRow& row : rows) {
-        tops.push_back(y);
-        y += connect_ai_row_height(row);
-    }
+    for (const ui_model::ClientRowBox& box : connect_ai_row_boxes(rows)) tops.push_back(box.top);
     return tops;
 }
 
 double connect_ai_content_height(const std::vector<ConnectAiRow>& rows) {
     if (rows.empty()) return 108;
-    return connect_ai_row_tops(rows).back() + connect_ai_row_height(rows.back()) + 56;
+    const ui_model::ClientRowBox last = connect_ai_row_boxes(rows).back();
+    return last.top + last.height + 56;
 }
 
 std::vector<ConnectAiButton> layout_connect_ai_rows(const std::vector<ConnectAiRow>& rows) {
     std::vector<ConnectAiButton> out;
+    const std::vector<ui_model::ClientRowBox> boxes = connect_ai_row_boxes(rows);
     double y = kConnectAiHeaderHeight;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ConnectAiRow& row = rows[i];
-        const double h = connect_ai_row_height(row);
-        const double top = y + (h - kConnectAiButtonHeight) / 2, bottom = top + kConnectAiButtonHeight;
-        y += h;
+        const double top = boxes[i].top + (boxes[i].height - kConnectAiButtonHeight) / 2,
+                     bottom = top + kConnectAiButtonHeight;
+        y = boxes[i].top + boxes[i].height;
         if (row.busy || !connect_ai_has_client(row.provider)) continue;
         const std::string client = connect_ai_client_name(row.provider);
         const std::string label = connect_ai_button_label(row);

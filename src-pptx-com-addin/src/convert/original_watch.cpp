@@ -112,6 +112,6 @@ std::optional<double> original_note_deadline_ms() {
     return c.note ? std::optional(c.note->deadline_ms) : std::nullopt;
 }
 
-bool original_watch_pending() { return watch_cells().watch.has_value(); }
+bool original_watch_pending_for_tests() { return watch_cells().watch.has_value(); }
 
 }  // namespace kg::addin

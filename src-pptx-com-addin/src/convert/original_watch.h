@@ -40,6 +40,6 @@ std::optional<std::string> original_note_for_chart(const std::string& chart_ref)
 // When the note held now ends (none without one).
 std::optional<double> original_note_deadline_ms();
 // Tests: whether a watch is pending.
-bool original_watch_pending();
+bool original_watch_pending_for_tests();
 
 }  // namespace kg::addin

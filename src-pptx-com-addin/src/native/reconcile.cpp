@@ -238,8 +238,6 @@ std::vector<std::string> chart_text_format_signatures(IDispatch* group) {
     return out;
 }
 
-std::size_t cached_text_element_lists() { return this_thread_part<TextElementLists>().by_group.size(); }
-
 std::optional<ChartSnapshot> chart_shape_snapshot(IDispatch* group) {
     if (!native_chart_id_of_shape(group)) return std::nullopt;
     ChartSnapshot s;

@@ -58,7 +58,5 @@ std::optional<ChartSnapshot> chart_shape_snapshot(IDispatch* group);
 // order. The element list of each group Id is kept per thread (at most 64
 // groups; the table is emptied when it would hold more).
 std::vector<std::string> chart_text_format_signatures(IDispatch* group);
-// Tests: the groups whose element list this thread keeps.
-std::size_t cached_text_element_lists();
 
 }  // namespace kg::addin

@@ -203,7 +203,7 @@ ComResult<GroupFrame> read_group_frame(IDispatch* group) {
 }
 
 void forget_cached_shapes(IDispatch* group) { forget_key(nullptr, group); }
-std::size_t cached_shape_entries() { return shape_cache().size(); }
+std::size_t cached_shape_entries_for_tests() { return shape_cache().size(); }
 
 OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group, const Json& document,
                                               const chart::ChartDrawing& drawing, const std::string& chart_id,

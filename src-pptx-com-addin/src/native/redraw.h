@@ -63,7 +63,7 @@ std::vector<std::string> group_loose_charts_for_save(IDispatch* presentation);
 // Drops the group's shape-cache entry (nothing when its Id cannot be read).
 void forget_cached_shapes(IDispatch* group);
 // Tests: the number of cache entries on this thread.
-std::size_t cached_shape_entries();
+std::size_t cached_shape_entries_for_tests();
 
 // The change of a chart's document on its way to the slide: changes the
 // parsed document in place and gives the report's notes, or refuses.

@@ -20,7 +20,7 @@ SelectedChartCells& selected_chart_cells() { return this_thread_part<SelectedCha
 void remember_selected_chart_snapshot(IDispatch* application) {
     std::optional<ChartSnapshot> now;
     if (auto group = followed_chart_group(application)) now = chart_shape_snapshot(group->get());
-    selected_chart_cells().snapshot = std::move(now);
+    store_selected_chart_snapshot(std::move(now));
 }
 
 std::optional<ChartSnapshot> copy_selected_chart_snapshot() { return selected_chart_cells().snapshot; }

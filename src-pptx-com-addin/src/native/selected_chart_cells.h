@@ -37,7 +37,7 @@ struct ScaleLinkKey {
 // host's selection), or empties it when there is none or it cannot be read.
 void remember_selected_chart_snapshot(IDispatch* application);
 std::optional<ChartSnapshot> copy_selected_chart_snapshot();
-// Tests: sets the cell as it stands.
+// Sets the cell as it stands.
 void store_selected_chart_snapshot(std::optional<ChartSnapshot> snapshot);
 
 // (Width, Height) of the size cell when it is valid and of that group Id.

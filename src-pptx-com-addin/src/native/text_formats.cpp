@@ -177,8 +177,8 @@ void store_drawn_text_formats(std::int64_t group_id, std::uint64_t document_hash
     table[group_id] = {document_hash, std::move(signatures)};
 }
 
-std::size_t drawn_text_format_records() { return drawn_table().size(); }
-void clear_drawn_text_formats() { drawn_table().clear(); }
+std::size_t drawn_text_format_records_for_tests() { return drawn_table().size(); }
+void clear_drawn_text_formats_for_tests() { drawn_table().clear(); }
 
 TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool apply, const NativeShapes* built) {
     TextFormatOutcome outcome;

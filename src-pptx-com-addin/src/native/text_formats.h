@@ -81,8 +81,8 @@ bool drawn_text_formats_match(std::int64_t group_id, std::uint64_t document_hash
 // Stores the record; a table of more than 64 records is emptied first.
 void store_drawn_text_formats(std::int64_t group_id, std::uint64_t document_hash, std::vector<std::string> signatures);
 // Tests: the records on this thread; forgetting them all.
-std::size_t drawn_text_format_records();
-void clear_drawn_text_formats();
+std::size_t drawn_text_format_records_for_tests();
+void clear_drawn_text_formats_for_tests();
 
 // Told on a chart whose text the host shows formatted in part (one word
 // bold): the document keeps one format per text.

@@ -91,6 +91,6 @@ std::vector<std::string> read_cached_group_list(IDispatch* group) {
     return lists[key] = list_chart_text_elements(*doc);
 }
 
-std::size_t cached_group_lists() { return group_lists().size(); }
+std::size_t cached_group_lists_for_tests() { return group_lists().size(); }
 
 }  // namespace kg::addin

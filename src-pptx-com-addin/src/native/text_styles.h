@@ -47,6 +47,6 @@ std::optional<NamedTextStyle> read_named_item_text_style(IDispatch* collection, 
 // Empty when the group is no native chart or a read fails.
 std::vector<std::string> read_cached_group_list(IDispatch* group);
 // Tests: the entries kept on this thread.
-std::size_t cached_group_lists();
+std::size_t cached_group_lists_for_tests();
 
 }  // namespace kg::addin

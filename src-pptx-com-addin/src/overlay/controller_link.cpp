@@ -312,12 +312,9 @@ bool select_all_key() {
         if (!s.model || !s.model->model || !s.visible || !s.selection || s.dragging) return;
         if (s.selection->chart_ref != s.model->chart_ref) return;
         place_overlay_controller(s);
-        ov::OverlayController& c = s.controller;
-        if (!ov::select_all_like_selection(c)) return;
-        c.needs_repaint = false;
-        OverlaySelection widened = overlay_selection_of_spec(*s.selection, c.selection->spec, s.model->model->elements);
-        if (widened.ids() == s.selection->ids()) return;
-        s.selection = std::move(widened);
+        std::optional<OverlaySelection> widened = expand_overlay_selection(s.controller, *s.selection);
+        if (!widened) return;
+        s.selection = std::move(*widened);
         s.painted_items.reset();
         taken = true;
         request_sync(s, s.model->chart_ref, "select_all");

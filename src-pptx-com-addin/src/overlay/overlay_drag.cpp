@@ -439,7 +439,7 @@ bool overlay_drag_running(const OverlayState& s) {
     return s.controller.handle_drag && s.controller.handle_drag->drag;
 }
 
-std::optional<ov::LastDragReport> last_overlay_drag() {
+std::optional<ov::LastDragReport> last_overlay_drag_for_tests() {
     std::optional<ov::LastDragReport> out;
     with_overlay_state([&](OverlayState& s) { out = s.controller.last_drag; });
     return out;

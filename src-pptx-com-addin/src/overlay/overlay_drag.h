@@ -62,7 +62,7 @@ bool end_keyboard_overlay_drag(OverlayState& state);
 
 // What the last finished drag did (the controller's `last_drag`), for
 // tests; none without an overlay.
-std::optional<overlay::LastDragReport> last_overlay_drag();
+std::optional<overlay::LastDragReport> last_overlay_drag_for_tests();
 // The controller's running handle drag and the model it runs on; null
 // pointers while none runs.
 struct RunningHandleDrag {

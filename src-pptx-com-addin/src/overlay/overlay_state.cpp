@@ -5,6 +5,7 @@
 
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/click_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 
 namespace kg::addin {
 
@@ -27,14 +28,6 @@ StateCell& state_cell() {
 namespace {
 
 using OverlayForm = overlay::ElementSelection::Form;
-
-// The selection an earlier click (or other code's pick of ids) left on
-// `chart_ref`; none for another chart's or the plot area's.
-std::optional<overlay::ElementSelection> overlay_selection_spec(const std::optional<OverlaySelection>& current,
-                                                                const std::string& chart_ref) {
-    if (!current || current->chart_ref != chart_ref || current->element == "plotArea") return std::nullopt;
-    return overlay_selection_model_spec(*current);
-}
 
 void overlay_selection_add_id(std::vector<std::string>& ids, const std::string& id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -118,20 +111,12 @@ OverlaySelection overlay_selection_of_spec(const OverlaySelection& current, over
     return overlay_selection_record(current.chart_ref, std::move(spec), current.anchor, {current.element}, elements);
 }
 
-OverlaySelection expand_overlay_selection(const OverlaySelection& current,
-                                          const std::vector<overlay::OverlayElement>& elements) {
-    const std::optional<overlay::ElementSelection> now = overlay_selection_spec(current, current.chart_ref);
-    if (!now) return current;
-    return overlay_selection_of_spec(current, overlay::expand_selection(*now, elements), elements);
-}
-
-std::vector<std::string> outlined_selection_ids(const OverlaySelection& selection,
-                                                const std::vector<overlay::OverlayElement>& elements) {
-    if (!selection.spec) return selection.ids();
-    std::vector<std::string> ids;
-    for (const std::string& id : overlay::selected_overlay_elements(*selection.spec, elements))
-        overlay_selection_add_id(ids, id);
-    return ids;
+std::optional<OverlaySelection> expand_overlay_selection(overlay::OverlayController& c, const OverlaySelection& current) {
+    if (!c.model || !overlay::select_all_like_selection(c)) return std::nullopt;
+    c.needs_repaint = false;
+    OverlaySelection widened = overlay_selection_of_spec(current, c.selection->spec, c.model->elements);
+    if (widened.ids() == current.ids()) return std::nullopt;
+    return widened;
 }
 
 platform::window::Hwnd overlay_hwnd() { return g_overlay_hwnd.load(); }

@@ -110,13 +110,11 @@ overlay::ElementSelection overlay_selection_model_spec(const OverlaySelection& s
 // still selected) holding `spec` instead.
 OverlaySelection overlay_selection_of_spec(const OverlaySelection& current, overlay::ElementSelection spec,
                                            const std::vector<overlay::OverlayElement>& elements);
-// The selection made bigger by one step of its kind (marks, their series,
-// every series; labels, those of their series, every label of the kind).
-OverlaySelection expand_overlay_selection(const OverlaySelection& current,
-                                          const std::vector<overlay::OverlayElement>& elements);
-// The ids a selection outlines on the chart: every element it names.
-std::vector<std::string> outlined_selection_ids(const OverlaySelection& selection,
-                                                const std::vector<overlay::OverlayElement>& elements);
+// Ctrl+A: the controller's selection of the chart made bigger by one step
+// of its kind (marks, their series, every series; labels, those of their
+// series, every label of the kind), as `current` holding it; none when the
+// controller takes no step or the ids stay as they were.
+std::optional<OverlaySelection> expand_overlay_selection(overlay::OverlayController& c, const OverlaySelection& current);
 
 // What the module toolbar was asked to do at the last presentation.
 struct ModuleToolbarRequest {

@@ -292,11 +292,7 @@ ComResult<std::vector<std::int32_t>> locate_ungrouped_members(IDispatch* range, 
         }
         break;
     }
-    std::set<std::int32_t> wanted;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        KG_TRY_ASSIGN(auto id, id_at_index(range, i));
-        wanted.insert(id);
-    }
+    KG_TRY_ASSIGN(const auto wanted, ids_of_collection(range));
     for (std::int32_t i = 1; i <= slide_count; ++i) {
         KG_TRY_ASSIGN(auto id, id_at_index(shapes, i));
         if (wanted.contains(id)) out.push_back(i);

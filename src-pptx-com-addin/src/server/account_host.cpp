@@ -79,7 +79,7 @@ update::UpdateServices machine_update_services() {
     return s;
 }
 
-void use_ui_update_checker(std::unique_ptr<update::UpdateChecker> checker) {
+void use_ui_update_checker_for_tests(std::unique_ptr<update::UpdateChecker> checker) {
     account_host_part().checker = std::move(checker);
 }
 

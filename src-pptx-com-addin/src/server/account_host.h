@@ -22,7 +22,7 @@ update::UpdateChecker& ui_update_checker();
 // Quit and the notification window for the worker's result.
 update::UpdateServices machine_update_services();
 // Replaces this thread's checker (tests that start no real updater).
-void use_ui_update_checker(std::unique_ptr<update::UpdateChecker> checker);
+void use_ui_update_checker_for_tests(std::unique_ptr<update::UpdateChecker> checker);
 
 // Deferred start-up: keeps the Application (for the restart's Quit and
 // the overlay), makes the notification window with its two timers once per

@@ -412,11 +412,11 @@ ConnectAiServices machine_connect_ai_services() {
     return s;
 }
 
-void use_connect_ai_services(std::optional<ConnectAiServices> services) { connect_ai_part().services = std::move(services); }
+void use_connect_ai_services_for_tests(std::optional<ConnectAiServices> services) { connect_ai_part().services = std::move(services); }
 
-pw::Hwnd connect_ai_window_hwnd() { return connect_ai_part().hwnd; }
+pw::Hwnd connect_ai_window_hwnd_for_tests() { return connect_ai_part().hwnd; }
 
-ConnectAiWindowState& connect_ai_state() { return connect_ai_part().state; }
+ConnectAiWindowState& connect_ai_state_for_tests() { return connect_ai_part().state; }
 
 Result<void> open_connect_ai_window() {
     ConnectAiWindowPart& part = connect_ai_part();

@@ -96,7 +96,7 @@ struct ConnectAiServices {
     std::function<std::string()> config_snippet;
 };
 ConnectAiServices machine_connect_ai_services();
-void use_connect_ai_services(std::optional<ConnectAiServices> services);
+void use_connect_ai_services_for_tests(std::optional<ConnectAiServices> services);
 
 // kg-pptx-mcp.exe beside the add-in library, else two folders up (the
 // install root above versions/<version>), else the first path.
@@ -106,8 +106,8 @@ std::string mcp_server_exe_path();
 // centres it on PowerPoint's window, shows it in front and starts a
 // refresh. Errors: "no_window", "no_painter" (logged at WARN).
 Result<void> open_connect_ai_window();
-platform::window::Hwnd connect_ai_window_hwnd();
-ConnectAiWindowState& connect_ai_state();
+platform::window::Hwnd connect_ai_window_hwnd_for_tests();
+ConnectAiWindowState& connect_ai_state_for_tests();
 platform::window::LResult connect_ai_window_proc(platform::window::Hwnd hwnd, std::uint32_t message,
                                                  platform::window::WParam wparam, platform::window::LParam lparam);
 bool connect_ai_window_key(platform::window::Hwnd hwnd, std::uint32_t key);
@@ -118,7 +118,7 @@ std::optional<connect::ConnectAiButtonRef> connect_ai_hit_test(platform::window:
 // content and repaints.
 void place_connect_ai_window(platform::window::Hwnd hwnd, connect::ConnectAiResult* result);
 void layout_connect_ai_window(platform::window::Hwnd hwnd);
-// For tests: the window's frame cache, whose last_region() is what the
+// For tests: the window's frame cache, whose last_region_for_tests() is what the
 // last paint painted (0, 0, 0, 0: the picture was the one shown) and whose
 // stats() are that paint's times.
 const LayeredFrameCache& connect_ai_frames_for_tests();

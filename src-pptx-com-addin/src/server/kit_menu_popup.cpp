@@ -351,12 +351,9 @@ Json open_kit_menu_json() {
         const kit::KitMenuItem& item = o.request.items[j];
         labels.push_back(item.label);
         const bool shown = j < open->rows.size() && open->rows[j] != pw::Rect{};
-        const char* role = item.kind == kit::KitMenuItemKind::Header      ? "Header"
-                           : item.kind == kit::KitMenuItemKind::Separator ? "Separator"
-                                                                          : "Item";
         items.push_back(Json{{"label", item.label},
                              {"enabled", item.enabled},
-                             {"role", role},
+                             {"role", std::string(toolbar::kit_menu_item_kind_name(item.kind))},
                              {"rect_px", shown ? rect(open->rows[j]) : Json(nullptr)}});
     }
     for (const pw::Rect& r : open->rows) rows.push_back(rect(r));

@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
+#include "src-pptx-com-addin/ui/kit/controls.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/panel_names.h"
@@ -115,11 +116,7 @@ pw::Rect box_on_screen(const PanelThread::Open& o, std::size_t k) {
 
 std::optional<std::size_t> box_under_cursor(const PanelThread::Open& o) {
     const pw::Point p = pw::GetCursorPos();
-    for (std::size_t k = 0; k < o.panel.layout.controls.size(); ++k) {
-        const pw::Rect r = box_on_screen(o, k);
-        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return k;
-    }
-    return std::nullopt;
+    return kit::control_at(o.panel.layout, double(p.x) - o.x, double(p.y) - o.y);
 }
 
 void panel_set_focus(PanelThread& t, std::optional<std::size_t> focus) {

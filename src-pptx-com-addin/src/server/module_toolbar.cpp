@@ -966,7 +966,7 @@ bool module_toolbar_in_use() {
            w.pressed;
 }
 
-RepaintRegion module_toolbar_last_repaint_for_tests() { return toolbar_window().surface.frames.last_region(); }
+RepaintRegion module_toolbar_last_repaint_for_tests() { return toolbar_window().surface.frames.last_region_for_tests(); }
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});

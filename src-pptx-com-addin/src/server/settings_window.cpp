@@ -127,9 +127,9 @@ SettingsServices machine_settings_services() {
     return s;
 }
 
-void use_settings_services(std::optional<SettingsServices> services) { settings_part().services = std::move(services); }
+void use_settings_services_for_tests(std::optional<SettingsServices> services) { settings_part().services = std::move(services); }
 
-SettingsUiState& settings_ui_state() { return settings_part().ui; }
+SettingsUiState& settings_ui_state_for_tests() { return settings_part().ui; }
 
 pw::Hwnd settings_window_hwnd() { return settings_part().hwnd; }
 

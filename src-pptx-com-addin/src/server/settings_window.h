@@ -145,7 +145,7 @@ struct SettingsServices {
 };
 SettingsServices machine_settings_services();
 // Replaces this thread's services (tests); none: the machine's again.
-void use_settings_services(std::optional<SettingsServices> services);
+void use_settings_services_for_tests(std::optional<SettingsServices> services);
 
 // Creates the window on first use (else reuses it) and shows it on the tab
 // in front of PowerPoint, centred on its main window. Errors: "no_window",
@@ -155,7 +155,7 @@ platform::window::Hwnd settings_window_hwnd();
 platform::window::LResult settings_window_proc(platform::window::Hwnd hwnd, std::uint32_t message,
                                                platform::window::WParam wparam, platform::window::LParam lparam);
 // This thread's state and the model as the window reads it now.
-SettingsUiState& settings_ui_state();
+SettingsUiState& settings_ui_state_for_tests();
 SettingsModel read_settings_model();
 std::optional<SettingsAction> settings_window_hit(double x, double y);
 void settings_window_click(platform::window::Hwnd hwnd, const SettingsAction& action);
@@ -163,7 +163,7 @@ bool settings_window_key(platform::window::Hwnd hwnd, std::uint32_t key);
 void paint_settings_window(platform::window::Hwnd hwnd);
 // Repaints the window when it is shown (the sign-in changed, a check ended).
 void repaint_settings_if_visible();
-// For tests: the window's frame cache, whose last_region() is what the
+// For tests: the window's frame cache, whose last_region_for_tests() is what the
 // last paint painted (0, 0, 0, 0: the picture was the one shown) and whose
 // stats() are that paint's times.
 const LayeredFrameCache& settings_frames_for_tests();

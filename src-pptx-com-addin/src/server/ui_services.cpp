@@ -170,7 +170,7 @@ bool join_ui_font_warmup() {
     return true;
 }
 
-std::optional<UiFontSet> ui_font_set() {
+std::optional<UiFontSet> ui_font_set_for_tests() {
     std::lock_guard lock(g_font_mutex);
     return g_font_set;
 }

@@ -54,6 +54,6 @@ void spawn_ui_font_warmup();
 // (shut-down; tests): true when there was one.
 bool join_ui_font_warmup();
 // The font set once built; none before.
-std::optional<UiFontSet> ui_font_set();
+std::optional<UiFontSet> ui_font_set_for_tests();
 
 }  // namespace kg::addin

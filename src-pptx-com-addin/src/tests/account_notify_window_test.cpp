@@ -24,7 +24,7 @@ protected:
         reset_guard_areas_for_tests();
     }
     void TearDown() override {
-        destroy_notify_window();
+        destroy_notify_window_for_tests();
         window::ResetWindowSystem();
         window::kill_thread_timers();
         window::set_message_clock(nullptr);
@@ -49,13 +49,13 @@ TEST_F(NotifyWindow, WorkersReachTheUiThreadThroughTheWindow) {
     EXPECT_FALSE(post_update_check_result(std::string("dropped")));  // no window yet: freed here
     post_sign_in_changed();
     ASSERT_TRUE(create_notify_window(recording()).ok());
-    const window::Hwnd hwnd = notify_window();
+    const window::Hwnd hwnd = notify_window_for_tests();
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(window::GetClassName(hwnd), "KorvagraphAuthNotify");
     EXPECT_EQ(window::GetParent(hwnd), window::HWND_MESSAGE);
     EXPECT_FALSE(window::IsWindowVisible(hwnd));
     ASSERT_TRUE(create_notify_window({}).ok());  // once per process
-    EXPECT_EQ(notify_window(), hwnd);
+    EXPECT_EQ(notify_window_for_tests(), hwnd);
 
     std::thread([] {
         post_sign_in_changed();
@@ -69,8 +69,8 @@ TEST_F(NotifyWindow, WorkersReachTheUiThreadThroughTheWindow) {
 
 TEST_F(NotifyWindow, TimersRunTheReadyCheckAndTheRevocations) {
     ASSERT_TRUE(create_notify_window(recording()).ok());
-    EXPECT_TRUE(window::HasWindowTimer(notify_window(), kUpdateReadyTimerId));
-    EXPECT_TRUE(window::HasWindowTimer(notify_window(), kRevokeTimerId));
+    EXPECT_TRUE(window::HasWindowTimer(notify_window_for_tests(), kUpdateReadyTimerId));
+    EXPECT_TRUE(window::HasWindowTimer(notify_window_for_tests(), kRevokeTimerId));
     message_clock.advance_ms(299'999);
     window::PumpMessages();
     EXPECT_TRUE(seen.empty());
@@ -81,7 +81,7 @@ TEST_F(NotifyWindow, TimersRunTheReadyCheckAndTheRevocations) {
     window::PumpMessages();
     EXPECT_EQ(seen, (std::vector<std::string>{"revoke", "update ready check", "revoke"}));
     // Another timer id and other messages get the default answer.
-    EXPECT_EQ(window::SendMessage(notify_window(), window::WM_TIMER, 3, 0), 0);
+    EXPECT_EQ(window::SendMessage(notify_window_for_tests(), window::WM_TIMER, 3, 0), 0);
     EXPECT_EQ(seen.size(), 3u);
 }
 

@@ -169,7 +169,7 @@ TEST(AccountProtocol, TokenChecksAndRevocations) {
 }
 
 TEST(AccountProtocol, BackendUrlAndEncodings) {
-    const auto& urls = builtin_service_urls();
+    const std::vector<std::string> urls(std::begin(kAccountServiceUrls), std::end(kAccountServiceUrls));
     const struct {
         std::optional<std::string> settings;
         std::string url;

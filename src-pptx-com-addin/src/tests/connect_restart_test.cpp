@@ -148,7 +148,7 @@ TEST(ClientRestart, MachineControlAsksThePackageCatalog) {
     platform::FakePackageCatalog packages;
     packages.set_running("Claude", "Claude_pzs8sxrjxfjjc!Claude");
     packages.set_installed("ChatGPT", "OpenAI.ChatGPT_2p2nqsd0c76g0!ChatGPT");
-    auto control = make_machine_client_control(packages);
+    auto control = make_machine_client_control_for_tests(packages);
     EXPECT_EQ(control->running_package_identity("Claude"), "Claude_pzs8sxrjxfjjc!Claude");
     EXPECT_EQ(control->package_identity_by_name("ChatGPT"), "OpenAI.ChatGPT_2p2nqsd0c76g0!ChatGPT");
     EXPECT_FALSE(control->package_identity_by_name("Claude"));

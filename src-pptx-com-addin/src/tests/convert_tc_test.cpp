@@ -300,7 +300,7 @@ TEST_F(ConvertTc, TheWatchDeletesShapesThatComeBackAndNotesWhoRestoredThem) {
     auto outcome = convert_tc_chart(app_obj.get());
     ASSERT_TRUE(outcome) << outcome.error().message;
     const std::string ref = outcome->record.chart_ref;
-    EXPECT_TRUE(original_watch_pending());
+    EXPECT_TRUE(original_watch_pending_for_tests());
     run_until(600);
     EXPECT_TRUE(lines_with("came back").empty());
     restore_shapes({chart[1], chart[2], chart[3]});
@@ -309,7 +309,7 @@ TEST_F(ConvertTc, TheWatchDeletesShapesThatComeBackAndNotesWhoRestoredThem) {
               std::vector<std::string>{"INFO 3 shapes of the original came back after 1500 ms; deleted again"});
     EXPECT_EQ(tagged_shapes(), 1u);
     run_until(3000);
-    EXPECT_FALSE(original_watch_pending());
+    EXPECT_FALSE(original_watch_pending_for_tests());
     EXPECT_EQ(original_note_for_chart(ref), std::string(kOriginalNoteText));
     EXPECT_FALSE(original_note_for_chart("pptcom:other"));
     run_until(3000 + kOriginalNoteMs);
@@ -339,7 +339,7 @@ TEST_F(ConvertTc, TheWatchEndsWithoutANoteWhenNoOtherAddinRestoredOrTheUserUndid
     run_until(clock_.now_ms() + 600);
     EXPECT_EQ(lines_with("undone"), std::vector<std::string>{"INFO the conversion was undone; the original stays"});
     EXPECT_EQ(tagged_shapes(), 2u);
-    EXPECT_FALSE(original_watch_pending());
+    EXPECT_FALSE(original_watch_pending_for_tests());
 }
 
 TEST_F(ConvertTc, AFailingLookSwitchesOnlyTheWatchOffAndTheRibbonGoesOn) {
@@ -357,7 +357,7 @@ TEST_F(ConvertTc, AFailingLookSwitchesOnlyTheWatchOffAndTheRibbonGoesOn) {
                                        "look is off for this session"});
     EXPECT_TRUE(guard_entry_off(kOriginalWatchEntry));
     EXPECT_FALSE(guard_area_off(GuardArea::ribbon));
-    EXPECT_FALSE(original_watch_pending());
+    EXPECT_FALSE(original_watch_pending_for_tests());
     app->faults.clear();
 
     // The ribbon's Convert still runs and starts a new watch, whose looks no
@@ -367,12 +367,12 @@ TEST_F(ConvertTc, AFailingLookSwitchesOnlyTheWatchOffAndTheRibbonGoesOn) {
         run_guarded(GuardArea::ribbon, "OnConvertTc", [&] { return convert_with_wait_cursor(app_obj.get()); });
     ASSERT_TRUE(reply);
     EXPECT_TRUE((*reply)["error"].is_null()) << reply->dump();
-    EXPECT_TRUE(original_watch_pending());
+    EXPECT_TRUE(original_watch_pending_for_tests());
     restore_shapes({"tc_pie_legend"});
     for (double t : {600, 1500, 3000}) run_until(clock_.now_ms() + t);
     EXPECT_TRUE(lines_with("came back").empty());
     EXPECT_EQ(tagged_shapes(), 2u);
-    EXPECT_TRUE(original_watch_pending());
+    EXPECT_TRUE(original_watch_pending_for_tests());
     EXPECT_EQ(lines_with("caught a panic").size(), 1u);
 }
 

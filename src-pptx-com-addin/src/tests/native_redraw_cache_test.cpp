@@ -59,9 +59,9 @@ TEST_F(RedrawCache, HitReadsNoShapeAndAnyChangeMisses) {
     group->tags.add("KGNATIVEDOC", text);
     redraw();
     EXPECT_GT(full_reads("Shape.Type"), 0u);
-    const std::size_t kept = cached_shape_entries();
+    const std::size_t kept = cached_shape_entries_for_tests();
     forget_cached_shapes(app->object_of(group).get());
-    EXPECT_LT(cached_shape_entries(), kept);
+    EXPECT_LT(cached_shape_entries_for_tests(), kept);
 }
 
 }  // namespace

@@ -157,10 +157,10 @@ TEST_F(TextFormats, AnUnchangedChartIsCheckedWithoutALayout) {
     read_document();
     EXPECT_EQ(*builds, 1) << "the second stops at the drawn formats";
     // A redraw records what it drew: the next read lays nothing out either.
-    clear_drawn_text_formats();
+    clear_drawn_text_formats_for_tests();
     doc["title"]["fontSize"] = 14;
     ASSERT_TRUE(redraw_native_chart(app_obj.get(), ref, doc).ok());
-    EXPECT_EQ(drawn_text_format_records(), 1u);
+    EXPECT_EQ(drawn_text_format_records_for_tests(), 1u);
     *builds = 0;
     EXPECT_EQ(read_document(), doc);
     EXPECT_EQ(*builds, 0);
@@ -177,13 +177,13 @@ TEST_F(TextFormats, TheListingIsTheRecordWithItsElementsFromOneBuild) {
     for (const bool bold : {false, true}) {
         if (bold) title_shape().text->runs[0].font.bold = true;
         int* builds = count_builds();
-        clear_drawn_text_formats();
+        clear_drawn_text_formats_for_tests();
         auto want = read_native_chart_record(app_obj.get(), ref);
         auto elements = chart_elements_json(app_obj.get(), ref);
         ASSERT_TRUE(want.ok() && elements.ok());
         (*want)["origin"] = (*elements)["origin"];
         (*want)["elements"] = (*elements)["elements"];
-        clear_drawn_text_formats();
+        clear_drawn_text_formats_for_tests();
         *builds = 0;
         auto listings = read_native_chart_listings(app_obj.get(), {ref});
         auto& listing = listings.front();
@@ -197,9 +197,9 @@ TEST_F(TextFormats, TheListingIsTheRecordWithItsElementsFromOneBuild) {
 
 TEST_F(TextFormats, TheTableIsEmptiedPastSixtyFourRecords) {
     for (std::int64_t id = 1; id <= 65; ++id) store_drawn_text_formats(id, 0, {});
-    EXPECT_EQ(drawn_text_format_records(), 65u);
+    EXPECT_EQ(drawn_text_format_records_for_tests(), 65u);
     store_drawn_text_formats(1000, 0, {});
-    EXPECT_EQ(drawn_text_format_records(), 1u);
+    EXPECT_EQ(drawn_text_format_records_for_tests(), 1u);
 }
 
 TEST(TextPreview, BoxOfTheEditedTextAndTheDocumentUntouched) {

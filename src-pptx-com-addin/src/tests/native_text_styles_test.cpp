@@ -40,15 +40,15 @@ TEST_F(TextStyles, GroupListIsKeptPerGroupAndDocument) {
                                             "axisTitle-right", "axisTitle-bottom", "axisTitle-top"};
     std::vector<std::string> with_box = fixed;
     with_box.push_back("textBox-n1");
-    const std::size_t before = cached_group_lists();
+    const std::size_t before = cached_group_lists_for_tests();
     // The list holds every text the document can carry (a hidden subtitle too), read once.
     EXPECT_EQ(read_cached_group_list(obj.get()), with_box);
     EXPECT_EQ(read_cached_group_list(obj.get()), with_box);
-    EXPECT_EQ(cached_group_lists(), before + 1);
+    EXPECT_EQ(cached_group_lists_for_tests(), before + 1);
     // A new document text is a new record.
     g->tags.add("KGNATIVEDOC", R"({"footnote":{}})");
     EXPECT_EQ(read_cached_group_list(obj.get()), fixed);
-    EXPECT_EQ(cached_group_lists(), before + 2);
+    EXPECT_EQ(cached_group_lists_for_tests(), before + 2);
     auto record = read_chart_frame_record(obj.get());
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->group_list, fixed);

@@ -103,7 +103,7 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     ASSERT_TRUE(max.is_number()) << doc["axes"]["left"]["labels"].dump();
     EXPECT_GT(max.get<double>(), before);
     EXPECT_EQ(app->undo_entries_started, undo + 1);
-    auto report = last_overlay_drag();
+    auto report = last_overlay_drag_for_tests();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->kind, "axis_bounds");
     EXPECT_TRUE(report->committed);
@@ -122,9 +122,9 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     EXPECT_EQ(commit, report->commit) << "one record, in the drag's report too";
     // The report goes with the overlay: a new one starts without it.
     destroy_overlay();
-    EXPECT_FALSE(last_overlay_drag());
+    EXPECT_FALSE(last_overlay_drag_for_tests());
     ASSERT_TRUE(install_overlay(app_obj.get()));
-    EXPECT_FALSE(last_overlay_drag());
+    EXPECT_FALSE(last_overlay_drag_for_tests());
 }
 
 TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
@@ -145,7 +145,7 @@ TEST_F(OverlayDrag, TheDragKeepsItsPathUpTo512Frames) {
     });
     pw::InjectMouse(pw::WM_LBUTTONUP, {press.x, press.y - 60});
     pw::PumpMessages();
-    const auto report = last_overlay_drag();
+    const auto report = last_overlay_drag_for_tests();
     ASSERT_TRUE(report);
     ASSERT_EQ(report->trail.size(), overlay::kDragTrailLimit);
     EXPECT_EQ(report->trail[0].x, press.x);
@@ -185,9 +185,9 @@ TEST_F(OverlayDrag, ALevelLineDraggedDownTakesTheValueUnderThePointer) {
     ASSERT_TRUE(value.is_number());
     EXPECT_LT(value.get<double>(), 20) << "down the value axis: a smaller value";
     EXPECT_EQ(app->undo_entries_started, undo + 1);
-    ASSERT_TRUE(last_overlay_drag());
-    EXPECT_EQ(last_overlay_drag()->kind, "level_line");
-    EXPECT_EQ(last_overlay_drag()->start, 20);
+    ASSERT_TRUE(last_overlay_drag_for_tests());
+    EXPECT_EQ(last_overlay_drag_for_tests()->kind, "level_line");
+    EXPECT_EQ(last_overlay_drag_for_tests()->start, 20);
 }
 
 TEST_F(OverlayDrag, APressThatStaysInsideTheThresholdWritesNothing) {
@@ -240,9 +240,9 @@ TEST_F(OverlayDrag, EscapeDropsARunningDrag) {
     pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
     pw::PumpMessages();
     EXPECT_EQ(document(), before);
-    ASSERT_TRUE(last_overlay_drag());
-    EXPECT_EQ(last_overlay_drag()->error, "cancelled");
-    EXPECT_TRUE(last_overlay_drag()->cancelled);
+    ASSERT_TRUE(last_overlay_drag_for_tests());
+    EXPECT_EQ(last_overlay_drag_for_tests()->error, "cancelled");
+    EXPECT_TRUE(last_overlay_drag_for_tests()->cancelled);
     // The snapshot's record of it: cancelled, with the handle's side.
     const Json last = overlay_state_reply(app_obj.get())["overlay"]["last_drag"];
     EXPECT_EQ(last["cancelled"], true) << last.dump();

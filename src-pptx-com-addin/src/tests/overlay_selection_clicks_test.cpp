@@ -89,9 +89,15 @@ struct ClickStep {
     Ids outlined = {};                                  // empty: as `acting`
 };
 
+// The ids the overlay's paint list outlines for the controller's selection.
+Ids outlined_ids(const overlay::OverlayController& c) {
+    Ids ids;
+    for (const overlay::OverlayElement* e : overlay::current_selection_elements(c)) ids.push_back(e->id);
+    return ids;
+}
+
 void run_clicks(const char* name, const std::vector<ClickStep>& steps, const char* chart = "c1",
                 std::optional<OverlaySelection> start = std::nullopt) {
-    const std::vector<overlay::OverlayElement> elements = click_chart();
     overlay::OverlayController c = click_controller(chart, start);
     for (const ClickStep& step : steps) {
         const std::optional<OverlaySelection> sel = press_on(c, step.id, step.ctrl, step.shift);
@@ -101,8 +107,7 @@ void run_clicks(const char* name, const std::vector<ClickStep>& steps, const cha
         EXPECT_EQ(sel->chart_ref, chart) << where;
         EXPECT_EQ(sel->element, *step.element) << where;
         EXPECT_EQ(sel->ids(), step.acting) << where;
-        EXPECT_EQ(outlined_selection_ids(*sel, elements), step.outlined.empty() ? step.acting : step.outlined)
-            << where;
+        EXPECT_EQ(outlined_ids(c), step.outlined.empty() ? step.acting : step.outlined) << where;
     }
 }
 
@@ -168,19 +173,25 @@ TEST(OverlaySelectionClicks, CtrlTogglesAndShiftExtends) {
 }
 
 TEST(OverlaySelectionClicks, ExpandGrowsBySeriesThenEverySeries) {
-    const std::vector<overlay::OverlayElement> elements = click_chart();
     overlay::OverlayController c = click_controller("c1", std::nullopt);
     const std::optional<OverlaySelection> sel = press_on(c, "segment-1-0", false, false);
     ASSERT_TRUE(sel);
-    OverlaySelection grown = expand_overlay_selection(*sel, elements);
-    EXPECT_EQ(grown.element, "segment-1-0");
-    EXPECT_EQ(grown.ids(), (Ids{"segment-0-0", "segment-1-0", "segment-2-0"}));
-    grown = expand_overlay_selection(grown, elements);
-    EXPECT_EQ(grown.ids(), (Ids{"segment-0-0", "segment-1-0", "segment-2-0", "segment-0-1", "segment-1-1", "segment-2-1"}));
+    std::optional<OverlaySelection> grown = expand_overlay_selection(c, *sel);
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->element, "segment-1-0");
+    EXPECT_EQ(grown->ids(), (Ids{"segment-0-0", "segment-1-0", "segment-2-0"}));
+    grown = expand_overlay_selection(c, *grown);
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->ids(), (Ids{"segment-0-0", "segment-1-0", "segment-2-0", "segment-0-1", "segment-1-1", "segment-2-1"}));
+    // Every series selected has no bigger step.
+    EXPECT_FALSE(expand_overlay_selection(c, *grown));
     // The title has nothing more of its kind; the plot area does not grow.
-    const OverlaySelection title{"c1", "title"};
-    EXPECT_EQ(expand_overlay_selection(title, elements).ids(), Ids{"title"});
-    EXPECT_EQ(expand_overlay_selection(OverlaySelection{"c1", "plotArea"}, elements).ids(), Ids{"plotArea"});
+    for (const char* id : {"title", "plotArea"}) {
+        const std::optional<OverlaySelection> one = press_on(c, id, false, false);
+        ASSERT_TRUE(one) << id;
+        EXPECT_FALSE(expand_overlay_selection(c, *one)) << id;
+        EXPECT_EQ(one->ids(), Ids{id});
+    }
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ protected:
     void TearDown() override {
         if (!account::process_sign_in_state().is_signed_in()) testing::sign_in_test_user();
         (void)user.delete_value(update::add_in_key_path(), "Current");
-        use_ui_update_checker(nullptr);
+        use_ui_update_checker_for_tests(nullptr);
         addin = nullptr;
-        account::destroy_notify_window();
+        account::destroy_notify_window_for_tests();
         window::kill_thread_timers();
         window::set_message_clock(nullptr);
         NativeDeck::TearDown();
@@ -58,7 +58,7 @@ protected:
         update::UpdateServices services = machine_update_services();
         services.launcher = &launcher;
         services.executable_path = [] { return std::optional<std::string>("/opt/office/POWERPNT.EXE"); };
-        use_ui_update_checker(std::make_unique<update::UpdateChecker>(std::move(services)));
+        use_ui_update_checker_for_tests(std::make_unique<update::UpdateChecker>(std::move(services)));
     }
 
     com::ComPtr<com::IDTExtensibility2> addin;
@@ -68,9 +68,9 @@ protected:
 
 TEST_F(AccountHost, TheWindowRelaysTheCheckAndTheRestartQuitsPowerPoint) {
     ASSERT_EQ(addin->OnConnection(app_obj.get(), com::ext_cm_Startup, nullptr, nullptr), com::S_OK);
-    EXPECT_EQ(account::notify_window(), 0u);  // made by the deferred start-up
+    EXPECT_EQ(account::notify_window_for_tests(), 0u);  // made by the deferred start-up
     window::run_due_timers();
-    const window::Hwnd hwnd = account::notify_window();
+    const window::Hwnd hwnd = account::notify_window_for_tests();
     ASSERT_NE(hwnd, 0u);
     EXPECT_TRUE(window::HasWindowTimer(hwnd, account::kUpdateReadyTimerId));
     EXPECT_TRUE(window::HasWindowTimer(hwnd, account::kRevokeTimerId));
@@ -99,7 +99,7 @@ TEST_F(AccountHost, TheWindowRelaysTheCheckAndTheRestartQuitsPowerPoint) {
     ui_update_checker().restart_powerpoint_for_update();
     EXPECT_EQ(app->quit_requests, 1);
     EXPECT_NE(log_lines().back().find("WARN restart: PowerPoint's Quit failed"), std::string::npos);
-    EXPECT_EQ(account::notify_window(), hwnd);  // the window lasts as long as the process
+    EXPECT_EQ(account::notify_window_for_tests(), hwnd);  // the window lasts as long as the process
 }
 
 // Calls one operation through the automation object's Call and answers the

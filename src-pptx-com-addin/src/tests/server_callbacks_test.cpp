@@ -197,18 +197,18 @@ TEST_F(Callbacks, ExcelButtonsFollowTheSelectedChartsLink) {
 TEST_F(Callbacks, RibbonActionsOpenTheirWindowsOrLogWhyNot) {
     connect();
     // Connect AI opens the connect-AI window in front, without a message box.
-    use_connect_ai_services(
+    use_connect_ai_services_for_tests(
         ConnectAiServices{[](connect::ConnectAiAction, std::uint8_t) { return connect::ConnectAiResult{}; }, {}});
     mark = log_lines().size();
     call(ppt.get(), u"OnConnectAi", "kgConnectAi");
-    ASSERT_NE(connect_ai_window_hwnd(), 0u);
-    EXPECT_TRUE(window::IsWindowVisible(connect_ai_window_hwnd()));
-    EXPECT_EQ(window::GetForegroundWindow(), connect_ai_window_hwnd());
+    ASSERT_NE(connect_ai_window_hwnd_for_tests(), 0u);
+    EXPECT_TRUE(window::IsWindowVisible(connect_ai_window_hwnd_for_tests()));
+    EXPECT_EQ(window::GetForegroundWindow(), connect_ai_window_hwnd_for_tests());
     EXPECT_TRUE(new_lines().empty());
     EXPECT_TRUE(window::take_message_boxes().empty());
     window::message_clock().settle_workers();
     destroy_connect_ai_window();
-    use_connect_ai_services(std::nullopt);
+    use_connect_ai_services_for_tests(std::nullopt);
     // An Excel-group action that needs a chart, with none selected: logged only.
     mark = log_lines().size();
     call(ppt.get(), u"OnExcel", "kgXlLink", "link");
@@ -221,10 +221,10 @@ TEST_F(Callbacks, RibbonActionsOpenTheirWindowsOrLogWhyNot) {
     const window::Hwnd settings = settings_window_hwnd();
     ASSERT_NE(settings, 0u);
     EXPECT_TRUE(window::IsWindowVisible(settings));
-    EXPECT_EQ(settings_ui_state().tab, 1);
+    EXPECT_EQ(settings_ui_state_for_tests().tab, 1);
     call(ppt.get(), u"OnSettings", "kgSettings");
     EXPECT_EQ(settings_window_hwnd(), settings);
-    EXPECT_EQ(settings_ui_state().tab, 0);
+    EXPECT_EQ(settings_ui_state_for_tests().tab, 0);
     EXPECT_TRUE(new_lines().empty());
     EXPECT_TRUE(window::take_message_boxes().empty());
     destroy_settings_window();

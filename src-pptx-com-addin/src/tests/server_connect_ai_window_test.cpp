@@ -192,12 +192,12 @@ protected:
             return r;
         };
         s.config_snippet = [] { return std::string("{\"mcpServers\": {}}"); };
-        use_connect_ai_services(std::move(s));
+        use_connect_ai_services_for_tests(std::move(s));
     }
     void TearDown() override {
         clock.settle_workers();
         destroy_connect_ai_window();
-        use_connect_ai_services(std::nullopt);
+        use_connect_ai_services_for_tests(std::nullopt);
         pw::ClearClipboard();
         pw::SetClipboardFault(pw::ClipboardFault::none);
         pw::ResetWindowSystem();
@@ -218,11 +218,11 @@ protected:
         pw::PumpMessages();
     }
     void pointer(std::int32_t x, std::int32_t y, std::uint32_t message) {
-        pw::SendMessage(connect_ai_window_hwnd(), message, 0, pw::PackPoint({x, y}));
+        pw::SendMessage(connect_ai_window_hwnd_for_tests(), message, 0, pw::PackPoint({x, y}));
     }
-    void key(std::uint32_t vk) { pw::SendMessage(connect_ai_window_hwnd(), pw::WM_KEYDOWN, vk, 0); }
+    void key(std::uint32_t vk) { pw::SendMessage(connect_ai_window_hwnd_for_tests(), pw::WM_KEYDOWN, vk, 0); }
     void check_golden(const std::string& name) {
-        auto frame = pw::LayeredFrameOf(connect_ai_window_hwnd());
+        auto frame = pw::LayeredFrameOf(connect_ai_window_hwnd_for_tests());
         ASSERT_TRUE(frame);
         toolkit::Image image{frame->width, frame->height, frame->pixels};
         auto png = toolkit::write_png(image);
@@ -248,7 +248,7 @@ protected:
 TEST_F(ConnectAiWindow, OpensCentredBusyThenShowsTheRefresh) {
     const pw::Hwnd frame = make_frame({100, 50, 1301, 951}, 144);
     ASSERT_TRUE(open_connect_ai_window());
-    const pw::Hwnd h = connect_ai_window_hwnd();
+    const pw::Hwnd h = connect_ai_window_hwnd_for_tests();
     EXPECT_EQ(pw::GetClassName(h), "KorvagraphConnectAi");
     EXPECT_EQ(pw::GetWindowText(h), "Connect AI agents");
     EXPECT_EQ(pw::GetOwner(h), frame);
@@ -258,10 +258,10 @@ TEST_F(ConnectAiWindow, OpensCentredBusyThenShowsTheRefresh) {
     EXPECT_TRUE(pw::HasWindowTimer(h, kConnectAiAnimationTimer));
     settle();
     EXPECT_EQ(calls, (std::vector<std::pair<ConnectAiAction, std::uint8_t>>{{ConnectAiAction::refresh, 255}}));
-    EXPECT_FALSE(connect_ai_state().rows[0].busy);
+    EXPECT_FALSE(connect_ai_state_for_tests().rows[0].busy);
     EXPECT_FALSE(pw::HasWindowTimer(h, kConnectAiAnimationTimer));
     // The rows grew (wrapped details): the height follows, the top stays.
-    const double content = connect::connect_ai_content_height(connect_ai_state().rows);
+    const double content = connect::connect_ai_content_height(connect_ai_state_for_tests().rows);
     EXPECT_GT(content, 456);
     EXPECT_EQ(*pw::GetWindowRect(h), (pw::Rect{190, 158, 1210, 158 + std::int32_t(content * 1.5)}));
 }
@@ -270,14 +270,14 @@ TEST_F(ConnectAiWindow, KeysAndThePointerDriveTheButtons) {
     const pw::Hwnd frame = make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_connect_ai_window());
     settle();
-    const pw::Hwnd h = connect_ai_window_hwnd();
+    const pw::Hwnd h = connect_ai_window_hwnd_for_tests();
     // Enter with no focus is not taken; Tab goes to the first button and
     // tells a listening screen reader.
     EXPECT_FALSE(connect_ai_window_key(h, 0x0D));
     pw::set_uia_clients_listening(true);
     key(0x09);
     pw::set_uia_clients_listening(false);
-    EXPECT_EQ(connect_ai_state().focused, (ConnectAiButtonRef{0, 0}));
+    EXPECT_EQ(connect_ai_state_for_tests().focused, (ConnectAiButtonRef{0, 0}));
     EXPECT_EQ(pw::take_uia_events().size(), 1u);
     // The window's root provider reads the same tree.
     pw::SendMessage(h, 0x003D, 0, pw::LParam(pw::UiaRootObjectId));
@@ -290,47 +290,47 @@ TEST_F(ConnectAiWindow, KeysAndThePointerDriveTheButtons) {
     pw::InjectKey(pw::VK_SHIFT, true);
     key(0x09);
     pw::InjectKey(pw::VK_SHIFT, false);
-    EXPECT_EQ(connect_ai_state().focused, (ConnectAiButtonRef{3, 0}));  // wrapped back to Close
+    EXPECT_EQ(connect_ai_state_for_tests().focused, (ConnectAiButtonRef{3, 0}));  // wrapped back to Close
     for (int i = 0; i < 4; ++i) key(0x09);  // on to Cursor's Connect
     note = "Restart Cursor to load the change.";
     restart_app = "Cursor";
     key(0x20);  // Space presses it
-    EXPECT_TRUE(connect_ai_state().rows[3].busy);
-    EXPECT_EQ(connect_ai_state().rows[3].activity, "Connecting…");
+    EXPECT_TRUE(connect_ai_state_for_tests().rows[3].busy);
+    EXPECT_EQ(connect_ai_state_for_tests().rows[3].activity, "Connecting…");
     // The focus moves on to "Copy config", which the same key does not press.
-    EXPECT_EQ(connect_ai_state().focused, (ConnectAiButtonRef{2, 0}));
-    EXPECT_TRUE(connect_ai_state().note.empty());
+    EXPECT_EQ(connect_ai_state_for_tests().focused, (ConnectAiButtonRef{2, 0}));
+    EXPECT_TRUE(connect_ai_state_for_tests().note.empty());
     EXPECT_FALSE(pw::ClipboardText());
     settle();
     EXPECT_EQ(calls.back(), (std::pair{ConnectAiAction::connect, std::uint8_t(3)}));
-    EXPECT_FALSE(connect_ai_state().rows[3].busy);
-    EXPECT_EQ(connect_ai_state().rows[3].message, "Restart Cursor to load the change.");
+    EXPECT_FALSE(connect_ai_state_for_tests().rows[3].busy);
+    EXPECT_EQ(connect_ai_state_for_tests().rows[3].message, "Restart Cursor to load the change.");
 
     // The pointer: hover marks the button under it, a release presses it.
-    const auto buttons = connect::layout_connect_ai_rows(connect_ai_state().rows);
+    const auto buttons = connect::layout_connect_ai_rows(connect_ai_state_for_tests().rows);
     const connect::ConnectAiButton& restart = buttons[4];
     ASSERT_EQ(restart.ref, (ConnectAiButtonRef{1, 3}));
     pointer(std::int32_t(restart.left) + 5, std::int32_t(restart.top) + 5, pw::WM_MOUSEMOVE);
-    EXPECT_EQ(connect_ai_state().hovered, restart.ref);
+    EXPECT_EQ(connect_ai_state_for_tests().hovered, restart.ref);
     pointer(5, 5, pw::WM_MOUSEMOVE);
-    EXPECT_EQ(connect_ai_state().hovered, std::nullopt);
+    EXPECT_EQ(connect_ai_state_for_tests().hovered, std::nullopt);
     note = "Restarted.";
     restart_app.reset();
     pointer(std::int32_t(restart.left) + 5, std::int32_t(restart.top) + 5, pw::WM_LBUTTONUP);
     settle();
     EXPECT_EQ(calls.back(), (std::pair{ConnectAiAction::restart, std::uint8_t(3)}));
-    EXPECT_EQ(connect_ai_state().rows[3].message, "Restarted.");
+    EXPECT_EQ(connect_ai_state_for_tests().rows[3].message, "Restarted.");
 
     // Copy config puts the snippet on the clipboard and says so; a held
     // clipboard says why not.
-    const connect::ConnectAiButton copy = connect::layout_connect_ai_rows(connect_ai_state().rows).end()[-2];
+    const connect::ConnectAiButton copy = connect::layout_connect_ai_rows(connect_ai_state_for_tests().rows).end()[-2];
     ASSERT_EQ(copy.ref.kind, 2);
     pointer(std::int32_t(copy.left) + 1, std::int32_t(copy.top) + 1, pw::WM_LBUTTONUP);
     EXPECT_EQ(pw::ClipboardText(), u"{\"mcpServers\": {}}");
-    EXPECT_EQ(connect_ai_state().note, "Copied the JSON for mcpServers.");
+    EXPECT_EQ(connect_ai_state_for_tests().note, "Copied the JSON for mcpServers.");
     pw::SetClipboardFault(pw::ClipboardFault::held_open);
     pointer(std::int32_t(copy.left) + 1, std::int32_t(copy.top) + 1, pw::WM_LBUTTONUP);
-    EXPECT_EQ(connect_ai_state().note, "Could not copy: the clipboard is open in another program");
+    EXPECT_EQ(connect_ai_state_for_tests().note, "Could not copy: the clipboard is open in another program");
     // The header outside a button moves the window.
     const pw::Rect at = *pw::GetWindowRect(h);
     EXPECT_EQ(pw::SendMessage(h, pw::WM_NCHITTEST, 0, pw::PackPoint({at.left + 300, at.top + 20})), 2);
@@ -348,22 +348,22 @@ TEST_F(ConnectAiWindow, AMovedHoverRepaintsItsRegionToTheBytesOfAWholeFrame) {
     make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_connect_ai_window());
     settle();
-    const pw::Hwnd h = connect_ai_window_hwnd();
+    const pw::Hwnd h = connect_ai_window_hwnd_for_tests();
     const pw::Rect at = *pw::GetWindowRect(h);
     const std::uint32_t width = std::uint32_t(at.right - at.left), height = std::uint32_t(at.bottom - at.top);
-    const auto buttons = connect::layout_connect_ai_rows(connect_ai_state().rows);
+    const auto buttons = connect::layout_connect_ai_rows(connect_ai_state_for_tests().rows);
     ASSERT_GE(buttons.size(), 2u);
     pointer(std::int32_t(buttons[0].left) + 5, std::int32_t(buttons[0].top) + 5, pw::WM_MOUSEMOVE);
     pointer(std::int32_t(buttons[1].left) + 5, std::int32_t(buttons[1].top) + 5, pw::WM_MOUSEMOVE);
-    ASSERT_EQ(connect_ai_state().hovered, buttons[1].ref);
-    const RepaintRegion region = connect_ai_frames_for_tests().last_region();
+    ASSERT_EQ(connect_ai_state_for_tests().hovered, buttons[1].ref);
+    const RepaintRegion region = connect_ai_frames_for_tests().last_region_for_tests();
     EXPECT_NE(region, RepaintRegion{});
     EXPECT_LT(std::uint64_t(region.x1 - region.x0) * (region.y1 - region.y0), std::uint64_t(width) * height);
     EXPECT_EQ(connect_ai_frames_for_tests().stats().pixels, std::uint64_t(region.x1 - region.x0) * (region.y1 - region.y0));
     const auto partial = pw::LayeredFrameOf(h);
     pw::ShowWindow(h, false);
     layout_connect_ai_window(h);
-    EXPECT_EQ(connect_ai_frames_for_tests().last_region(), (RepaintRegion{0, 0, width, height}));
+    EXPECT_EQ(connect_ai_frames_for_tests().last_region_for_tests(), (RepaintRegion{0, 0, width, height}));
     const auto whole = pw::LayeredFrameOf(h);
     ASSERT_TRUE(partial && whole);
     EXPECT_TRUE(partial->pixels == whole->pixels);
@@ -373,14 +373,14 @@ TEST_F(ConnectAiWindow, ResultsArePlacedOnlyFromThisProcess) {
     make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_connect_ai_window());
     settle();
-    const pw::Hwnd h = connect_ai_window_hwnd();
+    const pw::Hwnd h = connect_ai_window_hwnd_for_tests();
     // Another process's post carries an address that means nothing here.
     auto* foreign = new ConnectAiResult{};
     foreign->rows = {row_of(0, 0)};
     ASSERT_TRUE(pw::PostMessageAs(pw::Sender{pw::GetCurrentProcessId() + 1, 1}, h, WM_CONNECT_AI_RESULT, 0,
                                   pw::LParam(reinterpret_cast<std::intptr_t>(foreign))));
     pw::PumpMessages();
-    EXPECT_EQ(connect_ai_state().rows.size(), 6u);
+    EXPECT_EQ(connect_ai_state_for_tests().rows.size(), 6u);
     delete foreign;
     // A result that reaches a destroyed window is dropped by its worker.
     key(0x09);
@@ -397,7 +397,7 @@ TEST_F(ConnectAiWindow, QueuedResultsAreFreedWhenTheWindowGoes) {
     make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_connect_ai_window());
     settle();
-    const pw::Hwnd h = connect_ai_window_hwnd();
+    const pw::Hwnd h = connect_ai_window_hwnd_for_tests();
     ASSERT_TRUE(pw::PostMessage(h, WM_CONNECT_AI_RESULT, 0, pw::LParam(reinterpret_cast<std::intptr_t>(new ConnectAiResult{}))));
     destroy_connect_ai_window();
     EXPECT_FALSE(pw::PeekMessage(h, WM_CONNECT_AI_RESULT, WM_CONNECT_AI_RESULT, false));
@@ -412,12 +412,12 @@ TEST_F(ConnectAiWindow, MatchesItsGolden) {
     settle();
     // Claude Code busy with its action, the focus on Cursor's Connect, the
     // pointer over Close, a footer note.
-    connect_ai_state().rows[1].busy = true;
-    connect_ai_state().rows[1].activity = "Updating…";
-    connect_ai_state().focused = ConnectAiButtonRef{0, 3};
-    connect_ai_state().note = "Copied the JSON for mcpServers.";
-    connect_ai_state().busy_since_ms.reset();
-    const auto buttons = connect::layout_connect_ai_rows(connect_ai_state().rows);
+    connect_ai_state_for_tests().rows[1].busy = true;
+    connect_ai_state_for_tests().rows[1].activity = "Updating…";
+    connect_ai_state_for_tests().focused = ConnectAiButtonRef{0, 3};
+    connect_ai_state_for_tests().note = "Copied the JSON for mcpServers.";
+    connect_ai_state_for_tests().busy_since_ms.reset();
+    const auto buttons = connect::layout_connect_ai_rows(connect_ai_state_for_tests().rows);
     pointer(std::int32_t(buttons.back().left) + 3, std::int32_t(buttons.back().top) + 3, pw::WM_MOUSEMOVE);
     check_golden("connect_ai_window");
 }

@@ -291,9 +291,9 @@ TEST_F(KitPopups, ARepaintInPlacePaintsOnlyTheChangedRegion) {
     };
     const pw::Rect rect{0, 0, 200, 200};
     paint_kit_popup(popup, list(std::nullopt), rect, "test");
-    EXPECT_EQ(popup.frames.last_region(), (RepaintRegion{0, 0, 200, 200}));
+    EXPECT_EQ(popup.frames.last_region_for_tests(), (RepaintRegion{0, 0, 200, 200}));
     paint_kit_popup(popup, list(2), rect, "test");
-    const RepaintRegion region = popup.frames.last_region();
+    const RepaintRegion region = popup.frames.last_region_for_tests();
     EXPECT_GT(region.x1, region.x0);
     EXPECT_LT(region.y1 - region.y0, 80u) << "one row, not the menu";
     auto full = whole.painter->paint(list(2), 200, 200);
@@ -302,7 +302,7 @@ TEST_F(KitPopups, ARepaintInPlacePaintsOnlyTheChangedRegion) {
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->pixels == *full);
     paint_kit_popup(popup, list(2), rect, "test");
-    EXPECT_EQ(popup.frames.last_region(), RepaintRegion{});
+    EXPECT_EQ(popup.frames.last_region_for_tests(), RepaintRegion{});
     pw::DestroyWindow(popup.window);
     pw::DestroyWindow(whole.window);
 }

@@ -197,7 +197,7 @@ TEST(UiServices, TheFactoryHandsTheServicesOverAndWarmsTheUiFontsUp) {
     ASSERT_EQ(factory->CreateInstance(nullptr, com::IID_IUnknown, reinterpret_cast<void**>(made.put())), com::S_OK);
     ASSERT_NE(overlay::installed_platform(), nullptr);
     join_ui_font_warmup();
-    auto fonts = ui_font_set();
+    auto fonts = ui_font_set_for_tests();
     ASSERT_TRUE(fonts);
     // Liberation Sans is installed with the build's fonts; the set keeps the
     // font sources' order.

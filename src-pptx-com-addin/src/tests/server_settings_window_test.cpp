@@ -334,11 +334,11 @@ protected:
         };
         s.start_update_check_now = [this] { fakes.calls.push_back("check now"); };
         s.restart_powerpoint_for_update = [this] { fakes.calls.push_back("restart"); };
-        use_settings_services(std::move(s));
+        use_settings_services_for_tests(std::move(s));
     }
     void TearDown() override {
         destroy_settings_window();
-        use_settings_services(std::nullopt);
+        use_settings_services_for_tests(std::nullopt);
         pw::ResetWindowSystem();
     }
     pw::Hwnd make_frame(pw::Rect rect, std::int32_t dpi) {
@@ -382,7 +382,7 @@ TEST_F(SettingsWindow, OpensOnTheAskedTabCentredOnPowerPointAndIsReused) {
     EXPECT_TRUE(pw::IsWindowVisible(h));
     EXPECT_EQ(pw::GetOwner(h), frame);
     EXPECT_EQ(pw::GetForegroundWindow(), h);
-    EXPECT_EQ(settings_ui_state().tab, 1);
+    EXPECT_EQ(settings_ui_state_for_tests().tab, 1);
     // At 144 dpi: 960 × 600, centred ((100 + 1301) / 2 = 700, − 480).
     EXPECT_EQ(*pw::GetWindowRect(h), (pw::Rect{220, 200, 1180, 800}));
     auto frame_px = pw::LayeredFrameOf(h);
@@ -391,14 +391,14 @@ TEST_F(SettingsWindow, OpensOnTheAskedTabCentredOnPowerPointAndIsReused) {
     EXPECT_EQ(frame_px->height, 600);
 
     // Focus and hover are reset at the next opening; the window is the same.
-    settings_ui_state().focused = A{A::close, 0};
+    settings_ui_state_for_tests().focused = A{A::close, 0};
     settings_window_click(h, A{A::close, 0});
     EXPECT_FALSE(pw::IsWindowVisible(h));
     EXPECT_EQ(pw::GetForegroundWindow(), frame);
     ASSERT_TRUE(open_settings_window(0));
     EXPECT_EQ(settings_window_hwnd(), h);
-    EXPECT_EQ(settings_ui_state().tab, 0);
-    EXPECT_EQ(settings_ui_state().focused, std::nullopt);
+    EXPECT_EQ(settings_ui_state_for_tests().tab, 0);
+    EXPECT_EQ(settings_ui_state_for_tests().focused, std::nullopt);
 }
 
 TEST_F(SettingsWindow, WithoutPowerPointItStandsAtTwoHundred) {
@@ -432,7 +432,7 @@ TEST_F(SettingsWindow, ClicksCarryOutEachAction) {
         EXPECT_EQ(fakes.calls, c.calls) << int(c.action.tag);
     }
     settings_window_click(h, A{A::show_tab, 2});
-    EXPECT_EQ(settings_ui_state().tab, 2);
+    EXPECT_EQ(settings_ui_state_for_tests().tab, 2);
     EXPECT_TRUE(pw::IsWindowVisible(h));
 
     // The mouse: a release on the General tab's switch row flips it; a move
@@ -441,9 +441,9 @@ TEST_F(SettingsWindow, ClicksCarryOutEachAction) {
     click_at(300, 100);
     EXPECT_EQ(fakes.calls, std::vector<std::string>{"suggest on"});
     pw::SendMessage(h, pw::WM_MOUSEMOVE, 0, pw::PackPoint({50, 70}));
-    EXPECT_EQ(settings_ui_state().hovered, (A{A::show_tab, 0}));
+    EXPECT_EQ(settings_ui_state_for_tests().hovered, (A{A::show_tab, 0}));
     click_at(50, 70);
-    EXPECT_EQ(settings_ui_state().tab, 0);
+    EXPECT_EQ(settings_ui_state_for_tests().tab, 0);
     // The Invoke pattern's message runs an item by its index (3: "Sign in").
     fakes.calls.clear();
     pw::SendMessage(h, WM_SETTINGS_INVOKE_ITEM, 3, 0);
@@ -486,12 +486,12 @@ TEST_F(SettingsWindow, KeysMoveTheFocusPressItAndHide) {
     ASSERT_TRUE(open_settings_window(1));
     const pw::Hwnd h = settings_window_hwnd();
     EXPECT_TRUE(settings_window_key(h, 0x09));
-    EXPECT_EQ(settings_ui_state().focused, (A{A::show_tab, 0}));
+    EXPECT_EQ(settings_ui_state_for_tests().focused, (A{A::show_tab, 0}));
     pw::InjectKey(pw::VK_SHIFT, true);
     EXPECT_TRUE(settings_window_key(h, 0x09));
     EXPECT_TRUE(settings_window_key(h, 0x09));
     pw::InjectKey(pw::VK_SHIFT, false);
-    EXPECT_EQ(settings_ui_state().focused, (A{A::restart_now, 0}));
+    EXPECT_EQ(settings_ui_state_for_tests().focused, (A{A::restart_now, 0}));
     EXPECT_TRUE(settings_window_key(h, 0x0D));  // Enter
     EXPECT_TRUE(settings_window_key(h, 0x09));  // on to Close
     fakes.calls.clear();
@@ -499,7 +499,7 @@ TEST_F(SettingsWindow, KeysMoveTheFocusPressItAndHide) {
     EXPECT_TRUE(settings_window_key(h, 0x09));
     EXPECT_TRUE(settings_window_key(h, 0x09));  // the General tab
     EXPECT_TRUE(settings_window_key(h, 0x20));  // Space
-    EXPECT_EQ(settings_ui_state().tab, 2);
+    EXPECT_EQ(settings_ui_state_for_tests().tab, 2);
     EXPECT_FALSE(settings_window_key(h, 'A'));
     EXPECT_TRUE(settings_window_key(h, pw::VK_ESCAPE));
     EXPECT_FALSE(pw::IsWindowVisible(h));
@@ -509,7 +509,7 @@ TEST_F(SettingsWindow, KeysMoveTheFocusPressItAndHide) {
 TEST_F(SettingsWindow, TheAccessibilityTreeDescribesEachItem) {
     make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_settings_window(1));
-    settings_ui_state().focused = A{A::check_now, 0};
+    settings_ui_state_for_tests().focused = A{A::check_now, 0};
     fakes.update.auto_update_on = false;
     const SettingsAccessTree tree = settings_accessibility_tree();
     EXPECT_EQ(tree.root.name, "Settings");
@@ -578,9 +578,9 @@ TEST_F(SettingsWindow, AMovedHoverRepaintsItsRegionToTheBytesOfAWholeFrame) {
     const pw::Hwnd h = settings_window_hwnd();
     const pw::Rect at = *pw::GetWindowRect(h);
     const std::uint32_t width = std::uint32_t(at.right - at.left), height = std::uint32_t(at.bottom - at.top);
-    EXPECT_EQ(settings_frames_for_tests().last_region(), (RepaintRegion{0, 0, width, height})) << "the first frame is whole";
+    EXPECT_EQ(settings_frames_for_tests().last_region_for_tests(), (RepaintRegion{0, 0, width, height})) << "the first frame is whole";
     pw::SendMessage(h, pw::WM_MOUSEMOVE, 0, pw::PackPoint({40, 140}));  // over the General tab
-    ASSERT_EQ(settings_ui_state().hovered, (A{A::show_tab, 2}));
+    ASSERT_EQ(settings_ui_state_for_tests().hovered, (A{A::show_tab, 2}));
     // The last paint that presented painted the hovered tab's region only.
     const std::uint64_t pixels = settings_frames_for_tests().stats().pixels;
     EXPECT_GT(pixels, 0u);
@@ -589,10 +589,10 @@ TEST_F(SettingsWindow, AMovedHoverRepaintsItsRegionToTheBytesOfAWholeFrame) {
     // The same state painted again changes nothing; hidden, the window is
     // painted whole at the next paint.
     paint_settings_window(h);
-    EXPECT_EQ(settings_frames_for_tests().last_region(), RepaintRegion{});
+    EXPECT_EQ(settings_frames_for_tests().last_region_for_tests(), RepaintRegion{});
     pw::ShowWindow(h, false);
     paint_settings_window(h);
-    EXPECT_EQ(settings_frames_for_tests().last_region(), (RepaintRegion{0, 0, width, height}));
+    EXPECT_EQ(settings_frames_for_tests().last_region_for_tests(), (RepaintRegion{0, 0, width, height}));
     const auto whole = pw::LayeredFrameOf(h);
     ASSERT_TRUE(partial && whole);
     EXPECT_TRUE(partial->pixels == whole->pixels);
@@ -603,7 +603,7 @@ TEST_F(SettingsWindow, EachTabMatchesItsGolden) {
     fakes.account = {account::SignInStatus::waiting, "https://example.test/device", "WXYZ-1234"};
     ASSERT_TRUE(open_settings_window(0));
     const pw::Hwnd h = settings_window_hwnd();
-    settings_ui_state().focused = A{A::open_browser_again, 0};
+    settings_ui_state_for_tests().focused = A{A::open_browser_again, 0};
     paint_settings_window(h);
     check_golden("settings_account");
 

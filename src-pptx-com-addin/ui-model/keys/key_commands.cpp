@@ -5,17 +5,6 @@
 
 namespace kg::addin {
 
-OverlayKeyKind overlay_key_kind(std::uint32_t key, KeyModifiers mods) {
-    if (key == vk::back || key == vk::del) return OverlayKeyKind::delete_key;
-    if (key == vk::escape) return OverlayKeyKind::escape;
-    if (is_arrow_key(key)) return OverlayKeyKind::arrow;
-    if (key == vk::tab) return mods.ctrl || mods.alt ? OverlayKeyKind::none : OverlayKeyKind::tab;
-    if (!mods.ctrl || mods.alt) return OverlayKeyKind::none;
-    if (key == 'A') return OverlayKeyKind::select_all;
-    if (key == 'C' || key == 'X' || key == 'V' || key == 'D') return OverlayKeyKind::clipboard;
-    return OverlayKeyKind::none;
-}
-
 ChartKeyAction chart_key_action(std::uint32_t key, bool ctrl, bool shift) {
     if (key == vk::back || key == vk::del) return ChartKeyAction::delete_charts;
     if (is_arrow_key(key)) return shift ? ChartKeyAction::resize : ChartKeyAction::nudge;

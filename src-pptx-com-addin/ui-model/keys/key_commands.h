@@ -24,22 +24,9 @@ inline constexpr std::uint32_t del = 0x2E;
 
 inline bool is_arrow_key(std::uint32_t key) { return key >= vk::left && key <= vk::down; }
 
-// A key offered to the overlay before the host sees it.
-enum class OverlayKeyKind {
-    none,        // the host gets it
-    delete_key,  // Delete, Backspace: the selected elements (or charts)
-    escape,      // the overlay's cancel
-    select_all,  // Ctrl+A
-    arrow,       // nudge, or resize with Shift
-    tab,         // the next (Shift: previous) object of the slide
-    clipboard,   // Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+D
-};
-
 struct KeyModifiers {
     bool ctrl = false, shift = false, alt = false;
 };
-
-OverlayKeyKind overlay_key_kind(std::uint32_t key, KeyModifiers mods);
 
 // A chart key on the selected charts as a whole (the chart-key message).
 enum class ChartKeyAction { none, delete_charts, nudge, resize, copy, cut, paste, duplicate };

@@ -125,7 +125,7 @@ std::optional<Json> arrow_style_controls(const MenuBuildContext& context, const 
     if (annotations == nullptr) return std::nullopt;
     const Json* arrow = nullptr;
     ArrowKind kind = ArrowKind::Cagr;
-    for (ArrowKind k : {ArrowKind::Cagr, ArrowKind::Difference, ArrowKind::Level}) {
+    for (ArrowKind k : kArrowKindOrder) {
         const Json* found = arrow_control_member(arrow_control_member(annotations, arrow_kind_collection(k)), *id);
         if (found != nullptr && !found->is_null()) {
             arrow = found;
@@ -164,17 +164,16 @@ std::optional<Json> arrow_style_controls(const MenuBuildContext& context, const 
         {"strokeStyle", Json{{"options", std::move(stroke_options)}, {"isObjectOptions", true}, {"currentValue", stroke}}},
         {"reverseDirection", Json{{"label", "Reverse"}, {"tooltip", "Swap the arrow start and end points"}}},
     });
-    return Json{{"arrowID", *id},
+    Json record{{"arrowID", *id},
                 {"lineColor", arrow_control_text(*arrow, "lineColor", "#000000")},
                 {"strokeStyleValue", stroke},
                 {"label", arrow_label_text(*arrow)},
                 {"labelShape", arrow_control_text(*arrow, "labelShape", "pill")},
                 {"displayMode", arrow_control_join(arrow_label_parts(*arrow, word), "|")},
-                {"isCAGR", kind == ArrowKind::Cagr},
-                {"isDifference", kind == ArrowKind::Difference},
-                {"isLevel", kind == ArrowKind::Level},
                 {"identity", "arrow-" + *id},
                 {"controls", std::move(controls)}};
+    for (ArrowKind k : kArrowKindOrder) record[std::string(arrow_kind_flag(k))] = kind == k;
+    return record;
 }
 
 Json arrow_percentage_format_controls(const Json& document, const Json& arrow, std::string_view arrow_id,

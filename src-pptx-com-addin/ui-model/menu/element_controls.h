@@ -19,6 +19,7 @@ namespace kg::addin::menu {
 // The three kinds of arrow annotation, each kept in its own collection
 // under `annotations`.
 enum class ArrowKind : std::uint8_t { Cagr, Difference, Level };
+inline constexpr ArrowKind kArrowKindOrder[] = {ArrowKind::Cagr, ArrowKind::Difference, ArrowKind::Level};
 // "cagr", "difference", "level": the word the arrow toolbars pass along.
 std::string_view arrow_kind_word(ArrowKind kind);
 // "cagrs", "differenceArrows", "levelArrows".

@@ -73,6 +73,6 @@ std::optional<ToolbarKind> toolbar_kind(const HitElement& hit) {
     return std::nullopt;
 }
 
-std::string_view toolbar_kind_name(ToolbarKind kind) { return kNames[static_cast<std::size_t>(kind)]; }
+std::string_view toolbar_kind_name_for_tests(ToolbarKind kind) { return kNames[static_cast<std::size_t>(kind)]; }
 
 }  // namespace kg::addin::menu

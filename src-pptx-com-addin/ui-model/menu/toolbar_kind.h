@@ -20,6 +20,6 @@ enum class ToolbarKind : std::uint8_t {
 
 std::optional<ToolbarKind> toolbar_kind(const HitElement& hit);
 // "Bar" .. "PieCenterLabel".
-std::string_view toolbar_kind_name(ToolbarKind kind);
+std::string_view toolbar_kind_name_for_tests(ToolbarKind kind);
 
 }  // namespace kg::addin::menu

@@ -12,32 +12,26 @@
 namespace kg::addin {
 namespace {
 
-TEST(OverlayKeys, KindsAndChartKeyActions) {
+TEST(OverlayKeys, ChartKeyActions) {
     struct Case {
         std::uint32_t key;
-        KeyModifiers mods;
-        OverlayKeyKind kind;
+        bool ctrl = false, shift = false;
         ChartKeyAction action;
     } cases[] = {
-        {vk::del, {}, OverlayKeyKind::delete_key, ChartKeyAction::delete_charts},
-        {vk::back, {}, OverlayKeyKind::delete_key, ChartKeyAction::delete_charts},
-        {vk::escape, {}, OverlayKeyKind::escape, ChartKeyAction::none},
-        {vk::right, {}, OverlayKeyKind::arrow, ChartKeyAction::nudge},
-        {vk::up, {.shift = true}, OverlayKeyKind::arrow, ChartKeyAction::resize},
-        {vk::tab, {.shift = true}, OverlayKeyKind::tab, ChartKeyAction::none},
-        {vk::tab, {.ctrl = true}, OverlayKeyKind::none, ChartKeyAction::none},
-        {'A', {.ctrl = true}, OverlayKeyKind::select_all, ChartKeyAction::none},
-        {'C', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::copy},
-        {'X', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::cut},
-        {'V', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::paste},
-        {'D', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::duplicate},
-        {'C', {}, OverlayKeyKind::none, ChartKeyAction::none},
-        {'C', {.ctrl = true, .alt = true}, OverlayKeyKind::none, ChartKeyAction::copy},
+        {vk::del, false, false, ChartKeyAction::delete_charts},
+        {vk::back, false, false, ChartKeyAction::delete_charts},
+        {vk::escape, false, false, ChartKeyAction::none},
+        {vk::right, false, false, ChartKeyAction::nudge},
+        {vk::up, false, true, ChartKeyAction::resize},
+        {vk::tab, false, true, ChartKeyAction::none},
+        {'A', true, false, ChartKeyAction::none},
+        {'C', true, false, ChartKeyAction::copy},
+        {'X', true, false, ChartKeyAction::cut},
+        {'V', true, false, ChartKeyAction::paste},
+        {'D', true, false, ChartKeyAction::duplicate},
+        {'C', false, false, ChartKeyAction::none},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(overlay_key_kind(c.key, c.mods), c.kind) << c.key;
-        EXPECT_EQ(chart_key_action(c.key, c.mods.ctrl, c.mods.shift), c.action) << c.key;
-    }
+    for (const Case& c : cases) EXPECT_EQ(chart_key_action(c.key, c.ctrl, c.shift), c.action) << c.key;
 }
 
 TEST(OverlayKeys, ArrowSeriesSharesOneUndoEntry) {

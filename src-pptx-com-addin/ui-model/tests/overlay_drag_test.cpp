@@ -1,5 +1,5 @@
-// Drag kinds, cursors, the click/drag/double-press recogniser and the value
-// handle drags (axis ends, level lines) on a stacked bar's overlay model.
+// Drag kinds, cursors and the value handle drags (axis ends, level lines)
+// on a stacked bar's overlay model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
-#include "src-pptx-com-addin/ui-model/overlay/view/pointer_gesture.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -64,59 +63,6 @@ TEST(DragKinds, CursorsByTarget) {
     EXPECT_EQ(pie_slice_cursor(0, 0), "ns");           // octant 6
     EXPECT_EQ(pie_slice_cursor(pi / 2, pi / 2), "ew");  // octant 0
     EXPECT_EQ(pie_slice_cursor(pi / 4, pi / 4), "nesw");  // octant 7
-}
-
-TEST(PointerGesture, AMoveOfTheThresholdStartsADragOneLessStaysAClick) {
-    struct Case {
-        double dx, dy;
-        GestureEvent first_move;
-    } cases[] = {
-        {4, 0, GestureEvent::DragStart}, {0, -4, GestureEvent::DragStart}, {3, 3, GestureEvent::None},
-        {-3, -3, GestureEvent::None},    {3.9, 0, GestureEvent::None},
-    };
-    for (const Case& c : cases) {
-        PointerGesture g;
-        EXPECT_EQ(gesture_press(g, 100, 100, 0, {}), GestureEvent::Press);
-        EXPECT_EQ(gesture_move(g, 100 + c.dx, 100 + c.dy), c.first_move) << c.dx << "," << c.dy;
-        const bool dragged = c.first_move == GestureEvent::DragStart;
-        if (dragged) {
-            EXPECT_EQ(gesture_move(g, 100, 100), GestureEvent::DragMove) << "back inside: still dragging";
-        }
-        EXPECT_EQ(gesture_release(g, 100, 100, 10), dragged ? GestureEvent::DragEnd : GestureEvent::Click);
-    }
-}
-
-TEST(PointerGesture, DoublePressesAndModifiers) {
-    struct Case {
-        double gap_ms, dx;
-        GestureEvent second;
-    } cases[] = {
-        {500, 0, GestureEvent::DoublePress},
-        {501, 0, GestureEvent::Press},
-        {100, 3, GestureEvent::DoublePress},
-        {100, 4, GestureEvent::Press},
-    };
-    for (const Case& c : cases) {
-        PointerGesture g;
-        gesture_press(g, 10, 10, 1000, {});
-        gesture_release(g, 10, 10, 1000);
-        EXPECT_EQ(gesture_press(g, 10 + c.dx, 10, 1000 + c.gap_ms, {}), c.second) << c.gap_ms << " ms, " << c.dx << " px";
-    }
-    // A third quick press starts over; a drag between uses the click up.
-    PointerGesture g;
-    for (int i = 0; i < 2; ++i) {
-        gesture_press(g, 0, 0, i * 100.0, {});
-        gesture_release(g, 0, 0, i * 100.0);
-    }
-    EXPECT_EQ(gesture_press(g, 0, 0, 200, {}), GestureEvent::Press);
-    gesture_move(g, 10, 0);
-    gesture_release(g, 10, 0, 210);
-    EXPECT_EQ(gesture_press(g, 10, 0, 220, {}), GestureEvent::Press);
-    // The modifiers held at the press stay with it.
-    gesture_press(g, 0, 0, 5000, {.ctrl = true, .shift = false, .alt = true});
-    EXPECT_EQ(g.modifiers, (PointerModifiers{true, false, true}));
-    EXPECT_TRUE(gesture_move(g, 50, 0) == GestureEvent::DragStart && gesture_cancel(g));
-    EXPECT_EQ(gesture_release(g, 50, 0, 5100), GestureEvent::None);
 }
 
 class ValueHandles : public ::testing::Test {

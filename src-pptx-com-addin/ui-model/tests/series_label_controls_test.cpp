@@ -197,7 +197,7 @@ TEST(SeriesLabelControls, DisplayPartsOfPieLabels) {
 
 TEST(SeriesLabelControls, OtherKindsGetNothing) {
     for (const ToolbarKind kind : {ToolbarKind::PieCenterLabel, ToolbarKind::Legend, ToolbarKind::Bar})
-        EXPECT_EQ(controls_for(J(kPie), hit_with_attributes({}), kind), std::nullopt) << toolbar_kind_name(kind);
+        EXPECT_EQ(controls_for(J(kPie), hit_with_attributes({}), kind), std::nullopt) << toolbar_kind_name_for_tests(kind);
     // The element toolbar of the centre label is no reply at all, not a closed one.
     HitElement centre;
     centre.classes = {"contextMenu-pie-center-label"};

@@ -59,7 +59,7 @@ TEST(ToolbarRecords, ElementKindsOfClassLists) {
         EXPECT_EQ(menu::toolbar_kind(hit), c.toolbar) << ::testing::PrintToString(c.classes);
         EXPECT_EQ(menu::context_menu_kind(hit), c.menu) << ::testing::PrintToString(c.classes);
     }
-    EXPECT_EQ(menu::toolbar_kind_name(ToolbarKind::PieCenterLabel), "PieCenterLabel");
+    EXPECT_EQ(menu::toolbar_kind_name_for_tests(ToolbarKind::PieCenterLabel), "PieCenterLabel");
 }
 
 TEST(ToolbarRecords, BuildContextLookups) {

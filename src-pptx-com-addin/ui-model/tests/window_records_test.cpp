@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 
 namespace kg::addin {
@@ -23,33 +24,6 @@ TEST(WindowRecords, ControlRecordsAndGroups) {
     EXPECT_EQ(colour_entry_record("Red", "#FF0000", ControlBox{0.5, 0.4, 10, 10})["rect_px"]["left"], 1);
 }
 
-// The colour popup's entries: each swatch's label, its colour text in the
-// one form colours compare by, its box rounded (zero when not laid out);
-// a list holding anything but colours is no colour popup's.
-TEST(WindowRecords, ColourEntriesNormaliseEachSwatch) {
-    const std::vector<ColourSwatch> swatches{
-        {"#abc", Json("#abc"), ControlBox{10.5, 20.4, 30.49, 40.5}},
-        {"Brand", Json("rgb(255, 0, 128)"), std::nullopt},
-        {"#1a73e8", Json(" #1a73e8 "), ControlBox{-0.5, std::nan(""), 1e12, -1e12}},
-    };
-    const auto records = colour_entry_records(swatches);
-    ASSERT_TRUE(records);
-    EXPECT_EQ(*records, Json::parse(R"([
-        {"name": "#abc", "colour": "#AABBCC", "rect_px": {"left": 11, "top": 20, "right": 30, "bottom": 41}},
-        {"name": "Brand", "colour": "#FF0080", "rect_px": {"left": 0, "top": 0, "right": 0, "bottom": 0}},
-        {"name": "#1a73e8", "colour": "#1A73E8",
-         "rect_px": {"left": -1, "top": 0, "right": 2147483647, "bottom": -2147483648}}])"));
-    struct Case {
-        const char* why;
-        Json value;
-    } refused[] = {{"a colour name", Json("red")}, {"a number", Json(3)}, {"no value", Json()}};
-    for (const Case& c : refused) {
-        std::vector<ColourSwatch> list = swatches;
-        list.push_back({"odd", c.value, std::nullopt});
-        EXPECT_FALSE(colour_entry_records(list)) << c.why;
-    }
-}
-
 TEST(WindowRecords, RowsSpinnerAndMenuKinds) {
     EXPECT_EQ(settings_row_rect(0), (std::array<std::int32_t, 4>{8, 56, 160, 88}));
     EXPECT_EQ(settings_row_rect(2), (std::array<std::int32_t, 4>{8, 128, 160, 160}));
@@ -57,8 +31,9 @@ TEST(WindowRecords, RowsSpinnerAndMenuKinds) {
     ASSERT_EQ(arc.size(), 25u);
     EXPECT_FLOAT_EQ(arc[0][0], 15.0f);
     EXPECT_NEAR(arc[24][1], 5.0f, 1e-5);  // three quarters of a turn: straight up
-    EXPECT_EQ(menu_row_kind_name(MenuRowKind::header), "Header");
-    EXPECT_EQ(menu_row_kind_name(MenuRowKind::separator), "Separator");
+    EXPECT_EQ(toolbar::kit_menu_item_kind_name(toolbar::KitMenuItemKind::Item), "Item");
+    EXPECT_EQ(toolbar::kit_menu_item_kind_name(toolbar::KitMenuItemKind::Header), "Header");
+    EXPECT_EQ(toolbar::kit_menu_item_kind_name(toolbar::KitMenuItemKind::Separator), "Separator");
 }
 
 TEST(SettingsFocus, TabWrapsAndKindsMatchByTheirRule) {

@@ -8,4 +8,13 @@ const std::string& KitControl::text() const {
     return s ? *s : kEmpty;
 }
 
+std::string_view kit_menu_item_kind_name(KitMenuItemKind kind) {
+    switch (kind) {
+        case KitMenuItemKind::Item: return "Item";
+        case KitMenuItemKind::Header: return "Header";
+        case KitMenuItemKind::Separator: return "Separator";
+    }
+    return "Item";
+}
+
 }  // namespace kg::addin::toolbar

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,8 @@ using IconId = std::uint32_t;
 inline constexpr IconId kNoIcon = 255;
 
 enum class KitMenuItemKind : std::uint8_t { Item = 0, Header = 1, Separator = 2 };
+// "Item", "Header", "Separator": a row's role as the menu's snapshot prints it.
+std::string_view kit_menu_item_kind_name(KitMenuItemKind kind);
 
 // One row of a kit menu or dropdown.
 struct KitMenuItem {

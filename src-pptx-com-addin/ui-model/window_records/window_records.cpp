@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "base/numbers.h"
-#include "src-pptx-com-addin/ui-model/popups/color_text.h"
 
 namespace kg::addin {
 
@@ -42,17 +41,6 @@ Json colour_entry_record(std::string_view name, std::string_view colour, const C
     return Json{{"name", std::string(name)}, {"colour", std::string(colour)}, {"rect_px", rect_px(rect, 0, 0)}};
 }
 
-std::optional<Json> colour_entry_records(const std::vector<ColourSwatch>& swatches) {
-    std::vector<std::pair<std::string, Json>> entries;
-    for (const ColourSwatch& w : swatches) entries.emplace_back(w.label, w.colour);
-    const auto colours = popups::color_texts_all(entries);
-    if (!colours) return std::nullopt;
-    Json out = Json::array();
-    for (std::size_t i = 0; i < swatches.size(); ++i)
-        out.push_back(colour_entry_record(swatches[i].label, (*colours)[i], swatches[i].rect.value_or(ControlBox{})));
-    return out;
-}
-
 std::array<std::int32_t, 4> settings_row_rect(std::size_t n) {
     const auto top = std::int32_t(std::min<std::size_t>(n, 50'000'000) * 36);
     return {8, 56 + top, 160, 88 + top};
@@ -66,15 +54,6 @@ std::vector<std::array<float, 2>> spinner_points(int first, int last, double sta
         out.push_back({float(cx + radius * std::cos(angle)), float(cy + radius * std::sin(angle))});
     }
     return out;
-}
-
-std::string_view menu_row_kind_name(MenuRowKind kind) {
-    switch (kind) {
-        case MenuRowKind::item: return "Item";
-        case MenuRowKind::header: return "Header";
-        case MenuRowKind::separator: return "Separator";
-    }
-    return "";
 }
 
 bool same_focus_target(const FocusTarget& a, const FocusTarget& b) {

@@ -37,16 +37,6 @@ Json toolbar_group_record(std::string_view title, const std::vector<ControlItem>
                           double origin_y);
 // {name, colour, rect_px} with the edges rounded.
 Json colour_entry_record(std::string_view name, std::string_view colour, const ControlBox& rect);
-// The colour popup's entries, one per swatch in order: its label as `name`,
-// its colour text normalised ("#RRGGBB") as `colour`, its rectangle rounded
-// (zero for a swatch not laid out). None as a whole when a swatch's value
-// is no colour text: the list is no colour popup's.
-struct ColourSwatch {
-    std::string label;
-    Json colour;
-    std::optional<ControlBox> rect;
-};
-std::optional<Json> colour_entry_records(const std::vector<ColourSwatch>& swatches);
 
 // The settings row at index n: left 8, top 56 + 36 n, right 160, bottom
 // 88 + 36 n.
@@ -57,9 +47,6 @@ std::array<std::int32_t, 4> settings_row_rect(std::size_t n);
 // precision.
 std::vector<std::array<float, 2>> spinner_points(int first, int last, double start_angle, double cx, double cy,
                                                  double radius);
-
-enum class MenuRowKind { item, header, separator };
-std::string_view menu_row_kind_name(MenuRowKind kind);
 
 // A focus stop of the settings window: kind 0 stops match by sub-kind too,
 // kind 8 stops by number, the others by kind alone; kind 255 is none.

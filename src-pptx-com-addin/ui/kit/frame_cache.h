@@ -69,7 +69,7 @@ public:
     void presented(bool ok, double present_ms);
     // Forgets the presented picture.
     void drop();
-    RepaintRegion last_region() const { return last_region_; }
+    RepaintRegion last_region_for_tests() const { return last_region_; }
     const PaintStats& stats() const { return stats_; }
 
 private:

@@ -45,7 +45,7 @@ TEST(LayeredFrames, AChangedShapeRepaintsItsRegionAboveNinetySixShapesTheUnionOf
         auto same = frames.paint(renderer, squares(c.n), 1, rect, true);
         ASSERT_TRUE(same.ok());
         EXPECT_FALSE(*same) << c.n;
-        EXPECT_EQ(frames.last_region(), RepaintRegion{});
+        EXPECT_EQ(frames.last_region_for_tests(), RepaintRegion{});
         auto changed = frames.paint(renderer, squares(c.n, 3), 1, rect, true);
         ASSERT_TRUE(changed.ok() && *changed);
         EXPECT_FALSE((*changed)->whole);

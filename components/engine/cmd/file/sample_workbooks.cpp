@@ -170,13 +170,6 @@ std::string sample_title(std::string_view name) {
     return "Sample";
 }
 
-std::vector<SampleStep> sample_script(std::string_view name) {
-    if (name == "budget") return budget_script();
-    if (name == "sales") return sales_script();
-    if (name == "grades") return grades_script();
-    return {};
-}
-
 bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std::string>* warnings) {
     const CmdResult result = execute_command(engine, step.id, step.args);
     if (result.ok()) return true;

@@ -25,11 +25,6 @@ struct SampleStep {
 
 // "Household Budget", "Quarterly Sales Dashboard", "Gradebook"; else "Sample".
 std::string sample_title(std::string_view name);
-// The commands of a sample in order (names are lower case, matched byte for
-// byte); empty for an unknown name. The sales sample also replaces the
-// series of its pie chart after its second chart step (see below).
-std::vector<SampleStep> sample_script(std::string_view name);
-
 // Runs the command; a failure adds "sample: {id} failed: {error}" to the
 // warnings (when given) and answers false.
 bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std::string>* warnings);

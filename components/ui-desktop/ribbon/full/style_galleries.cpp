@@ -92,7 +92,7 @@ void cell_style_tiles(SpreadsheetUi& ui, toolkit::Ui& grid, std::span<const std:
 
 }  // namespace
 
-std::span<const CellStyleSection> cell_style_sections() { return kSections; }
+std::span<const CellStyleSection> cell_style_sections_for_tests() { return kSections; }
 
 double cell_style_border_width(BorderStyle style) {
     static constexpr double kWidths[] = {0, 1, 2, 3, 1, 1, 3, 1, 2, 1, 2, 1, 2, 2};

@@ -20,7 +20,7 @@ struct CellStyleSection {
     std::string_view title;
     std::span<const std::string_view> styles;
 };
-std::span<const CellStyleSection> cell_style_sections();
+std::span<const CellStyleSection> cell_style_sections_for_tests();
 
 // The line width of a tile's bottom border by the border style (0 for none).
 double cell_style_border_width(BorderStyle style);

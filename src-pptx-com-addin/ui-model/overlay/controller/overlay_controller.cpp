@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/chart_move.h"
@@ -40,6 +41,12 @@ std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks) {
 
 std::pair<std::int32_t, std::int32_t> hooks_drag_threshold(const PlatformHooks& hooks, std::int32_t x, std::int32_t y) {
     return hooks.drag_threshold ? hooks.drag_threshold(x, y) : std::pair<std::int32_t, std::int32_t>{4, 4};
+}
+
+bool inside_drag_threshold(const PlatformHooks& hooks, std::int32_t x, std::int32_t y, std::int32_t press_x,
+                           std::int32_t press_y) {
+    const auto [tx, ty] = hooks_drag_threshold(hooks, x, y);
+    return std::abs(x - press_x) < tx && std::abs(y - press_y) < ty;
 }
 
 double hooks_double_click_ms(const PlatformHooks& hooks) { return hooks.double_click_ms ? hooks.double_click_ms() : 500; }

@@ -153,6 +153,10 @@ double hooks_now_ms(const PlatformHooks& hooks);
 std::uint32_t hooks_modifiers_at(const PlatformHooks& hooks, std::int32_t x, std::int32_t y);
 std::array<bool, 9> hooks_move_key_rules(const PlatformHooks& hooks);
 std::pair<std::int32_t, std::int32_t> hooks_drag_threshold(const PlatformHooks& hooks, std::int32_t x, std::int32_t y);
+// Whether a pointer at (x, y) is still inside the drag threshold box around
+// the press: a move of exactly the threshold in x or in y leaves it.
+bool inside_drag_threshold(const PlatformHooks& hooks, std::int32_t x, std::int32_t y, std::int32_t press_x,
+                           std::int32_t press_y);
 double hooks_double_click_ms(const PlatformHooks& hooks);
 void hooks_log(const PlatformHooks& hooks, std::string_view line);
 

@@ -68,12 +68,6 @@ OutlinePaddings outline_paddings(const OverlayElement& e, const Json& document) 
     }
 }
 
-OutlineStyle element_outline_style(const OverlayModel& model, const OverlayElement& e) {
-    const std::optional<ElementOutline> shape = shape_of(model, e);
-    // A stroke path of any kind is a line; a polygon list only for paths and connectors.
-    return outline_style(shape, e.kind, e.id);
-}
-
 std::vector<PaintItem> element_highlight(const ElementMark& m) {
     const float u = static_cast<float>(m.unit);
     const PaintColour line = paint_colour(m.emphasis ? 0x005BFF : 0x616161);      // C

@@ -40,8 +40,6 @@ struct OutlinePaddings {
     friend bool operator==(const OutlinePaddings&, const OutlinePaddings&) = default;
 };
 OutlinePaddings outline_paddings(const OverlayElement& element, const Json& document);
-// Style by the element's shape, its kind and id (a shaded region always 0).
-OutlineStyle element_outline_style(const OverlayModel& model, const OverlayElement& element);
 
 // Appends the outline of one element (blue when selected, grey when
 // hovered) and grows the dirty rectangle by its box and the style's margin.

@@ -63,8 +63,7 @@ bool drag_pressed_chart(OverlayController& c, std::int32_t x, std::int32_t y) {
     }
     if (c.handle_drag || c.corner_resize || !c.chart_press) return false;
     const ChartPress press = *c.chart_press;
-    const auto [tx, ty] = hooks_drag_threshold(c.hooks, x, y);
-    if (std::abs(x - press.x) < tx && std::abs(y - press.y) < ty) return false;  // still a click
+    if (inside_drag_threshold(c.hooks, x, y, press.x, press.y)) return false;  // still a click
     if (!c.model || !c.placement.view.engaged || press.chart.identity != c.placement.identity) return false;
 
     // A press armed as a copy always copies the chart; with companions the

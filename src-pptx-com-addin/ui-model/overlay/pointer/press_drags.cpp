@@ -134,8 +134,7 @@ HandlePressStep step_handle_press(OverlayController& c, std::int32_t x, std::int
     if (c.handle_drag) return HandlePressStep::Running;
     const HandlePress& press = *c.handle_press;
     if (press.spacing_reset) return HandlePressStep::Held;
-    const auto [tx, ty] = hooks_drag_threshold(c.hooks, x, y);
-    if (std::abs(x - press.x) < tx && std::abs(y - press.y) < ty) return HandlePressStep::Held;
+    if (inside_drag_threshold(c.hooks, x, y, press.x, press.y)) return HandlePressStep::Held;
     // The drag starts where the handle was pressed, on the chart pressed.
     if (c.model != press.model || !begin_handle_drag(c, press.target, press.x, press.y, false)) {
         c.handle_press.reset();

@@ -54,9 +54,9 @@ using Texts = std::vector<std::string>;
 // Today is Friday 2024-03-15 (serial 45366) while one lives.
 struct FixedToday {
     FixedToday() {
-        set_unix_clock([]() -> std::optional<double> { return 1710504000000.0; });
+        set_unix_clock_for_tests([]() -> std::optional<double> { return 1710504000000.0; });
     }
-    ~FixedToday() { set_unix_clock(nullptr); }
+    ~FixedToday() { set_unix_clock_for_tests(nullptr); }
     FixedToday(const FixedToday&) = delete;
     FixedToday& operator=(const FixedToday&) = delete;
 };

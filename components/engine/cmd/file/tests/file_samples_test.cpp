@@ -20,7 +20,6 @@ TEST(SampleWorkbooks, NamesAndTitles) {
     std::vector<std::string> warnings;
     EXPECT_FALSE(build_sample_workbook(all_commands(), "Sales", &warnings).has_value());
     EXPECT_TRUE(warnings.empty());
-    EXPECT_TRUE(sample_script("Grades").empty());
 
     Engine engine(all_commands());
     EXPECT_EQ(error_text(execute_command(engine, "file.new", cmdtest::args_of(R"({"sample":"nope"})"))),
@@ -28,34 +27,31 @@ TEST(SampleWorkbooks, NamesAndTitles) {
     EXPECT_TRUE(engine.workbooks.empty());
 }
 
-// Runs the script on a fresh engine whose sheet has the sample's name; only
-// commands not built yet may fail.
-Engine run_script(const std::string& name, const std::string& sheet_name) {
+// Runs a sample's builder on a fresh engine whose sheet has the sample's
+// name; only commands not built yet may fail.
+Engine run_script(bool (*build)(Engine&, std::vector<std::string>*), const std::string& sheet_name) {
     Workbook wb = new_workbook();
     wb.sheet_mut(0)->name = sheet_name;
     Engine engine = cmdtest::engine_with(std::move(wb));
-    for (const SampleStep& step : sample_script(name)) {
-        const CmdResult r = execute_command(engine, step.id, step.args);
-        if (!r.ok()) {
-            EXPECT_EQ(error_text(r), "command `" + step.id + "` is not implemented yet") << name;
-        }
-    }
+    std::vector<std::string> warnings;
+    build(engine, &warnings);
+    for (const std::string& w : warnings) EXPECT_NE(w.find("is not implemented yet"), std::string::npos) << w;
     return engine;
 }
 
 TEST(SampleWorkbooks, ScriptsComputeTheirFigures) {
-    const Engine grades = run_script("grades", "Grades");
+    const Engine grades = run_script(build_grades_sample, "Grades");
     EXPECT_EQ(value_at(grades, 0, 5, 5).as_number(), 97.25);
     EXPECT_EQ(value_at(grades, 0, 5, 6).as_text(), "A");
     EXPECT_EQ(value_at(grades, 0, 8, 5).as_number(), 63.75);
     EXPECT_EQ(value_at(grades, 0, 8, 6).as_text(), "D");
 
-    const Engine budget = run_script("budget", "Budget");
+    const Engine budget = run_script(build_budget_sample, "Budget");
     EXPECT_NEAR(value_at(budget, 0, 5, 4).as_number(), -64.35, 1e-9);
     EXPECT_EQ(value_at(budget, 0, 1, 1).as_text(), "Monthly Budget \xE2\x80\x94 October 2026");
     EXPECT_NEAR(value_at(budget, 0, 14, 5).as_number(), 4382.2 / 4265.0, 1e-12);
 
-    const Engine sales = run_script("sales", "Sales");
+    const Engine sales = run_script(build_sales_sample, "Sales");
     EXPECT_EQ(value_at(sales, 0, 4, 6).as_number(), 217420.0);
     EXPECT_NEAR(value_at(sales, 0, 9, 7).as_number(), 112840.0 / 72410.0 - 1, 1e-12);
     EXPECT_EQ(value_at(sales, 0, 2, 1).as_text(), "Fiscal year 2026 \xC2\xB7 all figures in USD");

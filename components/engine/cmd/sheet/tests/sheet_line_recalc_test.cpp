@@ -88,7 +88,7 @@ void expect_as_full_recalc(const Engine& engine, const std::string& what) {
     // other runs and single records than a rebuilt one.
     const auto registrations = [](const DependencyGraph& g) {
         std::map<CellKey, CellReferences> out;
-        for_each_registration(g, [&](const CellKey& key, const CellReferences& refs) { out.emplace(key, refs); });
+        for_each_registration_for_tests(g, [&](const CellKey& key, const CellReferences& refs) { out.emplace(key, refs); });
         return out;
     };
     const std::map<CellKey, CellReferences> moved_refs = registrations(moved), fresh_refs = registrations(calc.graph);
