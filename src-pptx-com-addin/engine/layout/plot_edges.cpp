@@ -176,21 +176,26 @@ struct StageBands {
     std::optional<AxisScale> x_scale;
 };
 
-// Whether the names under an upright plot, one line high, stand past the
-// canvas foot whatever the passes settle: the bottom and top bands fitted
-// into the canvas height leave them less than a line, even with the room
-// the top band claims over the plot for the texts at its top (totals, the
-// highest value label) left out, which the passes measure anew over each
-// plot and which shrinks as the plot settles. The drawing sets a name
-// from the plot foot down, into the canvas margin under it, but the texts
-// under it (a footnote, a legend) keep their room. Half a pixel over is
-// let pass.
-bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& top, EdgeBand bottom, double height) {
+// The top band without the room it claims over the plot for the texts at
+// its top (totals, the highest value label): the passes measure that room
+// anew over each plot, and it shrinks as the plot settles.
+EdgeBand without_top_claim(const EdgeBand& top) {
     std::vector<BandPart> parts = top.parts;
     for (BandPart& part : parts)
         if (part.name == "topChartPadding") part.amount = 0;
-    EdgeBand fixed_top = edge_band_from_parts(parts);
-    fit_opposite_paddings(height, fixed_top, bottom);
+    return edge_band_from_parts(parts);
+}
+
+// Whether the names under an upright plot, one line high, stand past the
+// canvas foot: the bottom and top bands fitted into the canvas height leave
+// them less than a line. Within a pass the top band is judged without the
+// room it claims over the plot (without_top_claim), so that the names stand
+// past the foot whatever the passes settle. The drawing sets a name
+// from the plot foot down, into the canvas margin under it, but the texts
+// under it (a footnote, a legend) keep their room. Half a pixel over is
+// let pass.
+bool bottom_names_off_canvas(const text::TextMetrics& metrics, EdgeBand top, EdgeBand bottom, double height) {
+    fit_opposite_paddings(height, top, bottom);
     const BandSpan* span = band_span(bottom, "bottomLabel");
     if (!span || !(span->size > 0)) return false;
     const BandSpan* margin = band_span(bottom, "boundPadding");
@@ -209,11 +214,6 @@ bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& t
 // out. Names hung from a zero line over the plot foot are not judged.
 bool bottom_names_crowded_out(const text::TextMetrics& metrics, const AxisScale& axis, EdgeBand top,
                               EdgeBand bottom, double height) {
-    // The room the top band claims over the plot shrinks as the plot
-    // settles (as for the names past the canvas foot): it is left out.
-    for (BandPart& part : top.parts)
-        if (part.name == "topChartPadding") part.amount = 0;
-    top = edge_band_from_parts(top.parts);
     fit_opposite_paddings(height, top, bottom);
     const BandSpan* span = band_span(bottom, "bottomLabel");
     if (!span || !(span->size > 0)) return false;
@@ -335,8 +335,9 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         std::size_t lines = SIZE_MAX;
         if (out.fit.kind == LabelFitKind::Wrap && out.bottom.total > room)
             lines = bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
-        if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
-            bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))
+        const EdgeBand settling_top = without_top_claim(out.top);
+        if (bottom_names_off_canvas(p.metrics, settling_top, out.bottom, p.height) ||
+            bottom_names_crowded_out(p.metrics, p.axis, settling_top, out.bottom, p.height))
             lines = 0;
         if (out.fit.kind == LabelFitKind::Wrap && p.previous.category_name_lines_rose && line_limit < lines)
             lines = line_limit;
@@ -348,8 +349,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
                 g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
             // The lines kept may still leave no line room once the bands
             // are fitted: then no name shows.
-            if (lines != 0 && (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
-                               bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))) {
+            if (lines != 0 && (bottom_names_off_canvas(p.metrics, settling_top, out.bottom, p.height) ||
+                               bottom_names_crowded_out(p.metrics, p.axis, settling_top, out.bottom, p.height))) {
                 out.name_lines = 0;
                 names = category_names_shown(p.metrics, drawn_width, 0);
                 out.fit = names.fit;
@@ -418,6 +419,19 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
 }
 
 }  // namespace
+
+bool bottom_names_hidden_in_their_room(const text::TextMetrics& metrics, const PlotEdgeState& state,
+                                       const AxisScale& axis) {
+    const ChartModel& model = metrics.context->model;
+    if (model.horizontal || model.scatter_series || state.category_name_lines == 0 ||
+        state.label_fit.kind == LabelFitKind::Rotate)
+        return false;
+    const double height = model.canvas_height;
+    const EdgeBand& top = state.bands.top;
+    const EdgeBand& bottom = state.bands.bottom;
+    return bottom_names_off_canvas(metrics, top, bottom, height) ||
+           bottom_names_crowded_out(metrics, axis, top, bottom, height);
+}
 
 PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& input_metrics,
                                    const StackTotals& totals, const PlotEdgeState& previous,

@@ -24,9 +24,10 @@
 # the right at 60 x 60). Names under the plot that the bottom band fitted
 # into the canvas left no line of room, over the footnote or legend under
 # them, so all left out, kept that room all the same (8, 16, 23, 39, 44,
-# 48, 81 at 100 x 80; 7, 8, 17, 19, 20, 23, 25, 27, 29, 33, 48 at 60 x 60);
-# 8 and 44 at 100 x 80 and 8 and 48 at 60 x 60 are mended, the others still
-# keep the room (NAME_ROOM_OPEN in random_charts.py).
+# 48, 81 at 100 x 80; 7, 8, 17, 19, 20, 23, 25, 27, 29, 33, 48 at 60 x 60),
+# the later ones because the passes judged them over a plot whose room
+# claimed above it could still shrink, and the plot they settled on then
+# hid them (27 at 60 x 60 over passes that end unsettled).
 set(_open_100x80)
 set(_open_60x60)
 set(_later_100x80 81 100 120 171 293 318 363 375 435)

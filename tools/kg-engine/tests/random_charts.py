@@ -549,14 +549,6 @@ def check_legend_block(doc, layout):
     return []
 
 
-# (canvas, seed) drawings whose names under the plot, all left out, still
-# keep their room: the passes judge the names' room over a plot whose room
-# claimed above it may still shrink, and leave them their room, which the
-# settled plot then cannot hold.
-NAME_ROOM_OPEN = {("100x80", s) for s in (16, 23, 39, 48, 81)} | \
-    {("60x60", s) for s in (7, 17, 19, 20, 23, 25, 27, 29, 33)}
-
-
 def check_name_room(doc, drawing, layout):
     """The names under an upright plot of categories, all drawn yet left
     out (crowded out, or past the room under the plot), keep no room in the
@@ -708,8 +700,7 @@ def run_seeds(tool, seeds, work, keep, canvas=None, must_settle=frozenset()):
                 faults += check_bars(doc, layout)
                 faults += check_legend_block(doc, layout)
                 faults += check_label_room(drawing, svg, layout, measure)
-                if (canvas_key, seed) not in NAME_ROOM_OPEN:
-                    faults += check_name_room(doc, drawing, layout)
+                faults += check_name_room(doc, drawing, layout)
             if faults:
                 raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
                                                                                if len(faults) > 6 else ""))
