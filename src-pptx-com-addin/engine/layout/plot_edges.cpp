@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
 #include "src-pptx-com-addin/engine/layout/space_requests.h"
 #include "src-pptx-com-addin/engine/level_lines/level_arrow_edges.h"
@@ -229,6 +230,30 @@ bool bottom_names_crowded_out(const text::TextMetrics& metrics, const AxisScale&
     return y + line > height - bottom_band_blocks_reach(bottom) + kEdgeSlack;
 }
 
+// Whether a scatter chart's x labels, hung a gap under the plot in the room
+// the bands, fitted into the canvas, keep them, end past the top of the
+// footnote or legend under that room, or past the canvas foot (half a
+// point over is let pass): the drawing leaves them all out, as it would
+// run them onto those texts. Labels drawn over the plot are not judged.
+bool scatter_x_labels_past_foot(const text::TextMetrics& metrics, EdgeBand top, EdgeBand bottom, double height) {
+    fit_opposite_paddings(height, top, bottom);
+    const BandSpan* span = band_span(bottom, "bottomLabel");
+    if (!span || !(span->size > 0) || bottom_labels_on_top(*metrics.context)) return false;
+    const AxisOptions& axis = metrics.context->model.axes.sides[Side::Bottom];
+    const double y = height - bottom.total + bottom_label_distance(bottom, axis);
+    constexpr double kEdgeSlack = 2.0 / 3.0;
+    return y + scatter_bottom_label_run(axis).line_height > height - bottom_band_blocks_reach(bottom) + kEdgeSlack;
+}
+
+// Whether the labels under an upright plot, names or a scatter chart's x
+// labels, have no line of room in the bands given, fitted into the canvas.
+bool bottom_labels_left_out(const text::TextMetrics& metrics, const AxisScale& axis, const EdgeBand& top,
+                            const EdgeBand& bottom, double height) {
+    if (metrics.context->model.scatter_series) return scatter_x_labels_past_foot(metrics, top, bottom, height);
+    return bottom_names_off_canvas(metrics, top, bottom, height) ||
+           bottom_names_crowded_out(metrics, axis, top, bottom, height);
+}
+
 // Steps 2 to 4 of a vertical chart: the left and right bands from the
 // requests, then from the label overhang (claims that join `all_claims`),
 // the bottom and top bands, and the left and right ones once more when the
@@ -318,7 +343,10 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
     g2.value_labels_out = value_labels_out(l2, r2);
-    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets));
+    // Labels left out for the rest of the layout (a limit of no lines) take
+    // no room: no name is shown, and a scatter chart's x labels none either.
+    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets,
+                                                                line_limit == 0 ? 0 : SIZE_MAX));
     out.top = top_edge_band(g2, qt);
     // Wrapped names too tall for the canvas under a plot kept at its least
     // height take the lines the room left them holds (their last one cut
@@ -336,9 +364,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         if (out.fit.kind == LabelFitKind::Wrap && out.bottom.total > room)
             lines = bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
         const EdgeBand settling_top = without_top_claim(out.top);
-        if (bottom_names_off_canvas(p.metrics, settling_top, out.bottom, p.height) ||
-            bottom_names_crowded_out(p.metrics, p.axis, settling_top, out.bottom, p.height))
-            lines = 0;
+        if (bottom_labels_left_out(p.metrics, p.axis, settling_top, out.bottom, p.height)) lines = 0;
         if (out.fit.kind == LabelFitKind::Wrap && p.previous.category_name_lines_rose && line_limit < lines)
             lines = line_limit;
         if (lines != SIZE_MAX) {
@@ -349,8 +375,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
                 g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
             // The lines kept may still leave no line room once the bands
             // are fitted: then no name shows.
-            if (lines != 0 && (bottom_names_off_canvas(p.metrics, settling_top, out.bottom, p.height) ||
-                               bottom_names_crowded_out(p.metrics, p.axis, settling_top, out.bottom, p.height))) {
+            if (lines != 0 && bottom_labels_left_out(p.metrics, p.axis, settling_top, out.bottom, p.height)) {
                 out.name_lines = 0;
                 names = category_names_shown(p.metrics, drawn_width, 0);
                 out.fit = names.fit;
@@ -423,14 +448,9 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
 bool bottom_names_hidden_in_their_room(const text::TextMetrics& metrics, const PlotEdgeState& state,
                                        const AxisScale& axis) {
     const ChartModel& model = metrics.context->model;
-    if (model.horizontal || model.scatter_series || state.category_name_lines == 0 ||
-        state.label_fit.kind == LabelFitKind::Rotate)
+    if (model.horizontal || state.category_name_lines == 0 || state.label_fit.kind == LabelFitKind::Rotate)
         return false;
-    const double height = model.canvas_height;
-    const EdgeBand& top = state.bands.top;
-    const EdgeBand& bottom = state.bands.bottom;
-    return bottom_names_off_canvas(metrics, top, bottom, height) ||
-           bottom_names_crowded_out(metrics, axis, top, bottom, height);
+    return bottom_labels_left_out(metrics, axis, state.bands.top, state.bands.bottom, model.canvas_height);
 }
 
 PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& input_metrics,

@@ -550,17 +550,17 @@ def check_legend_block(doc, layout):
 
 
 def check_name_room(doc, drawing, layout):
-    """The names under an upright plot of categories, all drawn yet left
-    out (crowded out, or past the room under the plot), keep no room in the
-    bottom band. (A scatter chart's x labels are numbers, not names.)"""
-    if doc["chartType"] in ("scatter", "bubble"):
-        return []
-    names = [e for e in drawing["elements"] if e["id"].startswith("axisLabel-bottom-")]
-    if not names or any(e.get("visible") for e in names):
+    """The labels under an upright plot, all drawn yet left out (names
+    crowded out or past the room under the plot; a scatter or bubble
+    chart's x labels past the canvas foot or on the footnote or legend
+    under them), keep no room in the bottom band."""
+    labels = [e for e in drawing["elements"] if e["id"].startswith("axisLabel-bottom-")]
+    if not labels or any(e.get("visible") for e in labels):
         return []
     room = sum(p["amount"] for p in layout.get("plot", {}).get("paddings", {}).get("bottom", {}).get("parts", [])
                if p["name"] == "bottomLabel" and p.get("counts"))
-    return [f"the bottom band keeps {room:.1f} px for names that are all left out"] if room > SLACK else []
+    what = "x labels" if doc["chartType"] in ("scatter", "bubble") else "names"
+    return [f"the bottom band keeps {room:.1f} px for {what} that are all left out"] if room > SLACK else []
 
 
 def check_label_room(drawing, svg, layout, measure):
