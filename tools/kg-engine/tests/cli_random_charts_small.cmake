@@ -30,11 +30,13 @@
 # hid them (27 at 60 x 60 over passes that end unsettled; 318 at 60 x 60
 # too). A scatter or bubble chart's x labels past the canvas foot or on the
 # footnote or legend under them, all left out, kept their room as well
-# (100, 120, 171, 363 at 60 x 60).
+# (100, 120, 171, 363 at 60 x 60); without that room a point's label
+# taller than the plot, hanging past it, stood on the footnote under it or
+# on the title over it (170, 174 at 60 x 60).
 set(_open_100x80)
 set(_open_60x60)
 set(_later_100x80 81 100 120 171 293 318 363 375 435)
-set(_later_60x60 100 120 171 318 363)
+set(_later_60x60 100 120 170 171 174 318 363)
 foreach(_canvas 100x80 60x60)
   set(_seeds "")
   set(_all "")
