@@ -149,8 +149,10 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     const double box_size = points ? *points * 4 / 3 : 16;
 
     // A continuous category axis (scatter points): the end labels of its range,
-    // the low end widened down to 0.
+    // the low end widened down to 0; labels left no line (a limit of none)
+    // keep no room.
     if (model.scatter_series) {
+        if (line_limit == 0) return 0;
         const auto [low, high] = scatter_axis_range(model, true);
         const Json& format = bottom.labels.number_format;
         return end_label_height(context.text_boxes, format_number(std::fmin(low, 0.0), format),

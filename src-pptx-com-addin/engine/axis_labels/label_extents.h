@@ -106,7 +106,8 @@ std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const
 // axis_label_width_budgets for `shown`) in at most `line_limit` lines. A
 // name takes at least the box the drawing sets its lines in
 // (bottom_category_name_height, at the drawing's size). A scatter chart's continuous
-// axis measures the texts of its range ends instead. `value_range` is the (min, max)
+// axis measures the texts of its range ends instead (none under a
+// `line_limit` of 0: labels left out). `value_range` is the (min, max)
 // of the value axis when the bottom axis is one ("primaryRange" or
 // "secondaryRange"); ignored otherwise.
 double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/details/chart_details.h"
 
 #include <utility>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/details/axis_gridlines.h"
 #include "src-pptx-com-addin/engine/details/category_axis_labels.h"
@@ -59,7 +60,10 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
     // and drawn over them.
     std::vector<DrawElement> legend = legend_item_elements(build);
     run_label_placement_pass(build, legend);
-    layout_scatter_details(layout, build.metrics, build.elements);
+    std::vector<Rect> title_blocks;
+    for (const auto& [name, rect] : build.blocks)
+        if (name != "legend" && rect.width > 0 && rect.height > 0) title_blocks.push_back(rect);
+    layout_scatter_details(layout, build.metrics, build.elements, title_blocks);
     for (DrawElement& item : legend) build.elements.push_back(std::move(item));
     return details_final_pass(build, std::move(build.elements));
 }

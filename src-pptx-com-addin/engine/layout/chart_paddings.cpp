@@ -146,6 +146,19 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
         current = result.state;
         run.passes.push_back(PaddingPass{std::move(result.state), std::move(result.all_claims), false});
     };
+    // A state the tests below find settled is the plot the drawing sets the
+    // names under: names it leaves no line of room keep none. The pass run
+    // from it without them is tested again (their room given to the plot may
+    // move what it settled).
+    auto settle = [&] {
+        if (steps.names_hidden_in_their_room && steps.names_hidden_in_their_room(current)) {
+            current.category_name_lines = 0;
+            one_pass();
+            return false;
+        }
+        run.settled = true;
+        return true;
+    };
     const std::uint64_t first = std::max<std::uint64_t>(initial_passes, 1);
     while (run.passes.size() < std::min(first, kMaxPaddingPasses)) one_pass();
     while (run.passes.size() < kMaxPaddingPasses) {
@@ -155,8 +168,8 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
         // against the state see other room than the pass itself gave them
         // (names shown over the plot before their own reach took room).
         if (n >= 2 && same_pass_state(current, run.passes[n - 2].state)) {
-            run.settled = true;
-            break;
+            if (settle()) break;
+            continue;
         }
         // Passes that take turns between two states, each built from the
         // other (room claimed over one plot that the plot it leaves no
@@ -167,13 +180,13 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
         if (n >= 3 && same_pass_state(current, run.passes[n - 3].state)) {
             const PlotEdgeState& before = run.passes[n - 2].state;
             if (wider_claims(current.applied_claims, before.applied_claims)) {
-                run.settled = true;
-                break;
+                if (settle()) break;
+                continue;
             }
             if (wider_claims(before.applied_claims, current.applied_claims)) {
                 current = before;
-                run.settled = true;
-                break;
+                if (settle()) break;
+                continue;
             }
         }
         ClaimsMap claims = steps.test_claims(current);
@@ -188,9 +201,14 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
         if (unchanged && steps.value_labels_moved) unchanged = !steps.value_labels_moved(built_from, current);
         if (labels_crowded_out) unchanged = false;
         if (unchanged && edges_after == edges_before) {
-            run.settled = true;
-            break;
+            if (settle()) break;
+            continue;
         }
+        // Passes that will end unsettled are drawn from their last state:
+        // the last pass leaves out the names the plot before it hides.
+        if (run.passes.size() + 1 == kMaxPaddingPasses && steps.names_hidden_in_their_room &&
+            steps.names_hidden_in_their_room(current))
+            current.category_name_lines = 0;
         one_pass();
     }
     run.final_state = std::move(current);
@@ -221,6 +239,9 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
                         : level_arrow_edge_room(context, metrics, s, axis, s.bands.top, s.bands.bottom);
     };
     steps.arrow_geometry = hints.features.arrow_geometry;
+    steps.names_hidden_in_their_room = [&](const PlotEdgeState& s) {
+        return bottom_names_hidden_in_their_room(metrics, s, axis_of(s));
+    };
     // The value labels beside the plot of a vertical chart (a horizontal
     // chart's run along the bottom, their room is a line's height).
     steps.value_labels_moved = [&](const PlotEdgeState& before, const PlotEdgeState& now) {

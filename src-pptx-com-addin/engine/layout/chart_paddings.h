@@ -51,6 +51,11 @@ struct PaddingSolverSteps {
     // last pass was built from (a pass that changed the tick step from
     // 1 to 0.0001 kept room for "1" where "0.0001" is drawn). Absent: never.
     std::function<bool(const PlotEdgeState& built_from, const PlotEdgeState& now)> value_labels_moved;
+    // Whether a settled state keeps room under the plot for names its
+    // fitted bands leave all out: then one more pass is run from it with
+    // the names left out (no lines), which keep no room from then on.
+    // Absent: never.
+    std::function<bool(const PlotEdgeState&)> names_hidden_in_their_room;
 };
 
 struct PaddingSolverRun {

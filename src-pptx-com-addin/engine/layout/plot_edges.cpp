@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
 #include "src-pptx-com-addin/engine/layout/space_requests.h"
 #include "src-pptx-com-addin/engine/level_lines/level_arrow_edges.h"
@@ -176,21 +177,26 @@ struct StageBands {
     std::optional<AxisScale> x_scale;
 };
 
-// Whether the names under an upright plot, one line high, stand past the
-// canvas foot whatever the passes settle: the bottom and top bands fitted
-// into the canvas height leave them less than a line, even with the room
-// the top band claims over the plot for the texts at its top (totals, the
-// highest value label) left out, which the passes measure anew over each
-// plot and which shrinks as the plot settles. The drawing sets a name
-// from the plot foot down, into the canvas margin under it, but the texts
-// under it (a footnote, a legend) keep their room. Half a pixel over is
-// let pass.
-bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& top, EdgeBand bottom, double height) {
+// The top band without the room it claims over the plot for the texts at
+// its top (totals, the highest value label): the passes measure that room
+// anew over each plot, and it shrinks as the plot settles.
+EdgeBand without_top_claim(const EdgeBand& top) {
     std::vector<BandPart> parts = top.parts;
     for (BandPart& part : parts)
         if (part.name == "topChartPadding") part.amount = 0;
-    EdgeBand fixed_top = edge_band_from_parts(parts);
-    fit_opposite_paddings(height, fixed_top, bottom);
+    return edge_band_from_parts(parts);
+}
+
+// Whether the names under an upright plot, one line high, stand past the
+// canvas foot: the bottom and top bands fitted into the canvas height leave
+// them less than a line. Within a pass the top band is judged without the
+// room it claims over the plot (without_top_claim), so that the names stand
+// past the foot whatever the passes settle. The drawing sets a name
+// from the plot foot down, into the canvas margin under it, but the texts
+// under it (a footnote, a legend) keep their room. Half a pixel over is
+// let pass.
+bool bottom_names_off_canvas(const text::TextMetrics& metrics, EdgeBand top, EdgeBand bottom, double height) {
+    fit_opposite_paddings(height, top, bottom);
     const BandSpan* span = band_span(bottom, "bottomLabel");
     if (!span || !(span->size > 0)) return false;
     const BandSpan* margin = band_span(bottom, "boundPadding");
@@ -209,11 +215,6 @@ bool bottom_names_off_canvas(const text::TextMetrics& metrics, const EdgeBand& t
 // out. Names hung from a zero line over the plot foot are not judged.
 bool bottom_names_crowded_out(const text::TextMetrics& metrics, const AxisScale& axis, EdgeBand top,
                               EdgeBand bottom, double height) {
-    // The room the top band claims over the plot shrinks as the plot
-    // settles (as for the names past the canvas foot): it is left out.
-    for (BandPart& part : top.parts)
-        if (part.name == "topChartPadding") part.amount = 0;
-    top = edge_band_from_parts(top.parts);
     fit_opposite_paddings(height, top, bottom);
     const BandSpan* span = band_span(bottom, "bottomLabel");
     if (!span || !(span->size > 0)) return false;
@@ -227,6 +228,30 @@ bool bottom_names_crowded_out(const text::TextMetrics& metrics, const AxisScale&
     // The drawing's slack for a name a little past its room (half a point).
     constexpr double kEdgeSlack = 2.0 / 3.0;
     return y + line > height - bottom_band_blocks_reach(bottom) + kEdgeSlack;
+}
+
+// Whether a scatter chart's x labels, hung a gap under the plot in the room
+// the bands, fitted into the canvas, keep them, end past the top of the
+// footnote or legend under that room, or past the canvas foot (half a
+// point over is let pass): the drawing leaves them all out, as it would
+// run them onto those texts. Labels drawn over the plot are not judged.
+bool scatter_x_labels_past_foot(const text::TextMetrics& metrics, EdgeBand top, EdgeBand bottom, double height) {
+    fit_opposite_paddings(height, top, bottom);
+    const BandSpan* span = band_span(bottom, "bottomLabel");
+    if (!span || !(span->size > 0) || bottom_labels_on_top(*metrics.context)) return false;
+    const AxisOptions& axis = metrics.context->model.axes.sides[Side::Bottom];
+    const double y = height - bottom.total + bottom_label_distance(bottom, axis);
+    constexpr double kEdgeSlack = 2.0 / 3.0;
+    return y + scatter_bottom_label_run(axis).line_height > height - bottom_band_blocks_reach(bottom) + kEdgeSlack;
+}
+
+// Whether the labels under an upright plot, names or a scatter chart's x
+// labels, have no line of room in the bands given, fitted into the canvas.
+bool bottom_labels_left_out(const text::TextMetrics& metrics, const AxisScale& axis, const EdgeBand& top,
+                            const EdgeBand& bottom, double height) {
+    if (metrics.context->model.scatter_series) return scatter_x_labels_past_foot(metrics, top, bottom, height);
+    return bottom_names_off_canvas(metrics, top, bottom, height) ||
+           bottom_names_crowded_out(metrics, axis, top, bottom, height);
 }
 
 // Steps 2 to 4 of a vertical chart: the left and right bands from the
@@ -318,7 +343,10 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
     g2.value_labels_out = value_labels_out(l2, r2);
-    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets));
+    // Labels left out for the rest of the layout (a limit of no lines) take
+    // no room: no name is shown, and a scatter chart's x labels none either.
+    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets,
+                                                                line_limit == 0 ? 0 : SIZE_MAX));
     out.top = top_edge_band(g2, qt);
     // Wrapped names too tall for the canvas under a plot kept at its least
     // height take the lines the room left them holds (their last one cut
@@ -335,9 +363,8 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         std::size_t lines = SIZE_MAX;
         if (out.fit.kind == LabelFitKind::Wrap && out.bottom.total > room)
             lines = bottom_name_line_limit(p.context, room - (out.bottom.total - label_span->size) + kSummingSlack);
-        if (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
-            bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))
-            lines = 0;
+        const EdgeBand settling_top = without_top_claim(out.top);
+        if (bottom_labels_left_out(p.metrics, p.axis, settling_top, out.bottom, p.height)) lines = 0;
         if (out.fit.kind == LabelFitKind::Wrap && p.previous.category_name_lines_rose && line_limit < lines)
             lines = line_limit;
         if (lines != SIZE_MAX) {
@@ -348,8 +375,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
                 g2, qb, p.bottom_label_height(drawn_width, out.fit, names.shown, names.budgets, names.line_limit));
             // The lines kept may still leave no line room once the bands
             // are fitted: then no name shows.
-            if (lines != 0 && (bottom_names_off_canvas(p.metrics, out.top, out.bottom, p.height) ||
-                               bottom_names_crowded_out(p.metrics, p.axis, out.top, out.bottom, p.height))) {
+            if (lines != 0 && bottom_labels_left_out(p.metrics, p.axis, settling_top, out.bottom, p.height)) {
                 out.name_lines = 0;
                 names = category_names_shown(p.metrics, drawn_width, 0);
                 out.fit = names.fit;
@@ -418,6 +444,14 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
 }
 
 }  // namespace
+
+bool bottom_names_hidden_in_their_room(const text::TextMetrics& metrics, const PlotEdgeState& state,
+                                       const AxisScale& axis) {
+    const ChartModel& model = metrics.context->model;
+    if (model.horizontal || state.category_name_lines == 0 || state.label_fit.kind == LabelFitKind::Rotate)
+        return false;
+    return bottom_labels_left_out(metrics, axis, state.bands.top, state.bands.bottom, model.canvas_height);
+}
 
 PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& input_metrics,
                                    const StackTotals& totals, const PlotEdgeState& previous,

@@ -61,6 +61,17 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
                                    const StackTotals& totals, const PlotEdgeState& previous,
                                    const LayoutHints& hints);
 
+// Whether the names under the upright plot of categories of a settled pass
+// state keep room in its bottom band that the bands, as fitted into the
+// canvas, leave no line of (past the canvas foot, or onto the footnote or
+// legend under them): the drawing leaves them all out. `metrics` carries
+// the chart's context; `axis` is the state's value axis. A pass judges its
+// names over a plot whose room claimed above it may still shrink, so it
+// leaves such names their room; the padding solver judges them here once
+// the passes settle.
+bool bottom_names_hidden_in_their_room(const text::TextMetrics& metrics, const PlotEdgeState& state,
+                                       const AxisScale& axis);
+
 // The room level arrows at the first and last vertical line positions need
 // beyond the plot, per side, with the value axis `axis` of this pass. The
 // bands are the left and right ones of a vertical chart, the top and bottom

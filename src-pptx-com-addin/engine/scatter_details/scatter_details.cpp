@@ -192,16 +192,17 @@ void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedSca
 }  // namespace
 
 void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& metrics,
-                            std::vector<DrawElement>& elements) {
+                            std::vector<DrawElement>& elements, std::span<const Rect> title_blocks) {
     const ChartModel& model = layout.context.model;
     if (!model.scatter_series || model.scatter_series->points.empty() || !layout.paddings.scatter_scale) return;
     const Rect plot = layout.plot_frame();
 
     const std::size_t axis_first = elements.size();
     layout_scatter_value_axis(layout, metrics, elements);
-    // The x labels are shown before the points' labels: a label the
-    // placement leaves on one (taller than a plot at its least height, it
-    // hangs below the plot's foot) goes out as on a label shown before it.
+    // The x labels are shown before the points' labels, and the title
+    // blocks stand: a label the placement leaves on one (taller than a plot
+    // at its least height, it hangs past the plot's top or foot) goes out
+    // as on a label shown before it.
     std::vector<LabelBox> shown;
     for (std::size_t i = axis_first; i < elements.size(); ++i) {
         const DrawElement& e = elements[i];
@@ -209,6 +210,7 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
         const double x = e.x / kScatterPointsPerPixel, y = e.y / kScatterPointsPerPixel;
         shown.push_back(LabelBox{x, y, x + e.width / kScatterPointsPerPixel, y + e.height / kScatterPointsPerPixel});
     }
+    for (const Rect& block : title_blocks) shown.push_back(LabelBox{block.x, block.y, block.right(), block.bottom()});
 
     std::vector<LabelObstacle> obstacles;
     std::vector<FilledMarkerDisc> discs;

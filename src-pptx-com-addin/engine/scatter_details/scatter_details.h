@@ -28,6 +28,7 @@
 // A chart without scatter points or a horizontal scatter scale gets nothing.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
@@ -36,7 +37,12 @@
 
 namespace kg::chart {
 
+// `title_blocks` are the rectangles of the shown title blocks (title,
+// subtitle, footnote; px): a point's label the placement leaves on one
+// (taller than a plot at its least height, it hangs past the plot) goes
+// out, as on a label shown before it. A block a fitted band narrowed draws
+// its lines into its padding, so the whole rectangle counts.
 void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& metrics,
-                            std::vector<DrawElement>& elements);
+                            std::vector<DrawElement>& elements, std::span<const Rect> title_blocks = {});
 
 }  // namespace kg::chart

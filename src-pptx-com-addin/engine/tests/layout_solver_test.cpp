@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
@@ -187,6 +188,45 @@ TEST(LayoutPaddingSolver, MeasuredArrowClaimsKeepTheirAppliedAmount) {
     PaddingSolverSteps s2 = appearing.steps();
     s2.arrow_geometry = true;
     EXPECT_EQ(run_padding_passes(PlotEdgeState{}, 1, s2).passes.size(), 2u);
+}
+
+TEST(LayoutPaddingSolver, NamesHiddenUnderTheSettledPlotKeepNoRoom) {
+    // A pass keeps 18 px under the plot for names while they have lines;
+    // the drawing hides them on every plot these passes leave.
+    const auto names_pass = [](std::function<ClaimsMap(int)> claims) {
+        auto count = std::make_shared<int>(0);
+        PaddingSolverSteps s;
+        s.pass = [count, claims](const PlotEdgeState& previous) {
+            PlotEdgesResult r;
+            r.state = previous;
+            r.state.edges_known = true;
+            r.state.applied_claims = claims((*count)++);
+            r.state.bands.top.total = *count;  // tells the states apart
+            r.state.bands.bottom.total = previous.category_name_lines == 0 ? 0 : 18;
+            r.all_claims = r.state.applied_claims;
+            return r;
+        };
+        s.test_claims = [count, claims](const PlotEdgeState&) { return claims(*count); };
+        s.level_arrows = [](const PlotEdgeState&) { return PerSide<double>{}; };
+        s.names_hidden_in_their_room = [](const PlotEdgeState& state) {
+            return state.category_name_lines != 0 && state.bands.bottom.total > 0;
+        };
+        return s;
+    };
+    // Settled with the room kept: one more pass without the names, tested
+    // again.
+    const PaddingSolverRun settled = run_padding_passes(PlotEdgeState{}, 1, names_pass([](int) { return top_claim(8); }));
+    EXPECT_TRUE(settled.settled);
+    ASSERT_EQ(settled.passes.size(), 2u);
+    EXPECT_EQ(settled.final_state.category_name_lines, 0u);
+    EXPECT_EQ(settled.final_state.bands.bottom.total, 0);
+    // Passes that never settle: the last one leaves the names out.
+    const PaddingSolverRun unsettled =
+        run_padding_passes(PlotEdgeState{}, 1, names_pass([](int pass) { return top_claim(pass % 2 == 0 ? 40 : 25); }));
+    EXPECT_FALSE(unsettled.settled);
+    ASSERT_EQ(unsettled.passes.size(), 6u);
+    EXPECT_EQ(unsettled.passes[4].state.bands.bottom.total, 18);
+    EXPECT_EQ(unsettled.final_state.bands.bottom.total, 0);
 }
 
 TEST(LayoutInitialPlotEdgeState, FixedPaddingsAndTickOverride) {

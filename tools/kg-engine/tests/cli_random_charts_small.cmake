@@ -24,13 +24,19 @@
 # the right at 60 x 60). Names under the plot that the bottom band fitted
 # into the canvas left no line of room, over the footnote or legend under
 # them, so all left out, kept that room all the same (8, 16, 23, 39, 44,
-# 48, 81 at 100 x 80; 7, 8, 17, 19, 20, 23, 25, 27, 29, 33, 48 at 60 x 60);
-# 8 and 44 at 100 x 80 and 8 and 48 at 60 x 60 are mended, the others still
-# keep the room (NAME_ROOM_OPEN in random_charts.py).
+# 48, 81 at 100 x 80; 7, 8, 17, 19, 20, 23, 25, 27, 29, 33, 48 at 60 x 60),
+# the later ones because the passes judged them over a plot whose room
+# claimed above it could still shrink, and the plot they settled on then
+# hid them (27 at 60 x 60 over passes that end unsettled; 318 at 60 x 60
+# too). A scatter or bubble chart's x labels past the canvas foot or on the
+# footnote or legend under them, all left out, kept their room as well
+# (100, 120, 171, 363 at 60 x 60); without that room a point's label
+# taller than the plot, hanging past it, stood on the footnote under it or
+# on the title over it (170, 174 at 60 x 60).
 set(_open_100x80)
 set(_open_60x60)
 set(_later_100x80 81 100 120 171 293 318 363 375 435)
-set(_later_60x60 100)
+set(_later_60x60 100 120 170 171 174 318 363)
 foreach(_canvas 100x80 60x60)
   set(_seeds "")
   set(_all "")

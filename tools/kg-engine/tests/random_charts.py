@@ -549,26 +549,18 @@ def check_legend_block(doc, layout):
     return []
 
 
-# (canvas, seed) drawings whose names under the plot, all left out, still
-# keep their room: the passes judge the names' room over a plot whose room
-# claimed above it may still shrink, and leave them their room, which the
-# settled plot then cannot hold.
-NAME_ROOM_OPEN = {("100x80", s) for s in (16, 23, 39, 48, 81)} | \
-    {("60x60", s) for s in (7, 17, 19, 20, 23, 25, 27, 29, 33)}
-
-
 def check_name_room(doc, drawing, layout):
-    """The names under an upright plot of categories, all drawn yet left
-    out (crowded out, or past the room under the plot), keep no room in the
-    bottom band. (A scatter chart's x labels are numbers, not names.)"""
-    if doc["chartType"] in ("scatter", "bubble"):
-        return []
-    names = [e for e in drawing["elements"] if e["id"].startswith("axisLabel-bottom-")]
-    if not names or any(e.get("visible") for e in names):
+    """The labels under an upright plot, all drawn yet left out (names
+    crowded out or past the room under the plot; a scatter or bubble
+    chart's x labels past the canvas foot or on the footnote or legend
+    under them), keep no room in the bottom band."""
+    labels = [e for e in drawing["elements"] if e["id"].startswith("axisLabel-bottom-")]
+    if not labels or any(e.get("visible") for e in labels):
         return []
     room = sum(p["amount"] for p in layout.get("plot", {}).get("paddings", {}).get("bottom", {}).get("parts", [])
                if p["name"] == "bottomLabel" and p.get("counts"))
-    return [f"the bottom band keeps {room:.1f} px for names that are all left out"] if room > SLACK else []
+    what = "x labels" if doc["chartType"] in ("scatter", "bubble") else "names"
+    return [f"the bottom band keeps {room:.1f} px for {what} that are all left out"] if room > SLACK else []
 
 
 def check_label_room(drawing, svg, layout, measure):
@@ -708,8 +700,7 @@ def run_seeds(tool, seeds, work, keep, canvas=None, must_settle=frozenset()):
                 faults += check_bars(doc, layout)
                 faults += check_legend_block(doc, layout)
                 faults += check_label_room(drawing, svg, layout, measure)
-                if (canvas_key, seed) not in NAME_ROOM_OPEN:
-                    faults += check_name_room(doc, drawing, layout)
+                faults += check_name_room(doc, drawing, layout)
             if faults:
                 raise Failure(f"{chart_type}: " + "; ".join(faults[:6]) + (f" (and {len(faults) - 6} more)"
                                                                                if len(faults) > 6 else ""))
