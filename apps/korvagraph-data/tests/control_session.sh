@@ -189,12 +189,15 @@ set_field() { ask "{\"method\":\"ui.dialog.set\",\"params\":{\"field\":\"$1\",\"
 # session starts (a start of Python for each look at a reply cost a session
 # seconds). `look FUNCTION REQUEST [ARGS...]` asks the request and hands its
 # reply's "result" and the arguments (strings, no tab or line break in
-# them) to the parser's FUNCTION; its answer is printed, and the status is 1
-# when the function returns None or False or raises (an error reply, no
-# reply, the thing looked for not there). `define_looks` (Python on its
+# them) to the parser's FUNCTION; its answer (a string, lines and all) is
+# printed, and the status is 1 when the function returns None or False or
+# raises (an error reply, no reply, the thing looked for not there); True
+# prints nothing. `look py REQUEST EXPRESSION` prints what the Python
+# expression gives of the result `r` (as `print` would; "*X" the items of X
+# with spaces between). `define_looks` (Python on its
 # standard input) adds a script's own functions; `@look` registers one.
 # Over a line a call: "call FUNCTION<tab>ARGS...", then the reply line;
-# "define N" and N lines of code. The answer's line starts "ok" or "no".
+# "define N" and N lines of code. The answer: "no", or "ok N" and N lines.
 mkfifo "$work/to_parser" "$work/from_parser"
 /usr/bin/python3 -u -c '
 import json, sys
@@ -209,11 +212,16 @@ def widget_centre(r, name, dx="0", dy="0"):
         return None
     l, t, right, b = hits[0]["rect"]
     return "\"x\":%s,\"y\":%s" % ((l + right) / 2 + float(dx), (t + b) / 2 + float(dy))
+@look
+def py(r, expression):
+    if expression.startswith("*"):
+        return " ".join(str(v) for v in eval(expression[1:], globals(), {"r": r}))
+    return str(eval(expression, globals(), {"r": r}))
 for line in sys.stdin:
     kind, _, rest = line.rstrip("\n").partition(" ")
     if kind == "define":
         exec("".join(sys.stdin.readline() for _ in range(int(rest))), globals())
-        print("ok", flush=True)
+        print("ok 0", flush=True)
         continue
     name, *args = rest.split("\t")
     reply = sys.stdin.readline()
@@ -224,17 +232,23 @@ for line in sys.stdin:
         answer = None
     if answer is None or answer is False:
         print("no", flush=True)
+    elif answer is True:
+        print("ok 0", flush=True)
     else:
-        print("ok" if answer is True else "ok " + str(answer).replace("\n", " "), flush=True)
+        text = str(answer)
+        print("ok", text.count("\n") + 1, flush=True)
+        print(text, flush=True)
 ' <"$work/to_parser" >"$work/from_parser" 2>>"$work/parser.txt" &
 parser_pid=$!
 exec {parser_in}>"$work/to_parser" {parser_out}<"$work/from_parser"
 parser_answer() {
-    local answer
-    IFS= read -r answer <&"$parser_out" || fail "the reply parser ended"
-    [[ $answer == ok* ]] || return 1
-    answer=${answer#ok}
-    printf '%s\n' "${answer# }"
+    local head line n
+    IFS= read -r head <&"$parser_out" || fail "the reply parser ended"
+    [[ $head == "ok "* ]] || return 1
+    for ((n = ${head#ok }; n > 0; n--)); do
+        IFS= read -r line <&"$parser_out" || fail "the reply parser ended"
+        printf '%s\n' "$line"
+    done
 }
 define_looks() {
     local code
