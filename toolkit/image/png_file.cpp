@@ -1,6 +1,6 @@
 // PNG files: read through libpng's simplified interface, which reports
 // errors in the image record instead of jumping out of the caller; written
-// here with zlib, byte for byte as that interface writes them.
+// here with zlib, in the form that interface writes them.
 #include <png.h>
 #include <zlib.h>
 
@@ -19,10 +19,10 @@ Error bad_image(const png_image& image) {
     return Error{"bad_image", std::string("PNG: ") + (image.message[0] ? image.message : "unreadable")};
 }
 
-// The PNG a writer of libpng's simplified interface makes, byte for byte
-// (IHDR, sRGB, IDAT chunks of 8 KiB, IEND; each row's filter chosen as
-// libpng chooses it, deflate at its level, window and strategy), written
-// here with zlib: the filters' choice is libpng's slowest part.
+// The PNG a writer of libpng's simplified interface makes (IHDR, sRGB,
+// IDAT chunks of 8 KiB, IEND; deflate at its level, window and strategy),
+// written here with zlib and each row's filter chosen on a sample of the
+// row (`RowFilters`): the filters' choice is libpng's slowest part.
 constexpr unsigned kIdatBytes = 8192;
 
 void put_u32(unsigned char* at, std::uint32_t v) {
@@ -66,14 +66,20 @@ void tighten_window(unsigned char* data, std::uint64_t data_size) {
 }
 
 // A filtered byte's weight in the choice: its distance from zero as a
-// signed byte. The filters are loops over one row each (no pointer
-// aliases another), which the compiler turns into vector code.
-std::uint32_t sum_of_weights(const std::uint8_t* __restrict v, std::size_t n) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += std::min<std::uint8_t>(v[i], static_cast<std::uint8_t>(-v[i]));
-    return sum;
+// signed byte.
+inline std::uint32_t weight(std::uint8_t v) { return std::min<std::uint8_t>(v, static_cast<std::uint8_t>(-v)); }
+
+std::uint8_t paeth_predictor(std::int16_t a, std::int16_t b, std::int16_t c) {
+    const std::int16_t p = static_cast<std::int16_t>(b - c), q = static_cast<std::int16_t>(a - c);
+    const std::int16_t pa = static_cast<std::int16_t>(p < 0 ? -p : p);
+    const std::int16_t pb = static_cast<std::int16_t>(q < 0 ? -q : q);
+    const std::int16_t pq = static_cast<std::int16_t>(p + q);
+    const std::int16_t pc = static_cast<std::int16_t>(pq < 0 ? -pq : pq);
+    return static_cast<std::uint8_t>((pa <= pb && pa <= pc) ? a : (pb <= pc) ? b : c);
 }
 
+// The filters are loops over one row each (no pointer aliases another),
+// which the compiler turns into vector code.
 void filter_sub(const std::uint8_t* __restrict row, std::uint8_t* __restrict out, std::size_t n) {
     for (std::size_t i = 0; i < 4 && i < n; ++i) out[i] = row[i];
     for (std::size_t i = 4; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - row[i - 4]);
@@ -94,52 +100,64 @@ void filter_average(const std::uint8_t* __restrict row, const std::uint8_t* __re
 void filter_paeth(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above,
                   std::uint8_t* __restrict out, std::size_t n) {
     for (std::size_t i = 0; i < 4 && i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-    for (std::size_t i = 4; i < n; ++i) {
-        const std::int16_t a = row[i - 4], b = above[i], c = above[i - 4];
-        const std::int16_t p = static_cast<std::int16_t>(b - c), q = static_cast<std::int16_t>(a - c);
-        const std::int16_t pa = static_cast<std::int16_t>(p < 0 ? -p : p);
-        const std::int16_t pb = static_cast<std::int16_t>(q < 0 ? -q : q);
-        const std::int16_t pq = static_cast<std::int16_t>(p + q);
-        const std::int16_t pc = static_cast<std::int16_t>(pq < 0 ? -pq : pq);
-        const std::int16_t predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc) ? b : c;
-        out[i] = static_cast<std::uint8_t>(row[i] - predicted);
-    }
+    for (std::size_t i = 4; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(row[i] - paeth_predictor(row[i - 4], above[i], above[i - 4]));
 }
 
-// The row filter libpng's writer picks: of none, sub, up, average and
-// Paeth, in that order, the first with the least sum of weights (4 bytes a
-// pixel; the row above the first is zeros, as the caller gives it). An
-// image one row high tries none and sub only, one pixel wide none and up
-// only.
+// The row filter: of none, sub, up, average and Paeth, in that order, the
+// first with the least sum of weights (the usual heuristic; 4 bytes a
+// pixel; the row above the first is zeros, as the caller gives it), the
+// sums taken over every kSampleStride-th pixel of the row, not all of it:
+// the five trial filters of every byte were most of a window screenshot's
+// writing time, and a sample picks as well on the pictures this writes
+// (flat areas, lines, text, smooth fills). A row equal to the one above is
+// all zeros as up, which wins at once. Only the chosen filter runs over
+// the whole row. An image one row high tries none and sub only, one pixel
+// wide none and up only.
 class RowFilters {
 public:
-    RowFilters(std::size_t row_bytes, std::size_t height) : n_(row_bytes), tries_(4 * row_bytes) {
+    // Odd, so that a sample does not fall on a picture's regular columns
+    // (a grid's lines every so many pixels) only.
+    static constexpr std::size_t kSampleStride = 5;
+
+    RowFilters(std::size_t row_bytes, std::size_t height) : n_(row_bytes) {
         if (height == 1) allowed_[2] = allowed_[3] = allowed_[4] = false;
         if (row_bytes == 4) allowed_[1] = allowed_[3] = allowed_[4] = false;
     }
 
     void choose(const std::uint8_t* row, const std::uint8_t* above, std::uint8_t* out) {
-        std::uint8_t* tried[5] = {nullptr, tries_.data(), tries_.data() + n_, tries_.data() + 2 * n_,
-                                  tries_.data() + 3 * n_};
-        if (allowed_[1]) filter_sub(row, tried[1], n_);
-        if (allowed_[2]) filter_up(row, above, tried[2], n_);
-        if (allowed_[3]) filter_average(row, above, tried[3], n_);
-        if (allowed_[4]) filter_paeth(row, above, tried[4], n_);
-        int best = 0;
-        std::uint32_t least = sum_of_weights(row, n_);
-        for (int f = 1; f < 5; ++f)
-            if (allowed_[f])
-                if (const std::uint32_t sum = sum_of_weights(tried[f], n_); sum < least) {
-                    best = f;
-                    least = sum;
-                }
+        const int best = allowed_[2] && std::memcmp(row, above, n_) == 0 ? 2 : pick(row, above);
         out[0] = static_cast<std::uint8_t>(best);
-        std::memcpy(out + 1, best == 0 ? row : tried[best], n_);
+        std::uint8_t* to = out + 1;
+        switch (best) {
+        case 1: filter_sub(row, to, n_); break;
+        case 2: filter_up(row, above, to, n_); break;
+        case 3: filter_average(row, above, to, n_); break;
+        case 4: filter_paeth(row, above, to, n_); break;
+        default: std::memcpy(to, row, n_); break;
+        }
     }
 
 private:
+    int pick(const std::uint8_t* row, const std::uint8_t* above) const {
+        std::uint32_t sums[5] = {0, 0, 0, 0, 0};
+        for (std::size_t at = 0; at < n_; at += 4 * kSampleStride)
+            for (std::size_t i = at; i < at + 4; ++i) {
+                const std::uint8_t x = row[i], b = above[i];
+                const std::uint8_t a = i >= 4 ? row[i - 4] : 0, c = i >= 4 ? above[i - 4] : 0;
+                sums[0] += weight(x);
+                sums[1] += weight(static_cast<std::uint8_t>(x - a));
+                sums[2] += weight(static_cast<std::uint8_t>(x - b));
+                sums[3] += weight(static_cast<std::uint8_t>(x - ((a + b) >> 1)));
+                sums[4] += weight(static_cast<std::uint8_t>(x - paeth_predictor(a, b, c)));
+            }
+        int best = 0;
+        for (int f = 1; f < 5; ++f)
+            if (allowed_[f] && sums[f] < sums[best]) best = f;
+        return best;
+    }
+
     std::size_t n_;
-    std::vector<std::uint8_t> tries_;
     bool allowed_[5] = {true, true, true, true, true};
 };
 

@@ -55,7 +55,19 @@ TEST(PngFiles, RoundTripKeepsOpaqueAndClearPixelsExactly) {
     EXPECT_EQ(*again, *back);
 }
 
-// The file libpng's simplified writer makes of the same pixels.
+// The straight RGBA pixels libpng reads from a PNG file (empty when it
+// cannot), and the file its simplified writer makes of an image's pixels.
+std::vector<std::uint8_t> libpng_pixels(const std::string& file) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) return {};
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) return {};
+    return rgba;
+}
+
 std::string libpng_file(const Image& image) {
     const std::vector<std::uint8_t> rgba = to_straight_rgba(image);
     png_image png;
@@ -71,10 +83,13 @@ std::string libpng_file(const Image& image) {
     return out;
 }
 
-TEST(PngFiles, WrittenByteForByteAsLibpngWritesThem) {
+TEST(PngFiles, LibpngReadsThePixelsFromAFileAsSmallAsItsOwn) {
     // Each row filter wins somewhere: noise, smooth runs, flat areas with
     // lines (a sheet's grid), clear and half-clear pixels, and the shapes
-    // that limit the filters tried (one row, one column, one pixel).
+    // that limit the filters tried (one row, one column, one pixel). The
+    // filters are chosen on a sample of each row: a file may be a little
+    // larger than libpng's, which tries every filter on every byte, never
+    // much (a wrong or a fixed filter costs a smooth picture far more).
     std::mt19937 random(7);
     const auto noise = [&](int w, int h, bool opaque) {
         Image image = Image::filled(w, h);
@@ -105,8 +120,10 @@ TEST(PngFiles, WrittenByteForByteAsLibpngWritesThem) {
         ASSERT_TRUE(ours.ok()) << ours.error().message;
         const std::string theirs = libpng_file(images[i]);
         ASSERT_FALSE(theirs.empty());
-        EXPECT_TRUE(*ours == theirs) << "image " << i << " (" << images[i].width << " x " << images[i].height
-                                     << "): " << ours->size() << " bytes against " << theirs.size();
+        EXPECT_EQ(libpng_pixels(*ours), to_straight_rgba(images[i])) << "image " << i;
+        EXPECT_LE(ours->size(), theirs.size() + theirs.size() / 20 + 16)
+            << "image " << i << " (" << images[i].width << " x " << images[i].height << "): " << ours->size()
+            << " bytes against " << theirs.size();
     }
 }
 

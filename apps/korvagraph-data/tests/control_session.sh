@@ -16,8 +16,10 @@
 # failing with its reply), `dialog ARGS` (opens a dialog), `set_field FIELD
 # JSON` (a field of the open dialog), `widget_centre NAME [DX DY]` (the centre
 # of the first widget of the last frame with that name) and `click_widget
-# NAME` (a click there), `settle [N]` (waits N frames). Needs `compare`
-# (png_compare) set for `shot`.
+# NAME` (a click there), `settle [N]` (waits N frames), `look FUNCTION
+# REQUEST [ARGS...]` (a request's reply read by a function of the session's
+# one Python parser; `define_looks` adds a script's own functions). Needs
+# `compare` (png_compare) set for `shot`.
 . "$(dirname "${BASH_SOURCE[0]}")/work_folder.sh"
 pid=
 client_pid= client_port= client_in= client_out=
@@ -26,8 +28,9 @@ client_pid= client_port= client_in= client_out=
 # The processes a script adds to `session_children` (stand-ins it started)
 # are ended too.
 session_children=
+parser_pid=
 trap 'close_client quiet; [ -n "$pid" ] && { kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true; }
-      for c in $session_children; do kill -TERM $c 2>/dev/null; wait $c 2>/dev/null || true; done; rm -rf "$work"' EXIT
+      for c in $parser_pid $session_children; do kill -TERM $c 2>/dev/null; wait $c 2>/dev/null || true; done; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
 # No display and no session bus: the window draws its own file dialog, never
 # the desktop's (a session that wants the desktop portal starts its own bus).
@@ -182,14 +185,90 @@ run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$
 dialog() { ask "{\"method\":\"ui.dialog\",\"params\":$1}" >/dev/null || fail "open $1"; }
 set_field() { ask "{\"method\":\"ui.dialog.set\",\"params\":{\"field\":\"$1\",\"value\":$2}}" >/dev/null || fail "set $1"; }
 
-# The centre of the first widget of the last frame named NAME, as `"x":X,"y":Y` moved by DX, DY.
-widget_centre() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
+# The session's replies are read by one Python parser, started as the
+# session starts (a start of Python for each look at a reply cost a session
+# seconds). `look FUNCTION REQUEST [ARGS...]` asks the request and hands its
+# reply's "result" and the arguments (strings, no tab or line break in
+# them) to the parser's FUNCTION; its answer (a string, lines and all) is
+# printed, and the status is 1 when the function returns None or False or
+# raises (an error reply, no reply, the thing looked for not there); True
+# prints nothing. `look py REQUEST EXPRESSION` prints what the Python
+# expression gives of the result `r` (as `print` would; "*X" the items of X
+# with spaces between). `define_looks` (Python on its
+# standard input) adds a script's own functions; `@look` registers one.
+# Over a line a call: "call FUNCTION<tab>ARGS...", then the reply line;
+# "define N" and N lines of code. The answer: "no", or "ok N" and N lines.
+mkfifo "$work/to_parser" "$work/from_parser"
+/usr/bin/python3 -u -c '
 import json, sys
-hits = [w for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
-l, t, r, b = hits[0]['rect'] if hits else sys.exit(1)
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2 + float(sys.argv[2]), (t + b) / 2 + float(sys.argv[3])))" "$1" "${2:-0}" "${3:-0}"
+looks = {}
+def look(f):
+    looks[f.__name__] = f
+    return f
+@look
+def widget_centre(r, name, dx="0", dy="0"):
+    hits = [w for w in r["widgets"] if w.get("name") == name]
+    if not hits:
+        return None
+    l, t, right, b = hits[0]["rect"]
+    return "\"x\":%s,\"y\":%s" % ((l + right) / 2 + float(dx), (t + b) / 2 + float(dy))
+@look
+def py(r, expression):
+    if expression.startswith("*"):
+        return " ".join(str(v) for v in eval(expression[1:], globals(), {"r": r}))
+    return str(eval(expression, globals(), {"r": r}))
+for line in sys.stdin:
+    kind, _, rest = line.rstrip("\n").partition(" ")
+    if kind == "define":
+        exec("".join(sys.stdin.readline() for _ in range(int(rest))), globals())
+        print("ok 0", flush=True)
+        continue
+    name, *args = rest.split("\t")
+    reply = sys.stdin.readline()
+    try:
+        answer = looks[name](json.loads(reply)["result"], *args)
+    except Exception as e:
+        print("no", type(e).__name__, str(e).replace("\n", " "), file=sys.stderr, flush=True)
+        answer = None
+    if answer is None or answer is False:
+        print("no", flush=True)
+    elif answer is True:
+        print("ok 0", flush=True)
+    else:
+        text = str(answer)
+        print("ok", text.count("\n") + 1, flush=True)
+        print(text, flush=True)
+' <"$work/to_parser" >"$work/from_parser" 2>>"$work/parser.txt" &
+parser_pid=$!
+exec {parser_in}>"$work/to_parser" {parser_out}<"$work/from_parser"
+parser_answer() {
+    local head line n
+    IFS= read -r head <&"$parser_out" || fail "the reply parser ended"
+    [[ $head == "ok "* ]] || return 1
+    for ((n = ${head#ok }; n > 0; n--)); do
+        IFS= read -r line <&"$parser_out" || fail "the reply parser ended"
+        printf '%s\n' "$line"
+    done
 }
+define_looks() {
+    local code
+    code=$(cat)
+    printf 'define %s\n%s\n' "$(printf '%s\n' "$code" | wc -l)" "$code" >&"$parser_in"
+    parser_answer >/dev/null || fail "the reply parser took no functions"
+}
+look() {
+    local fn=$1 request=$2 reply
+    shift 2
+    reply=$(ask "$request") || true
+    if (($#)); then
+        local IFS=$'\t'
+        fn+=$'\t'"$*"
+    fi
+    printf 'call %s\n%s\n' "$fn" "${reply:-null}" >&"$parser_in"
+    parser_answer
+}
+# The centre of the first widget of the last frame named NAME, as `"x":X,"y":Y` moved by DX, DY.
+widget_centre() { look widget_centre '{"method":"ui.inspect"}' "$1" "${2:-0}" "${3:-0}"; }
 # Clicks the first widget of the last frame named NAME (at its centre).
 click_widget() {
     local at

@@ -17,20 +17,22 @@ program=$1 client=$2 compare=$3 root=$4 golden=$5
 . "$(dirname "$0")/control_session.sh"
 # The full name of the open dialog's first widget whose name starts so,
 # once the last frame shows it.
-widget_named_now() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-d = json.load(sys.stdin)["result"]["dialog"]
-names = [w for w in (d["widgets"] if d else []) if w.startswith(sys.argv[1])]
-if names: print(names[0])
-sys.exit(0 if names else 1)' "$1"
-}
+define_looks <<'PY'
+@look
+def widget_named(r, start):
+    d = r["dialog"]
+    names = [w for w in (d["widgets"] if d else []) if w.startswith(start)]
+    return names[0] if names else None
+PY
+widget_named_now() { look widget_named '{"method":"ui.inspect"}' "$1"; }
 widget_named() { PAUSE=0.1 eventually widget_named_now "$1"; }
 click() {
-    local name
+    local name quoted
     name=$(widget_named "$1") || fail "the dialog shows no '$1'"
-    ask "$(/usr/bin/python3 -c 'import json, sys; print(json.dumps({"method": "ui.dialog.click", "params": {"name": sys.argv[1], "count": int(sys.argv[2])}}))' "$name" "${2:-1}")" \
-        >/dev/null || fail "click $name"
+    quoted=${name//\\/\\\\}
+    quoted=${quoted//\"/\\\"}
+    ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$quoted\",\"count\":${2:-1}}}" >/dev/null ||
+        fail "click $name"
 }
 dialog_is() { wait_for '{"method":"ui.inspect"}' "\"dialog\":{[^}]*\"name\":\"$1\"" || wait_for '{"method":"ui.inspect"}' "\"name\":\"$1\",\"query\""; }
 closed() { wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "$1 did not close"; }

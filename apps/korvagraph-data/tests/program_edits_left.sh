@@ -19,11 +19,11 @@ set -euo pipefail
 program=$1 client=$2 editor=$3
 . "$(dirname "$0")/control_session.sh"
 
-inspect() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
+inspect() { look py '{"method":"ui.inspect"}' "$1"; }
 key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"${2:+,$2}}}" >/dev/null; }
 typed() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
 click_at() { ask "{\"method\":\"ui.click\",\"params\":{$1${2:+,$2}}}" >/dev/null; }
-input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['input'])"; }
+input_of() { look py "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" "r['input']"; }
 input_is() { [ "$(input_of "$1")" = "$2" ]; }
 until_input() { eventually input_is "$1" "$2" || fail "$3: $1 holds \"$(input_of "$1")\", not \"$2\""; }
 # The centre of the text field of the last frame named NAME (a label may
@@ -66,7 +66,7 @@ focus_away_and_back() {
 }
 
 # The first sheet's name as the book holds it.
-name_now() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['sheets'][0]['name'])"; }
+name_now() { look py '{"method":"document.inspect"}' "r['sheets'][0]['name']"; }
 # The centre of sheet tab I as the last frame drew it (with "arrow", the
 # next-sheet arrow left of the tabs).
 tab_centre() {

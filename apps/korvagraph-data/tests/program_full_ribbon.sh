@@ -25,9 +25,28 @@ golden_keytips=${10} golden_dir=${11}
 . "$(dirname "$0")/control_session.sh"
 . "$(dirname "$0")/ribbon_session.sh"
 
-inspect_field() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json,sys; r=json.load(sys.stdin)["result"]; print(json.dumps(eval("r" + sys.argv[1])))' "$1"
-}
+# The session parser's looks: a field of `ui.inspect` (by its Python
+# subscript), the PivotTable's areas, the centre of the last chart and of
+# the first text field under the Chart Title section.
+define_looks <<'PY'
+@look
+def field(r, path):
+    return json.dumps(eval("r" + path))
+@look
+def areas(r):
+    return " | ".join(",".join(f.get("field", "") for f in r[a]) for a in ("rows", "columns", "values", "filters"))
+@look
+def chart_centre(r):
+    x, y, w, h = [o for o in r["objects"] if o["kind"] == "chart"][-1]["rect"]
+    return "\"x\":%s,\"y\":%s" % (x + w / 2, y + h / 2)
+@look
+def title_field(r):
+    ws = r["widgets"]
+    top = next(w["rect"][3] for w in ws if w.get("name") == "Chart Title")
+    l, t, right, b = min((w["rect"] for w in ws if w["role"] == "text_edit" and w["rect"][1] >= top), key=lambda q: q[1])
+    return "\"x\":%s,\"y\":%s" % ((l + right) / 2, (t + b) / 2)
+PY
+inspect_field() { look field '{"method":"ui.inspect"}' "$1"; }
 
 start_program
 resize 1440 900
@@ -194,10 +213,7 @@ expect_ran "ticking Fruit" '{"command":"pivot.addField","params":{"area":"rows",
 click Count
 expect_ran "ticking Count" '{"command":"pivot.addField","params":{"area":"values","field":"Count","pivot":"PivotTable1"}}'
 until_reply '{"method":"ui.inspect"}' '"name":"Fruit ▾"' "no Fruit button in the Rows box"
-areas() { ask '{"method":"command","params":{"command":"pivot.fields","params":{"pivot":"PivotTable1"}}}' | /usr/bin/python3 -c "
-import json, sys
-r = json.load(sys.stdin)['result']
-print(' | '.join(','.join(f.get('field', '') for f in r[a]) for a in ('rows', 'columns', 'values', 'filters')))"; }
+areas() { look areas '{"method":"command","params":{"command":"pivot.fields","params":{"pivot":"PivotTable1"}}}'; }
 [ "$(areas)" = "Fruit |  | Count | " ] || fail "the ticked fields give $(areas)"
 ask "{\"method\":\"ui.drag\",\"params\":{$(widget_centre "Fruit ▾"),$(widget_centre Columns 0 40 | sed 's/"x"/"toX"/; s/"y"/"toY"/'),\"steps\":6}}" >/dev/null
 expect_ran "the drop on Columns" '{"command":"pivot.moveField","params":{"field":"Fruit","from":"rows","pivot":"PivotTable1","to":"columns"}}'
@@ -227,12 +243,10 @@ run sheet.activate '{"sheet":"Sheet1"}'
 # section's Fill… menu: Automatic gives the colour back to the chart, a
 # standard colour colours the series red; the Chart Title section's field
 # takes a title committed by Enter; the Close button takes the pane away.
-read -r x y w h < <(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
-import json, sys
-print(*[o for o in json.load(sys.stdin)['result']['objects'] if o['kind'] == 'chart'][-1]['rect'])")
+chart_at=$(look chart_centre '{"method":"ui.inspect"}') || fail "no chart on the sheet"
 select_range H9
 until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w / 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{$chart_at,\"count\":2}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "a double click on the chart did not open its format pane"
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the double click did not select the chart"
 click_widget Legend
@@ -256,12 +270,7 @@ click_widget "Chart Title"
 until_reply '{"method":"ui.inspect"}' '"name":"Chart Type"' "inspect"
 # Asked again until the opened section's field is drawn.
 title_field_shown() {
-    title_field=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
-import json, sys
-ws = json.load(sys.stdin)['result']['widgets']
-top = next(w['rect'][3] for w in ws if w.get('name') == 'Chart Title')
-l, t, r, b = min((w['rect'] for w in ws if w['role'] == 'text_edit' and w['rect'][1] >= top), key=lambda q: q[1])
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" 2>/dev/null)
+    title_field=$(look title_field '{"method":"ui.inspect"}')
 }
 PAUSE=0.1 eventually title_field_shown || fail "no title field"
 ask "{\"method\":\"ui.click\",\"params\":{$title_field}}" >/dev/null

@@ -14,10 +14,10 @@
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden_list=$5
 . "$(dirname "$0")/control_session.sh"
-inspect() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
-document() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
-value_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | /usr/bin/python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result'].get('value')))"; }
-journal_count() { ask '{"method":"engine.journal","params":{}}' | /usr/bin/python3 -c "import json,sys; print(len(json.load(sys.stdin)['result']))"; }
+inspect() { look py '{"method":"ui.inspect"}' "$1"; }
+document() { look py '{"method":"document.inspect"}' "$1"; }
+value_of() { look py "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" "json.dumps(r.get('value'))"; }
+journal_count() { look py '{"method":"engine.journal","params":{}}' "len(r)"; }
 
 # The book, made by our own commands: a link to a far cell, a check box,
 # an accounting column, a list rule on B6 whose 60 entries come from Z1:Z60.

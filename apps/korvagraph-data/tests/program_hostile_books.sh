@@ -39,39 +39,22 @@ make_books 100 slow-open.xlsx ods-repeats.ods last-cell.xlsx $(printf '%s\n' "$d
 key() { ask "{\"method\":\"ui.key\",\"params\":{$1}}" >/dev/null || fail "the key $1"; }
 # The active document's field (`recalculating`, `dirty`...), the active
 # cell of the first sheet (its selection, one cell) and a cell's value, as
-# the window has them now. One parser reads the replies for the whole
-# session (a start of Python for each look cost the session seconds): a
-# line naming the look, then the reply line; its answer is one line, "?"
-# for a reply without the look (an error, or no reply).
-mkfifo "$work/to_parser" "$work/from_parser"
-/usr/bin/python3 -u -c '
-import json, sys
-def look(what, r):
-    if what == "selection":
-        return r["sheetSelections"][0]["selection"]
-    if what.startswith("doc:"):
-        return json.dumps(r["documents"][r["activeDocument"]][what[4:]])
+# the window has them now, read by the session's parser; "?" for a reply
+# without the look (an error, or no reply).
+define_looks <<'PY'
+@look
+def doc_field(r, field):
+    return json.dumps(r["documents"][r["activeDocument"]][field])
+@look
+def selection(r):
+    return r["sheetSelections"][0]["selection"]
+@look
+def value(r):
     v = r.get("value")
     return json.dumps(int(v) if isinstance(v, float) and v.is_integer() else v)
-for what in sys.stdin:
-    reply = sys.stdin.readline()
-    try:
-        answer = look(what.strip(), json.loads(reply)["result"])
-    except Exception:
-        answer = "?"
-    print(answer, flush=True)' <"$work/to_parser" >"$work/from_parser" &
-session_children="$session_children $!"
-exec {parser_in}>"$work/to_parser" {parser_out}<"$work/from_parser"
-# LOOK REQUEST: the parser's answer to the request's reply.
-look() {
-    local reply answer
-    reply=$(ask "$2") || true
-    printf '%s\n%s\n' "$1" "${reply:-null}" >&"$parser_in"
-    IFS= read -r answer <&"$parser_out" || fail "the reply parser ended"
-    printf '%s\n' "$answer"
-}
-doc_field() { look "doc:$1" '{"method":"ui.inspect"}'; }
-active_cell() { look selection '{"method":"ui.inspect"}'; }
+PY
+doc_field() { look doc_field '{"method":"ui.inspect"}' "$1" || echo "?"; }
+active_cell() { look selection '{"method":"ui.inspect"}' || echo "?"; }
 is_active() { [ "$(active_cell)" = "$1" ]; }
 settled() { [ "$(doc_field recalculating)" = false ]; }
 
@@ -94,7 +77,7 @@ quit_program
 # to the worker. Setting F1 to 0 makes the heavy sums cheap: the
 # calculation started anew on that book ends, and every value is the
 # calculated one, the spilled array's far corner the last cell.
-value_of() { look value "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}"; }
+value_of() { look value "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" || echo "?"; }
 expect_values() {
     local cell want got
     for pair in "$@"; do

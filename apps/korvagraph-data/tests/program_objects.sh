@@ -17,8 +17,8 @@ set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_menu=$7 golden_tips=$8 golden_list=$9 golden_rtl=${10}
 . "$(dirname "$0")/control_session.sh"
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
-pick() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
-chart() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
+pick() { look py '{"method":"ui.inspect"}' "$1"; }
+chart() { look py '{"method":"document.inspect"}' "json.dumps(r['sheets'][0]['charts'][0]['at'])"; }
 
 cp "$book" "$work/book.xlsx"
 start_program "$work/book.xlsx"

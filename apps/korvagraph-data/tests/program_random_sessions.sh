@@ -137,15 +137,17 @@ PY
 saved_form "$work/opened.json" >"$work/opened.form"
 # Whether the book opened beside the session's is the one in front, read
 # whole and unchanged, with HELD cells (when given).
+define_looks <<'PY'
+@look
+def reopened(r, held):
+    docs, active = r["documents"], r["activeDocument"]
+    doc = docs[active]
+    if len(docs) == 2 and active == 1 and not doc["dirty"] and not doc["reading"] and (held == "" or doc["cells"] == int(held)):
+        return "yes"
+    return "%d books open, the active one %s" % (len(docs), json.dumps(doc)[:300])
+PY
 reopened() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-r = json.load(sys.stdin)["result"]
-docs, active = r["documents"], r["activeDocument"]
-doc = docs[active]
-sys.exit(0 if len(docs) == 2 and active == 1 and not doc["dirty"] and not doc["reading"] and
-         (sys.argv[1] == "" or doc["cells"] == int(sys.argv[1]))
-         else "%d books open, the active one %s" % (len(docs), json.dumps(doc)[:300]))' "$1" >"$work/opened.txt" 2>&1
+    look reopened '{"method":"ui.inspect"}' "$1" >"$work/opened.txt" && [ "$(cat "$work/opened.txt")" = yes ]
 }
 
 for run in "${seeds[@]}"; do

@@ -11,7 +11,7 @@
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
-inspect() { ask "{\"method\":\"$1\"}" | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($2)"; }
+inspect() { look py "{\"method\":\"$1\"}" "$2"; }
 show() { run sheet.activate "{\"sheet\":\"$1\"}"; }
 scroll() { inspect ui.inspect "*r['scroll']"; }
 names() { inspect ui.inspect "*[t['name'] for t in r['sheetTabs']]"; }

@@ -10,7 +10,7 @@ set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
 # The status bar's texts as a JSON list; `shows TEXT WHAT` waits until they hold TEXT.
-status_bar() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['statusBar'], separators=(',', ':')))"; }
+status_bar() { look py '{"method":"ui.inspect"}' "json.dumps(r['statusBar'], separators=(',', ':'))"; }
 status_holds() { status_bar | holds -F "$1"; }
 shows() { eventually status_holds "$1" || fail "$2: the status bar shows $(status_bar), not $1"; }
 
