@@ -493,6 +493,50 @@ def report_book(desktop, path, read, out_path=None, extra_load_props=()):
     return result
 
 
+def in_office(ctx, read):
+    """`read`, a function of a module of this folder's scripts (at the
+    module's top level, reading only the document it is given), as a
+    function of a document that runs it inside the office of `ctx`
+    (scripts/calc_office_reader.py): its answer as JSON turns it into,
+    asked in a fraction of the time its questions take over the bridge.
+    An office that cannot load the reader (its Python loader missing) has
+    `read` asked over the bridge, as before."""
+    import json
+    import os
+    import inspect
+    path, name = os.path.abspath(inspect.getsourcefile(read)), read.__qualname__
+    if "." in name or "<" in name:
+        raise ValueError("%s is not a function of a module's top level" % name)
+    reader = []
+
+    def named(key, value):
+        v = uno.createUnoStruct("com.sun.star.beans.NamedValue")
+        v.Name, v.Value = key, value
+        return v
+
+    def read_in_office(doc):
+        if not reader:
+            try:
+                loader = ctx.ServiceManager.createInstanceWithContext("com.sun.star.loader.Python", ctx)
+                factory = loader.activate("org.korvagraph.CalcOfficeReader", "",
+                                          uno.systemPathToFileUrl(_office_reader_path()), None)
+                reader.append(factory.createInstanceWithContext(ctx))
+            except Exception as failure:
+                print("the office loads no Python reader (%s); %s reads over the bridge" % (failure, name),
+                      file=sys.stderr)
+                reader.append(None)
+        if reader[0] is None:
+            return read(doc)
+        return json.loads(reader[0].execute((named("file", path), named("function", name), named("document", doc))))
+
+    return read_in_office
+
+
+def _office_reader_path():
+    import os
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_office_reader.py")
+
+
 def make_or_report(make, read):
     """The main of a script that makes a book in Calc (`script make OUT_DIR`:
     `make(OUT_DIR)`) or reports what Calc finds in books (the arguments of

@@ -508,8 +508,9 @@ def main():
             whole.convert(kg_sheet, calc_ods, from_ods)
             pairs += [(calc, ours, False), (calc, saved, False), (calc, via_json, False), (calc_ods, from_ods, True)]
         reports = {}
+        read = bridge.in_office(ctx, whole.report)
         for path in sorted({p for pair in pairs for p in pair[:2]}):
-            reports[path] = bridge.report_book(desktop, path, whole.report)
+            reports[path] = bridge.report_book(desktop, path, read)
     finally:
         bridge.end_office(office)
     found = 0

@@ -307,6 +307,7 @@ def main():
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         CONTEXT[0] = ctx
+        read = bridge.in_office(ctx, user_book.features)
         for make, sheet, cell in BOOKS:
             calc = make(desktop, out_dir)
             stem = calc[:-len(".xlsx")]
@@ -319,7 +320,7 @@ def main():
             run([kg_sheet, "convert", book_json, via_json], "kg-sheet convert %s's JSON" % name)
             saves.append((calc, ours, saved, via_json, "%s!%s" % (sheet, cell)))
             for path in (calc, ours, saved, via_json):
-                reports[path] = bridge.report_book(desktop, path, user_book.features)
+                reports[path] = bridge.report_book(desktop, path, read)
     finally:
         bridge.end_office(office)
     found = 0

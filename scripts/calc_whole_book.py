@@ -711,8 +711,9 @@ def main():
         calc_ods, from_ods = os.path.join(out_dir, "calc.ods"), os.path.join(out_dir, "ods.xlsx")
         convert(kg_sheet, calc_ods, from_ods)
         reports = {}
+        read = bridge.in_office(ctx, report)
         for path in (calc, ours, edited, via_json, calc_ods, from_ods):
-            reports[path] = bridge.report_book(desktop, path, report)
+            reports[path] = bridge.report_book(desktop, path, read)
     finally:
         bridge.end_office(office)
     found = report_differences(reports[calc], reports[ours], "ours.xlsx", lambda path, a, b: False)
