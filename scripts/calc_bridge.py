@@ -168,9 +168,10 @@ def _start_office(port, wait_seconds):
     office.kg_profile = profile
     office.kg_sockets = set()
     _tell_watch("office %d %s" % (office.pid, profile))
-    if port is None:
-        # The file of the pipe asked for, before the office has made it.
-        _tell_watch("socket %d /tmp/OSL_PIPE_%d_%s" % (office.pid, os.getuid(), where.split("=", 1)[1]))
+    # The file of the pipe asked for, before the office has made it.
+    pipe_file = "/tmp/OSL_PIPE_%d_%s" % (os.getuid(), where.split("=", 1)[1]) if port is None else None
+    if pipe_file:
+        _tell_watch("socket %d %s" % (office.pid, pipe_file))
     if not _running:
         atexit.register(_end_running_offices)
     _running.append(office)
@@ -178,6 +179,14 @@ def _start_office(port, wait_seconds):
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait_seconds
     while time.monotonic() < deadline:
+        if office.poll() is not None:
+            _end_group(office)
+            raise _EndedEarly(office)
+        # On a pipe the office answers once it has made the pipe's file:
+        # until then a look at the file is all a try costs.
+        if pipe_file and not os.path.exists(pipe_file):
+            time.sleep(0.01)
+            continue
         # The pipes the office listens on, noted while it runs: an office
         # that ends by a signal leaves their files behind.
         _note_sockets(office)
@@ -189,7 +198,7 @@ def _start_office(port, wait_seconds):
             if office.poll() is not None:
                 _end_group(office)
                 raise _EndedEarly(office)
-            time.sleep(0.2)
+            time.sleep(0.05)
     end_office(office)
     sys.exit("soffice did not answer within %d s" % wait_seconds)
 
