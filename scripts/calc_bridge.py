@@ -502,48 +502,52 @@ def report_book(desktop, path, read, out_path=None, extra_load_props=()):
     return result
 
 
-def in_office(ctx, read):
-    """`read`, a function of a module of this folder's scripts (at the
-    module's top level, reading only the document it is given), as a
-    function of a document that runs it inside the office of `ctx`
-    (scripts/calc_office_reader.py): its answer as JSON turns it into,
-    asked in a fraction of the time its questions take over the bridge.
-    An office that cannot load the reader (its Python loader missing) has
-    `read` asked over the bridge, as before."""
+def in_office(ctx, function):
+    """`function`, one of a module of this folder's scripts (at the
+    module's top level, working only on what it is given), as a function
+    of the same arguments (documents, the desktop, the context, texts,
+    numbers) that runs inside the office of `ctx`
+    (scripts/calc_in_office.py) and gives back what it returns through
+    JSON: a report or a book made of thousands of small calls takes a
+    fraction of the time they take over the bridge, one round trip
+    between two processes each. An office that cannot load the component
+    (its Python loader missing) has `function` called over the bridge, as
+    before."""
     import json
     import os
     import inspect
-    path, name = os.path.abspath(inspect.getsourcefile(read)), read.__qualname__
+    path, name = os.path.abspath(inspect.getsourcefile(function)), function.__qualname__
     if "." in name or "<" in name:
         raise ValueError("%s is not a function of a module's top level" % name)
-    reader = []
+    component = []
 
     def named(key, value):
         v = uno.createUnoStruct("com.sun.star.beans.NamedValue")
         v.Name, v.Value = key, value
         return v
 
-    def read_in_office(doc):
-        if not reader:
+    def call_in_office(*arguments):
+        if not component:
             try:
                 loader = ctx.ServiceManager.createInstanceWithContext("com.sun.star.loader.Python", ctx)
-                factory = loader.activate("org.korvagraph.CalcOfficeReader", "",
-                                          uno.systemPathToFileUrl(_office_reader_path()), None)
-                reader.append(factory.createInstanceWithContext(ctx))
+                factory = loader.activate("org.korvagraph.CalcInOffice", "",
+                                          uno.systemPathToFileUrl(_in_office_path()), None)
+                component.append(factory.createInstanceWithContext(ctx))
             except Exception as failure:
-                print("the office loads no Python reader (%s); %s reads over the bridge" % (failure, name),
+                print("the office loads no Python component (%s); %s runs over the bridge" % (failure, name),
                       file=sys.stderr)
-                reader.append(None)
-        if reader[0] is None:
-            return read(doc)
-        return json.loads(reader[0].execute((named("file", path), named("function", name), named("document", doc))))
+                component.append(None)
+        if component[0] is None:
+            return function(*arguments)
+        return json.loads(component[0].execute((named("file", path), named("function", name),
+                                                named("arguments", uno.Any("[]any", tuple(arguments))))))
 
-    return read_in_office
+    return call_in_office
 
 
-def _office_reader_path():
+def _in_office_path():
     import os
-    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_office_reader.py")
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_in_office.py")
 
 
 def make_or_report(make, read):

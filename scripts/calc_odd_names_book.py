@@ -299,6 +299,12 @@ PRINT_RANGES = ("/sheets/1/names/_xlnm.Print_Area", "/sheets/1/print_areas")
 BOOKS = ((build, "Data", "A20"), (build_kinds, "Kinds", "F20"))
 
 
+def build_book(desktop, ctx, out_dir, index):
+    """The book BOOKS[index] makes, in the office of `ctx`."""
+    CONTEXT[0] = ctx
+    return BOOKS[index][0](desktop, out_dir)
+
+
 def main():
     kg_sheet, out_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     os.makedirs(out_dir, exist_ok=True)
@@ -306,10 +312,9 @@ def main():
     reports, saves = {}, []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        CONTEXT[0] = ctx
-        read = bridge.in_office(ctx, user_book.features)
-        for make, sheet, cell in BOOKS:
-            calc = make(desktop, out_dir)
+        make, read = bridge.in_office(ctx, build_book), bridge.in_office(ctx, user_book.features)
+        for index, (_, sheet, cell) in enumerate(BOOKS):
+            calc = make(desktop, ctx, out_dir, index)
             stem = calc[:-len(".xlsx")]
             ours, saved, book_json, via_json = (stem + n for n in (".ours.xlsx", ".saved.xlsx", ".json", ".json.xlsx"))
             name = os.path.basename(calc)

@@ -701,7 +701,7 @@ def main():
     office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        calc = build(desktop, out_dir)
+        calc = bridge.in_office(ctx, build)(desktop, out_dir)
         ours, via_json, book_json = (os.path.join(out_dir, n) for n in ("ours.xlsx", "json.xlsx", "ours.json"))
         convert(kg_sheet, calc, ours)
         edited = os.path.join(out_dir, "edited.xlsx")
