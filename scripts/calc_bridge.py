@@ -168,9 +168,10 @@ def _start_office(port, wait_seconds):
     office.kg_profile = profile
     office.kg_sockets = set()
     _tell_watch("office %d %s" % (office.pid, profile))
-    if port is None:
-        # The file of the pipe asked for, before the office has made it.
-        _tell_watch("socket %d /tmp/OSL_PIPE_%d_%s" % (office.pid, os.getuid(), where.split("=", 1)[1]))
+    # The file of the pipe asked for, before the office has made it.
+    pipe_file = "/tmp/OSL_PIPE_%d_%s" % (os.getuid(), where.split("=", 1)[1]) if port is None else None
+    if pipe_file:
+        _tell_watch("socket %d %s" % (office.pid, pipe_file))
     if not _running:
         atexit.register(_end_running_offices)
     _running.append(office)
@@ -178,6 +179,14 @@ def _start_office(port, wait_seconds):
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait_seconds
     while time.monotonic() < deadline:
+        if office.poll() is not None:
+            _end_group(office)
+            raise _EndedEarly(office)
+        # On a pipe the office answers once it has made the pipe's file:
+        # until then a look at the file is all a try costs.
+        if pipe_file and not os.path.exists(pipe_file):
+            time.sleep(0.01)
+            continue
         # The pipes the office listens on, noted while it runs: an office
         # that ends by a signal leaves their files behind.
         _note_sockets(office)
@@ -189,7 +198,7 @@ def _start_office(port, wait_seconds):
             if office.poll() is not None:
                 _end_group(office)
                 raise _EndedEarly(office)
-            time.sleep(0.2)
+            time.sleep(0.05)
     end_office(office)
     sys.exit("soffice did not answer within %d s" % wait_seconds)
 
@@ -510,6 +519,54 @@ def report_book(desktop, path, read, out_path=None, extra_load_props=()):
         json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
         f.write("\n")
     return result
+
+
+def in_office(ctx, function):
+    """`function`, one of a module of this folder's scripts (at the
+    module's top level, working only on what it is given), as a function
+    of the same arguments (documents, the desktop, the context, texts,
+    numbers) that runs inside the office of `ctx`
+    (scripts/calc_in_office.py) and gives back what it returns through
+    JSON: a report or a book made of thousands of small calls takes a
+    fraction of the time they take over the bridge, one round trip
+    between two processes each. An office that cannot load the component
+    (its Python loader missing) has `function` called over the bridge, as
+    before."""
+    import json
+    import os
+    import inspect
+    path, name = os.path.abspath(inspect.getsourcefile(function)), function.__qualname__
+    if "." in name or "<" in name:
+        raise ValueError("%s is not a function of a module's top level" % name)
+    component = []
+
+    def named(key, value):
+        v = uno.createUnoStruct("com.sun.star.beans.NamedValue")
+        v.Name, v.Value = key, value
+        return v
+
+    def call_in_office(*arguments):
+        if not component:
+            try:
+                loader = ctx.ServiceManager.createInstanceWithContext("com.sun.star.loader.Python", ctx)
+                factory = loader.activate("org.korvagraph.CalcInOffice", "",
+                                          uno.systemPathToFileUrl(_in_office_path()), None)
+                component.append(factory.createInstanceWithContext(ctx))
+            except Exception as failure:
+                print("the office loads no Python component (%s); %s runs over the bridge" % (failure, name),
+                      file=sys.stderr)
+                component.append(None)
+        if component[0] is None:
+            return function(*arguments)
+        return json.loads(component[0].execute((named("file", path), named("function", name),
+                                                named("arguments", uno.Any("[]any", tuple(arguments))))))
+
+    return call_in_office
+
+
+def _in_office_path():
+    import os
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_in_office.py")
 
 
 def make_or_report(make, read):

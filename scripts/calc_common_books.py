@@ -425,6 +425,11 @@ def build(desktop, out_dir, name, make):
     return path
 
 
+def build_book(desktop, out_dir, name):
+    """The book of BOOKS named `name`, made and saved by build."""
+    return build(desktop, out_dir, name, dict(BOOKS)[name])
+
+
 def save_as(kg_sheet, source, target):
     """The program's own open and save of a book: `exec SOURCE file.saveAs`."""
     run = subprocess.run([kg_sheet, "exec", source, "file.saveAs", json.dumps({"path": target})],
@@ -495,8 +500,9 @@ def main():
     pairs = []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        for name, make in BOOKS:
-            calc = build(desktop, out_dir, name, make)
+        make = bridge.in_office(ctx, build_book)
+        for name, _ in BOOKS:
+            calc = make(desktop, out_dir, name)
             ours, saved, via_json = (os.path.join(out_dir, "%s.%s.xlsx" % (name, kind))
                                      for kind in ("ours", "saved", "json"))
             whole.convert(kg_sheet, calc, ours)
@@ -508,8 +514,9 @@ def main():
             whole.convert(kg_sheet, calc_ods, from_ods)
             pairs += [(calc, ours, False), (calc, saved, False), (calc, via_json, False), (calc_ods, from_ods, True)]
         reports = {}
+        read = bridge.in_office(ctx, whole.report)
         for path in sorted({p for pair in pairs for p in pair[:2]}):
-            reports[path] = bridge.report_book(desktop, path, whole.report)
+            reports[path] = bridge.report_book(desktop, path, read)
     finally:
         bridge.end_office(office)
     found = 0

@@ -299,6 +299,12 @@ PRINT_RANGES = ("/sheets/1/names/_xlnm.Print_Area", "/sheets/1/print_areas")
 BOOKS = ((build, "Data", "A20"), (build_kinds, "Kinds", "F20"))
 
 
+def build_book(desktop, ctx, out_dir, index):
+    """The book BOOKS[index] makes, in the office of `ctx`."""
+    CONTEXT[0] = ctx
+    return BOOKS[index][0](desktop, out_dir)
+
+
 def main():
     kg_sheet, out_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     os.makedirs(out_dir, exist_ok=True)
@@ -306,9 +312,9 @@ def main():
     reports, saves = {}, []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        CONTEXT[0] = ctx
-        for make, sheet, cell in BOOKS:
-            calc = make(desktop, out_dir)
+        make, read = bridge.in_office(ctx, build_book), bridge.in_office(ctx, user_book.features)
+        for index, (_, sheet, cell) in enumerate(BOOKS):
+            calc = make(desktop, ctx, out_dir, index)
             stem = calc[:-len(".xlsx")]
             ours, saved, book_json, via_json = (stem + n for n in (".ours.xlsx", ".saved.xlsx", ".json", ".json.xlsx"))
             name = os.path.basename(calc)
@@ -319,7 +325,7 @@ def main():
             run([kg_sheet, "convert", book_json, via_json], "kg-sheet convert %s's JSON" % name)
             saves.append((calc, ours, saved, via_json, "%s!%s" % (sheet, cell)))
             for path in (calc, ours, saved, via_json):
-                reports[path] = bridge.report_book(desktop, path, user_book.features)
+                reports[path] = bridge.report_book(desktop, path, read)
     finally:
         bridge.end_office(office)
     found = 0

@@ -381,7 +381,7 @@ def main():
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         with tempfile.TemporaryDirectory(prefix="kg_calc_user_book_") as folder:
-            build(desktop, ctx, out_dir, folder)
+            bridge.in_office(ctx, build)(desktop, ctx, out_dir, folder)
     finally:
         bridge.end_office(office)
 

@@ -222,6 +222,7 @@ def main():
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         for read, pairs in ((features, whole), (data_of, data)):
+            read = bridge.in_office(ctx, read)
             for path, out_path in pairs:
                 bridge.report_book(desktop, path, read, out_path)
     finally:

@@ -700,7 +700,7 @@ def main():
     office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        calc = build(desktop, out_dir)
+        calc = bridge.in_office(ctx, build)(desktop, out_dir)
         ours, via_json, book_json = (os.path.join(out_dir, n) for n in ("ours.xlsx", "json.xlsx", "ours.json"))
         convert(kg_sheet, calc, ours)
         edited = os.path.join(out_dir, "edited.xlsx")
@@ -710,8 +710,9 @@ def main():
         calc_ods, from_ods = os.path.join(out_dir, "calc.ods"), os.path.join(out_dir, "ods.xlsx")
         convert(kg_sheet, calc_ods, from_ods)
         reports = {}
+        read = bridge.in_office(ctx, report)
         for path in (calc, ours, edited, via_json, calc_ods, from_ods):
-            reports[path] = bridge.report_book(desktop, path, report)
+            reports[path] = bridge.report_book(desktop, path, read)
     finally:
         bridge.end_office(office)
     found = report_differences(reports[calc], reports[ours], "ours.xlsx", lambda path, a, b: False)
