@@ -1033,9 +1033,12 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
         if saved_docs[cid] != doc:
             raise Failure("the chart %s reads back with another document: %s" %
                           (cid, first_difference(doc, saved_docs[cid], "document")), last_step)
-    # Every distinct document the session stored builds.
-    seen = set()
-    for i, r in replies.items():
+    # Every distinct document the session stored builds: one engine process
+    # builds them all (`kg-engine batch`, a line of exit code and streams
+    # for each), since under the sanitizers most of a build's run is the
+    # process's start.
+    seen, builds = set(), []  # builds: (document file, the step that stored it first)
+    for i, r in sorted((i, r) for i, r in replies.items() if isinstance(i, int)):
         if not isinstance(r, dict) or "deck" not in r:
             continue
         for _, _, tags in chart_groups(r["deck"]):
@@ -1047,12 +1050,22 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             path = os.path.join(work, "doc-%s.json" % key[:12])
             with open(path, "w") as f:
                 f.write(text)
-            b = run([engine, "build", path, "--svg", path + ".svg"], timeout=120, check=False)
-            if b.returncode != 0:
-                step = lines[i - 1].get("step", 0)
-                raise Failure("a stored document does not build (%s): %s %s" % (path, b.stdout[-2000:], b.stderr[-2000:]), step)
-            os.remove(path + ".svg")
-            os.remove(path)
+            builds.append((path, lines[i - 1].get("step", 0) if 0 < i <= len(lines) else last_step))
+    batch = os.path.join(work, name + ".builds.jsonl")
+    with open(batch, "w") as f:
+        f.write("".join(json.dumps(["build", path, "--svg", path + ".svg"]) + "\n" for path, _ in builds))
+    b = run([engine, "batch", batch], timeout=120 + 10 * len(builds), check=False)
+    results = [json.loads(t) for t in b.stdout.splitlines() if t.strip()]
+    for n, (path, step) in enumerate(builds):
+        if n >= len(results):
+            raise Failure("the engine ended (exit %d) building a stored document (%s): %s" %
+                          (b.returncode, path, b.stderr[-2000:]), step)
+        if results[n].get("exit") != 0:
+            raise Failure("a stored document does not build (%s): %s %s" %
+                          (path, results[n].get("stdout", "")[-2000:], results[n].get("stderr", "")[-2000:]), step)
+        os.remove(path + ".svg")
+        os.remove(path)
+    os.remove(batch)
     return stats
 
 
