@@ -63,6 +63,10 @@ The suite runs a few fixed seeds. By hand:
   KG_RANDOM_SESSIONS_REPLAY=FILE runs the script FILE (as a failure prints
                                  it: one action a line, each with its
                                  "step") with the same checks
+  --prepare                      only makes the deck and finds what its
+                                 charts offer (deck.pptx, catalogue.json)
+  --prepared DIR                 plays on what --prepare left in DIR (the
+                                 suite's two kinds of session share one)
 A failure prints the session up to the failing step as a script, one
 action a line, and writes it as seed-<N>.jsonl in the work folder.
 """
@@ -250,6 +254,21 @@ class Catalogue:
     def __init__(self):
         self.points = {}  # chart index -> [((x, y), [(control id, options)], [menu labels])]
         self.texts = {}  # chart index -> [(x, y)]: the middles of its texts edited in place
+
+    def to_json(self):
+        return {"points": {str(ci): [[list(p), [[c, list(o) if o is not None else None] for c, o in controls], labels]
+                                     for p, controls, labels in found] for ci, found in self.points.items()},
+                "texts": {str(ci): [list(p) for p in found] for ci, found in self.texts.items()}}
+
+    @staticmethod
+    def from_json(value):
+        """The catalogue as to_json wrote it, with its tuples again: the
+        sessions drawn from it are those drawn from the one found."""
+        cat = Catalogue()
+        cat.points = {int(ci): [(tuple(p), [(c, tuple(o) if o is not None else None) for c, o in controls], labels)
+                                for p, controls, labels in found] for ci, found in value["points"].items()}
+        cat.texts = {int(ci): [tuple(p) for p in found] for ci, found in value["texts"].items()}
+        return cat
 
 
 def select_at(chart, x, y):
@@ -1078,10 +1097,21 @@ def main():
     ap.add_argument("--steps", type=int, default=int(os.environ.get("KG_RANDOM_SESSIONS_STEPS", "30")))
     ap.add_argument("--data-sheet", action="store_true",
                     help="data edits through the real data-sheet program (korvagraph-data)")
+    ap.add_argument("--prepare", action="store_true",
+                    help="only make the deck and find what its charts offer (deck.pptx and catalogue.json in --work)")
+    ap.add_argument("--prepared", metavar="DIR",
+                    help="the deck and catalogue a run with --prepare left in DIR, instead of making them anew")
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
-    deck = os.path.join(a.work, "deck.pptx")
-    make_deck(a.tool, deck)
+    if a.prepare:
+        deck = os.path.join(a.work, "deck.pptx")
+        make_deck(a.tool, deck)
+        with open(os.path.join(a.work, "catalogue.json"), "w") as f:
+            json.dump(discover(a.tool, deck, a.work).to_json(), f)
+        return 0
+    deck = os.path.join(a.prepared or a.work, "deck.pptx")
+    if not a.prepared:
+        make_deck(a.tool, deck)
     charts = json.loads(run([a.tool, "charts", deck]).stdout)["charts"]
     refs = [c["chart_ref"] if "chart_ref" in c else "pptcom:" + c["document"]["id"] for c in charts]
     replay = os.environ.get("KG_RANDOM_SESSIONS_REPLAY")
@@ -1095,7 +1125,11 @@ def main():
     else:
         n = os.environ.get("KG_RANDOM_SESSIONS_SEEDS")
         seeds = range(1, int(n) + 1) if n else [int(s) for s in a.seeds.split()]
-        cat = discover(a.tool, deck, a.work)
+        if a.prepared:
+            with open(os.path.join(a.prepared, "catalogue.json")) as f:
+                cat = Catalogue.from_json(json.load(f))
+        else:
+            cat = discover(a.tool, deck, a.work)
         geometry = discover_sheet(a.tool, deck, a.work, refs) if a.data_sheet else None
         sessions = [("seed-%d" % s, Session(s, cat, a.steps, geometry).steps) for s in seeds]
     failed = 0
