@@ -214,23 +214,32 @@ def check_documents(deck, where):
             raise Failure("%s: the chart %s holds %d categories, %d series, %d values" % (where, shape_id, len(cats), len(series), values))
 
 
-def deck_view(deck):
-    """What an undo must give back: each presentation's tags and slides
-    (their shapes in order, with places, texts and tags), not the
-    selection, the view or the saved flag."""
-    view = []
-    for p in deck["presentations"]:
-        view.append({"tags": p["tags"], "slides": merged(p["slides"])})
-    return view
-
-
 def deck_difference(a, b):
-    """Where two decks' views first differ, or None. Decks whose slides are
-    equal as they came are equal once merged too: most pairs (a step that
-    changed nothing, an exact undo or redo) are settled without merging."""
-    if [(p["tags"], p["slides"]) for p in a["presentations"]] == [(p["tags"], p["slides"]) for p in b["presentations"]]:
+    """Where two decks first differ in what an undo must give back, or
+    None: each presentation's tags and slides (their shapes in order, with
+    places, texts and tags, neighbouring runs of one format merged), not the
+    selection, the view or the saved flag. Slide by slide: a slide equal
+    as it came is equal once merged too, and is passed over without
+    merging (a step changes one slide or none)."""
+    pa, pb = a["presentations"], b["presentations"]
+    if [(p["tags"], p["slides"]) for p in pa] == [(p["tags"], p["slides"]) for p in pb]:
         return None
-    return first_difference(deck_view(a), deck_view(b))
+    if len(pa) != len(pb):
+        return "deck: %d vs %d entries" % (len(pa), len(pb))
+    for n, (x, y) in enumerate(zip(pa, pb)):
+        where = "deck[%d]" % n
+        # (Its slides first, then its tags: the order first_difference takes keys in.)
+        if len(x["slides"]) != len(y["slides"]):
+            return "%s.slides: %d vs %d entries" % (where, len(x["slides"]), len(y["slides"]))
+        for i, (sx, sy) in enumerate(zip(x["slides"], y["slides"])):
+            if sx != sy:
+                d = first_difference(merged(sx), merged(sy), "%s.slides[%d]" % (where, i))
+                if d:
+                    return d
+        d = first_difference(x["tags"], y["tags"], where + ".tags")
+        if d:
+            return d
+    return None
 
 
 def inside(chart, rng, margin=0.0):
