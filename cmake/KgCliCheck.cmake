@@ -90,6 +90,33 @@ function(drop_perf_log_lines var)
   set(${var} "${_text}" PARENT_SCOPE)
 endfunction()
 
+# first_line_holding(<var> <text> <literal>...): the first line of the text
+# that holds one of the literal strings, without its newline; empty when
+# none does. A script's replies run to tens of kilobytes a line, and a
+# regular expression that begins with "[^\n]*" tries every place of every
+# line before the one it finds (seconds for a 100 kB output): string(FIND)
+# finds the literal, and the line is cut around it.
+function(first_line_holding var text)
+  set(_first -1)
+  foreach(_literal IN LISTS ARGN)
+    string(FIND "${text}" "${_literal}" _at)
+    if(_at GREATER -1 AND (_first EQUAL -1 OR _at LESS _first))
+      set(_first ${_at})
+    endif()
+  endforeach()
+  if(_first EQUAL -1)
+    set(${var} "" PARENT_SCOPE)
+    return()
+  endif()
+  string(SUBSTRING "${text}" 0 ${_first} _head)
+  string(FIND "${_head}" "\n" _start REVERSE)
+  math(EXPR _start "${_start} + 1")
+  string(SUBSTRING "${text}" ${_start} -1 _rest)
+  string(FIND "${_rest}" "\n" _end)
+  string(SUBSTRING "${_rest}" 0 ${_end} _line)
+  set(${var} "${_line}" PARENT_SCOPE)
+endfunction()
+
 # line_is(<n> <regex>): the reply to line n (from 1) of a kg-ppt script
 # matches; the replies are the caller's _lines (one a line), its out and err
 # are shown when not.

@@ -12,59 +12,76 @@ Json tags_json(const TagList& tags) {
     return j;
 }
 
-Json color_json(const ColorValue& c) { return {{"rgb", c.rgb}, {"themeColor", c.theme_color}}; }
+// Objects are built member by member: a braced list of pairs makes each
+// pair a two-element array first, and a deck's dump holds thousands of
+// members (the script's probes dump the deck after every step).
+Json color_json(const ColorValue& c) {
+    Json j = Json::object();
+    j["rgb"] = c.rgb;
+    j["themeColor"] = c.theme_color;
+    return j;
+}
 
 Json shape_json(const Shape& s) {
-    Json j = {{"id", s.id},
-              {"name", s.name},
-              {"type", s.type},
-              {"autoShapeType", s.auto_shape_type},
-              {"left", s.left},
-              {"top", s.top},
-              {"width", s.width},
-              {"height", s.height},
-              {"rotation", s.rotation},
-              {"hFlip", s.hflip},
-              {"vFlip", s.vflip},
-              {"visible", s.visible},
-              {"tags", tags_json(s.tags)}};
+    Json j = Json::object();
+    j["id"] = s.id;
+    j["name"] = s.name;
+    j["type"] = s.type;
+    j["autoShapeType"] = s.auto_shape_type;
+    j["left"] = s.left;
+    j["top"] = s.top;
+    j["width"] = s.width;
+    j["height"] = s.height;
+    j["rotation"] = s.rotation;
+    j["hFlip"] = s.hflip;
+    j["vFlip"] = s.vflip;
+    j["visible"] = s.visible;
+    j["tags"] = tags_json(s.tags);
     if (s.type != msoGroup) {
-        j["fill"] = {{"visible", s.fill.visible}, {"color", color_json(s.fill.fore)}, {"transparency", s.fill.transparency}};
+        Json& fill = j["fill"];
+        fill["visible"] = s.fill.visible;
+        fill["color"] = color_json(s.fill.fore);
+        fill["transparency"] = s.fill.transparency;
         if (s.fill.type == msoFillGradient) {
-            j["fill"]["type"] = s.fill.type;
-            j["fill"]["backColor"] = color_json(s.fill.back);
-            j["fill"]["gradientAngle"] = s.fill.gradient_angle;
+            fill["type"] = s.fill.type;
+            fill["backColor"] = color_json(s.fill.back);
+            fill["gradientAngle"] = s.fill.gradient_angle;
         }
-        j["line"] = {{"visible", s.line.visible},
-                     {"color", color_json(s.line.fore)},
-                     {"weight", s.line.weight},
-                     {"transparency", s.line.transparency},
-                     {"dashStyle", s.line.dash_style}};
+        Json& line = j["line"];
+        line["visible"] = s.line.visible;
+        line["color"] = color_json(s.line.fore);
+        line["weight"] = s.line.weight;
+        line["transparency"] = s.line.transparency;
+        line["dashStyle"] = s.line.dash_style;
         if (s.line.begin_arrowhead != 1 || s.line.end_arrowhead != 1) {
-            j["line"]["beginArrowhead"] = s.line.begin_arrowhead;
-            j["line"]["endArrowhead"] = s.line.end_arrowhead;
+            line["beginArrowhead"] = s.line.begin_arrowhead;
+            line["endArrowhead"] = s.line.end_arrowhead;
         }
     }
     if (!s.adjustments.empty()) j["adjustments"] = s.adjustments;
     if (s.text) {
         Json runs = Json::array();
-        for (const auto& r : s.text->runs)
-            runs.push_back({{"text", r.text},
-                            {"font",
-                             {{"name", r.font.name},
-                              {"size", r.font.size},
-                              {"bold", r.font.bold},
-                              {"italic", r.font.italic},
-                              {"underline", r.font.underline},
-                              {"strike", r.font.strike},
-                              {"color", color_json(r.font.color)}}}});
-        j["text"] = {{"runs", std::move(runs)},
-                     {"alignment", s.text->alignment},
-                     {"margins", {s.text->margin_left, s.text->margin_top, s.text->margin_right, s.text->margin_bottom}},
-                     {"wordWrap", s.text->word_wrap},
-                     {"autoSize", s.text->auto_size},
-                     {"verticalAnchor", s.text->vertical_anchor},
-                     {"orientation", s.text->orientation}};
+        for (const auto& r : s.text->runs) {
+            Json run = Json::object();
+            run["text"] = r.text;
+            Json& font = run["font"];
+            font["name"] = r.font.name;
+            font["size"] = r.font.size;
+            font["bold"] = r.font.bold;
+            font["italic"] = r.font.italic;
+            font["underline"] = r.font.underline;
+            font["strike"] = r.font.strike;
+            font["color"] = color_json(r.font.color);
+            runs.push_back(std::move(run));
+        }
+        Json& text = j["text"];
+        text["runs"] = std::move(runs);
+        text["alignment"] = s.text->alignment;
+        text["margins"] = {s.text->margin_left, s.text->margin_top, s.text->margin_right, s.text->margin_bottom};
+        text["wordWrap"] = s.text->word_wrap;
+        text["autoSize"] = s.text->auto_size;
+        text["verticalAnchor"] = s.text->vertical_anchor;
+        text["orientation"] = s.text->orientation;
     }
     if (!s.nodes.empty()) {
         Json nodes = Json::array();

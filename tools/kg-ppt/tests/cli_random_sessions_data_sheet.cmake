@@ -17,7 +17,8 @@
 #     --steps 20 --data-sheet),
 # KG_RANDOM_SESSIONS_REPLAY=FILE a session a failure printed.
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_sessions.py" --tool ${KG_TOOL}
-                        --engine ${KG_ENGINE} --work "${CMAKE_CURRENT_BINARY_DIR}/sessions" --seeds 3 --steps 20
+                        --engine ${KG_ENGINE} --work "${CMAKE_CURRENT_BINARY_DIR}/sessions"
+                        --prepared "${CMAKE_CURRENT_BINARY_DIR}/../cli_random_sessions_deck" --seeds 3 --steps 20
                         --data-sheet
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -8,7 +8,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 set(_seeds 1 2 3)
 string(REPLACE ";" " " _seed_text "${_seeds}")
 execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/random_sessions.py" --tool ${KG_TOOL}
-                        --engine ${KG_ENGINE} --work "${CMAKE_CURRENT_BINARY_DIR}/sessions" --seeds "${_seed_text}"
+                        --engine ${KG_ENGINE} --work "${CMAKE_CURRENT_BINARY_DIR}/sessions"
+                        --prepared "${CMAKE_CURRENT_BINARY_DIR}/../cli_random_sessions_deck" --seeds "${_seed_text}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "random sessions failed (${rc}):\n${out}\n${err}")

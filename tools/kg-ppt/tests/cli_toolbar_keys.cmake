@@ -107,7 +107,7 @@ if(NOT out MATCHES "\"choice\":{\"control\":\"wysiwyg.fontFamily\",\"highlighted
   message(FATAL_ERROR "Down twice did not walk the open font list to its third font:\n${out}")
 endif()
 # The state after Escape on the reopened list (script line 14).
-string(REGEX MATCH "[^\n]*\"line\":14,[^\n]*" after_list "${out}")
+first_line_holding(after_list "${out}" "\"line\":14,")
 if(NOT after_list MATCHES "\"choice\":null,"
    OR NOT after_list MATCHES "\"focus_end\":\"\",[^\n]*\"keyboard_focus\":\"wysiwyg.fontFamily\""
    OR NOT after_list MATCHES "\"chosen\":null,\"control\":\"wysiwyg.fontFamily\",\"id\":\"wysiwyg.fontFamily\",\"kind\":\"element\",")

@@ -63,6 +63,10 @@ The suite runs a few fixed seeds. By hand:
   KG_RANDOM_SESSIONS_REPLAY=FILE runs the script FILE (as a failure prints
                                  it: one action a line, each with its
                                  "step") with the same checks
+  --prepare                      only makes the deck and finds what its
+                                 charts offer (deck.pptx, catalogue.json)
+  --prepared DIR                 plays on what --prepare left in DIR (the
+                                 suite's two kinds of session share one)
 A failure prints the session up to the failing step as a script, one
 action a line, and writes it as seed-<N>.jsonl in the work folder.
 """
@@ -210,23 +214,32 @@ def check_documents(deck, where):
             raise Failure("%s: the chart %s holds %d categories, %d series, %d values" % (where, shape_id, len(cats), len(series), values))
 
 
-def deck_view(deck):
-    """What an undo must give back: each presentation's tags and slides
-    (their shapes in order, with places, texts and tags), not the
-    selection, the view or the saved flag."""
-    view = []
-    for p in deck["presentations"]:
-        view.append({"tags": p["tags"], "slides": merged(p["slides"])})
-    return view
-
-
 def deck_difference(a, b):
-    """Where two decks' views first differ, or None. Decks whose slides are
-    equal as they came are equal once merged too: most pairs (a step that
-    changed nothing, an exact undo or redo) are settled without merging."""
-    if [(p["tags"], p["slides"]) for p in a["presentations"]] == [(p["tags"], p["slides"]) for p in b["presentations"]]:
+    """Where two decks first differ in what an undo must give back, or
+    None: each presentation's tags and slides (their shapes in order, with
+    places, texts and tags, neighbouring runs of one format merged), not the
+    selection, the view or the saved flag. Slide by slide: a slide equal
+    as it came is equal once merged too, and is passed over without
+    merging (a step changes one slide or none)."""
+    pa, pb = a["presentations"], b["presentations"]
+    if [(p["tags"], p["slides"]) for p in pa] == [(p["tags"], p["slides"]) for p in pb]:
         return None
-    return first_difference(deck_view(a), deck_view(b))
+    if len(pa) != len(pb):
+        return "deck: %d vs %d entries" % (len(pa), len(pb))
+    for n, (x, y) in enumerate(zip(pa, pb)):
+        where = "deck[%d]" % n
+        # (Its slides first, then its tags: the order first_difference takes keys in.)
+        if len(x["slides"]) != len(y["slides"]):
+            return "%s.slides: %d vs %d entries" % (where, len(x["slides"]), len(y["slides"]))
+        for i, (sx, sy) in enumerate(zip(x["slides"], y["slides"])):
+            if sx != sy:
+                d = first_difference(merged(sx), merged(sy), "%s.slides[%d]" % (where, i))
+                if d:
+                    return d
+        d = first_difference(x["tags"], y["tags"], where + ".tags")
+        if d:
+            return d
+    return None
 
 
 def inside(chart, rng, margin=0.0):
@@ -250,6 +263,21 @@ class Catalogue:
     def __init__(self):
         self.points = {}  # chart index -> [((x, y), [(control id, options)], [menu labels])]
         self.texts = {}  # chart index -> [(x, y)]: the middles of its texts edited in place
+
+    def to_json(self):
+        return {"points": {str(ci): [[list(p), [[c, list(o) if o is not None else None] for c, o in controls], labels]
+                                     for p, controls, labels in found] for ci, found in self.points.items()},
+                "texts": {str(ci): [list(p) for p in found] for ci, found in self.texts.items()}}
+
+    @staticmethod
+    def from_json(value):
+        """The catalogue as to_json wrote it, with its tuples again: the
+        sessions drawn from it are those drawn from the one found."""
+        cat = Catalogue()
+        cat.points = {int(ci): [(tuple(p), [(c, tuple(o) if o is not None else None) for c, o in controls], labels)
+                                for p, controls, labels in found] for ci, found in value["points"].items()}
+        cat.texts = {int(ci): [tuple(p) for p in found] for ci, found in value["texts"].items()}
+        return cat
 
 
 def select_at(chart, x, y):
@@ -1033,9 +1061,12 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
         if saved_docs[cid] != doc:
             raise Failure("the chart %s reads back with another document: %s" %
                           (cid, first_difference(doc, saved_docs[cid], "document")), last_step)
-    # Every distinct document the session stored builds.
-    seen = set()
-    for i, r in replies.items():
+    # Every distinct document the session stored builds: one engine process
+    # builds them all (`kg-engine batch`, a line of exit code and streams
+    # for each), since under the sanitizers most of a build's run is the
+    # process's start.
+    seen, builds = set(), []  # builds: (document file, the step that stored it first)
+    for i, r in sorted((i, r) for i, r in replies.items() if isinstance(i, int)):
         if not isinstance(r, dict) or "deck" not in r:
             continue
         for _, _, tags in chart_groups(r["deck"]):
@@ -1047,12 +1078,22 @@ def check_session(tool, engine, deck_path, lines, work, name, sheet=False):
             path = os.path.join(work, "doc-%s.json" % key[:12])
             with open(path, "w") as f:
                 f.write(text)
-            b = run([engine, "build", path, "--svg", path + ".svg"], timeout=120, check=False)
-            if b.returncode != 0:
-                step = lines[i - 1].get("step", 0)
-                raise Failure("a stored document does not build (%s): %s %s" % (path, b.stdout[-2000:], b.stderr[-2000:]), step)
-            os.remove(path + ".svg")
-            os.remove(path)
+            builds.append((path, lines[i - 1].get("step", 0) if 0 < i <= len(lines) else last_step))
+    batch = os.path.join(work, name + ".builds.jsonl")
+    with open(batch, "w") as f:
+        f.write("".join(json.dumps(["build", path, "--svg", path + ".svg"]) + "\n" for path, _ in builds))
+    b = run([engine, "batch", batch], timeout=120 + 10 * len(builds), check=False)
+    results = [json.loads(t) for t in b.stdout.splitlines() if t.strip()]
+    for n, (path, step) in enumerate(builds):
+        if n >= len(results):
+            raise Failure("the engine ended (exit %d) building a stored document (%s): %s" %
+                          (b.returncode, path, b.stderr[-2000:]), step)
+        if results[n].get("exit") != 0:
+            raise Failure("a stored document does not build (%s): %s %s" %
+                          (path, results[n].get("stdout", "")[-2000:], results[n].get("stderr", "")[-2000:]), step)
+        os.remove(path + ".svg")
+        os.remove(path)
+    os.remove(batch)
     return stats
 
 
@@ -1065,10 +1106,21 @@ def main():
     ap.add_argument("--steps", type=int, default=int(os.environ.get("KG_RANDOM_SESSIONS_STEPS", "30")))
     ap.add_argument("--data-sheet", action="store_true",
                     help="data edits through the real data-sheet program (korvagraph-data)")
+    ap.add_argument("--prepare", action="store_true",
+                    help="only make the deck and find what its charts offer (deck.pptx and catalogue.json in --work)")
+    ap.add_argument("--prepared", metavar="DIR",
+                    help="the deck and catalogue a run with --prepare left in DIR, instead of making them anew")
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
-    deck = os.path.join(a.work, "deck.pptx")
-    make_deck(a.tool, deck)
+    if a.prepare:
+        deck = os.path.join(a.work, "deck.pptx")
+        make_deck(a.tool, deck)
+        with open(os.path.join(a.work, "catalogue.json"), "w") as f:
+            json.dump(discover(a.tool, deck, a.work).to_json(), f)
+        return 0
+    deck = os.path.join(a.prepared or a.work, "deck.pptx")
+    if not a.prepared:
+        make_deck(a.tool, deck)
     charts = json.loads(run([a.tool, "charts", deck]).stdout)["charts"]
     refs = [c["chart_ref"] if "chart_ref" in c else "pptcom:" + c["document"]["id"] for c in charts]
     replay = os.environ.get("KG_RANDOM_SESSIONS_REPLAY")
@@ -1082,7 +1134,11 @@ def main():
     else:
         n = os.environ.get("KG_RANDOM_SESSIONS_SEEDS")
         seeds = range(1, int(n) + 1) if n else [int(s) for s in a.seeds.split()]
-        cat = discover(a.tool, deck, a.work)
+        if a.prepared:
+            with open(os.path.join(a.prepared, "catalogue.json")) as f:
+                cat = Catalogue.from_json(json.load(f))
+        else:
+            cat = discover(a.tool, deck, a.work)
         geometry = discover_sheet(a.tool, deck, a.work, refs) if a.data_sheet else None
         sessions = [("seed-%d" % s, Session(s, cat, a.steps, geometry).steps) for s in seeds]
     failed = 0
