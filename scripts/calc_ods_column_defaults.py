@@ -31,11 +31,13 @@ TEXT = '<table:table-cell office:value-type="string"><text:p>x</text:p></table:t
 BLANK = '<table:table-cell/>'
 PLAIN = '<table:table-cell table:style-name="Default"/>'
 YELLOW = '<table:table-cell table:style-name="ce1"/>'
+BLUE = '<table:table-cell table:style-name="ce2"/>'
 
 
-def row(cells, repeated=1):
+def row(cells, repeated=1, style=None):
     times = ' table:number-rows-repeated="%d"' % repeated if repeated > 1 else ''
-    return '<table:table-row%s>%s</table:table-row>' % (times, ''.join(cells))
+    default = ' table:default-cell-style-name="%s"' % style if style else ''
+    return '<table:table-row%s%s>%s</table:table-row>' % (times, default, ''.join(cells))
 
 
 def cells_repeated(cell, count):
@@ -56,6 +58,14 @@ CASES = [
     # Empty cells naming the yellow style from column B on, across C,
     # whose style differs, and one naming it in column A.
     ("yellow_across_columns", row([TEXT, cells_repeated(YELLOW, 2)]) + row([YELLOW, BLANK, BLANK], 9), "C"),
+    # Rows of the blue default cell style "ce2" from row 4 to the sheet's
+    # foot, over column B's yellow and C's plain.
+    ("row_style_to_the_foot", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
+     row([cells_repeated(BLANK, 2)], 1048573, "ce2"), "C"),
+    # The same rows written as Calc writes them: their cells blue to the
+    # sheet's last column.
+    ("blue_cells_to_the_foot", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
+     row([cells_repeated(BLUE, 16384)], 1048573), "C"),
 ]
 
 COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'
@@ -71,7 +81,9 @@ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" \
 office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 <office:styles><style:style style:name="Default" style:family="table-cell"/></office:styles>
 <office:automatic-styles><style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">\
-<style:table-cell-properties fo:background-color="#ffff00"/></style:style></office:automatic-styles>
+<style:table-cell-properties fo:background-color="#ffff00"/></style:style>\
+<style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default">\
+<style:table-cell-properties fo:background-color="#0000ff"/></style:style></office:automatic-styles>
 <office:body><office:spreadsheet>
 %s
 </office:spreadsheet></office:body></office:document>
@@ -85,14 +97,18 @@ def make(path):
         f.write(DOCUMENT % tables)
 
 
+# Background colours by their letter in the report.
+LOOKS = {0xFFFF00: 'Y', 0x0000FF: 'B'}
+
+
 def report(doc):
     out = {}
     for name, _, *marks in CASES:
         sheet = doc.Sheets.getByName(name)
         for column in ['B'] + marks:
             key = name if column == 'B' else name + '.' + column
-            out[key] = ''.join('Y' if sheet.getCellRangeByName('%s%d' % (column, r)).CellBackColor == 0xFFFF00
-                               else '.' for r in PROBES)
+            out[key] = ''.join(LOOKS.get(sheet.getCellRangeByName('%s%d' % (column, r)).CellBackColor, '.')
+                               for r in PROBES)
     return out
 
 
