@@ -8,10 +8,10 @@ spreadsheet, as LibreOffice Calc reads it.
 "make" writes a flat OpenDocument book of our own: one sheet a case, each
 with three columns, the second of the yellow default cell style "ce1" and
 the others of "Default", and rows written as the case says (how many, how
-far their cells reach, a cell naming "Default" or "ce1"). The other form opens the
-book in Calc and reports, per sheet, the look of column B at the probed
-rows as one letter each: Y yellow, . plain (and, as "<sheet>.C", of
-column C where the case asks).
+far their cells reach, a cell naming "Default", "ce1" or the blue "ce2"). The
+other form opens the book in Calc and reports, per sheet, the look of
+column B at the probed rows as one letter each: Y yellow, B blue, . plain
+(and, as "<sheet>.C", of column C where the case asks).
 
 Calc formats the cells the rows write in such a column, not the places
 below the last row element nor past a row's last cell; the column is
@@ -34,10 +34,9 @@ YELLOW = '<table:table-cell table:style-name="ce1"/>'
 BLUE = '<table:table-cell table:style-name="ce2"/>'
 
 
-def row(cells, repeated=1, style=None):
+def row(cells, repeated=1):
     times = ' table:number-rows-repeated="%d"' % repeated if repeated > 1 else ''
-    default = ' table:default-cell-style-name="%s"' % style if style else ''
-    return '<table:table-row%s%s>%s</table:table-row>' % (times, default, ''.join(cells))
+    return '<table:table-row%s>%s</table:table-row>' % (times, ''.join(cells))
 
 
 def cells_repeated(cell, count):
@@ -58,12 +57,9 @@ CASES = [
     # Empty cells naming the yellow style from column B on, across C,
     # whose style differs, and one naming it in column A.
     ("yellow_across_columns", row([TEXT, cells_repeated(YELLOW, 2)]) + row([YELLOW, BLANK, BLANK], 9), "C"),
-    # Rows of the blue default cell style "ce2" from row 4 to the sheet's
-    # foot, over column B's yellow and C's plain.
-    ("row_style_to_the_foot", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
-     row([cells_repeated(BLANK, 2)], 1048573, "ce2"), "C"),
-    # The same rows written as Calc writes them: their cells blue to the
-    # sheet's last column.
+    # Rows formatted blue ("ce2") from row 4 to the sheet's foot, as Calc
+    # writes a formatted row: its cells blue to the sheet's last column.
+    # Over column B's yellow and C's plain; the rows above write B and C.
     ("blue_cells_to_the_foot", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
      row([cells_repeated(BLUE, 16384)], 1048573), "C"),
 ]
