@@ -3,11 +3,13 @@
 package, as JSON: under "cells", per sheet, each cell of its used area that
 holds something, with the formula as Calc reads it, the text it shows as
 opened, and the text it shows after calculating every formula itself; under
-"charts", the charts as scripts/calc_sheet_charts.py reports them; under
-"package", per sheet, the ranges of its merges, conditional formats,
+"charts", the charts as scripts/calc_sheet_charts.py reports them; for a
+book named in KG_CALC_PACKAGE_RANGES (file names, separated by spaces),
+under "package", per sheet, the ranges of its merges, conditional formats,
 validations, protected ranges, filter, tables and array formulas as Calc
 writes them in a package of its own of the book (what Calc found them to
-cover: a range it could not read is left out).
+cover: a range it could not read is left out; storing a book of a million
+rows takes seconds, so only the books asked for).
 
     /usr/bin/python3 scripts/calc_sheet_cells.py BOOK.xlsx OUT.json [PORT]
 
@@ -21,6 +23,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 import calc_bridge as bridge  # beside this script, on its path
+import uno  # noqa: E402  (the bridge module has set up the path)
 charts_module = importlib.util.spec_from_file_location("calc_sheet_charts", os.path.join(HERE, "calc_sheet_charts.py"))
 charts = importlib.util.module_from_spec(charts_module)
 charts_module.loader.exec_module(charts)
@@ -69,7 +72,11 @@ def features(doc):
         sheet = doc.Sheets.getByIndex(i)
         for name, cell in used_cells(sheet):
             out[sheet.Name].setdefault(name, {})["calculated"] = cell.getString()
-    return {"cells": out, "charts": charts.features(doc), "package": package_ranges(doc)}
+    found = {"cells": out, "charts": charts.features(doc)}
+    asked = os.environ.get("KG_CALC_PACKAGE_RANGES", "").split()
+    if os.path.basename(uno.fileUrlToSystemPath(doc.URL)) in asked:
+        found["package"] = package_ranges(doc)
+    return found
 
 
 # Elements of a worksheet of a package and the attribute holding their range.

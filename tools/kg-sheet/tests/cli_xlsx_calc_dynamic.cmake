@@ -67,7 +67,8 @@ file(WRITE lines.jsonl
 expect_run(ARGS exec lines.json --script lines.jsonl EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert lines.json lines.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-# The three books in one start of Calc.
+# The three books in one start of Calc, the third's ranges as Calc finds them.
+set(ENV{KG_CALC_PACKAGE_RANGES} lines.xlsx)
 calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json - foot.xlsx foot.calc.json lines.xlsx lines.calc.json
             OUTPUTS calc.json foot.calc.json lines.calc.json FAILURE "Calc could not read the books kg-sheet wrote")
 # What Calc found, as it writes it in a package of its own (a validation
