@@ -8,10 +8,10 @@ spreadsheet, as LibreOffice Calc reads it.
 "make" writes a flat OpenDocument book of our own: one sheet a case, each
 with three columns, the second of the yellow default cell style "ce1" and
 the others of "Default", and rows written as the case says (how many, how
-far their cells reach, a cell naming "Default" or "ce1"). The other form opens the
-book in Calc and reports, per sheet, the look of column B at the probed
-rows as one letter each: Y yellow, . plain (and, as "<sheet>.C", of
-column C where the case asks).
+far their cells reach, a cell naming "Default", "ce1" or the blue "ce2"). The
+other form opens the book in Calc and reports, per sheet, the look of
+column B at the probed rows as one letter each: Y yellow, B blue, . plain
+(and, as "<sheet>.C", of column C where the case asks).
 
 Calc formats the cells the rows write in such a column, not the places
 below the last row element nor past a row's last cell; the column is
@@ -31,6 +31,7 @@ TEXT = '<table:table-cell office:value-type="string"><text:p>x</text:p></table:t
 BLANK = '<table:table-cell/>'
 PLAIN = '<table:table-cell table:style-name="Default"/>'
 YELLOW = '<table:table-cell table:style-name="ce1"/>'
+BLUE = '<table:table-cell table:style-name="ce2"/>'
 
 
 def row(cells, repeated=1):
@@ -56,6 +57,11 @@ CASES = [
     # Empty cells naming the yellow style from column B on, across C,
     # whose style differs, and one naming it in column A.
     ("yellow_across_columns", row([TEXT, cells_repeated(YELLOW, 2)]) + row([YELLOW, BLANK, BLANK], 9), "C"),
+    # Rows formatted blue ("ce2") from row 4 to the sheet's foot, as Calc
+    # writes a formatted row: its cells blue to the sheet's last column.
+    # Over column B's yellow and C's plain; the rows above write B and C.
+    ("blue_cells_to_the_foot", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
+     row([cells_repeated(BLUE, 16384)], 1048573), "C"),
 ]
 
 COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'
@@ -71,7 +77,9 @@ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" \
 office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 <office:styles><style:style style:name="Default" style:family="table-cell"/></office:styles>
 <office:automatic-styles><style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">\
-<style:table-cell-properties fo:background-color="#ffff00"/></style:style></office:automatic-styles>
+<style:table-cell-properties fo:background-color="#ffff00"/></style:style>\
+<style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default">\
+<style:table-cell-properties fo:background-color="#0000ff"/></style:style></office:automatic-styles>
 <office:body><office:spreadsheet>
 %s
 </office:spreadsheet></office:body></office:document>
@@ -85,14 +93,18 @@ def make(path):
         f.write(DOCUMENT % tables)
 
 
+# Background colours by their letter in the report.
+LOOKS = {0xFFFF00: 'Y', 0x0000FF: 'B'}
+
+
 def report(doc):
     out = {}
     for name, _, *marks in CASES:
         sheet = doc.Sheets.getByName(name)
         for column in ['B'] + marks:
             key = name if column == 'B' else name + '.' + column
-            out[key] = ''.join('Y' if sheet.getCellRangeByName('%s%d' % (column, r)).CellBackColor == 0xFFFF00
-                               else '.' for r in PROBES)
+            out[key] = ''.join(LOOKS.get(sheet.getCellRangeByName('%s%d' % (column, r)).CellBackColor, '.')
+                               for r in PROBES)
     return out
 
 

@@ -80,7 +80,7 @@ def main():
         fill(sheets.getByName("Notes"), {"A1": "kept"})
         os.makedirs(OUT, exist_ok=True)
         book = os.path.abspath(os.path.join(OUT, "grid_drags_book.xlsx"))
-        doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
     finally:
         office.terminate()

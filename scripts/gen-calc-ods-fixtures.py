@@ -106,7 +106,7 @@ def make_book(desktop):
     doc.calculateAll()
     os.makedirs(OUT, exist_ok=True)
     book = os.path.abspath(os.path.join(OUT, "calc_book.ods"))
-    doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "calc8"),))
+    bridge.store_document(doc, book, "calc8")
     rows = []
     for name, cells in SHEETS.items():
         sheet = sheets.getByName(name)
@@ -140,8 +140,6 @@ def uno_locale():
     loc.Country = "US"
     return loc
 
-
-import uno  # noqa: E402  (python3-uno)
 
 if __name__ == "__main__":
     main()

@@ -292,7 +292,7 @@ def main():
         made = []
         for name, filter_name in BOOKS:
             path = os.path.join(tmp, name)
-            doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", filter_name),))
+            bridge.store_document(doc, path, filter_name)
             made.append(name)
         freeze_first_row_and_column(os.path.join(tmp, "variant.xlsx"))
         make_strict(os.path.join(tmp, "variant.xlsx"), os.path.join(tmp, "variant.strict.xlsx"))
@@ -303,8 +303,7 @@ def main():
         for name, separator, charset, mark in TEXTS:
             path = os.path.join(tmp, name)
             options = "%d,34,%d,1,,0,false,true,false,false,false,0" % (separator, charset)
-            doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "Text - txt - csv (StarCalc)"),
-                                                           prop("FilterOptions", options)))
+            bridge.store_document(doc, path, "Text - txt - csv (StarCalc)", (prop("FilterOptions", options),))
             if mark:
                 with open(path, "rb") as f:
                     body = f.read()

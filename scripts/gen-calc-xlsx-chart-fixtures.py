@@ -75,7 +75,7 @@ def main():
         pie.HasLegend = False
         os.makedirs(OUT, exist_ok=True)
         book = os.path.abspath(os.path.join(OUT, "calc_charts.xlsx"))
-        doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
         charts.dump(desktop, book, os.path.join(OUT, "calc_charts.expected.json"))
     finally:

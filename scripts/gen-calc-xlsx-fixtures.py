@@ -75,7 +75,7 @@ def make_notes(desktop):
         sheet.getCellRangeByName(ref).Annotation.IsVisible = shown
     os.makedirs(OUT, exist_ok=True)
     book = os.path.abspath(os.path.join(OUT, "calc_notes.xlsx"))
-    doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+    bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
     doc.close(True)
 
 
@@ -123,7 +123,7 @@ def make_book(desktop):
     doc.calculateAll()
     os.makedirs(OUT, exist_ok=True)
     book = os.path.abspath(os.path.join(OUT, "calc_book.xlsx"))
-    doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+    bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
     rows = []
     for name, cells in SHEETS.items():
         sheet = sheets.getByName(name)
@@ -171,8 +171,6 @@ def uno_locale():
     loc.Country = "US"
     return loc
 
-
-import uno  # noqa: E402  (python3-uno)
 
 if __name__ == "__main__":
     main()

@@ -217,7 +217,7 @@ def main():
         doc.Sheets.insertNewByName("More", 1)
         fill(doc.Sheets.getByName("More"), {"A1": "=SUM(Data.A1:A3)"})
         kept = os.path.join(tmp, "calc_kept.xlsx")
-        doc.storeToURL(uno.systemPathToFileUrl(kept), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        bridge.store_document(doc, kept, "Calc MS Excel 2007 XML")
         doc.close(True)
         add_kept_parts(kept)
         with open(os.path.join(tmp, "calc_kept.expected.tsv"), "w") as f:

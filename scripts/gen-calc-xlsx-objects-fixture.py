@@ -60,7 +60,7 @@ def main():
         sheet_fixtures.add_picture(doc, ctx, sheet, path, (5500, 7500), (3000, 2000), "a square")
         os.makedirs(OUT, exist_ok=True)
         book = os.path.abspath(os.path.join(OUT, "calc_objects.xlsx"))
-        doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
         shutil.rmtree(folder, ignore_errors=True)
     finally:

@@ -108,7 +108,7 @@ def main():
                 f.Orientation = orientation("COLUMN")
         os.makedirs(OUT, exist_ok=True)
         book = os.path.abspath(os.path.join(OUT, "calc_pivots.xlsx"))
-        doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
         pivots.dump(desktop, book, os.path.join(OUT, "calc_pivots.expected.json"))
     finally:

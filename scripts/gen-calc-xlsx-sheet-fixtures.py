@@ -217,7 +217,7 @@ def main():
         make_picture(doc, ctx, sheets.getByName("Picture"), folder)
         os.makedirs(OUT, exist_ok=True)
         book = os.path.abspath(os.path.join(OUT, "calc_sheet_features.xlsx"))
-        doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
         features.dump(desktop, book, os.path.join(OUT, "calc_sheet_features.expected.json"))
         shutil.rmtree(folder, ignore_errors=True)

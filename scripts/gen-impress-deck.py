@@ -17,6 +17,8 @@ import time
 import uno
 from com.sun.star.beans import PropertyValue
 
+from calc_bridge import store_document  # beside this script, on its path
+
 SOFFICE = "/usr/lib/libreoffice/program/soffice"
 OUT = os.path.join(os.path.dirname(__file__), "..", "platform", "tests", "data", "impress_deck.pptx")
 
@@ -110,8 +112,7 @@ def main():
     turned.RotateAngle = 3000  # 30 degrees, in 1/100 degree
     turned.FillColor = 0xA5A5A5
 
-    url = uno.systemPathToFileUrl(os.path.abspath(OUT))
-    doc.storeToURL(url, (prop("FilterName", "Impress MS PowerPoint 2007 XML"),))
+    store_document(doc, OUT, "Impress MS PowerPoint 2007 XML")
     doc.close(True)
     try:
         desktop.terminate()

@@ -21,7 +21,7 @@ import zlib
 
 import uno
 
-from calc_bridge import connect, end_office, load_script, prop
+from calc_bridge import connect, end_office, load_script, prop, store_document
 
 _impress = load_script("gen-impress-deck")
 point, size, shape = _impress.point, _impress.size, _impress.shape
@@ -188,8 +188,7 @@ def build(ctx, picture):
     show.insertByIndex(1, pages.getByIndex(2))
     shows.insertByName("Short version", show)
 
-    url = uno.systemPathToFileUrl(os.path.abspath(OUT))
-    doc.storeToURL(url, (prop("FilterName", "Impress MS PowerPoint 2007 XML"),))
+    store_document(doc, OUT, "Impress MS PowerPoint 2007 XML")
     doc.close(True)
 
 

@@ -30,7 +30,7 @@ import tempfile
 
 import uno
 
-from calc_bridge import connect, end_office, kill_office, load_script, open_document, prop
+from calc_bridge import connect, end_office, kill_office, load_script, open_document, prop, store_document
 
 _user = load_script("gen-user-deck")
 point, size, shape, png, placeholders = _user.point, _user.size, _user.shape, _user.png, _user.placeholders
@@ -315,8 +315,7 @@ def build(ctx, picture, wave, out):
     props.Subject = "The quarter's sales"
     props.Description = "Made by Impress for the round trip check"
 
-    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
-                   (prop("FilterName", "Impress MS PowerPoint 2007 XML"),))
+    store_document(doc, out, "Impress MS PowerPoint 2007 XML")
     # Not closed: closing a deck with animations now and then aborts the
     # office while it takes down the slides' pending events; the file is
     # written, and the office is ended with its profile.
@@ -433,8 +432,7 @@ def report_in(ctx, triples):
         doc = open_document(desktop, deck)
         try:
             found = read(doc)
-            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out_pdf)),
-                           (prop("FilterName", "impress_pdf_Export"),))
+            store_document(doc, out_pdf, "impress_pdf_Export")
         finally:
             doc.close(True)
         with open(out_json, "w", encoding="utf-8") as f:

@@ -36,7 +36,7 @@ import zipfile
 
 import uno
 
-from calc_bridge import connect, end_office, load_script, prop
+from calc_bridge import connect, end_office, load_script, prop, store_document
 
 _user = load_script("gen-user-deck")
 point, size, shape, png, placeholders, set_notes = (_user.point, _user.size, _user.shape, _user.png,
@@ -235,8 +235,7 @@ def make(out):
             desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
             doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
             build(ctx, doc, picture)
-            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
-                           (prop("FilterName", "Impress MS PowerPoint 2007 XML"),))
+            store_document(doc, out, "Impress MS PowerPoint 2007 XML")
             try:
                 doc.close(True)
             except Exception:

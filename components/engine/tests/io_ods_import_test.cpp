@@ -1233,10 +1233,12 @@ TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
 // column, not the places below the last row element or past a row's last
 // cell. column_defaults.fods (scripts/calc_ods_column_defaults.py) has a
 // sheet a case, column B of the yellow default style; the looks of B (and
-// of another column, "<sheet>.C") at the probed rows (Y yellow, . plain)
-// are Calc's, as the script reported them. A package saved of the book
-// shows the same. A column most rows write in is the column's format, its
-// other places kept plain, not a million formatted cells.
+// of another column, "<sheet>.C") at the probed rows (Y yellow, B blue,
+// . plain) are Calc's, as the script reported them. A package saved of the
+// book shows the same. A column most rows write in is the column's format,
+// its other places kept plain, not a million formatted cells; rows blue to
+// the sheet's foot are every column's format, B's written cells above them
+// yellow cells, not a million formatted rows.
 TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     constexpr std::uint32_t kProbes[] = {1, 2, 3, 4, 6, 10, 11, 100, 1048576};
     auto calc = kg::parse_json(data_file("ods/column_defaults.calc.json"));
@@ -1255,7 +1257,10 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
         for (std::uint32_t probe : kProbes) {
             const Style& style =
                 wb.styles.get(effective_style_id(wb.sheet(*index), probe - 1, column_c ? 2 : 1));
-            looks += style.fill.pattern == FillPattern::Solid && style.fill.fg == Color::from_rgb(0xFFFF00) ? 'Y' : '.';
+            const bool solid = style.fill.pattern == FillPattern::Solid;
+            looks += solid && style.fill.fg == Color::from_rgb(0xFFFF00)   ? 'Y'
+                     : solid && style.fill.fg == Color::from_rgb(0x0000FF) ? 'B'
+                                                                           : '.';
         }
         return looks;
     };
@@ -1269,8 +1274,9 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
         ASSERT_TRUE(index);
         const Sheet& sheet = read->workbook.sheet(*index);
         EXPECT_LT(sheet.cells.size(), 30u);
+        EXPECT_LT(sheet.rows.size(), 30u);
         EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(),
-                  key == "to_the_end" || key == "to_one_before_the_end");
+                  key == "to_the_end" || key == "to_one_before_the_end" || key == "blue_cells_to_the_foot");
     }
 }
 

@@ -67,6 +67,21 @@ TEST(XlsxWorksheetWrite, DimensionAsCells) {
     }
 }
 
+// A spill down a whole column or across whole rows is an array formula
+// over cells (Calc drops the formula written ref="A:A").
+TEST(XlsxWorksheetWrite, ArrayOverWholeLinesAsCells) {
+    const struct {
+        const char* spill;
+        const char* ref;
+    } cases[] = {{"A:A", "A1:A1048576"}, {"1:2", "A1:XFD2"}};
+    for (const auto& c : cases) {
+        Workbook wb = one_sheet();
+        wb.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(1), make_formula(parse_formula_input("SEQUENCE(9)")), 0});
+        wb.sheet_mut(0)->spill_anchors[CellRef{0, 0}] = *parse_range_ref(c.spill);
+        EXPECT_HAS(written(wb), std::string("<f t=\"array\" ref=\"") + c.ref + "\">");
+    }
+}
+
 TEST(XlsxWorksheetWrite, EmptySheet) {
     EXPECT_EQ(written(one_sheet()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

@@ -7,11 +7,16 @@
 # A chart made of two areas has its series from both. A second book, whose
 # cells reach the sheet's last row, gives its dimension as cells
 # (A1:F1048576, not the whole columns A:F: Calc reads both alike, other
-# readers take a block of cells); Calc finds its last row and sums it.
+# readers take a block of cells); Calc finds its last row and sums it. A
+# third book has a validation, a conditional format, a merge, a filter, a
+# table and a protected range over whole columns or rows: Calc finds each
+# over its lines (it loses all but the filter when written A:A or 3:3; they
+# are written as cells, A1:A1048576).
 include(${CMAKE_CURRENT_LIST_DIR}/cell_texts.cmake)
 require_calc_bridge("the Calc check of future functions and spills")
 
-file(REMOVE_RECURSE dynamic.json dynamic.xlsx calc.json foot.json foot.xlsx foot.calc.json foot)
+file(REMOVE_RECURSE dynamic.json dynamic.xlsx calc.json foot.json foot.xlsx foot.calc.json foot lines.json lines.xlsx
+     lines.calc.json)
 file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/data/book.json" dynamic.json)
 # book.json holds A1 = 21, A2 = A1*2 on the sheet Data.
 file(WRITE steps.jsonl
@@ -48,9 +53,34 @@ if(NOT _dimension STREQUAL "<dimension ref=\"A1:F1048576\"/>")
   message(FATAL_ERROR "the sheet reaching the last row is written with ${_dimension}, not A1:F1048576")
 endif()
 
-# Both books in one start of Calc.
-calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json - foot.xlsx foot.calc.json OUTPUTS calc.json foot.calc.json
-            FAILURE "Calc could not read the books kg-sheet wrote")
+expect_run(ARGS new lines.json EXIT 0)
+file(WRITE lines.jsonl
+"{\"command\": \"range.setValues\", \"args\": {\"range\": \"D1:H3\", \"values\": [[\"Name\", \"Count\", 0, \"Key\", \"Sum\"], [\"a\", 1, 0, \"x\", 1], [\"b\", 2, 0, \"y\", 2]]}}
+{\"command\": \"data.validation\", \"args\": {\"range\": \"A:A\", \"type\": \"decimal\", \"operator\": \"greater\", \"formula1\": \"0\"}}
+{\"command\": \"home.conditionalFormat\", \"args\": {\"range\": \"3:3\", \"rule\": {\"type\": \"cellIs\", \"operator\": \"greater\", \"value\": 10, \"preset\": \"greenFill\"}}}
+{\"command\": \"home.mergeCells\", \"args\": {\"range\": \"5:6\"}}
+{\"command\": \"data.filter\", \"args\": {\"range\": \"D:E\"}}
+{\"command\": \"insert.table\", \"args\": {\"range\": \"G:H\", \"name\": \"Whole\"}}
+{\"command\": \"review.allowEditRanges\", \"args\": {\"action\": \"add\", \"title\": \"Open\", \"range\": \"J:J,8:8\"}}
+{\"command\": \"review.protectSheet\", \"args\": {}}
+")
+expect_run(ARGS exec lines.json --script lines.jsonl EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS convert lines.json lines.xlsx EXIT 0 STDOUT "\"sheets\": 1")
+
+# The three books in one start of Calc, the third's ranges as Calc finds them.
+set(ENV{KG_CALC_PACKAGE_RANGES} lines.xlsx)
+calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json - foot.xlsx foot.calc.json lines.xlsx lines.calc.json
+            OUTPUTS calc.json foot.calc.json lines.calc.json FAILURE "Calc could not read the books kg-sheet wrote")
+# What Calc found, as it writes it in a package of its own (a validation
+# down to a row past the used ones, the rest in whole-line form).
+file(READ lines.calc.json _lines)
+string(JSON _found GET "${_lines}" package Sheet1)
+set(_want [[{ "mergeCell" : [ "5:6" ], "conditionalFormatting" : [ "A3:XFD3" ], "dataValidation" : [ "A1:A1003" ],
+  "protectedRange" : [ "J:J 8:8" ], "autoFilter" : [ "D:E" ], "table" : [ "Whole=G:H" ] }]])
+string(JSON _same EQUAL "${_found}" "${_want}")
+if(NOT _same)
+  message(FATAL_ERROR "Calc finds the ranges over whole lines as ${_found}, not ${_want}")
+endif()
 file(READ foot.calc.json _foot)
 kg_sheet_cell_texts(foot.xlsx F2)
 string(JSON _last GET "${_foot}" cells Sheet1 D1048576 calculated)

@@ -51,7 +51,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
 import calc_bridge as bridge  # noqa: E402
 from xlsx_fixture import col_name  # noqa: E402
-import uno  # noqa: E402
 
 ODD_NAMES = ["Data", "It's", "Sheet 2", "2026", "A1", "Ünïcode ✓", "x" * 31, "Q1-Q2", "(a)", "Summe+",
              "Løn & skat", "日本", "Ä Ö", "a.b"]
@@ -1936,10 +1935,7 @@ def load(desktop, path):
 
 
 def store(doc, path, filter_name, options=None):
-    props = [bridge.prop("FilterName", filter_name)]
-    if options:
-        props.append(bridge.prop("FilterOptions", options))
-    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)), tuple(props))
+    bridge.store_document(doc, path, filter_name, (bridge.prop("FilterOptions", options),) if options else ())
 
 
 def forward(tool, work, seed, cells, desktop, report):

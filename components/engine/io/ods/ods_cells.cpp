@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "base/civil_date.h"
 #include "components/core/date_serial.h"
@@ -521,17 +522,22 @@ void settle_ods_foot_rows(OdsImportState& state) {
     state.foot_rows_style.reset();
     Sheet& sheet = *state.sheet;
     const std::uint32_t foot = kSheetRows - first;
-    if (!state.column_styles.empty() || std::uint64_t{first} + kSheetColumns >= foot) {
+    if (std::uint64_t{first} + kSheetColumns >= foot) {
         format_ods_lines(state, sheet.rows, first, foot, kSheetRows, [style](LineInfo& line) { line.style = style; });
         return;
     }
+    // The run's rows write every column, so a column's own default style
+    // shows only above the run (settle_ods_column_styles gives it there).
     format_ods_lines(state, sheet.cols, 0, kSheetColumns, kSheetColumns, [style](LineInfo& line) { line.style = style; });
     format_ods_lines(state, sheet.rows, 0, first, kSheetRows, [](LineInfo& line) {
         if (!line.style) line.style = 0;
     });
+    state.foot_rows_from = first;
 }
 
 void settle_ods_column_styles(OdsImportState& state) {
+    // The rows from here to the foot are every column's format already.
+    const std::optional<std::uint32_t> foot_run = std::exchange(state.foot_rows_from, std::nullopt);
     if (state.column_styles.empty()) return;
     Sheet& sheet = *state.sheet;
     // How many of the sheet's rows write a cell in column c: the rows whose
@@ -561,8 +567,9 @@ void settle_ods_column_styles(OdsImportState& state) {
     const auto restyle = [&](std::uint32_t row, std::uint32_t first, std::uint32_t end, bool written,
                              std::uint32_t style) {
         // A row of a style of its own shows that style in its empty places
-        // (passing it is a step of the budget too).
-        if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style) return spend();
+        // (passing it is a step of the budget too); one kept plain above a
+        // run to the foot shows the column's in its written ones.
+        if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style.value_or(0) != 0) return spend();
         for (std::uint32_t col = first; col < end; ++col) {
             if (sheet.cells.get(row, col) != nullptr) continue;
             if (!spend()) return false;
@@ -585,9 +592,9 @@ void settle_ods_column_styles(OdsImportState& state) {
             const std::uint64_t written = rows_reaching(first);
             const std::uint64_t unwritten = kSheetRows - written;
             const std::uint64_t width = end - first;
-            const bool as_line = written == kSheetRows ||
-                                 (unwritten < written &&
-                                  state.column_format_cells + unwritten * width <= kMaxCells);
+            const bool as_line = !foot_run && (written == kSheetRows ||
+                                               (unwritten < written &&
+                                                state.column_format_cells + unwritten * width <= kMaxCells));
             if (as_line)
                 format_ods_lines(state, sheet.cols, first, end - first, kSheetColumns,
                                  [style = style](LineInfo& line) { line.style = style; });
@@ -595,7 +602,8 @@ void settle_ods_column_styles(OdsImportState& state) {
             // format, the written ones for formatted cells.
             for (const auto& [first_row, rows, reach] : state.row_reach) {
                 if ((reach > first) == as_line) continue;
-                for (std::uint32_t row = first_row; row < first_row + rows; ++row)
+                const std::uint32_t last = foot_run ? std::min(first_row + rows, *foot_run) : first_row + rows;
+                for (std::uint32_t row = first_row; row < last; ++row)
                     if (!restyle(row, first, end, !as_line, style)) return;
             }
             if (as_line)

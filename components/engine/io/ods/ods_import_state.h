@@ -385,6 +385,9 @@ struct OdsImportState {
     // The run of rows of one format that reaches the sheet's foot: (first
     // row, style), settled at the sheet's end.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> foot_rows_style;
+    // The first row of that run where it became every column's format (the
+    // rows above it plain), for the column styles settled after it.
+    std::optional<std::uint32_t> foot_rows_from;
     // Lines given a format or size so far, import-wide (past kMaxHiddenLines
     // they keep the sheet's).
     std::uint64_t styled_lines = 0;
@@ -503,16 +506,19 @@ void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first
 // other row takes it while the budget of formatted lines lasts.
 void style_ods_rows(OdsImportState& state, std::uint32_t first, std::uint64_t count, std::uint32_t style);
 // At the sheet's end, before its column styles, the run of formatted rows
-// to its foot: in a sheet without column styles, where it is the cheaper,
-// every column's format with the rows above it kept plain (a row's format
-// over a column's), not a format for each of a million rows.
+// to its foot: where it is the cheaper, every column's format with the
+// rows above it kept plain (a row's format over a column's), not a format
+// for each of a million rows.
 void settle_ods_foot_rows(OdsImportState& state);
 // At the sheet's end, the column default cell styles: a column whose cells
 // every row of the sheet writes takes its style whole; one most rows write
 // in takes it too, the empty places of the other rows kept plain; in
 // another the empty cells written there without a style of their own get
-// it. Those plain and formatted cells come out of a budget of a million
-// (past it the rest of the column stays plain, as Calc shows it).
+// it. Below a run of formatted rows to the foot that became every column's
+// format, the rows' cells show the run's format; above it the cells the
+// rows write in the column get its style. Those plain and formatted cells
+// come out of a budget of a million (past it the rest of the column stays
+// plain, as Calc shows it).
 void settle_ods_column_styles(OdsImportState& state);
 // The sizes of the sheet's columns (at its first row, or its end) or rows
 // (at its end): the size most of its sized lines have is the sheet's

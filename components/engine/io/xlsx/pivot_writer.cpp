@@ -213,7 +213,7 @@ std::string ref_fragment(const Workbook& wb, std::size_t sheet, const RangeRef& 
         ++n;
     }
     name.resize(pos);
-    return "<worksheetSource ref=\"" + x::escape_xml_attr(range_ref_to_a1(range)) + "\" sheet=\"" +
+    return "<worksheetSource ref=\"" + x::escape_xml_attr(range_cells_text(range)) + "\" sheet=\"" +
            x::escape_xml_attr(name) + "\"/>";
 }
 

@@ -216,7 +216,7 @@ std::string write_table_part(const Table& model, const std::vector<std::string>&
     std::string out(x::kXmlDeclaration);
     out += "<table xmlns=\"" + std::string(x::kMainNamespace) + "\" id=\"" + std::to_string(id) + "\" name=\"" +
            x::escape_xml_attr(name) + "\" displayName=\"" + x::escape_xml_attr(name) + "\" ref=\"" +
-           range_ref_to_a1(table.range) + "\"";
+           range_cells_text(table.range) + "\"";
     if (!table.header_row) out += " headerRowCount=\"0\"";
     out += table.totals_row ? " totalsRowCount=\"1\"" : " totalsRowShown=\"0\"";
     if (table.table_type) out += " tableType=\"" + x::escape_xml_attr(*table.table_type) + "\"";

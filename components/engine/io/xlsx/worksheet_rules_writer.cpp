@@ -153,7 +153,7 @@ std::string range_list_text(const std::vector<RangeRef>& ranges) {
     std::string out;
     for (const RangeRef& r : ranges) {
         if (!out.empty()) out += ' ';
-        out += range_ref_to_a1(r);
+        out += range_cells_text(r);
     }
     return out;
 }
@@ -392,6 +392,8 @@ struct CriterionWriter {
 
 std::string write_auto_filter(const RangeRef& range, const std::vector<FilterColumn>& columns, WorksheetWriteState& state,
                               bool hidden_buttons) {
+    // Whole columns as A:C: the one whole-line reference readers take as
+    // written (the others a package holds are written as cells).
     std::string out = "<autoFilter ref=\"" + range_ref_to_a1(range) + "\"";
     if (columns.empty() && !hidden_buttons) return out + "/>";
     out += ">";

@@ -12,11 +12,15 @@
 
 namespace kg::sheet::io {
 
-// Ranges as an sqref text: "A1:B2 D4", one space between.
+// Ranges as an sqref text: "A1:B2 D4", one space between, each as
+// range_cells_text writes it.
 std::string range_list_text(const std::vector<RangeRef>& ranges);
 // A range always as cells: "B7" for one cell, else "A1:D1048576" also
-// where it spans whole columns or rows (a block of cells, as a sheet's
-// dimension or a pivot report's location reads).
+// where it spans whole columns or rows. Every reference of a package but
+// the filter's is written so (the dimension, merges, tables, array
+// formulas, pivot sources and locations, sqref lists): readers such as
+// Calc lose the whole-line forms A:D and 3:5 there (a merge or validation
+// over them is dropped, a table moved to A1).
 std::string range_cells_text(const RangeRef& range);
 
 // `rank`: the 1-based position of the format among the sheet's formats

@@ -261,7 +261,7 @@ struct CellWriter {
             }
             out += ">";
             const std::optional<RangeRef>& array = formula->array ? formula->array : array_ref;
-            if (array) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*array) + "\">";
+            if (array) out += "<f t=\"array\" ref=\"" + range_cells_text(*array) + "\">";
             else out += "<f>";
             if (as_legacy) {
                 Formula legacy = *formula;
@@ -844,7 +844,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (const RangeRef& m : sheet.merges) {
         if (m.start == m.end) continue;
         ++merge_count;
-        merges += "<mergeCell ref=\"" + range_ref_to_a1(m) + "\"/>";
+        merges += "<mergeCell ref=\"" + range_cells_text(m) + "\"/>";
     }
     if (merge_count > 0) out += "<mergeCells count=\"" + std::to_string(merge_count) + "\">" + merges + "</mergeCells>";
     // 13. conditional formats, ranked by priority (stable)
