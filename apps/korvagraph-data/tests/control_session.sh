@@ -212,6 +212,20 @@ def widget_centre(r, name, dx="0", dy="0"):
         return None
     l, t, right, b = hits[0]["rect"]
     return "\"x\":%s,\"y\":%s" % ((l + right) / 2 + float(dx), (t + b) / 2 + float(dy))
+# The widget that holds the keyboard focus in a ui.widgets list: its name,
+# "Name role" with ROLE given as "role", or nothing.
+@look
+def focused(r, with_role=""):
+    return next((w["name"] + (" " + w["role"] if with_role else "") for w in r if w["state"]["focused"]), "")
+# The centre of the widget named NAME in the role ROLE ("*" any role), the
+# first one or, WHICH "last", the last one.
+@look
+def role_centre(r, name, role, which="first"):
+    hits = [w for w in r["widgets"] if w.get("name") == name and role in ("*", w["role"])]
+    if not hits:
+        return None
+    l, t, right, b = hits[-1 if which == "last" else 0]["rect"]
+    return "\"x\":%s,\"y\":%s" % ((l + right) / 2, (t + b) / 2)
 @look
 def py(r, expression):
     if expression.startswith("*"):
