@@ -281,6 +281,12 @@ look() {
     printf 'call %s\n%s\n' "$fn" "${reply:-null}" >&"$parser_in"
     parser_answer
 }
+# What the Python expression EXPR gives (as `print` would), worked out by
+# the parser with no request.
+calc() {
+    printf 'call py\t%s\n{"result":null}\n' "$1" >&"$parser_in"
+    parser_answer
+}
 # The centre of the first widget of the last frame named NAME, as `"x":X,"y":Y` moved by DX, DY.
 widget_centre() { look widget_centre '{"method":"ui.inspect"}' "$1" "${2:-0}" "${3:-0}"; }
 # Clicks the first widget of the last frame named NAME (at its centre).
