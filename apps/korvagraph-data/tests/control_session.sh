@@ -226,6 +226,9 @@ def role_centre(r, name, role, which="first"):
         return None
     l, t, right, b = hits[-1 if which == "last" else 0]["rect"]
     return "\"x\":%s,\"y\":%s" % ((l + right) / 2, (t + b) / 2)
+# The line `print(ARGS...)` would write.
+def printed(*args):
+    return " ".join(str(a) for a in args)
 @look
 def py(r, expression):
     if expression.startswith("*"):

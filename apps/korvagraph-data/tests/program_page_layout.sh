@@ -22,7 +22,7 @@ program=$1 client=$2 root=$3 compare=$4 golden_drag=$5 golden_full=$6 golden_hal
 define_looks <<'PY'
 @look
 def page_view(r, expression):
-    return str(eval(expression, dict(globals(), p=r["pageView"])))
+    return eval("printed(" + expression + ")", dict(globals(), p=r["pageView"]))
 PY
 view() { look page_view '{"method":"ui.inspect"}' "$1"; }
 journal() { ask '{"method":"engine.journal","params":{}}'; }

@@ -30,7 +30,7 @@ def snapshot(s, expression):
     list_of = lambda name: next((p for p in popups if p['kind'] == 'list' and p['opener'] in box_ids(name)), None)
     list_rows = lambda name: [w for w in s['widgets'] if w['role'] == 'button' and list_of(name) and w['layer'] == list_of(name)['layer']]
     names = dict(globals(), s=s, popups=popups, layer_widgets=layer_widgets, box_ids=box_ids, list_of=list_of, list_rows=list_rows)
-    return str(eval(expression, names))
+    return eval("printed(" + expression + ")", names)
 PY
 inspect() { look snapshot '{"method":"ui.inspect"}' "$1"; }
 # The centre of a box "left top right bottom" as `"x":X,"y":Y`.
