@@ -217,15 +217,22 @@ def widget_centre(r, name, dx="0", dy="0"):
 @look
 def focused(r, with_role=""):
     return next((w["name"] + (" " + w["role"] if with_role else "") for w in r if w["state"]["focused"]), "")
-# The centre of the widget named NAME in the role ROLE ("*" any role), the
-# first one or, WHICH "last", the last one.
+# The centre of the widget named NAME in the role ROLE ("*" any role) of
+# ui.inspect or ui.widgets, the first one or, WHICH "last", the last one.
 @look
 def role_centre(r, name, role, which="first"):
-    hits = [w for w in r["widgets"] if w.get("name") == name and role in ("*", w["role"])]
+    hits = [w for w in (r["widgets"] if isinstance(r, dict) else r) if w.get("name") == name and role in ("*", w.get("role"))]
     if not hits:
         return None
     l, t, right, b = hits[-1 if which == "last" else 0]["rect"]
     return "\"x\":%s,\"y\":%s" % ((l + right) / 2, (t + b) / 2)
+# The centre of the sheet tab INDEX as `"x":X,"y":Y`; with ARROW "arrow",
+# of the next-sheet arrow (44 points left of the first tab's edge).
+@look
+def tab_centre(r, index, arrow=""):
+    l, t, w, h = r["sheetTabs"][int(index)]["rect"]
+    x = l - 44 if arrow == "arrow" else l + w / 2
+    return "\"x\":%s,\"y\":%s" % (x, t + h / 2)
 # The line `print(ARGS...)` would write.
 def printed(*args):
     return " ".join(str(a) for a in args)

@@ -18,11 +18,6 @@ define_looks <<'PY'
 def middle_y_of(r, name):
     w = [w for w in r["widgets"] if w.get("name") == name]
     return str((w[0]["rect"][1] + w[0]["rect"][3]) / 2) if w else None
-@look
-def tab_at(r, index, arrow=""):
-    l, t, w, h = r["sheetTabs"][int(index)]["rect"]
-    x = l - 44 if arrow == "arrow" else l + w / 2
-    return "\"x\":%s,\"y\":%s" % (x, t + h / 2)
 PY
 middle_y_of() { look middle_y_of '{"method":"ui.inspect"}' "$1" || { echo "no $1" >&2; return 1; }; }
 
@@ -263,7 +258,7 @@ run home.insertSheet '{}'
 run sheet.activate '{"sheet":0}'
 # The centre of the sheet tab INDEX of the last frame, or with "arrow" of
 # the Next sheet arrow (left of the first tab: 44 points before its edge).
-tab_at() { look tab_at '{"method":"ui.inspect"}' "$@"; }
+tab_at() { look tab_centre '{"method":"ui.inspect"}' "$@"; }
 sheet_name() { look py '{"method":"ui.inspect"}' "r['sheetTabs'][$1]['name']"; }
 first=$(sheet_name 0) second=$(sheet_name 1)
 # A typed TEXT, then a click at AT: the text lands in CELL, SHEET is shown.
