@@ -227,7 +227,7 @@ def role_centre(r, name, role, which="first"):
     l, t, right, b = hits[-1 if which == "last" else 0]["rect"]
     return "\"x\":%s,\"y\":%s" % ((l + right) / 2, (t + b) / 2)
 # The centre of the sheet tab INDEX as `"x":X,"y":Y`; with ARROW "arrow",
-# of the next-sheet arrow (44 points left of the first tab's edge).
+# of the next-sheet arrow (44 points left of the edge of the first tab).
 @look
 def tab_centre(r, index, arrow=""):
     l, t, w, h = r["sheetTabs"][int(index)]["rect"]
