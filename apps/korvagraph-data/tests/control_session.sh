@@ -18,7 +18,8 @@
 # of the first widget of the last frame with that name) and `click_widget
 # NAME` (a click there), `settle [N]` (waits N frames), `look FUNCTION
 # REQUEST [ARGS...]` (a request's reply read by a function of the session's
-# one Python parser; `define_looks` adds a script's own functions). Needs
+# one Python parser; `define_looks` adds a script's own functions) and
+# `calc EXPR` (a Python expression worked out by that parser). Needs
 # `compare` (png_compare) set for `shot`.
 . "$(dirname "${BASH_SOURCE[0]}")/work_folder.sh"
 pid=
