@@ -18,7 +18,8 @@
 # of the first widget of the last frame with that name) and `click_widget
 # NAME` (a click there), `settle [N]` (waits N frames), `look FUNCTION
 # REQUEST [ARGS...]` (a request's reply read by a function of the session's
-# one Python parser; `define_looks` adds a script's own functions). Needs
+# one Python parser; `define_looks` adds a script's own functions) and
+# `calc EXPR` (a Python expression worked out by that parser). Needs
 # `compare` (png_compare) set for `shot`.
 . "$(dirname "${BASH_SOURCE[0]}")/work_folder.sh"
 pid=
@@ -212,6 +213,30 @@ def widget_centre(r, name, dx="0", dy="0"):
         return None
     l, t, right, b = hits[0]["rect"]
     return "\"x\":%s,\"y\":%s" % ((l + right) / 2 + float(dx), (t + b) / 2 + float(dy))
+# The widget that holds the keyboard focus in a ui.widgets list: its name,
+# "Name role" with ROLE given as "role", or nothing.
+@look
+def focused(r, with_role=""):
+    return next((w["name"] + (" " + w["role"] if with_role else "") for w in r if w["state"]["focused"]), "")
+# The centre of the widget named NAME in the role ROLE ("*" any role) of
+# ui.inspect or ui.widgets, the first one or, WHICH "last", the last one.
+@look
+def role_centre(r, name, role, which="first"):
+    hits = [w for w in (r["widgets"] if isinstance(r, dict) else r) if w.get("name") == name and role in ("*", w.get("role"))]
+    if not hits:
+        return None
+    l, t, right, b = hits[-1 if which == "last" else 0]["rect"]
+    return "\"x\":%s,\"y\":%s" % ((l + right) / 2, (t + b) / 2)
+# The centre of the sheet tab INDEX as `"x":X,"y":Y`; with ARROW "arrow",
+# of the next-sheet arrow (44 points left of the edge of the first tab).
+@look
+def tab_centre(r, index, arrow=""):
+    l, t, w, h = r["sheetTabs"][int(index)]["rect"]
+    x = l - 44 if arrow == "arrow" else l + w / 2
+    return "\"x\":%s,\"y\":%s" % (x, t + h / 2)
+# The line `print(ARGS...)` would write.
+def printed(*args):
+    return " ".join(str(a) for a in args)
 @look
 def py(r, expression):
     if expression.startswith("*"):
@@ -265,6 +290,12 @@ look() {
         fn+=$'\t'"$*"
     fi
     printf 'call %s\n%s\n' "$fn" "${reply:-null}" >&"$parser_in"
+    parser_answer
+}
+# What the Python expression EXPR gives (as `print` would), worked out by
+# the parser with no request.
+calc() {
+    printf 'call py\t%s\n{"result":null}\n' "$1" >&"$parser_in"
     parser_answer
 }
 # The centre of the first widget of the last frame named NAME, as `"x":X,"y":Y` moved by DX, DY.

@@ -17,41 +17,37 @@ program=$1 client=$2 root=$3
 # The focusable controls of the last frame that have no name, or a name
 # that looks like an id, one a line ("role [left, top, right, bottom] value:
 # why"); nothing when every one has a name to say.
-unnamed() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, re, sys
+define_looks <<'PY'
+import re
 # Names that look like ids and are what the control shows, with the reason.
 exceptions = {
 }
 id_like = re.compile(r"^(?:[a-z][a-z0-9]*(?:_[a-z0-9]+)+|[a-z]+(?:[A-Z][a-z0-9]+)+)$")
-for w in json.load(sys.stdin)["result"]["widgets"]:
-    if not w["state"].get("focusable"):
-        continue
-    name = w["name"].strip()
-    if not name:
-        print(w["role"], w["rect"], w.get("value", "") + ": no name")
-    elif id_like.match(name) and name not in exceptions:
-        print(w["role"], w["rect"], w.get("value", "") + ": named \"%s\", an id" % name)'
-}
+@look
+def unnamed(r):
+    lines = []
+    for w in r["widgets"]:
+        if not w["state"].get("focusable"):
+            continue
+        name = w["name"].strip()
+        if not name:
+            lines.append("%s %s %s: no name" % (w["role"], w["rect"], w.get("value", "")))
+        elif id_like.match(name) and name not in exceptions:
+            lines.append("%s %s %s: named \"%s\", an id" % (w["role"], w["rect"], w.get("value", ""), name))
+    return "\n".join(lines)
+PY
+unnamed() { look unnamed '{"method":"ui.inspect"}'; }
 expect_named() {
     local left
     left=$(unnamed) || fail "inspect in $1"
     [ -z "$left" ] || fail "$1 has controls without a name to say:"$'\n'"$left"
 }
 # The name of the widget that holds the keyboard focus in the last frame.
-focused_name() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-print(next((w["name"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
-}
+focused_name() { look focused '{"method":"ui.widgets"}'; }
 # A click on the combo box named NAME (its label beside it has the name too).
 click_combo() {
     local at
-    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1] and w["role"] == "combo_box"]
-l, t, r, b = hits[0]["rect"] if hits else sys.exit(1)
-print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1") || fail "no combo box $1"
+    at=$(look role_centre '{"method":"ui.inspect"}' "$1" combo_box) || fail "no combo box $1"
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
 }
 key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$([ -n "${2:-}" ] && printf ',"shift":true')}}" >/dev/null || fail "key $1"; }
@@ -124,11 +120,7 @@ done
 # drawn after the ribbon).
 click_last() {
     local at
-    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1]]
-l, t, r, b = hits[-1]["rect"] if hits else sys.exit(1)
-print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1") || fail "no widget $1"
+    at=$(look role_centre '{"method":"ui.inspect"}' "$1" '*' last) || fail "no widget $1"
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
     settle 2
 }

@@ -59,7 +59,7 @@ run selection.set '{"range":"H30:J33"}'
 run insert.chart '{"type":"column"}'
 chart=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["result"]["chart"])' "$work/reply.txt")
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" | holds '"ok":true' || fail "save the starting book"
-journal_start=$(ask '{"method":"engine.journal"}' | /usr/bin/python3 -c 'import json, sys; print(len(json.load(sys.stdin)["result"]))')
+journal_start=$(look py '{"method":"engine.journal"}' "len(r)")
 
 # 1. Data Analysis: the picker, then a regression of y on x with labels into D1.
 run selection.set '{"range":"B1:B7"}'
@@ -248,7 +248,7 @@ closed "About"
 # The agents dialog: how to drive the program, with the count of commands.
 dialog '{"name":"agents"}'
 widget_named "Spreadsheet editor is fully drivable by agents" >/dev/null || fail "the agents dialog"
-count=$(ask '{"method":"engine.commands"}' | /usr/bin/python3 -c 'import json, sys; print(sum(1 for r in json.load(sys.stdin)["result"] if not r.get("ui")))')
+count=$(look py '{"method":"engine.commands"}' "sum(1 for c in r if not c.get('ui'))")
 widget_named "$count engine commands are available." >/dev/null || fail "the agents dialog does not count $count commands"
 shot dialog_agents
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
@@ -306,8 +306,7 @@ widget_named "Solver stopped at your request" >/dev/null || fail "the results do
 shot dialog_solver_stopped
 click '   OK   '
 closed "Solver Results (stopped)"
-/usr/bin/python3 -c 'import json, sys; v = json.load(sys.stdin)["result"]["value"]; sys.exit(0 if v > 8 else 1)' \
-    < <(ask '{"method":"cell.get","params":{"cell":"C50"}}') || fail "the best solution was not kept: $(ask '{"method":"cell.get","params":{"cell":"C50"}}')"
+[ "$(look py '{"method":"cell.get","params":{"cell":"C50"}}' "r['value'] > 8")" = True ] || fail "the best solution was not kept: $(ask '{"method":"cell.get","params":{"cell":"C50"}}')"
 
 # 7. Saved; LibreOffice Calc finds three series in the chart and the picture.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | holds '"ok":true' || fail "save"

@@ -47,12 +47,26 @@ eventually title_bar_is 292929 || fail "the desktop's dark scheme left the windo
 # column header band) and just above the track's top (the last frozen row).
 run view.freezePanes '{"cell":"A4"}'
 settle
+define_looks <<'PY'
+@look
+def top_of(r, name):
+    hits = [w["rect"] for w in r["widgets"] if w.get("name") == name]
+    return str(int(max(hits, key=lambda x: x[3] - x[1])[1])) if hits else None
+@look
+def field_spot(r):
+    hits = [w["rect"] for w in r if w["name"] == "Reply\u2026"]
+    if not hits:
+        return None
+    l, t, right, b = hits[0]
+    return "%s %s" % (int(right) - 6, int((t + b) / 2))
+@look
+def widget_rect(r, name, role):
+    hits = [w["rect"] for w in r if w["name"] == name and w["role"] == role]
+    return " ".join(str(v) for v in hits[0]) if hits else None
+PY
 top_of() {
     # (the tallest of that name: the grid, not its sheet's tab)
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
-import json, sys
-hits = [w['rect'] for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
-print(int(max(hits, key=lambda r: r[3] - r[1])[1]) if hits else sys.exit(1))" "$1"
+    look top_of '{"method":"ui.inspect"}' "$1"
 }
 grid_top=$(top_of Sheet1) || fail "no grid"
 track_top=$(top_of "Vertical scroll bar") || fail "no vertical scroll bar"
@@ -65,13 +79,7 @@ strip_is 303030 292929 "dark"
 # white on the white card).
 run review.newComment '{"cell":"B3","text":"Where does fig stand?","author":"Ann"}'
 run review.showComments '{}'
-field_spot() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
-import json, sys
-hits = [w['rect'] for w in json.load(sys.stdin)['result'] if w['name'] == 'Reply\u2026']
-l, t, r, b = hits[0] if hits else sys.exit(1)
-print(int(r) - 6, int((t + b) / 2))"
-}
+field_spot() { look field_spot '{"method":"ui.widgets"}'; }
 eventually field_spot >/dev/null || fail "the Comments pane shows no card"
 set -- $(field_spot)
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/now.png\"}}" | holds '"width":1440' || fail "screenshot"
@@ -84,17 +92,12 @@ settle
 # #505050 on #303030 and #D1D1D1 on white, was 1.5:1 to 1.6:1): across the
 # box's left edge, the pixel furthest from the dialog's fill beside it.
 # The rectangle of the first widget named NAME in the role ROLE.
-widget_rect() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
-import json, sys
-hits = [w['rect'] for w in json.load(sys.stdin)['result'] if w['name'] == sys.argv[1] and w['role'] == sys.argv[2]]
-print(*hits[0]) if hits else sys.exit(1)" "$1" "$2"
-}
+widget_rect() { look widget_rect '{"method":"ui.widgets"}' "$1" "$2"; }
 ring_contrast() {
     local rect
     rect=$(widget_rect "$1" "$2") || return 1
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/box.png\"}}" | holds '"width":1440' || return 1
-    local x y; read -r x y < <(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print(int(l), int((t + b) / 2))" $rect)
+    local x y; read -r x y < <(calc "(lambda l, t, r, b: printed(int(l), int((t + b) / 2)))(*map(float, '$rect'.split()))")
     # The dialog's fill beside the box, then the pixels across its edge.
     pixel "$work/box.png" $((x - 4)) "$y" $((x - 1)) "$y" "$x" "$y" $((x + 1)) "$y" $((x + 2)) "$y" | /usr/bin/python3 -c "
 import sys

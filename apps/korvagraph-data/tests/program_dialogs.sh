@@ -12,12 +12,43 @@ set -euo pipefail
 program=$1 client=$2 compare=$3 root=$4 golden=$5
 . "$(dirname "$0")/control_session.sh"
 # A click on a widget of the open dialog by its name, once the last frame shows it.
-shows() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-d = json.load(sys.stdin)["result"]["dialog"]
-sys.exit(0 if d and any(w.startswith(sys.argv[1]) for w in d["widgets"]) else 1)' "$1"
-}
+define_looks <<'PY'
+@look
+def shows(r, start):
+    d = r["dialog"]
+    return bool(d) and any(w.startswith(start) for w in d["widgets"])
+@look
+def open_dialog_line(r):
+    d = r["dialog"]
+    return "none" if d is None else "|".join([d["name"], d["title"], d["command"] or "", ",".join(f["key"] for f in d["fields"] if "key" in f)])
+@look
+def within_frame(r):
+    ws = [w for w in r["widgets"] if w["layer"].startswith("foreground") and w["role"] != "modal"]
+    line = next((w for w in ws if w["role"] == "separator"), None)
+    return bool(line) and all(w["rect"][2] <= line["rect"][2] + 0.5 for w in ws)
+@look
+def chosen_radios(r):
+    return ",".join(w["name"] for w in r["widgets"] if w["role"] == "radio_button" and w["state"].get("selected"))
+@look
+def sheet2_row(r):
+    return str(next(i for i, n in enumerate(r) if n.get("scope") == "Sheet2"))
+@look
+def sheet2_target(w):
+    rows = [i for i, x in enumerate(w) if x.get("name") == "Target" and any(y.get("name") == "Sheet2" for y in w[i + 1:i + 4])]
+    if not rows:
+        return None
+    l, t, right, b = w[rows[-1]]["rect"]
+    return "\"x\":%s,\"y\":%s" % ((l + right) / 2, (t + b) / 2)
+@look
+def lined_up(r):
+    ws = [w for w in r["widgets"] if w["layer"].startswith("foreground")]
+    fields = [w["rect"] for w in ws if w["role"] == "drag_value"]
+    labels = [w["rect"] for w in ws if w["role"] == "label" and w["name"].endswith("(in):")]
+    steps = {round(b[1] - a[1], 3) for a, b in zip(fields, fields[1:])}
+    ok = len(fields) == 6 == len(labels) and len({x[0] for x in fields}) == 1 and len({x[0] for x in labels}) == 1
+    return bool(ok and len(steps) == 1 and max(x[2] for x in labels) < fields[0][0])
+PY
+shows() { look shows '{"method":"ui.inspect"}' "$1"; }
 # Waits until the open dialog shows a widget whose name starts so.
 wait_shows() { PAUSE=0.1 eventually shows "$1"; }
 # Clicks the dialog's widget named NAME (of ROLE when given: the combo box,
@@ -32,12 +63,7 @@ shot() {
     "$compare" "$work/$1.png" "$golden/$1.png" || { fail "$1 differs from its picture (kept as $(keep_failed "$work/$1.png" "$1.got.png"))"; }
 }
 # The open dialog as "kind|title|command|row keys", or "none".
-open_dialog_line() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-d = json.load(sys.stdin)["result"]["dialog"]
-print("none" if d is None else "|".join([d["name"], d["title"], d["command"] or "", ",".join(f["key"] for f in d["fields"] if "key" in f)]))'
-}
+open_dialog_line() { look open_dialog_line '{"method":"ui.inspect"}'; }
 
 # The desktop's link opener, standing in for a browser: it notes each address.
 mkdir -p "$work/bin"
@@ -51,13 +77,7 @@ run selection.set '{"range":"B3:C4"}'
 # reaches past the right end of the line under the title (the window drew
 # Find and Replace's last check box, a long label or a text box past the
 # title bar's close button, which then stood inside the frame).
-within_frame() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-ws = [w for w in json.load(sys.stdin)["result"]["widgets"] if w["layer"].startswith("foreground") and w["role"] != "modal"]
-line = next((w for w in ws if w["role"] == "separator"), None)
-sys.exit(0 if line and all(w["rect"][2] <= line["rect"][2] + 0.5 for w in ws) else 1)'
-}
+within_frame() { look within_frame '{"method":"ui.inspect"}'; }
 
 # 1. Each kind opens from the selection: kind, arguments -> title, command,
 # rows, every control within the frame.
@@ -121,11 +141,7 @@ case $reply in *'"error":"`name` is \"noSuchKind\": no dialog, pane or File view
 [ "$(open_dialog_line)" = "commandSearch|Search Commands||" ] || fail "noSuchKind closed the open dialog: $(open_dialog_line)"
 # The zoom dialog shows the preset equal to the sheet's zoom chosen, and
 # none where no preset is the zoom (at 100 % it showed none chosen).
-chosen_radios() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-print(",".join(w["name"] for w in json.load(sys.stdin)["result"]["widgets"] if w["role"] == "radio_button" and w["state"].get("selected")))'
-}
+chosen_radios() { look chosen_radios '{"method":"ui.inspect"}'; }
 radios_chosen() { [ "$(chosen_radios)" = "$1" ]; }
 for row in 100:100% 85: 50:50% 100:100%; do
     run view.zoom "{\"percent\":${row%%:*}}"
@@ -266,18 +282,10 @@ wait_shows "Sheet2" || fail "the Name Manager does not list Sheet2's name"
 # The dialog's first row is chosen when it opens, so a click that misses
 # Sheet2's row (taken from a frame whose layout then moved) would make Delete
 # take the workbook's name: click its row until the dialog says it is chosen.
-sheet2_row=$(ask '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' | /usr/bin/python3 -c '
-import json, sys
-names = json.load(sys.stdin)["result"]
-print(next(i for i, n in enumerate(names) if n.get("scope") == "Sheet2"))') || fail "no name in Sheet2's scope"
+sheet2_row=$(look sheet2_row '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}') || fail "no name in Sheet2's scope"
 choose_sheet2_row() {
     local at
-    at=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-w = json.load(sys.stdin)["result"]
-rows = [i for i, x in enumerate(w) if x.get("name") == "Target" and any(y.get("name") == "Sheet2" for y in w[i + 1:i + 4])]
-l, t, r, b = w[rows[-1]]["rect"] if rows else sys.exit(1)
-print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))') || return 1
+    at=$(look sheet2_target '{"method":"ui.widgets"}') || return 1
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null || return 1
     settle
     reply_holds '{"method":"ui.inspect"}' "\"selected\":$sheet2_row[,}]"
@@ -388,16 +396,7 @@ ask '{"method":"ui.edit.cancel"}' >/dev/null
 # Page Setup's margins: the fields stand in one column beside the column
 # of their labels, the rows evenly apart (each field followed its own
 # label, ragged).
-lined_up() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-ws = [w for w in json.load(sys.stdin)["result"]["widgets"] if w["layer"].startswith("foreground")]
-fields = [w["rect"] for w in ws if w["role"] == "drag_value"]
-labels = [w["rect"] for w in ws if w["role"] == "label" and w["name"].endswith("(in):")]
-steps = {round(b[1] - a[1], 3) for a, b in zip(fields, fields[1:])}
-ok = len(fields) == 6 == len(labels) and len({r[0] for r in fields}) == 1 and len({r[0] for r in labels}) == 1
-sys.exit(0 if ok and len(steps) == 1 and max(r[2] for r in labels) < fields[0][0] else 1)'
-}
+lined_up() { look lined_up '{"method":"ui.inspect"}'; }
 dialog '{"name":"pageSetup"}'
 wait_shows "Footer (in):" || fail "Page Setup shows no footer margin"
 eventually lined_up || fail "Page Setup's margin fields are not lined up in one column"

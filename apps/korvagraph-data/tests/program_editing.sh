@@ -13,12 +13,13 @@ program=$1 client=$2 root=$3 compare=$4 golden=$5 golden_drag=$6
 input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}"; }
 # The middle height of the named widget of the last frame (the formula bar
 # lies under the ribbon).
-middle_y_of() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-w = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1]]
-print((w[0]["rect"][1] + w[0]["rect"][3]) / 2 if w else sys.exit("no " + sys.argv[1]))' "$1"
-}
+define_looks <<'PY'
+@look
+def middle_y_of(r, name):
+    w = [w for w in r["widgets"] if w.get("name") == name]
+    return str((w[0]["rect"][1] + w[0]["rect"][3]) / 2) if w else None
+PY
+middle_y_of() { look middle_y_of '{"method":"ui.inspect"}' "$1" || { echo "no $1" >&2; return 1; }; }
 
 start_program
 until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
@@ -197,16 +198,10 @@ until_reply '{"method":"document.inspect"}' '"activeCell":"C7"' "the name box di
 # A drag from C2 to D4 selects C2:D4 with C2 active; while the button is
 # held the name box shows the range's size (and the screenshot the range
 # outlined), after the release the address.
-name_box() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-print([w.get("value") for w in json.load(sys.stdin)["result"] if w.get("name") == "Name box"][0])'
-}
+name_box() { look py '{"method":"ui.widgets"}' "[w.get('value') for w in r if w.get('name') == 'Name box'][0]"; }
 name_box_is() { [ "$(name_box)" = "$1" ]; }
 until_name_box() { eventually name_box_is "$1" || fail "the name box $2: $(name_box)"; }
-d4=$(ask '{"method":"ui.cell.click","params":{"cell":"D4"}}' | /usr/bin/python3 -c '
-import json, sys
-r = json.load(sys.stdin)["result"]; print(r["x"], r["y"])')
+d4=$(look py '{"method":"ui.cell.click","params":{"cell":"D4"}}' "printed(r['x'], r['y'])")
 ask '{"method":"ui.cell.drag","params":{"from":"C2","to":"D4","hold":true}}' >/dev/null
 until_name_box "3R x 2C" "during the drag"
 shot grid_cell_drag "$golden_drag"
@@ -263,14 +258,8 @@ run home.insertSheet '{}'
 run sheet.activate '{"sheet":0}'
 # The centre of the sheet tab INDEX of the last frame, or with "arrow" of
 # the Next sheet arrow (left of the first tab: 44 points before its edge).
-tab_at() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-l, t, w, h = json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["rect"]
-x = l - 44 if sys.argv[2:] == ["arrow"] else l + w / 2
-print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
-}
-sheet_name() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["name"])' "$1"; }
+tab_at() { look tab_centre '{"method":"ui.inspect"}' "$@"; }
+sheet_name() { look py '{"method":"ui.inspect"}' "r['sheetTabs'][$1]['name']"; }
 first=$(sheet_name 0) second=$(sheet_name 1)
 # A typed TEXT, then a click at AT: the text lands in CELL, SHEET is shown.
 typed_then_click() {
@@ -300,7 +289,7 @@ until_reply '{"method":"ui.inspect"}' '"backstage":"[A-Za-z]' "the File tab open
 ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"'$first'!A1\"}}" | holds '"input":"filed"' || fail "the File view lost the typed text"
 run ui.backstage '{"page":"close"}'
 # A switch to another workbook writes the text into its own.
-book=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["result"]["activeDocument"])')
+book=$(look py '{"method":"ui.inspect"}' "r['activeDocument']")
 ask '{"method":"ui.text","params":{"text":"switched"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"switched"' "typing switched opened no editor"
 run window.activate '{"index":0}'

@@ -28,20 +28,26 @@ input_is() { [ "$(input_of "$1")" = "$2" ]; }
 until_input() { eventually input_is "$1" "$2" || fail "$3: $1 holds \"$(input_of "$1")\", not \"$2\""; }
 # The centre of the text field of the last frame named NAME (a label may
 # carry the same name).
-field_at() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
-import json, sys
-hits = [w for w in json.load(sys.stdin)['result'] if w.get('name') == sys.argv[1] and w['role'] == 'text_edit']
-l, t, r, b = hits[0]['rect'] if hits else sys.exit('no field ' + sys.argv[1])
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" "$1"
-}
+field_at() { look role_centre '{"method":"ui.widgets"}' "$1" text_edit || { echo "no field $1" >&2; return 1; }; }
 # The last command of the journal with that id, as JSON of its params ("" for none).
-last_params() {
-    ask '{"method":"engine.journal","params":{}}' | /usr/bin/python3 -c "
-import json, sys
-hits = [e['params'] for e in json.load(sys.stdin)['result'] if e['command'] == sys.argv[1]]
-print(json.dumps(hits[-1], sort_keys=True) if hits else '')" "$1"
-}
+define_looks <<'PY'
+@look
+def last_params(r, command):
+    hits = [e["params"] for e in r if e["command"] == command]
+    return json.dumps(hits[-1], sort_keys=True) if hits else ""
+# A point of page ROW, COLUMN of the page view: its header's or footer's
+# section SECTION (ZONE "header" or "footer"), or its cells ("cells").
+@look
+def page_point(p, row, column, zone, section):
+    p = p["pageView"]
+    r, c, section = int(row), int(column), int(section)
+    (vx, vy, _, _), s, gap, (ml, mr, mt, mb, _, _), (pw, ph) = p["rect"], p["scale"], p["gap"], p["margins"], p["page"]
+    left, top = gap + c * (pw + gap), gap + r * (ph + gap)
+    x = left + ml + (pw - ml - mr) * (section + 0.5) / 3
+    y = top + {"header": mt / 2, "footer": ph - mb / 2, "cells": mt + 40}[zone]
+    return "\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s)
+PY
+last_params() { look last_params '{"method":"engine.journal","params":{}}' "$1"; }
 journal_count() { ask '{"method":"engine.journal","params":{}}' | grep -o "\"command\":\"$1\"" | wc -l; }
 # Whether a part of a saved book holds the text.
 file_holds() { unzip -p "$1" | holds -F "$2"; }
@@ -69,13 +75,7 @@ focus_away_and_back() {
 name_now() { look py '{"method":"document.inspect"}' "r['sheets'][0]['name']"; }
 # The centre of sheet tab I as the last frame drew it (with "arrow", the
 # next-sheet arrow left of the tabs).
-tab_centre() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-l, t, w, h = json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["rect"]
-x = l - 44 if sys.argv[2:] == ["arrow"] else l + w / 2
-print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
-}
+tab_centre() { look tab_centre '{"method":"ui.inspect"}' "$@"; }
 
 # The ways of leaving that every editor shares (a table's own ways come
 # first in its `row`).
@@ -230,17 +230,7 @@ header_footer)
     until_reply '{"method":"ui.inspect"}' '"scale":0.4,' "the pages at 50 %"
     # A point of page R, C at 50 % (the view unscrolled): its header's or
     # footer's section S, or its cells.
-    page_point() {
-        ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-p = json.load(sys.stdin)["result"]["pageView"]
-r, c, zone, section = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
-(vx, vy, _, _), s, gap, (ml, mr, mt, mb, _, _), (pw, ph) = p["rect"], p["scale"], p["gap"], p["margins"], p["page"]
-left, top = gap + c * (pw + gap), gap + r * (ph + gap)
-x = left + ml + (pw - ml - mr) * (section + 0.5) / 3
-y = top + {"header": mt / 2, "footer": ph - mb / 2, "cells": mt + 40}[zone]
-print("\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s))' "$@"
-    }
+    page_point() { look page_point '{"method":"ui.inspect"}' "$@"; }
     edit_shows() { until_reply '{"method":"ui.inspect"}' "\"edit\":\\{\"kind\":\"$1\",\"page\":\\[$2\\],\"section\":$3,\"texts\":$4" "$5"; }
     stored() { last_params pageLayout.headerFooter; }
     n=0
@@ -405,11 +395,7 @@ tab_rename)
         # The menu is drawn, then placed.
         settle
         rename_entry() {
-            entry=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
-import json, sys
-for w in json.load(sys.stdin)['result']:
-    if w.get('name') == 'Rename' and w.get('role') == 'menu_item':
-        r = w['rect']; print('\"x\":%s,\"y\":%s' % ((r[0] + r[2]) / 2, (r[1] + r[3]) / 2)); break")
+            entry=$(look role_centre '{"method":"ui.widgets"}' Rename menu_item) || true
             [ -n "$entry" ]
         }
         eventually rename_entry || fail "the tab menu has no Rename"

@@ -19,18 +19,18 @@ program=$1 client=$2
 # Where the cell's centre is shown, "x y" (the click selects it too);
 # "nan nan" when the window shows it nowhere (the click is refused).
 centre_of() {
-    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" |
-        /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin).get('result') or {}; print(r.get('x', 'nan'), r.get('y', 'nan'))"
+    look py "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" "*(lambda d: [d.get('x', 'nan'), d.get('y', 'nan')])(r or {})" ||
+        echo "nan nan"
 }
-grid_rect() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; print(*json.load(sys.stdin)['result']['grid'])"; }
+grid_rect() { look py '{"method":"ui.inspect"}' "*r['grid']"; }
 # Whether the cell's centre lies on the grid's cells (below the column headers).
 on_screen() {
     local x y gx gy gw gh
     read -r x y < <(centre_of "$1")
     read -r gx gy gw gh < <(grid_rect)
-    /usr/bin/python3 -c "import sys; x, y = float('$x'), float('$y'); sys.exit(0 if $gx < x < $gx + $gw and $gy + 20 < y < $gy + $gh else 1)"
+    [ "$(calc "$gx < float('$x') < $gx + $gw and $gy + 20 < float('$y') < $gy + $gh")" = True ]
 }
-freeze() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['sheets'][0]['freeze'])"; }
+freeze() { look py '{"method":"document.inspect"}' "r['sheets'][0]['freeze']"; }
 
 start_program
 for cell in A190 A199 A200 A201; do run cell.set "{\"cell\":\"$cell\",\"input\":\"row ${cell#A}\"}"; done
@@ -45,11 +45,11 @@ settle
 for cell in C190 C199 C201 C200; do on_screen $cell || fail "$cell is off the window after Split at C200: $(centre_of $cell), grid $(grid_rect)"; done
 read -r _ y199 < <(centre_of C199)
 read -r _ y200 < <(centre_of C200)
-/usr/bin/python3 -c "import sys; sys.exit(0 if 0 < float('$y200') - float('$y199') < 30 else 1)" || fail "C199 at $y199 is not just above C200 at $y200"
+[ "$(calc "0 < float('$y200') - float('$y199') < 30")" = True ] || fail "C199 at $y199 is not just above C200 at $y200"
 # The rows past the freeze scroll: a page down and the active cell is shown.
 ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"C2[2-9][0-9]"' "Page Down past the freeze"
-active=$(ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
+active=$(look py '{"method":"document.inspect"}' "r['activeCell']")
 on_screen "$active" || fail "$active is off the window after Page Down"
 run view.split '{}'
 
@@ -81,7 +81,6 @@ done
 # 5. Split at BZ400: the frozen strips show their last rows and columns
 # (they start below row 1 and right of column A). A freeze grip dragged two
 # lines on freezes two lines more, rows and columns, at each zoom.
-calc() { /usr/bin/python3 -c "print($1)"; }
 drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4,\"steps\":8}}" >/dev/null; }
 froze() { [ "$(freeze)" = "$1" ]; }
 for zoom in 60 100 200; do
@@ -134,7 +133,7 @@ print(name + str(int(row) + int(sys.argv[2])))" "$@"
 # Scrolled on after the edit, undo shows the pane where the edit found it
 # and redo where the edit left it. The active cell keeps its place (the
 # selection before the edit is the one after it).
-active_cell() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])"; }
+active_cell() { look py '{"method":"document.inspect"}' "r['activeCell']"; }
 run view.zoom '{"percent":100}'
 while read -r command params rows cols; do
     run selection.set '{"range":"A1"}'
@@ -176,7 +175,7 @@ EDITS
 scroll_of() {
     run sheet.activate "{\"sheet\":\"$1\"}"
     settle
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; print(*json.load(sys.stdin)['result']['scroll'])"
+    look py '{"method":"ui.inspect"}' "*r['scroll']"
 }
 run selection.set '{"range":"A500"}'
 settle

@@ -23,16 +23,48 @@
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7 golden_filter=$8 golden_tab_color=$9
 . "$(dirname "$0")/control_session.sh"
-# The value at a JSON path of a reply, read with Python.
-field() { /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); print(eval('d' + sys.argv[1]))" "$1"; }
-inspect() { ask '{"method":"ui.inspect"}' | field "$1"; }
+define_looks <<'PY'
+# The value at a JSON path of a reply (`d` the reply, its "result" below it).
+@look
+def field(r, path):
+    return str(eval("d" + path, globals(), {"d": {"result": r}}))
+@look
+def chart(r):
+    o = r["objects"][0]
+    return " ".join(str(v) for v in [o["at"], *o["rect"]])
+# The centre ("X Y") of the first widget named NAME in the role menu_item or ROLE over the tab bar.
+@look
+def menu_entry(r, name, role):
+    for w in r:
+        if w.get("name") == name and w.get("role") in ("menu_item", role) and w["rect"][3] < 900:
+            x = w["rect"]
+            return "%s %s" % ((x[0] + x[2]) / 2, (x[1] + x[3]) / 2)
+    return ""
+@look
+def dialog_shows_ok(r, name):
+    d = r["dialog"]
+    return bool(d) and d["name"] == name and "   OK   " in d["widgets"]
+@look
+def tint(r):
+    names = [w.get("name", "") for w in r]
+    swatches = [n for n in names[names.index("Theme Colors"):] if n.startswith("#")]
+    return swatches[2 * 10 + 4]  # the third row, the fifth column: a tint of Accent 1
+@look
+def listed(r):
+    rows = [w["name"] for w in r if w["role"] == "button" and w["name"] in ("Notes", "Notes (2)", "Revenue")]
+    return rows == ["Revenue"]
+@look
+def filter_button(r):
+    b = r["filterButtons"][0]
+    return "%s %s" % (b["rect"][0] + b["rect"][2] / 2, b["rect"][1] + b["rect"][3] / 2) if b["cell"] == "H22" else None
+PY
+inspect() { look field '{"method":"ui.inspect"}' "$1"; }
 # The centre of a cell on screen (the cell is clicked: the selection moves
 # there before the next request).
 centre() {
-    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | field "['result']['$2']"
+    look field "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" "['result']['$2']"
     until_reply '{"method":"document.inspect"}' "\"activeCell\":\"$1\"" "$1 not selected" >&2
 }
-calc() { /usr/bin/python3 -c "print($1)"; }
 drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4,\"steps\":${5:-8}}}" >/dev/null; }
 journal_has() { ask '{"method":"engine.journal","params":{}}' | holds "$1"; }
 # The book as it is before a drag (saved), and after it: one undo takes the
@@ -61,7 +93,7 @@ left=$(calc "$xa - $w / 2"); top=$(calc "$y1 - $h / 2"); header=$(calc "$top - 1
 
 # 0. The chart moved by a drag from its middle (its anchor a new cell) and
 # resized from its bottom-right corner (the anchor stays).
-chart() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; o=json.load(sys.stdin)['result']['objects'][0]; print(o['at'], *o['rect'])"; }
+chart() { look chart '{"method":"ui.inspect"}'; }
 read -r start x y cw ch < <(chart)
 [ "$start" = J2 ] || fail "the chart starts at $start"
 mark
@@ -111,7 +143,7 @@ ask '{"method":"command","params":{"command":"data.validation","params":{"range"
 # The button stands right of the cell, as high as the row (H and I are
 # equally wide: its left edge is halfway between their centres).
 xr=$(centre I30 x)
-read -r xl yl < <(ask '{"method":"ui.cell.click","params":{"cell":"H30"}}' | field "['result']['x'], d['result']['y']" | tr -d '(),')
+read -r xl yl < <(look field '{"method":"ui.cell.click","params":{"cell":"H30"}}' "['result']['x'], d['result']['y']" | tr -d '(),')
 until_reply '{"method":"document.inspect"}' '"activeCell":"H30"' "H30 not selected"
 drag "$(calc "($xl + $xr) / 2 + 8")" "$yl" "$(calc "$xl + 3 * $w")" "$(calc "$yl + 4 * $h")"
 until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H30","kind":"list"\}' "a drag from the drop-down button opened no list"
@@ -177,7 +209,7 @@ shot grid_status_bar "$golden_status"
 # 5b. Whole lines selected by their headers: a click, a Shift click from
 # the anchor, a Ctrl click adding a column and a second one taking it out,
 # a drag over the row headers.
-selected() { until_reply '{"method":"document.inspect"}' "\"selection\":\"$1\"" "$2 selected $(ask '{"method":"document.inspect"}' | field "['result']['selection']"), not $1"; }
+selected() { until_reply '{"method":"document.inspect"}' "\"selection\":\"$1\"" "$2 selected $(look field '{"method":"document.inspect"}' "['result']['selection']"), not $1"; }
 header_click() { ask "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$header${2:+,\"$2\":true}}}" >/dev/null; }
 header_click "$xb"; selected "B:B" "a click on B's header"
 header_click "$xd" shift; selected "B:D" "a Shift click on D's header"
@@ -193,23 +225,14 @@ tab_menu() {
     x=$(inspect "['result']['sheetTabs'][$1]['rect'][0] + 20"); y=$(inspect "['result']['sheetTabs'][$1]['rect'][1] + 15")
     ask "{\"method\":\"ui.click\",\"params\":{\"x\":$x,\"y\":$y,\"button\":\"right\"}}" >/dev/null
     menu_entry() {
-        entry=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
-import json, sys
-for w in json.load(sys.stdin)['result']:
-    if w.get('name') == sys.argv[1] and w.get('role') in ('menu_item', sys.argv[2]) and w['rect'][3] < 900:
-        r = w['rect']; print((r[0] + r[2]) / 2, (r[1] + r[3]) / 2); break" "$2" "${3:-menu_item}")
+        entry=$(look menu_entry '{"method":"ui.widgets"}' "$2" "${3:-menu_item}")
         [ -n "$entry" ]
     }
     eventually menu_entry "$@" || fail "the tab menu has no $2 entry"
     ask "{\"method\":\"ui.click\",\"params\":{\"x\":${entry% *},\"y\":${entry#* }}}" >/dev/null
 }
 # Waits until the open dialog is of kind $1 and shows its OK button.
-dialog_shows_ok() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-d = json.load(sys.stdin)["result"]["dialog"]
-sys.exit(0 if d and d["name"] == sys.argv[1] and "   OK   " in d["widgets"] else 1)' "$1"
-}
+dialog_shows_ok() { look dialog_shows_ok '{"method":"ui.inspect"}' "$1"; }
 dialog_up() { eventually dialog_shows_ok "$1" || fail "the $1 dialog did not open"; }
 ok() { ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' | holds '"x":' || fail "OK in $1"; }
 
@@ -232,11 +255,7 @@ tab_menu 0 "Tab Color" menu  # a submenu button
 eventually reply_holds '{"method":"ui.widgets"}' '"name":"Theme Colors"' || true
 settle
 shot grid_tab_color_menu "$golden_tab_color"
-tint=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
-import json, sys
-names = [w.get('name', '') for w in json.load(sys.stdin)['result']]
-swatches = [n for n in names[names.index('Theme Colors'):] if n.startswith('#')]
-print(swatches[2 * 10 + 4])")  # the third row, the fifth column: a tint of Accent 1
+tint=$(look tint '{"method":"ui.widgets"}')
 mark
 click_widget "$tint"
 until_reply '{"method":"engine.journal","params":{}}' "\"sheet.tabColor\".*\"color\":\"$tint\"" "the tab colour $tint"
@@ -283,12 +302,7 @@ ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":
 click_widget "All sheets"
 until_reply '{"method":"ui.inspect"}' '"name":"Type to filter' "the sheet list's filter box"
 ask '{"method":"ui.text","params":{"text":"rev"}}' >/dev/null
-listed() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-rows = [w["name"] for w in json.load(sys.stdin)["result"] if w["role"] == "button" and w["name"] in ("Notes", "Notes (2)", "Revenue")]
-sys.exit(rows != ["Revenue"])'
-}
+listed() { look listed '{"method":"ui.widgets"}'; }
 PAUSE=0.1 eventually listed || true
 listed || fail "the filtered sheet list: $(ask '{"method":"ui.widgets"}' | head -c 600)"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
@@ -301,10 +315,7 @@ shot grid_outline_gutter "$golden_outline"
 
 # 9. The table's filter button opens the list of its column (H22); "east"
 # searched and Enter keeps East only.
-read -r fx fy < <(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
-import json, sys
-b = json.load(sys.stdin)['result']['filterButtons'][0]
-print(b['rect'][0] + b['rect'][2] / 2, b['rect'][1] + b['rect'][3] / 2) if b['cell'] == 'H22' else sys.exit(1)") || fail "no filter button on the table's H22"
+read -r fx fy < <(look filter_button '{"method":"ui.inspect"}') || fail "no filter button on the table's H22"
 # A press that drags away from the button opens the same list and
 # selects nothing; Escape closes it.
 drag "$fx" "$fy" "$(calc "$fx + 60")" "$(calc "$fy + 50")"

@@ -21,6 +21,18 @@
 set -euo pipefail
 program=$1 client=$2 pixels=$3
 . "$(dirname "$0")/control_session.sh"
+define_looks <<'PY'
+# The focused widget's box grown by 3 on each side ("left top right bottom").
+@look
+def focused_rect(r):
+    l, t, right, b = next(w for w in r if w["state"]["focused"])["rect"]
+    return "%s %s %s %s" % (l - 3, t - 3, right + 3, b + 3)
+# Whether the open dialog's field NAME holds VALUE.
+@look
+def margin_is(r, name, value):
+    d = r["dialog"]
+    return bool(d) and abs(d["values"][name] - float(value)) < 1e-6
+PY
 
 key() {
     local mods=
@@ -35,11 +47,7 @@ key_tip() {
 }
 # The name and role of the widget that holds the keyboard focus in the last
 # frame ("Name role"), or nothing.
-focused() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-print(next((w["name"] + " " + w["role"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
-}
+focused() { look focused '{"method":"ui.widgets"}' role; }
 focused_is() { [ "$(focused)" = "$1" ]; }
 # Where N presses of Tab take the focus, one "[Name role]" a press.
 tab_walk() {
@@ -129,13 +137,7 @@ region_differs() {
     one=$("$pixels" "$1" --rect $rect) && two=$("$pixels" "$2" --rect $rect) || fail "the pixels round the swatch"
     [ "$(paste -d ' ' <(tr ' ' '\n' <<<"$one") <(tr ' ' '\n' <<<"$two") | awk '$1 != $2' | wc -l)" -ge 8 ]
 }
-focused_rect() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-w = next(w for w in json.load(sys.stdin)["result"] if w["state"]["focused"])
-l, t, r, b = w["rect"]
-print(l - 3, t - 3, r + 3, b + 3)'
-}
+focused_rect() { look focused_rect '{"method":"ui.widgets"}'; }
 key F ctrl shift
 eventually dialog_is "Format Cells" || fail "Ctrl+Shift+F opened no Format Cells"
 until_reply '{"method":"ui.inspect"}' '"tab":"Font"' "Ctrl+Shift+F did not open the Font tab"
@@ -165,7 +167,7 @@ expect_focus "Home button" "Tab nine times from the name box"
 selection_is D4 || fail "Tab along the window's controls moved the active cell: $(ask '{"method":"document.inspect"}' | head -c 200)"
 # The window's Ctrl chords are no control's keys: Ctrl+B bolds the cells,
 # Ctrl+Z takes it back, the focus left on the button.
-undo_count() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c 'import json, sys; print(len(json.load(sys.stdin)["result"]["undo"]))'; }
+undo_count() { look py '{"method":"document.inspect"}' "len(r['undo'])"; }
 undo_count_is() { [ "$(undo_count)" = "$1" ]; }
 undos=$(undo_count)
 key B ctrl
@@ -300,12 +302,7 @@ eventually no_dialog || fail "Escape did not close Paste Special"
 # has not stops nothing): Tab reaches the left margin, which takes a number
 # typed; Tab sets it and goes on to the right margin, which Up raises a
 # hundredth at a time; Enter sets the margins.
-margin_is() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-d = json.load(sys.stdin)["result"]["dialog"]
-sys.exit(0 if d and abs(d["values"][sys.argv[1]] - float(sys.argv[2])) < 1e-6 else 1)' "$1" "$2"
-}
+margin_is() { look margin_is '{"method":"ui.inspect"}' "$1" "$2"; }
 key_tip P S P
 eventually dialog_is "Page Setup" || fail "Alt, P, S, P opened no Page Setup: $(ask '{"method":"ui.inspect"}' | grep -o '"message":{[^}]*}')"
 seen=$(tab_walk 2)

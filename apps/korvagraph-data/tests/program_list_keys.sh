@@ -14,45 +14,36 @@
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
+define_looks <<'PY'
+@look
+def marked(r):
+    return " ".join(w["name"] + " button" for w in r if w["role"] == "button" and w["state"].get("selected"))
+@look
+def row_whole(r):
+    return bool(r) and r[0]["rect"][3] - r[0]["rect"][1] >= 18
+PY
 
 # The name and role of the widget that holds the keyboard focus in the last
 # frame ("Name role"), or nothing.
-focused() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-print(next((w["name"] + " " + w["role"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
-}
+focused() { look focused '{"method":"ui.widgets"}' role; }
 expect_focus() { eventually focused_is "$1" || fail "$2: the focus is on '$(focused)', not '$1'"; }
 focused_is() { [ "$(focused)" = "$1" ]; }
 # A click on the first widget named NAME in the role ROLE.
 click_role() {
     local at
-    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1] and w["role"] == sys.argv[2]]
-l, t, r, b = hits[0]["rect"] if hits else sys.exit(1)
-print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1" "$2") || fail "no $2 $1"
+    at=$(look role_centre '{"method":"ui.inspect"}' "$1" "$2") || fail "no $2 $1"
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
 }
 key() {
     ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$([ -n "${2:-}" ] && printf ',"%s":true' "$2")}}" >/dev/null || fail "key $1"
 }
 # The buttons marked as a list's value ("Name button" each), or nothing.
-marked() {
-    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
-import json, sys
-print(" ".join(w["name"] + " button" for w in json.load(sys.stdin)["result"] if w["role"] == "button" and w["state"].get("selected")))'
-}
+marked() { look marked '{"method":"ui.widgets"}'; }
 marked_is() { [ "$(marked)" = "$1" ]; }
 expect_marked() { eventually marked_is "$1" || fail "$2: '$(marked)' is marked, not '$1'"; }
 cell_list_open() { reply_holds '{"method":"ui.inspect"}' '"popup":{"cell"'; }
 # The row NAME of the open list shows whole (18 points high, not cut).
-row_whole() {
-    ask '{"method":"ui.widgets","params":{"name":"'"$1"'"}}' | /usr/bin/python3 -c '
-import json, sys
-rows = json.load(sys.stdin)["result"]
-sys.exit(0 if rows and rows[0]["rect"][3] - rows[0]["rect"][1] >= 18 else 1)'
-}
+row_whole() { look row_whole '{"method":"ui.widgets","params":{"name":"'"$1"'"}}'; }
 list_open() { ask '{"method":"ui.widgets","params":{"name":"System"}}' | holds '"role":"button"'; }
 
 start_program

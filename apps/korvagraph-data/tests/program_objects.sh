@@ -79,7 +79,7 @@ ask '{"method":"command","params":{"command":"draw.pen","params":{"on":true}}}' 
 ask '{"method":"ui.drag","params":{"x":900,"y":600,"toX":1100,"toY":660,"steps":6}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"shapes":2' "the pen drew no stroke"
 # With the pen over the cells the arrow keys leave the active cell alone.
-active=$(ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
+active=$(look py '{"method":"document.inspect"}' "r['activeCell']")
 ask '{"method":"ui.key","params":{"key":"Down"}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"Right"}}' >/dev/null
 settle
@@ -94,7 +94,7 @@ ask '{"method":"command","params":{"command":"review.newNote","params":{"cell":"
     || fail "review.newNote"
 ask '{"method":"command","params":{"command":"data.validation","params":{"range":"F34","type":"whole","operator":"greater","formula1":"0","inputTitle":"Amount","inputMessage":"A whole number above zero"}}}' >/dev/null \
     || fail "data.validation"
-read -r nx ny < <(ask '{"method":"ui.cell.click","params":{"cell":"D30"}}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+read -r nx ny < <(look py '{"method":"ui.cell.click","params":{"cell":"D30"}}' "printed(r['x'], r['y'])")
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"F34"}}}' >/dev/null
 ask "{\"method\":\"ui.move\",\"params\":{\"x\":$nx,\"y\":$ny}}" >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"F34"' "F34 not selected"
@@ -104,12 +104,12 @@ shot objects_tips "$golden_tips"
 # writes it into the cell.
 ask '{"method":"command","params":{"command":"data.validation","params":{"range":"H40","type":"list","formula1":"\"low,high\""}}}' >/dev/null \
     || fail "data.validation list"
-read -r lx ly < <(ask '{"method":"ui.cell.click","params":{"cell":"H40"}}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+read -r lx ly < <(look py '{"method":"ui.cell.click","params":{"cell":"H40"}}' "printed(r['x'], r['y'])")
 until_reply '{"method":"document.inspect"}' '"activeCell":"H40"' "H40 not selected"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($lx + 25.6 + 8)"),\"y\":$ly}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(calc "$lx + 25.6 + 8"),\"y\":$ly}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H40","kind":"list"\}' "the drop-down button opened no list"
 shot objects_list "$golden_list"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($lx + 20)"),\"y\":$(/usr/bin/python3 -c "print($ly + 8 + 6 + 12 + 25)")}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(calc "$lx + 20"),\"y\":$(calc "$ly + 8 + 6 + 12 + 25")}}" >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "the chosen entry did not reach H40"
 
 # 9d. Right to left: the cells mirror, the chart and the picture move whole
@@ -117,7 +117,7 @@ until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "th
 # chart's source ranges are outlined on the mirrored cells; back to left to right.
 run selection.set '{"cell":"A1"}'
 read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w / 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h / 2)")}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(calc "$x + $w / 2"),\"y\":$(calc "$y + $h / 2")}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the chart did not select it"
 run view.rightToLeft '{"on":true}'
 settle

@@ -18,9 +18,13 @@
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden_drag=$5 golden_full=$6 golden_half=$7
 . "$(dirname "$0")/control_session.sh"
-calc() { /usr/bin/python3 -c "print($1)"; }
 # A value of the page view as the last frame showed it (`p` is its record).
-view() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; p=json.load(sys.stdin)['result']['pageView']; print($1)"; }
+define_looks <<'PY'
+@look
+def page_view(r, expression):
+    return eval("printed(" + expression + ")", dict(globals(), p=r["pageView"]))
+PY
+view() { look page_view '{"method":"ui.inspect"}' "$1"; }
 journal() { ask '{"method":"engine.journal","params":{}}'; }
 count_in_journal() { journal | grep -o "$1" | wc -l; }
 drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4${5:+,\"hold\":true}}}" >/dev/null; }

@@ -21,24 +21,27 @@ program=$1 client=$2 pixels=$3
 # choices opened from the combo box named B, found by its kind and its
 # opener whatever else shows beside it (a tooltip): `list_of(B)`, None
 # while it is closed, and its rows: `list_rows(B)`).
-inspect() {
-    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
-import json, sys
-s = json.load(sys.stdin)['result']
-popups = s['popups']
-layer_widgets = lambda n: [w for w in s['widgets'] if w['layer'] == popups[n]['layer']]
-box_ids = lambda name: [w['id'] for w in s['widgets'] if w['name'] == name and w['role'] == 'combo_box']
-list_of = lambda name: next((p for p in popups if p['kind'] == 'list' and p['opener'] in box_ids(name)), None)
-list_rows = lambda name: [w for w in s['widgets'] if w['role'] == 'button' and list_of(name) and w['layer'] == list_of(name)['layer']]
-print($1)"
-}
+define_looks <<'PY'
+@look
+def snapshot(s, expression):
+    popups = s['popups']
+    layer_widgets = lambda n: [w for w in s['widgets'] if w['layer'] == popups[n]['layer']]
+    box_ids = lambda name: [w['id'] for w in s['widgets'] if w['name'] == name and w['role'] == 'combo_box']
+    list_of = lambda name: next((p for p in popups if p['kind'] == 'list' and p['opener'] in box_ids(name)), None)
+    list_rows = lambda name: [w for w in s['widgets'] if w['role'] == 'button' and list_of(name) and w['layer'] == list_of(name)['layer']]
+    names = dict(globals(), s=s, popups=popups, layer_widgets=layer_widgets, box_ids=box_ids, list_of=list_of, list_rows=list_rows)
+    return eval("printed(" + expression + ")", names)
+PY
+inspect() { look snapshot '{"method":"ui.inspect"}' "$1"; }
+# The centre of a box "left top right bottom" as `"x":X,"y":Y`.
+box_centre() { awk '{ printf "\"x\":%.17g,\"y\":%.17g", ($1 + $3) / 2, ($2 + $4) / 2 }' <<<"$1"; }
 # Waits until the snapshot's expression is true (a pop-up opens a frame or
 # two after the click, and is placed on the frame after it is sized).
 until_inspect() { PAUSE=0.03 eventually inspect_true "$1" || fail "$2: $(ask '{"method":"ui.inspect"}' | head -c 2000)"; }
 inspect_true() { [ "$(inspect "bool($1)")" = True ]; }
 click_at_rect() {
     local at
-    at=$(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" $1)
+    at=$(box_centre "$1")
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
 }
 journal_ends_with() { ask '{"method":"engine.journal","params":{}}' | holds -F "$1}]"; }
@@ -171,7 +174,7 @@ until_inspect "[p['kind'] for p in popups] == ['tooltip'] and popups[0]['text'] 
 # hide the tooltip) showed the tooltip beside it.
 tips() { inspect "[p['text'] for p in popups if p['kind'] == 'tooltip']"; }
 font_box=$(inspect "' '.join(map(str, [w for w in s['widgets'] if w['name'] == 'Font' and w['role'] == 'combo_box'][0]['rect']))")
-centre=$(/usr/bin/python3 -c "import sys; l, t, r, b = map(float, sys.argv[1:]); print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" $font_box)
+centre=$(box_centre "$font_box")
 ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
 until_inspect "[p['text'] for p in popups if p['kind'] == 'tooltip'] == ['Font']" "no tooltip on the Font box"
 for k in AltLeft H F F; do ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$k\"}}" >/dev/null; done
@@ -195,7 +198,7 @@ until_inspect "s['popup'] is None" "Escape left the cell menu open"
 # on in the same step: one undo takes it away. With the active cell beyond
 # those cells it is refused with a message and leaves no filter and no undo
 # step (the filter turned on first once stayed, with a step of its own).
-undo_count() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(len(json.load(sys.stdin)['result']['undo']))"; }
+undo_count() { look py '{"method":"document.inspect"}' "len(r['undo'])"; }
 filter_by_value_at() {
     run selection.set "{\"range\":\"A1:XFD1048576\",\"active\":\"$1\"}"
     ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\",\"button\":\"right\"}}" >/dev/null
@@ -224,8 +227,8 @@ until_inspect "s['filterButtons'] == []" "one undo left the filter on"
 # the selected cell, not the row clicked); one on a column header inside
 # the selected whole columns keeps them.
 selection_is() { ask '{"method":"document.inspect"}' | holds -F "\"selection\":\"$1\""; }
-row2=$(ask '{"method":"ui.cell.click","params":{"cell":"A2"}}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['y'])")
-column_c=$(ask '{"method":"ui.cell.click","params":{"cell":"C3"}}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['x'])")
+row2=$(look py '{"method":"ui.cell.click","params":{"cell":"A2"}}' "r['y']")
+column_c=$(look py '{"method":"ui.cell.click","params":{"cell":"C3"}}' "r['x']")
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(inspect "s['grid'][0] + 10"),\"y\":$row2,\"button\":\"right\"}}" >/dev/null
 until_inspect "s['popup'] == {'cell': 'A2', 'kind': 'rows'}" "the row header's menu"
 eventually selection_is "2:2" || fail "a right click on row 2's header kept the selection C3"
@@ -276,7 +279,7 @@ key_escape
 until_inspect "s['edit'] is None and popups == []" "Escape left the edit or its tip"
 run review.newNote '{"cell":"B3","text":"Check this figure","author":"Ann"}'
 ask '{"method":"ui.cell.click","params":{"cell":"A1"}}' >/dev/null
-centre=$(ask '{"method":"ui.cell.click","params":{"cell":"B3","button":"right"}}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print('\"x\":%s,\"y\":%s' % (r['x'], r['y']))")
+centre=$(look py '{"method":"ui.cell.click","params":{"cell":"B3","button":"right"}}' "'\"x\":%s,\"y\":%s' % (r['x'], r['y'])")
 key_escape
 ask "{\"method\":\"ui.move\",\"params\":{$centre}}" >/dev/null
 until_inspect "any(p['kind'] == 'tooltip' and p['text'] == 'Ann: Check this figure' for p in popups)" "the note under the pointer is not listed"

@@ -49,12 +49,12 @@ STEPS
 # front and back by the undo stays where it was scrolled.
 settle
 read -r gx gy gw gh < <(inspect ui.inspect "*r['grid']")
-x=$(/usr/bin/python3 -c "print($gx + $gw / 2)")
-from=$(/usr/bin/python3 -c "print($gy + $gh - 40)") to=$(/usr/bin/python3 -c "print($gy + 60)")
+x=$(calc "$gx + $gw / 2")
+from=$(calc "$gy + $gh - 40") to=$(calc "$gy + 60")
 touch() { ask "{\"method\":\"ui.touch\",\"params\":{\"x\":$x,\"y\":$1,\"phase\":\"$2\"}}" >/dev/null; }
 before=$(scroll)
 touch "$from" down
-for step in 1 2 3 4 5; do touch "$(/usr/bin/python3 -c "print($from + ($to - $from) * $step / 5)")" move; done
+for step in 1 2 3 4 5; do touch "$(calc "$from + ($to - $from) * $step / 5")" move; done
 touch "$to" up
 # A request waits for the synthetic input queued before it.
 settle

@@ -16,11 +16,21 @@ program=$1 client=$2 root=$3 compare=$4 golden_slicer=$5
 . "$(dirname "$0")/control_session.sh"
 command() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" | holds '"result"' || fail "$1 $2: $(ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}")"; }
 # The slicer as the grid shows it: its cell and [x, y, width, height].
-slicer() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; o=[o for o in json.load(sys.stdin)['result']['objects'] if o['kind']=='slicer']; print(' '.join([o[0]['at']] + [str(v) for v in o[0]['rect']]) if o else 'none')"; }
+define_looks <<'PY'
+@look
+def slicer(r):
+    o = [o for o in r["objects"] if o["kind"] == "slicer"]
+    return " ".join([o[0]["at"]] + [str(v) for v in o[0]["rect"]]) if o else "none"
+@look
+def visible(r):
+    v = r["value"]
+    return str(int(v) if isinstance(v, (int, float)) else v)
+PY
+slicer() { look slicer '{"method":"ui.inspect"}'; }
 # The centre of item button I (0-based, one column) of a slicer WIDTH
 # units wide: the layout's 26-unit header, 6 of padding, 22-unit buttons 3 apart.
-button() { read -r _ x y w _ < <(slicer); /usr/bin/python3 -c "z=$w/160; print($x + 30, $y + (26 + 6 + $1 * 25 + 11) * z)"; }
-visible() { ask '{"method":"cell.get","params":{"cell":"E1"}}' | /usr/bin/python3 -c "import json,sys; v=json.load(sys.stdin)['result']['value']; print(int(v) if isinstance(v, (int, float)) else v)"; }
+button() { read -r _ x y w _ < <(slicer); calc "printed($x + 30, $y + (26 + 6 + $1 * 25 + 11) * ($w/160))"; }
+visible() { look visible '{"method":"cell.get","params":{"cell":"E1"}}'; }
 visible_is() { [ "$(visible)" = "$1" ]; }
 until_visible() { eventually visible_is "$1" || fail "$2: $(visible) rows shown, not $1"; }
 click() { ask "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2$3}}" >/dev/null; }
@@ -52,7 +62,7 @@ until_visible 3 "redo of the Ctrl click"
 
 # 2. The clear button shows every row again.
 read -r _ x y w _ < <(slicer)
-click "$(/usr/bin/python3 -c "z=$w/160; print($x + $w - 14 * z)")" "$(/usr/bin/python3 -c "z=$w/160; print($y + 13 * z)")" ""
+click "$(calc "$x + $w - 14 * ($w/160)")" "$(calc "$y + 13 * ($w/160)")" ""
 until_visible 6 "the clear button"
 command edit.undo '{}'
 until_visible 3 "undo of the clear button"
@@ -62,18 +72,18 @@ until_visible 3 "undo of the clear button"
 before=$(slicer)
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" >/dev/null || fail "save before the drags"
 read -r at x y w h <<<"$before"
-ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + 20)"),\"y\":$(/usr/bin/python3 -c "print($y + 6)"),\"toX\":$(/usr/bin/python3 -c "print($x + 220)"),\"toY\":$(/usr/bin/python3 -c "print($y + 86)")}}" >/dev/null
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(calc "$x + 20"),\"y\":$(calc "$y + 6"),\"toX\":$(calc "$x + 220"),\"toY\":$(calc "$y + 86")}}" >/dev/null
 slicer_is() { [ "$(slicer)" = "$1" ]; }
 eventually not slicer_is "$before" || true
 moved=$(slicer)
 [ "${moved%% *}" != "$at" ] || fail "the drag left the slicer at $at"
 read -r _ x y w h <<<"$moved"
-ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w - 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h - 2)"),\"toX\":$(/usr/bin/python3 -c "print($x + $w + 60)"),\"toY\":$(/usr/bin/python3 -c "print($y + $h + 40)")}}" >/dev/null
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(calc "$x + $w - 2"),\"y\":$(calc "$y + $h - 2"),\"toX\":$(calc "$x + $w + 60"),\"toY\":$(calc "$y + $h + 40")}}" >/dev/null
 eventually not slicer_is "$moved" || true
 resized=$(slicer)
 [ "${resized%% *}" = "${moved%% *}" ] || fail "the resize moved the slicer: $moved -> $resized"
 read -r _ _ _ w2 h2 <<<"$resized"
-/usr/bin/python3 -c "assert $w2 > $w and $h2 > $h" || fail "the corner drag did not grow the slicer: $moved -> $resized"
+[ "$(calc "$w2 > $w and $h2 > $h")" = True ] || fail "the corner drag did not grow the slicer: $moved -> $resized"
 [ "$(visible)" = 3 ] || fail "a drag changed the filter"
 command edit.undo '{}'
 [ "$(slicer)" = "$moved" ] || fail "undo of the resize gives $(slicer), not $moved"
@@ -119,7 +129,7 @@ PY
 # the grid shows no buttons, and the package keeps them off with the
 # selection (read back by us here, by Calc below).
 command table.headerRow '{"table":"Sales","on":false}'
-ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; b=json.load(sys.stdin)['result']['filterButtons']; assert b == [], b" \
+[ "$(look py '{"method":"ui.inspect"}' "r['filterButtons'] == []")" = True ] \
     || fail "the table without filter buttons shows buttons"
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/buttons_off.xlsx\"}}" >/dev/null || fail "save without buttons"
 "$client" convert "$work/buttons_off.xlsx" "$work/buttons_off.json" >/dev/null || fail "the package without buttons does not read"
@@ -134,7 +144,7 @@ command edit.undo '{}'
 
 # 5. Delete takes the selected slicer away; the filter stays.
 read -r _ x y w h < <(slicer)
-click "$(/usr/bin/python3 -c "print($x + 20)")" "$(/usr/bin/python3 -c "print($y + 6)")" ""
+click "$(calc "$x + 20")" "$(calc "$y + 6")" ""
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the header did not select the slicer"
 ask '{"method":"ui.key","params":{"key":"Delete"}}' >/dev/null
 eventually slicer_is none || true
