@@ -84,17 +84,29 @@ void paint_down_arrow(const Painter& p, Point c, Color color) {
 
 }  // namespace
 
+namespace {
+
+// A combo box's face: its text starts this far in from the left edge, and the
+// arrow's column (the arrow centred this far from the right edge) takes the
+// other room the text may not use.
+constexpr double kComboTextInset = 6;
+constexpr double kComboArrowColumn = 20;
+constexpr double kComboArrowCentre = 11;
+
+}  // namespace
+
 void paint_combo_box_face(const Painter& p, Rect rect, const WidgetVisuals& wv, const std::string& shown,
                           const FontRequest& font) {
     p.rect_filled(rect, wv.rounding, wv.weak_bg_fill);
     p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
     // The box keeps its width: a longer text ends in an ellipsis before the
     // arrow (the clip stays for a box too narrow for even that).
-    const Rect text_box{rect.x + 6, rect.y, std::max(0.0, rect.width - 26), rect.height};
+    const Rect text_box{rect.x + kComboTextInset, rect.y, std::max(0.0, rect.width - kComboTextInset - kComboArrowColumn),
+                        rect.height};
     if (text_box.width > 0)
         p.with_clip_rect(text_box).text({text_box.x, rect.y + rect.height / 2}, Align2::left_center(), shown, font,
                                         wv.fg_stroke.color, text_box.width);
-    paint_down_arrow(p, {rect.right() - 11, rect.y + rect.height / 2}, wv.fg_stroke.color);
+    paint_down_arrow(p, {rect.right() - kComboArrowCentre, rect.y + rect.height / 2}, wv.fg_stroke.color);
 }
 
 namespace {
@@ -236,9 +248,9 @@ double combo_box_width_for(Ui& ui, const std::vector<std::string>& items, double
     const FontRequest font = ui.style().font(TextStyle::Button);
     double widest = 0;
     for (const std::string& item : items) widest = std::max(widest, ui.ctx().layout_text(item, font)->size().width);
-    // The face keeps 6 points before the text and 20 for the arrow
-    // (`paint_combo_box_face`); the point more keeps a rounded width whole.
-    return std::max(min_width, std::ceil(widest) + 26 + 1);
+    // The face's margins (`paint_combo_box_face`) and a point more, which keeps
+    // a rounded width whole.
+    return std::max(min_width, std::ceil(widest) + kComboTextInset + kComboArrowColumn + 1);
 }
 
 Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,

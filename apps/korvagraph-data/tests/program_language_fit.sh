@@ -3,7 +3,7 @@
 # program under SDL's dummy video driver, driven through its control
 # channel). The full ribbon's View tab: the interface captions, wider than
 # their boxes, keep apart instead of reading as one line, and the language
-# box shows "Português (…" inside its face rather than a name cut mid-word.
+# box widens to show "Português (Brasil)" whole.
 # Then the dialogs whose bodies draw their own texts (Solver, Insert
 # Function, Select Data, Insert Chart, Data Analysis and two of its tools,
 # Go To Special, Goal Seek, the Rules Manager, Sort), each opened in
@@ -23,7 +23,7 @@ ask '{"method":"ui.resize","params":{"width":1440,"height":900}}' >/dev/null
 wait_for '{"method":"ui.inspect"}' '"window":\[1440\(\.0\)\?,900' || fail "the window is not 1440 x 900"
 ask '{"method":"ui.ribbon","params":{"tab":"View"}}' >/dev/null || fail "the View tab"
 wait_for '{"method":"ui.inspect"}' '"ribbonTab":"View"' || fail "View is not selected"
-# The language box holds the whole name; only its face cuts it.
+# The language box holds the whole name (its picture shows it whole).
 wait_for '{"method":"ui.widgets","params":{"name":"Idioma da interface"}}' '"value":"Português (Brasil)"' ||
     fail "the language box does not hold Portuguese"
 ask '{"method":"ui.move","params":{"x":600,"y":500}}' >/dev/null

@@ -136,6 +136,9 @@ std::vector<std::string> untranslated_keys() {
 }
 
 std::string_view translate(UiLanguage language, std::string_view key) {
+    // An empty text (a control without a tooltip, a blank caption) is empty
+    // in every language: no table holds it, and it is no missing text.
+    if (key.empty()) return key;
     if (auto text = table_lookup(language, key)) return *text;
     if (language != UiLanguage::En && g_recording.load(std::memory_order_relaxed)) note_untranslated(language, key);
     return strip_context(key);

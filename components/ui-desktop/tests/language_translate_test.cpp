@@ -450,7 +450,8 @@ TEST(Languages, LanguageFromOsLocale) {
 
 namespace kg::sheet::ui {
 
-// Only misses of a language with tables are kept, and only while recording.
+// Only misses of a language with tables are kept, and only while recording;
+// an empty text is no miss.
 TEST(Translations, RecordsTheTextsATableLacksWhileAsked) {
     record_untranslated(false);
     (void)translate(UiLanguage::De, "No such text (off)");
@@ -460,6 +461,7 @@ TEST(Translations, RecordsTheTextsATableLacksWhileAsked) {
     (void)translate(UiLanguage::De, "No such text");
     (void)translate(UiLanguage::Ja, "Options|No such text");
     (void)translate(UiLanguage::En, "English has no table");
+    EXPECT_EQ(translate(UiLanguage::Pt, ""), "");  // shown empty, noted nowhere
     EXPECT_EQ(untranslated_keys(), (std::vector<std::string>{"de\tNo such text", "ja\tOptions|No such text"}));
     record_untranslated(false);
     (void)translate(UiLanguage::De, "Later");

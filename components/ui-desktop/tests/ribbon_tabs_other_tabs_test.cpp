@@ -283,8 +283,8 @@ TEST(FullRibbon, EveryViewControlRunsItsCommand) {
 
 // The View tab's interface columns in every language: a caption wider than
 // its box (Spanish, Portuguese, Russian) keeps a gap before the next
-// column's caption, and the language box's name stays inside its face,
-// cut with an ellipsis when longer ("Portugu\xC3\xAAs (Brasil)").
+// column's caption, and the language box widens to show its longest name
+// whole ("Portugu\xC3\xAAs (Brasil)"), never cut with an ellipsis.
 TEST(FullRibbon, TheViewTabsInterfaceColumnsFitInEveryLanguage) {
     Desk d;
     for (int i = 0; i < kUiLanguageCount; ++i) {
@@ -294,11 +294,12 @@ TEST(FullRibbon, TheViewTabsInterfaceColumnsFitInEveryLanguage) {
         d.ui.ui_state.ribbonTab = "View";
         d.frame();
         d.frame();
-        // The rectangle a drawn text covers.
-        const auto drawn = [&](std::string_view text) -> std::optional<toolkit::Rect> {
+        // The rectangle a drawn text covers, or would cover whole.
+        const auto drawn = [&](std::string_view text, bool whole = false) -> std::optional<toolkit::Rect> {
             for (const toolkit::Shape& s : d.last.output.shapes.shapes)
                 if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == text) {
-                    const auto layout = d.window.ctx().layout_text(t->text, t->font, t->layout);
+                    const auto layout = whole ? d.window.ctx().layout_text(t->text, t->font)
+                                              : d.window.ctx().layout_text(t->text, t->font, t->layout);
                     return toolkit::Rect{t->origin.x, t->origin.y, layout->size().width, layout->size().height};
                 }
             return std::nullopt;
@@ -311,7 +312,7 @@ TEST(FullRibbon, TheViewTabsInterfaceColumnsFitInEveryLanguage) {
         const toolkit::WidgetRecord* language_box = d.find(std::string(translate(lang, "Interface language")));
         ASSERT_TRUE(size_box && language_box);
         EXPECT_LT(size_box->rect.right(), language_box->rect.x);
-        const auto name = drawn(native_language_name(lang));
+        const auto name = drawn(native_language_name(lang), true);
         ASSERT_TRUE(name);
         EXPECT_LE(name->right(), language_box->rect.right() - 20);  // left of the arrow
     }

@@ -44,11 +44,13 @@ void caption(SpreadsheetUi& ui, toolkit::Ui& col, std::string_view key) {
     col.painter().text({r.x, r.y + r.height / 2}, toolkit::Align2::left_center(), text, font, p.text_secondary);
 }
 
-// A combo box over `items` named by the caption above it; the chosen index,
-// when the user chose another.
+// A combo box over `items` named by the caption above it, `min_width` wide or
+// wider when an item would not fit (a native language name, a translated
+// theme); the chosen index, when the user chose another.
 std::optional<std::size_t> choice_box(toolkit::Ui& col, std::string_view salt, std::size_t current,
-                                      const std::vector<std::string>& items, double width, const std::string& name) {
+                                      const std::vector<std::string>& items, double min_width, const std::string& name) {
     std::size_t selected = current;
+    const double width = toolkit::combo_box_width_for(col, items, min_width);
     if (toolkit::combo_box(col, salt, selected, items, width, name).changed() && selected != current && selected < items.size())
         return selected;
     return std::nullopt;
