@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/list_steps.h"
 
 namespace kg::addin {
 
@@ -86,13 +87,7 @@ OpResult<ComPtr<IDispatch>> om_path(IDispatch* object, std::string_view path) {
 OpResult<std::vector<ComPtr<IDispatch>>> om_items(IDispatch* collection) {
     auto n = om_i32(collection, "Count");
     if (!n) return n.error();
-    std::vector<ComPtr<IDispatch>> items;
-    for (std::int32_t i = 1; i <= *n; ++i) {
-        auto item = om_call(collection, "Item", {i});
-        if (!item) return item.error();
-        items.push_back(std::move(*item));
-    }
-    return items;
+    return walk_items(collection, 1, *n);
 }
 
 }  // namespace kg::addin

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "base/numbers.h"
 #include "base/try.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/automation/command_batch.h"
@@ -12,6 +13,7 @@
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/com/om_args.h"
+#include "src-pptx-com-addin/src/native/list_steps.h"
 
 namespace kg::addin {
 
@@ -179,12 +181,10 @@ OpResult<Json> run_arrange_command(std::string_view name, IDispatch* slide, cons
         wanted.insert(id);
     }
     KG_TRY_ASSIGN(const std::int32_t n, om_i32(all.get(), "Count"));
+    KG_TRY_ASSIGN(const std::vector<double> ids, walk_shape_ids(all.get(), 1, n));
     std::vector<std::int32_t> positions;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        KG_TRY_ASSIGN(auto item, om_call(all.get(), "Item", {i}));
-        KG_TRY_ASSIGN(const std::int64_t id, om_i64(item.get(), "Id"));
-        if (wanted.contains(id)) positions.push_back(i);
-    }
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (wanted.contains(saturating_cast<std::int64_t>(ids[i]))) positions.push_back(std::int32_t(i + 1));
     com::Variant index_array = i32_slice_to_variant_array(positions);
     KG_TRY_ASSIGN(auto range, om_call_args(all.get(), "Range", {*index_array}));
     if (name == "arrange.align") {

@@ -6,6 +6,7 @@
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/src/native/list_steps.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/refit.h"
@@ -37,16 +38,11 @@ SelectedShapeIds selected_shapes(IDispatch* application) {
     auto range = dispatch_get_object(selection->get(), "ShapeRange");
     if (!range) return {};
     const auto n = std::clamp(saturating_cast<std::int32_t>(collection_count(range->get()).value_or(0)), 0, 100000);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        auto s = dispatch_call_object(range->get(), "Item", {com::make_i4(i)});
-        if (!s) return {};
-        auto slide = dispatch_get_object(s->get(), "Parent");
-        auto id = dispatch_get_f64(s->get(), "Id");
-        if (!slide || !id) return {};
-        auto sid = slide_id_of(slide->get());
-        if (!sid) return {};
-        out.emplace_back(saturating_cast<std::int64_t>(*sid), saturating_cast<std::int64_t>(*id));
-    }
+    // One shape that cannot be read leaves the selection unknown: nothing.
+    auto shapes = walk_shapes_with_slide(range->get(), 1, n);
+    if (!shapes) return {};
+    for (const auto& [slide_id, shape_id] : *shapes)
+        out.emplace_back(saturating_cast<std::int64_t>(slide_id), saturating_cast<std::int64_t>(shape_id));
     return out;
 }
 

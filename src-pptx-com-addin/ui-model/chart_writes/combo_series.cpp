@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
@@ -290,11 +291,12 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
         std::vector<std::uint64_t> bars{i};
         for (const std::uint64_t j : other_non_line_series(document, 0, count, i)) bars.push_back(j);
         if (layout_changed)
-            for (const char* kind : {"differenceArrows", "cagrs"}) {
-                const Json* arrows = get_path_value(document, std::string("annotations.") + kind);
+            for (const chart::ArrowKind kind : {chart::ArrowKind::Difference, chart::ArrowKind::Cagr}) {
+                const std::string path = std::string("annotations.").append(chart::arrow_kind_collection(kind));
+                const Json* arrows = get_path_value(document, path);
                 if (arrows == nullptr) continue;
                 if (auto next = rewritten_arrows(*arrows, *layout, i, bars))
-                    writes.push_back({std::string("annotations.") + kind, std::move(*next)});
+                    writes.push_back({path, std::move(*next)});
             }
         const std::vector<std::uint64_t> kept = indices_not_in(bound, bars);
         if (side && kept != bound) {
@@ -305,10 +307,11 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
         const std::pair<std::uint64_t, std::string> known{i, std::string(new_type)};
         std::uint64_t next = 0;
         if (!any_visible_bar_series(document, next, count, known))
-            for (const char* kind : {"differenceArrows", "cagrs"}) {
-                const Json* arrows = get_path_value(document, std::string("annotations.") + kind);
+            for (const chart::ArrowKind kind : {chart::ArrowKind::Difference, chart::ArrowKind::Cagr}) {
+                const std::string path = std::string("annotations.").append(chart::arrow_kind_collection(kind));
+                const Json* arrows = get_path_value(document, path);
                 if (arrows != nullptr && arrows->is_object() && !arrows->empty())
-                    writes.push_back({std::string("annotations.") + kind, Json::object()});
+                    writes.push_back({path, Json::object()});
             }
     }
     Json working = document;

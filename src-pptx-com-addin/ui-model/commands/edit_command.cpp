@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
@@ -228,8 +229,8 @@ std::optional<PathOp> delete_op_for_path(const Json& document, std::string_view 
         }
     }
     if (part_id == "legend") return PathOp::set("legend.visible", false);
-    for (const char* collection : {"cagrs", "differenceArrows", "levelArrows"}) {
-        const std::string path = std::string("annotations.") + collection;
+    for (const chart::ArrowKind kind : chart::kArrowKindOrder) {
+        const std::string path = std::string("annotations.").append(chart::arrow_kind_collection(kind));
         if (has_member(get_path_value(document, path), part_id)) return PathOp::remove(path + "." + std::string(part_id));
     }
     if (const Json* lines = get_path_value(document, "annotations.levelLines")) {

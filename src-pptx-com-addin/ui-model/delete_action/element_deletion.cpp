@@ -4,6 +4,7 @@
 #include <set>
 
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_predicates.h"
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
@@ -292,16 +293,19 @@ private:
             group->second.emplace_back(rest.substr(sep + 2));
         }
         for (const auto& [arrow, parts] : groups) {
-            for (auto [collection, kind] : {std::pair{"differenceArrows", "difference"}, std::pair{"levelArrows", "level"},
-                                            std::pair{"cagrs", "cagr"}}) {
-                const Json* arrows = get_path_value(doc_, std::string("annotations.") + collection);
+            for (const chart::ArrowKind kind :
+                 {chart::ArrowKind::Difference, chart::ArrowKind::Level, chart::ArrowKind::Cagr}) {
+                const std::string_view collection = chart::arrow_kind_collection(kind);
+                const Json* arrows = get_path_value(doc_, std::string("annotations.").append(collection));
                 if (!arrows || !arrows->is_object() || !arrows->contains(arrow)) continue;
                 Json remaining = Json::array();
                 for (const std::string& part :
-                     chart::annotations::label_parts(chart::read_annotation_style(arrows->at(arrow)), kind))
+                     chart::annotations::label_parts(chart::read_annotation_style(arrows->at(arrow)),
+                                                   chart::arrow_kind_word(kind)))
                     if (!id_in(parts, part)) remaining.push_back(part);
                 if (!remaining.empty())
-                    set(std::string("annotations.") + collection + "." + arrow + ".labelParts", std::move(remaining));
+                    set(std::string("annotations.").append(collection) + "." + arrow + ".labelParts",
+                        std::move(remaining));
                 break;
             }
         }

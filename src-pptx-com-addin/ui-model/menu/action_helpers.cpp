@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -153,8 +154,11 @@ std::string new_arrow_id(const Json& document) {
         std::uint64_t seed = (nanos < 0 ? 0 : std::uint64_t(nanos)) ^ (count * 0x9E3779B97F4A7C15ull);
         std::string id = random_alnum_id(seed, 10);
         bool taken = false;
-        for (const char* collection : {"cagrs", "differenceArrows", "levelArrows"})
-            taken = taken || get_path_value(document, std::string("annotations.") + collection + "." + id) != nullptr;
+        for (const chart::ArrowKind kind : chart::kArrowKindOrder)
+            taken = taken || get_path_value(document, std::string("annotations.")
+                                                          .append(chart::arrow_kind_collection(kind))
+                                                          .append(".")
+                                                          .append(id)) != nullptr;
         if (!taken) return id;
     }
 }

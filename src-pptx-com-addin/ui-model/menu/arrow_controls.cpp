@@ -217,11 +217,11 @@ std::vector<Json> arrow_label_font_controls(const MenuBuildContext& context, con
     const Json* annotations = arrow_control_member(&context.document, "annotations");
     if (annotations == nullptr) return {};
     ArrowControlFound found;
-    for (auto [collection, kind] : {std::pair{"differenceArrows", "difference"}, std::pair{"levelArrows", "level"},
-                                    std::pair{"cagrs", "cagr"}}) {
-        const Json* entry = arrow_control_member(arrow_control_member(annotations, collection), *id);
+    // Difference, level, then CAGR arrows: the label toolbars' own order.
+    for (const ArrowKind kind : {ArrowKind::Difference, ArrowKind::Level, ArrowKind::Cagr}) {
+        const Json* entry = arrow_control_member(arrow_control_member(annotations, arrow_kind_collection(kind)), *id);
         if (json_is_truthy(entry)) {
-            found = {entry, kind};
+            found = {entry, arrow_kind_word(kind)};
             break;
         }
     }

@@ -5,29 +5,24 @@
 // axis sides an axis element sits on or may move between.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
 
 namespace kg::addin::menu {
 
-// The three kinds of arrow annotation, each kept in its own collection
-// under `annotations`.
-enum class ArrowKind : std::uint8_t { Cagr, Difference, Level };
-inline constexpr ArrowKind kArrowKindOrder[] = {ArrowKind::Cagr, ArrowKind::Difference, ArrowKind::Level};
-// "cagr", "difference", "level": the word the arrow toolbars pass along.
-std::string_view arrow_kind_word(ArrowKind kind);
-// "cagrs", "differenceArrows", "levelArrows".
-std::string_view arrow_kind_collection(ArrowKind kind);
-// "isCAGR", "isDifference", "isLevel": the arrow module's flag.
-std::string_view arrow_kind_flag(ArrowKind kind);
-// The kind whose collection is named, or none.
-std::optional<ArrowKind> arrow_kind_of_collection(std::string_view collection);
+// The arrow kinds and their collection names, words and flags.
+using chart::arrow_kind_collection;
+using chart::arrow_kind_flag;
+using chart::arrow_kind_of_collection;
+using chart::arrow_kind_word;
+using chart::ArrowKind;
+using chart::kArrowKindOrder;
 
 // The first non-empty of "arrow-line-id", "data-arrow-id",
 // "data-level-line-id", "data-shaded-region-id", "CAGR-Text-id",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
@@ -162,8 +163,8 @@ bool annotation_entry_present(const Json& document, std::string_view key) {
     if (!document.is_object() || !document.contains("annotations")) return false;
     const Json& annotations = document["annotations"];
     if (!annotations.is_object()) return false;
-    for (const char* group : {"cagrs", "differenceArrows", "levelArrows"}) {
-        auto g = annotations.find(group);
+    for (const chart::ArrowKind kind : chart::kArrowKindOrder) {
+        auto g = annotations.find(std::string(chart::arrow_kind_collection(kind)));
         if (g == annotations.end() || !g->is_object()) continue;
         auto m = g->find(std::string(key));
         if (m != g->end() && !m->is_null()) return true;

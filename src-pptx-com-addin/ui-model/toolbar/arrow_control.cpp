@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/option_rows.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -51,10 +52,13 @@ ItemSection arrow_control(const Json& module, const ToolbarViewContext& context)
     const Json& config = module_config(module);
     const Json* id = module_member(config, "arrowID");
     if (id == nullptr || !id->is_string()) return section;
-    const bool cagr = arrow_control_flag(config, "isCAGR");
-    const bool level = !cagr && arrow_control_flag(config, "isLevel");
-    const std::string path = std::string("annotations.") + (cagr ? "cagrs" : level ? "levelArrows" : "differenceArrows") +
-                             "." + id->get<std::string>();
+    using chart::ArrowKind;
+    const ArrowKind kind = arrow_control_flag(config, chart::arrow_kind_flag(ArrowKind::Cagr))    ? ArrowKind::Cagr
+                           : arrow_control_flag(config, chart::arrow_kind_flag(ArrowKind::Level)) ? ArrowKind::Level
+                                                                                                  : ArrowKind::Difference;
+    const bool level = kind == ArrowKind::Level;
+    const std::string path =
+        std::string("annotations.").append(chart::arrow_kind_collection(kind)) + "." + id->get<std::string>();
     const auto member_path = [&](std::string_view member) { return path + "." + std::string(member); };
 
     std::vector<TooltipOption> shapes;

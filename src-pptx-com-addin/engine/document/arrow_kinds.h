@@ -1,0 +1,26 @@
+// The three kinds of arrow annotation, each kept in its own collection under
+// the document's `annotations`: the collection's name, the kind's word (what
+// the arrow toolbars and the label readers pass along) and the arrow
+// module's flag, in one table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace kg::chart {
+
+enum class ArrowKind : std::uint8_t { Cagr, Difference, Level };
+// The order the collections are listed in: "cagrs", "differenceArrows",
+// "levelArrows". A lookup that tries them in another order names its own.
+inline constexpr ArrowKind kArrowKindOrder[] = {ArrowKind::Cagr, ArrowKind::Difference, ArrowKind::Level};
+// "cagr", "difference", "level".
+std::string_view arrow_kind_word(ArrowKind kind);
+// "cagrs", "differenceArrows", "levelArrows".
+std::string_view arrow_kind_collection(ArrowKind kind);
+// "isCAGR", "isDifference", "isLevel".
+std::string_view arrow_kind_flag(ArrowKind kind);
+// The kind whose collection is named, or none.
+std::optional<ArrowKind> arrow_kind_of_collection(std::string_view collection);
+
+}  // namespace kg::chart
