@@ -77,6 +77,10 @@ for t in "${targets[@]}"; do
   max_len=65536
   [ "$t" = read_pptx ] && max_len=131072
   log="$build/fuzz-$t.$$.log"
+  # The artifacts folder keeps what earlier runs found: this run's findings
+  # are the files written after its start.
+  started="$build/fuzz-$t.$$.started"
+  touch "$started"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$bin" -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=2048 \
@@ -86,8 +90,11 @@ for t in "${targets[@]}"; do
   # Fork mode reports "#<executions>: cov: <edges> ..." lines.
   execs=$(grep -o '^#[0-9]*: cov' "$log" | tail -1 | grep -o '[0-9]*')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
-  found=$(find "$art" -type f | wc -l)
+  found=$(find "$art" -type f -newer "$started" | wc -l)
+  earlier=$(find "$art" -type f ! -newer "$started" | wc -l)
+  rm -f "$started"
   line="$t: ${execs:-0} executions, coverage ${cov:-0} edges, ${found} finding(s), exit $rc"
+  [ "$earlier" -ne 0 ] && line+=" ($earlier kept from earlier runs)"
   echo "$line" | tee -a "$summary"
   if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then status=1; fi
 done
