@@ -62,6 +62,10 @@ CASES = [
     # Over column B's yellow and C's plain; the rows above write B and C.
     ("blue_cells_to_the_foot", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
      row([cells_repeated(BLUE, 16384)], 1048573), "C"),
+    # The same rows in the two row elements Calc writes such a run in: all
+    # but the last repeated, then the last by itself.
+    ("blue_rows_in_two", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
+     row([cells_repeated(BLUE, 16384)], 1048572) + row([cells_repeated(BLUE, 16384)]), "C"),
 ]
 
 COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'

@@ -77,7 +77,7 @@ def main():
         book = os.path.abspath(os.path.join(OUT, "calc_charts.xlsx"))
         bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
-        charts.dump(desktop, book, os.path.join(OUT, "calc_charts.expected.json"))
+        bridge.report_book(desktop, book, charts.features, os.path.join(OUT, "calc_charts.expected.json"))
     finally:
         office.terminate()
 

@@ -110,7 +110,7 @@ def main():
         book = os.path.abspath(os.path.join(OUT, "calc_pivots.xlsx"))
         bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
-        pivots.dump(desktop, book, os.path.join(OUT, "calc_pivots.expected.json"))
+        bridge.report_book(desktop, book, pivots.features, os.path.join(OUT, "calc_pivots.expected.json"))
     finally:
         office.terminate()
 

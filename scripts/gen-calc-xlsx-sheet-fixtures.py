@@ -219,7 +219,7 @@ def main():
         book = os.path.abspath(os.path.join(OUT, "calc_sheet_features.xlsx"))
         bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
-        features.dump(desktop, book, os.path.join(OUT, "calc_sheet_features.expected.json"))
+        bridge.report_book(desktop, book, features.features, os.path.join(OUT, "calc_sheet_features.expected.json"))
         shutil.rmtree(folder, ignore_errors=True)
     finally:
         office.terminate()

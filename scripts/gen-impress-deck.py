@@ -20,7 +20,7 @@ from com.sun.star.beans import PropertyValue
 from calc_bridge import store_document  # beside this script, on its path
 
 SOFFICE = "/usr/lib/libreoffice/program/soffice"
-OUT = os.path.join(os.path.dirname(__file__), "..", "platform", "tests", "data", "impress_deck.pptx")
+OUT = os.path.join(os.path.dirname(__file__), "..", "sim", "ppt", "tests", "data", "impress_deck.pptx")
 
 
 def prop(name, value):

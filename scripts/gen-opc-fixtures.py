@@ -25,8 +25,8 @@ import os
 import struct
 import zipfile
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "platform", "opc", "tests", "data")
-PPTX_OUT = os.path.join(os.path.dirname(__file__), "..", "platform", "tests", "data")
+OUT = os.path.join(os.path.dirname(__file__), "..", "formats", "opc", "tests", "data")
+PPTX_OUT = os.path.join(os.path.dirname(__file__), "..", "sim", "ppt", "tests", "data")
 NS = ('xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
       'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
       'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"')

@@ -1238,7 +1238,8 @@ TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
 // book shows the same. A column most rows write in is the column's format,
 // its other places kept plain, not a million formatted cells; rows blue to
 // the sheet's foot are every column's format, B's written cells above them
-// yellow cells, not a million formatted rows.
+// yellow cells, not a million formatted rows, also where the run comes in
+// the two row elements Calc writes it in.
 TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     constexpr std::uint32_t kProbes[] = {1, 2, 3, 4, 6, 10, 11, 100, 1048576};
     auto calc = kg::parse_json(data_file("ods/column_defaults.calc.json"));
@@ -1276,7 +1277,8 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
         EXPECT_LT(sheet.cells.size(), 30u);
         EXPECT_LT(sheet.rows.size(), 30u);
         EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(),
-                  key == "to_the_end" || key == "to_one_before_the_end" || key == "blue_cells_to_the_foot");
+                  key == "to_the_end" || key == "to_one_before_the_end" || key == "blue_cells_to_the_foot" ||
+                      key == "blue_rows_in_two");
     }
 }
 

@@ -505,17 +505,37 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
     return {};
 }
 
+namespace {
+
+void format_ods_pending_rows(OdsImportState& state) {
+    if (!state.pending_rows) return;
+    const auto [first, count, style] = *std::exchange(state.pending_rows, std::nullopt);
+    format_ods_lines(state, state.sheet->rows, first, count, kSheetRows, [style = style](LineInfo& line) { line.style = style; });
+}
+
+}  // namespace
+
 void style_ods_rows(OdsImportState& state, std::uint32_t first, std::uint64_t count, std::uint32_t style) {
     if (first >= kSheetRows || count == 0) return;
+    // Calc writes a run of formatted rows to the foot as two row elements
+    // (the rows repeated, then the last by itself): the rows of one format
+    // that follow the run held back go on it.
+    if (state.pending_rows && (*state.pending_rows)[2] == style &&
+        std::uint64_t{(*state.pending_rows)[0]} + (*state.pending_rows)[1] == first) {
+        first = (*state.pending_rows)[0];
+        count += (*state.pending_rows)[1];
+        state.pending_rows.reset();
+    }
+    format_ods_pending_rows(state);
     if (count >= kSheetRows - first && kSheetRows - first > kSheetColumns) {
         state.foot_rows_style = std::pair{first, style};
         return;
     }
-    format_ods_lines(state, state.sheet->rows, first, static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kSheetRows)),
-                     kSheetRows, [style](LineInfo& line) { line.style = style; });
+    state.pending_rows = std::array{first, static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kSheetRows - first)), style};
 }
 
 void settle_ods_foot_rows(OdsImportState& state) {
+    format_ods_pending_rows(state);
     if (!state.foot_rows_style) return;
     const std::uint32_t first = state.foot_rows_style->first;
     const std::uint32_t style = state.foot_rows_style->second;

@@ -752,6 +752,7 @@ private:
         st.column_styles.clear();
         st.row_reach.clear();
         st.foot_rows_style.reset();
+        st.pending_rows.reset();
         st.foot_rows_from.reset();
         st.sized_columns.clear();
         st.sized_rows.clear();

@@ -385,6 +385,10 @@ struct OdsImportState {
     // The run of rows of one format that reaches the sheet's foot: (first
     // row, style), settled at the sheet's end.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> foot_rows_style;
+    // The last run of formatted rows (first row, count, style), held back
+    // until a row of another format or the sheet's end: the row elements
+    // after it may carry it on to the foot.
+    std::optional<std::array<std::uint32_t, 3>> pending_rows;
     // The first row of that run where it became every column's format (the
     // rows above it plain), for the column styles settled after it.
     std::optional<std::uint32_t> foot_rows_from;
@@ -502,8 +506,9 @@ void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, 
 void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit,
                       const std::function<void(LineInfo&)>& change);
 // `count` rows from `first` given the format `style`: a long run to the
-// sheet's foot is settled at the sheet's end (settle_ods_foot_rows), each
-// other row takes it while the budget of formatted lines lasts.
+// sheet's foot, also one of several row elements one after another, is
+// settled at the sheet's end (settle_ods_foot_rows), each other row takes
+// it while the budget of formatted lines lasts.
 void style_ods_rows(OdsImportState& state, std::uint32_t first, std::uint64_t count, std::uint32_t style);
 // At the sheet's end, before its column styles, the run of formatted rows
 // to its foot: where it is the cheaper, every column's format with the
