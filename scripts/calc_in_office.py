@@ -12,8 +12,9 @@ function, the same calls, the same answers.
 It is an XJob: execute((NamedValue "file", "function", "arguments",
 "folder")) loads the script at "file" once (the modules of this folder on
 the office Python's path), calls "function" with the arguments in the
-caller's "folder" and gives back json.dumps of what it returns. A script's exit inside the office (its
-SystemExit) ends the call, not the office, as an error with its text."""
+caller's "folder" and gives back json.dumps of what it returns. A
+script's exit inside the office (its SystemExit) ends the call, not the
+office, as an error with its text."""
 import importlib.util
 import json
 import os
