@@ -172,6 +172,15 @@ def _take_shared_office():
                   (name, ", ".join(n for _, n in left)), file=sys.stderr)
             lock.close()
             continue
+        # Marked while held: a script killed while it held the office
+        # leaves the mark, and no later script trusts that office (it may
+        # still be busy with the killed script's call).
+        in_use = os.path.join(folder, name + ".in-use")
+        try:
+            os.close(os.open(in_use, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644))
+        except OSError:
+            lock.close()
+            continue
         if not _held:
             atexit.register(_release_held_offices)
         office = _SharedOffice(int(pid), name, pipe, lock, desktop)
@@ -203,6 +212,11 @@ def _release_shared(office):
             if ("pipe,name=%s," % office.kg_pipe) in bridge.getDescription() + ",":
                 bridge.dispose()
     except Exception:
+        pass
+    import os
+    try:
+        os.remove(office.kg_lock.name + ".in-use")
+    except OSError:
         pass
     office.kg_lock.close()
     if office in _held:
