@@ -777,6 +777,26 @@ endfunction()
 # sanitizers' symbolizer (KgCliRun.cmake says why).
 # ENVIRONMENT: variables every case of the tool runs with (a case may still
 # set or unset its own).
+# _kg_calc_offices(<folder var>): the fixture "calc_offices", defined once:
+# a few offices that the Calc-driven cases of a test run share
+# (scripts/calc_shared_offices.py; one per parallel case, each taken by one
+# case at a time), started before the first such case and ended after the
+# last. A case run by itself, outside CTest, starts its own office.
+set(KG_CALC_SHARED_OFFICES 3 CACHE STRING "How many offices the Calc-driven test cases share")
+function(_kg_calc_offices var)
+  set(_folder "${CMAKE_BINARY_DIR}/calc-offices")
+  get_property(_defined GLOBAL PROPERTY KG_CALC_OFFICES_DEFINED)
+  if(NOT _defined)
+    set_property(GLOBAL PROPERTY KG_CALC_OFFICES_DEFINED TRUE)
+    set(_script "${PROJECT_SOURCE_DIR}/scripts/calc_shared_offices.py")
+    add_test(NAME calc_offices_start COMMAND /usr/bin/python3 ${_script} start ${_folder} ${KG_CALC_SHARED_OFFICES})
+    add_test(NAME calc_offices_stop COMMAND /usr/bin/python3 ${_script} stop ${_folder})
+    set_tests_properties(calc_offices_start PROPERTIES FIXTURES_SETUP calc_offices)
+    set_tests_properties(calc_offices_stop PROPERTIES FIXTURES_CLEANUP calc_offices)
+  endif()
+  set(${var} "${_folder}" PARENT_SCOPE)
+endfunction()
+
 function(kg_cli_tests tool)
   cmake_parse_arguments(C "SUPPRESSED_LEAKS" "" "USES;ENVIRONMENT" ${ARGN})
   set(_uses "")
@@ -795,8 +815,16 @@ function(kg_cli_tests tool)
                      -DKG_UNSYMBOLIZED=${C_SUPPRESSED_LEAKS}
                      -P ${PROJECT_SOURCE_DIR}/cmake/KgCliRun.cmake
              WORKING_DIRECTORY "${_dir}")
-    if(C_ENVIRONMENT)
-      set_tests_properties(${tool}_${_name} PROPERTIES ENVIRONMENT "${C_ENVIRONMENT}")
+    set(_environment ${C_ENVIRONMENT})
+    # A case that drives Calc takes one of the run's shared offices.
+    file(STRINGS "${_case}" _drives_calc REGEX "^require_calc_bridge\\(")
+    if(_drives_calc)
+      _kg_calc_offices(_offices)
+      list(APPEND _environment "KG_CALC_SHARED_OFFICES=${_offices}")
+      set_tests_properties(${tool}_${_name} PROPERTIES FIXTURES_REQUIRED calc_offices)
+    endif()
+    if(_environment)
+      set_tests_properties(${tool}_${_name} PROPERTIES ENVIRONMENT "${_environment}")
     endif()
   endforeach()
 endfunction()

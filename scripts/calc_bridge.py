@@ -61,9 +61,13 @@ def put_bold_and_red(cell):
     cursor.CharColor = 0xC00000
 
 
-def connect(port=None, wait_seconds=120, starts=3):
+def connect(port=None, wait_seconds=120, starts=3, shared=True):
     """Starts soffice with a fresh profile; returns the process and the
-    component context once it answers. The office's temporary folder is
+    component context once it answers. In a test run that shares offices
+    (KG_CALC_SHARED_OFFICES names their folder, scripts/calc_shared_offices.py
+    keeps them) a script without a `port` (and not asked for an office of
+    its own, `shared` false) takes a free one of them instead, for itself
+    alone until `end_office`, and starts its own only when none is free. The office's temporary folder is
     one inside its profile, so that `end_office` (or the script's end, for
     a script that never calls it) takes away what the office left there
     with the profile. Without a `port` the office listens
@@ -74,7 +78,10 @@ def connect(port=None, wait_seconds=120, starts=3):
     answering (on a loaded machine it now and then aborts while it makes
     its profile) has done nothing yet: it is started afresh, `starts` times
     in all, and then fails."""
-    import shutil
+    if port is None and shared:
+        taken = _take_shared_office()
+        if taken is not None:
+            return taken
     for start in range(starts):
         try:
             return _start_office(port, wait_seconds)
@@ -84,6 +91,153 @@ def connect(port=None, wait_seconds=120, starts=3):
                 sys.exit("soffice ended (exit %d) before it answered, %d times" % (ended.returncode, starts))
             print("soffice ended (exit %d) before it answered; starting it again" % ended.returncode,
                   file=sys.stderr)
+
+
+# The environment variable that names the folder of a test run's shared
+# offices: one file N.office each ("PID PIPE-NAME"), locked (flock) by the
+# script that holds the office.
+SHARED_OFFICES = "KG_CALC_SHARED_OFFICES"
+
+
+class _SharedOffice:
+    """One of a test run's shared offices, held by this script: its file
+    stays locked until `end_office`, so no other script uses it meanwhile.
+    It stands where `connect` gives a process (`pid`, `poll`)."""
+
+    def __init__(self, pid, name, pipe, lock, desktop):
+        self.pid = pid
+        self.kg_name = name
+        self.kg_pipe = pipe
+        self.kg_lock = lock
+        self.kg_desktop = desktop
+
+    def poll(self):
+        return None if _group_processes(self) else 0
+
+
+def is_shared(office):
+    """Whether `office` is one of the run's shared offices (given back by
+    `end_office`, never ended by the script)."""
+    return isinstance(office, _SharedOffice)
+
+
+# The shared offices this script holds.
+_held = []
+
+
+def open_documents(desktop):
+    """The documents open in the office of `desktop`, each with a name for
+    a message."""
+    found = []
+    components = desktop.getComponents().createEnumeration()
+    while components.hasMoreElements():
+        doc = components.nextElement()
+        url = getattr(doc, "URL", "") if hasattr(doc, "getURL") else ""
+        found.append((doc, url or getattr(doc, "Title", "") or "an unnamed document"))
+    return found
+
+
+def _take_shared_office():
+    """A free shared office that answers and has no document open (one a
+    killed script left documents in is not trusted), locked for this
+    script, with its context; None when there is none."""
+    import atexit
+    import fcntl
+    import os
+    folder = os.environ.get(SHARED_OFFICES)
+    if not folder:
+        return None
+    try:
+        names = sorted(n for n in os.listdir(folder) if n.endswith(".office"))
+    except OSError:
+        return None
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    for name in names:
+        try:
+            lock = open(os.path.join(folder, name))
+        except OSError:
+            continue
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            pid, pipe = lock.read().split()
+            ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+            desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+            left = open_documents(desktop)
+        except Exception:
+            lock.close()
+            continue
+        if left:
+            print("the shared office %s has documents open (%s): not used" %
+                  (name, ", ".join(n for _, n in left)), file=sys.stderr)
+            lock.close()
+            continue
+        # Marked while held: a script killed while it held the office
+        # leaves the mark, and no later script trusts that office (it may
+        # still be busy with the killed script's call).
+        in_use = os.path.join(folder, name + ".in-use")
+        try:
+            os.close(os.open(in_use, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644))
+        except OSError:
+            lock.close()
+            continue
+        if not _held:
+            atexit.register(_release_held_offices)
+        office = _SharedOffice(int(pid), name, pipe, lock, desktop)
+        _held.append(office)
+        return office, ctx
+    return None
+
+
+def _release_shared(office):
+    """Gives the shared office back: closes what the script left open in
+    it and unlocks it; gives the names of the documents it left."""
+    left = []
+    try:
+        for doc, name in open_documents(office.kg_desktop):
+            left.append(name)
+            try:
+                doc.close(True)
+            except Exception:
+                pass
+    except Exception:
+        pass
+    # The connection goes, as if the office had ended: what the script
+    # still holds of it is not released over it as Python ends (which
+    # now and then crashes the bridge), and nothing more reaches it.
+    try:
+        local = uno.getComponentContext()
+        factory = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.BridgeFactory", local)
+        for bridge in factory.getExistingBridges():
+            if ("pipe,name=%s," % office.kg_pipe) in bridge.getDescription() + ",":
+                bridge.dispose()
+    except Exception:
+        pass
+    import os
+    try:
+        os.remove(office.kg_lock.name + ".in-use")
+    except OSError:
+        pass
+    office.kg_lock.close()
+    if office in _held:
+        _held.remove(office)
+    return left
+
+
+def _release_held_offices():
+    """At the script's end: a shared office still held is given back; one
+    the script left documents open in fails the script, which had to close
+    every document it opened."""
+    import os
+    failed = False
+    for office in list(_held):
+        left = _release_shared(office)
+        if left:
+            print("the script left documents open in the shared office: %s" % ", ".join(left), file=sys.stderr)
+            failed = True
+    if failed:
+        sys.stderr.flush()
+        os._exit(1)
 
 
 class _EndedEarly(Exception):
@@ -451,7 +605,14 @@ def _end_group(office, grace_seconds=30):
 
 def end_office(office):
     """Ends an office `connect` started and takes away its private profile,
-    its temporary files and its pipes' files."""
+    its temporary files and its pipes' files. A shared office is given
+    back instead, after a check that the script closed every document it
+    opened there: one left open is closed and fails the script."""
+    if isinstance(office, _SharedOffice):
+        left = _release_shared(office)
+        if left:
+            raise RuntimeError("the script left documents open in the shared office: %s" % ", ".join(left))
+        return
     _note_sockets(office)
     _end_group(office)
     _forget_office(office)
@@ -463,6 +624,15 @@ def kill_office(office):
     from another thread than the one that waits on the office."""
     import os
     import signal
+    if isinstance(office, _SharedOffice):
+        # No later script takes an office that does not answer.
+        for pid in _group_processes(office):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        _release_shared(office)
+        return
     _note_sockets(office)
     for pid in _group_processes(office) + [office.pid]:
         try:
@@ -558,7 +728,10 @@ def in_office(ctx, function):
                 component.append(None)
         if component[0] is None:
             return function(*arguments)
+        # The caller's folder: a relative path means the same in the office
+        # (a shared one was started elsewhere).
         return json.loads(component[0].execute((named("file", path), named("function", name),
+                                                named("folder", os.getcwd()),
                                                 named("arguments", uno.Any("[]any", tuple(arguments))))))
 
     return call_in_office

@@ -9,11 +9,12 @@ a call. The component runs a module-level function of one of this
 folder's scripts in the office and answers its result as JSON: the same
 function, the same calls, the same answers.
 
-It is an XJob: execute((NamedValue "file", "function", "arguments")) loads
-the script at "file" once (the modules of this folder on the office
-Python's path), calls "function" with the arguments and gives back
-json.dumps of what it returns. A script's exit inside the office (its
-SystemExit) ends the call, not the office, as an error with its text."""
+It is an XJob: execute((NamedValue "file", "function", "arguments",
+"folder")) loads the script at "file" once (the modules of this folder on
+the office Python's path), calls "function" with the arguments in the
+caller's "folder" and gives back json.dumps of what it returns. A
+script's exit inside the office (its SystemExit) ends the call, not the
+office, as an error with its text."""
 import importlib.util
 import json
 import os
@@ -48,6 +49,10 @@ class InOffice(unohelper.Base, XJob):
     def execute(self, arguments):
         named = {a.Name: a.Value for a in arguments}
         function = getattr(_module(named["file"]), named["function"])
+        # One caller at a time uses an office: its folder is the office's
+        # while the function runs.
+        if "folder" in named:
+            os.chdir(named["folder"])
         try:
             return json.dumps(function(*named["arguments"]))
         except SystemExit as ended:

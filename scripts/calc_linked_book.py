@@ -73,6 +73,9 @@ def main():
         else:
             set_cell(desktop, sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     finally:
+        if bridge.is_shared(office):
+            bridge.end_office(office)
+            return
         # The office is asked to quit, then stopped; it never outlives the run.
         try:
             if desktop is not None:

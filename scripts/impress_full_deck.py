@@ -123,7 +123,8 @@ def make(out):
         wave = os.path.join(work, "chime.wav")
         with open(wave, "wb") as f:
             f.write(wav(8000, 800))
-        office, ctx = connect()
+        # An office of its own: the deck stays open in it (see build).
+        office, ctx = connect(shared=False)
         try:
             watched(office, 60, lambda: build(ctx, picture, wave, out), leftovers=(work,))
         finally:
