@@ -442,8 +442,56 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
             line_format = &last;
     }
     if (line_format) style_ods_rows(state, first, end - first, line_format->style);
-    for (const OdsRowCell& entry : row.entries) {
-        if (&entry == line_format) continue;
+    // Rows above a run Calc made every column's default style write their
+    // empty places as cells of the plain "Default" style to the sheet's last
+    // column. That run is the rows kept plain (their row format), not
+    // thousands of plain cells a row; a place before it the row leaves
+    // empty over a formatted column keeps that column's format as a cell.
+    const OdsRowCell* plain_run = nullptr;
+    std::vector<OdsRowCell> column_cells;
+    if (!line_format && row.default_style == 0 && !row.entries.empty()) {
+        const OdsRowCell& last = row.entries.back();
+        if (last.value.is_empty() && last.style == kPlainStyle && !last.note && !last.link &&
+            last.columns_spanned < 2 && last.rows_spanned < 2 &&
+            std::uint64_t{last.start_column} + last.columns_repeated == kSheetColumns) {
+            plain_run = &last;
+            const auto keep_column_styles = [&](std::uint32_t from, std::uint32_t to) {
+                for (std::uint32_t column = from; column < to;) {
+                    const auto [style, run_end] = column_style_span(state, column);
+                    const std::uint32_t span_end = std::min(run_end, to);
+                    if (style != 0) {
+                        OdsRowCell cell;
+                        cell.style = style;
+                        cell.start_column = column;
+                        cell.columns_repeated = span_end - column;
+                        column_cells.push_back(std::move(cell));
+                    }
+                    column = span_end;
+                }
+            };
+            std::uint32_t reach = 0;
+            for (const OdsRowCell& entry : row.entries) {
+                if (&entry == plain_run) break;
+                keep_column_styles(reach, entry.start_column);
+                // An empty entry of no style (a note, a merge) shows its column's.
+                if (entry.value.is_empty() && entry.style == 0)
+                    keep_column_styles(entry.start_column, entry.start_column + entry.columns_repeated);
+                reach = entry.start_column + entry.columns_repeated;
+            }
+            keep_column_styles(reach, last.start_column);
+            format_ods_lines(state, sheet.rows, first, static_cast<std::uint32_t>(end - first), kSheetRows,
+                             [](LineInfo& line) { line.style = 0; });
+            auto& plain = state.plain_rows;
+            if (!plain.empty() && plain.back()[0] + plain.back()[1] == first)
+                plain.back()[1] += static_cast<std::uint32_t>(end - first);
+            else
+                plain.push_back({first, static_cast<std::uint32_t>(end - first)});
+        }
+    }
+    for (std::size_t index = 0; index < row.entries.size() + column_cells.size(); ++index) {
+        const OdsRowCell& entry =
+            index < row.entries.size() ? row.entries[index] : column_cells[index - row.entries.size()];
+        if (&entry == line_format || &entry == plain_run) continue;
         const std::uint64_t n = saturating_mul(entry.columns_repeated, row.rows_repeated);
         const bool merge = entry.columns_spanned >= 2 || entry.rows_spanned >= 2;
         // Formatted empty cells past the cell budget stay unformatted: a
@@ -590,6 +638,10 @@ void settle_ods_column_styles(OdsImportState& state) {
         // (passing it is a step of the budget too); one kept plain above a
         // run to the foot shows the column's in its written ones.
         if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style.value_or(0) != 0) return spend();
+        // A row kept plain over the columns' styles wrote all its places.
+        const auto plain = std::upper_bound(state.plain_rows.begin(), state.plain_rows.end(), row,
+                                            [](std::uint32_t r, const auto& run) { return r < run[0]; });
+        if (plain != state.plain_rows.begin() && row - (*std::prev(plain))[0] < (*std::prev(plain))[1]) return true;
         for (std::uint32_t col = first; col < end; ++col) {
             if (sheet.cells.get(row, col) != nullptr) continue;
             if (!spend()) return false;
