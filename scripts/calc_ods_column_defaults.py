@@ -66,12 +66,13 @@ CASES = [
     # but the last repeated, then the last by itself.
     ("blue_rows_in_two", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
      row([cells_repeated(BLUE, 16384)], 1048572) + row([cells_repeated(BLUE, 16384)]), "C"),
-    # Rows blue from row 4 to the foot as Calc writes them when such a run
+    # Rows blue from row 100 to the foot as Calc writes them when such a run
     # starts above the sheet's middle: blue the default style of columns C
     # on (see COLUMNS_OF), the rows above it writing "Default" cells from C
-    # to the sheet's last column, B's cells left to its yellow.
+    # to the sheet's last column (more than a million of them), B's cells
+    # left to its yellow.
     ("plain_rows_over_blue_columns", row([TEXT, BLANK, cells_repeated(PLAIN, 16382)]) +
-     row([BLANK, BLANK, cells_repeated(PLAIN, 16382)], 2) + row([BLANK, BLANK, cells_repeated(BLANK, 16382)], 1048573),
+     row([BLANK, BLANK, cells_repeated(PLAIN, 16382)], 98) + row([BLANK, BLANK, cells_repeated(BLANK, 16382)], 1048477),
      "C"),
 ]
 
