@@ -1277,8 +1277,10 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
         const std::optional<std::size_t> index = sheet_index_by_name(read->workbook, key);
         ASSERT_TRUE(index);
         const Sheet& sheet = read->workbook.sheet(*index);
-        EXPECT_LT(sheet.cells.size(), 30u);
-        EXPECT_LT(sheet.rows.size(), 30u);
+        // The plain rows there are 99, each with B's yellow kept as a cell.
+        const std::size_t most = key == "plain_rows_over_blue_columns" ? 120 : 30;
+        EXPECT_LT(sheet.cells.size(), most);
+        EXPECT_LT(sheet.rows.size(), most);
         EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(),
                   key == "to_the_end" || key == "to_one_before_the_end" || key == "blue_cells_to_the_foot" ||
                       key == "blue_rows_in_two" || key == "plain_rows_over_blue_columns");
