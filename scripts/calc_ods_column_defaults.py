@@ -74,6 +74,10 @@ CASES = [
     ("plain_rows_over_blue_columns", row([TEXT, BLANK, cells_repeated(PLAIN, 16382)]) +
      row([BLANK, BLANK, cells_repeated(PLAIN, 16382)], 98) + row([BLANK, BLANK, cells_repeated(BLANK, 16382)], 1048477),
      "C"),
+    # Rows writing "Default" cells from B to the last column above rows blue
+    # to the foot: B plain there, its yellow given by no cell.
+    ("plain_cells_above_blue_rows", row([TEXT, cells_repeated(PLAIN, 16383)], 3) +
+     row([cells_repeated(BLUE, 16384)], 1048573)),
 ]
 
 COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'

@@ -1242,7 +1242,7 @@ TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
 // the two row elements Calc writes it in. Rows writing "Default" cells to
 // the last column over the columns' blue are plain rows, not millions of
 // plain cells past the import's budget; B's places they leave empty keep
-// its yellow.
+// its yellow. Such rows above rows blue to the foot keep B plain.
 TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     constexpr std::uint32_t kProbes[] = {1, 2, 3, 4, 6, 10, 11, 100, 1048576};
     auto calc = kg::parse_json(data_file("ods/column_defaults.calc.json"));
@@ -1283,7 +1283,8 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
         EXPECT_LT(sheet.rows.size(), most);
         EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(),
                   key == "to_the_end" || key == "to_one_before_the_end" || key == "blue_cells_to_the_foot" ||
-                      key == "blue_rows_in_two" || key == "plain_rows_over_blue_columns");
+                      key == "blue_rows_in_two" || key == "plain_rows_over_blue_columns" ||
+                      key == "plain_cells_above_blue_rows");
     }
 }
 

@@ -632,16 +632,20 @@ void settle_ods_column_styles(OdsImportState& state) {
         ++state.column_format_cells;
         return true;
     };
+    // The row past the run of rows kept plain that holds `row` (`row`
+    // itself where none does).
+    const auto past_plain_rows = [&](std::uint32_t row) {
+        const auto run = std::upper_bound(state.plain_rows.begin(), state.plain_rows.end(), row,
+                                          [](std::uint32_t r, const auto& plain) { return r < plain[0]; });
+        if (run == state.plain_rows.begin() || row - (*std::prev(run))[0] >= (*std::prev(run))[1]) return row;
+        return (*std::prev(run))[0] + (*std::prev(run))[1];
+    };
     const auto restyle = [&](std::uint32_t row, std::uint32_t first, std::uint32_t end, bool written,
                              std::uint32_t style) {
         // A row of a style of its own shows that style in its empty places
         // (passing it is a step of the budget too); one kept plain above a
         // run to the foot shows the column's in its written ones.
         if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style.value_or(0) != 0) return spend();
-        // A row kept plain over the columns' styles wrote all its places.
-        const auto plain = std::upper_bound(state.plain_rows.begin(), state.plain_rows.end(), row,
-                                            [](std::uint32_t r, const auto& run) { return r < run[0]; });
-        if (plain != state.plain_rows.begin() && row - (*std::prev(plain))[0] < (*std::prev(plain))[1]) return true;
         for (std::uint32_t col = first; col < end; ++col) {
             if (sheet.cells.get(row, col) != nullptr) continue;
             if (!spend()) return false;
@@ -675,8 +679,15 @@ void settle_ods_column_styles(OdsImportState& state) {
             for (const auto& [first_row, rows, reach] : state.row_reach) {
                 if ((reach > first) == as_line) continue;
                 const std::uint32_t last = foot_run ? std::min(first_row + rows, *foot_run) : first_row + rows;
-                for (std::uint32_t row = first_row; row < last; ++row)
+                for (std::uint32_t row = first_row; row < last; ++row) {
+                    // The rows kept plain over the columns' styles wrote all
+                    // their places: passed as a run, not row by row.
+                    if (const std::uint32_t past = past_plain_rows(row); past != row) {
+                        row = past - 1;
+                        continue;
+                    }
                     if (!restyle(row, first, end, !as_line, style)) return;
+                }
             }
             if (as_line)
                 for (std::uint32_t row = state.next_row; row < kSheetRows; ++row)
