@@ -66,11 +66,30 @@ CASES = [
     # but the last repeated, then the last by itself.
     ("blue_rows_in_two", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 2) +
      row([cells_repeated(BLUE, 16384)], 1048572) + row([cells_repeated(BLUE, 16384)]), "C"),
+    # Rows blue from row 100 to the foot as Calc writes them when such a run
+    # starts above the sheet's middle: blue the default style of columns C
+    # on (see COLUMNS_OF), the rows above it writing "Default" cells from C
+    # to the sheet's last column (more than a million of them), B's cells
+    # left to its yellow.
+    ("plain_rows_over_blue_columns", row([TEXT, BLANK, cells_repeated(PLAIN, 16382)]) +
+     row([BLANK, BLANK, cells_repeated(PLAIN, 16382)], 98) + row([BLANK, BLANK, cells_repeated(BLANK, 16382)], 1048477),
+     "C"),
+    # Rows writing "Default" cells from B to the last column above rows blue
+    # to the foot: B plain there, its yellow given by no cell.
+    ("plain_cells_above_blue_rows", row([TEXT, cells_repeated(PLAIN, 16383)], 3) +
+     row([cells_repeated(BLUE, 16384)], 1048573)),
 ]
 
 COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'
            '<table:table-column table:default-cell-style-name="ce1"/>'
            '<table:table-column table:default-cell-style-name="Default"/>')
+# The cases whose columns differ from COLUMNS.
+COLUMNS_OF = {
+    "plain_rows_over_blue_columns":
+        '<table:table-column table:default-cell-style-name="Default"/>'
+        '<table:table-column table:default-cell-style-name="ce1"/>'
+        '<table:table-column table:number-columns-repeated="16382" table:default-cell-style-name="ce2"/>',
+}
 
 DOCUMENT = '''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" \
@@ -91,7 +110,7 @@ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreads
 
 
 def make(path):
-    tables = '\n'.join('<table:table table:name="%s">%s%s</table:table>' % (case[0], COLUMNS, case[1])
+    tables = '\n'.join('<table:table table:name="%s">%s%s</table:table>' % (case[0], COLUMNS_OF.get(case[0], COLUMNS), case[1])
                        for case in CASES)
     with open(path, 'w', encoding='utf-8') as f:
         f.write(DOCUMENT % tables)

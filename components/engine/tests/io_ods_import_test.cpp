@@ -1239,7 +1239,10 @@ TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
 // its other places kept plain, not a million formatted cells; rows blue to
 // the sheet's foot are every column's format, B's written cells above them
 // yellow cells, not a million formatted rows, also where the run comes in
-// the two row elements Calc writes it in.
+// the two row elements Calc writes it in. Rows writing "Default" cells to
+// the last column over the columns' blue are plain rows, not millions of
+// plain cells past the import's budget; B's places they leave empty keep
+// its yellow. Such rows above rows blue to the foot keep B plain.
 TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     constexpr std::uint32_t kProbes[] = {1, 2, 3, 4, 6, 10, 11, 100, 1048576};
     auto calc = kg::parse_json(data_file("ods/column_defaults.calc.json"));
@@ -1274,11 +1277,14 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
         const std::optional<std::size_t> index = sheet_index_by_name(read->workbook, key);
         ASSERT_TRUE(index);
         const Sheet& sheet = read->workbook.sheet(*index);
-        EXPECT_LT(sheet.cells.size(), 30u);
-        EXPECT_LT(sheet.rows.size(), 30u);
+        // The plain rows there are 99, each with B's yellow kept as a cell.
+        const std::size_t most = key == "plain_rows_over_blue_columns" ? 120 : 30;
+        EXPECT_LT(sheet.cells.size(), most);
+        EXPECT_LT(sheet.rows.size(), most);
         EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(),
                   key == "to_the_end" || key == "to_one_before_the_end" || key == "blue_cells_to_the_foot" ||
-                      key == "blue_rows_in_two");
+                      key == "blue_rows_in_two" || key == "plain_rows_over_blue_columns" ||
+                      key == "plain_cells_above_blue_rows");
     }
 }
 

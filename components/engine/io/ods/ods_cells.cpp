@@ -442,8 +442,56 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
             line_format = &last;
     }
     if (line_format) style_ods_rows(state, first, end - first, line_format->style);
-    for (const OdsRowCell& entry : row.entries) {
-        if (&entry == line_format) continue;
+    // Rows above a run Calc made every column's default style write their
+    // empty places as cells of the plain "Default" style to the sheet's last
+    // column. That run is the rows kept plain (their row format), not
+    // thousands of plain cells a row; a place before it the row leaves
+    // empty over a formatted column keeps that column's format as a cell.
+    const OdsRowCell* plain_run = nullptr;
+    std::vector<OdsRowCell> column_cells;
+    if (!line_format && row.default_style == 0 && !row.entries.empty()) {
+        const OdsRowCell& last = row.entries.back();
+        if (last.value.is_empty() && last.style == kPlainStyle && !last.note && !last.link &&
+            last.columns_spanned < 2 && last.rows_spanned < 2 &&
+            std::uint64_t{last.start_column} + last.columns_repeated == kSheetColumns) {
+            plain_run = &last;
+            const auto keep_column_styles = [&](std::uint32_t from, std::uint32_t to) {
+                for (std::uint32_t column = from; column < to;) {
+                    const auto [style, run_end] = column_style_span(state, column);
+                    const std::uint32_t span_end = std::min(run_end, to);
+                    if (style != 0) {
+                        OdsRowCell cell;
+                        cell.style = style;
+                        cell.start_column = column;
+                        cell.columns_repeated = span_end - column;
+                        column_cells.push_back(std::move(cell));
+                    }
+                    column = span_end;
+                }
+            };
+            std::uint32_t reach = 0;
+            for (const OdsRowCell& entry : row.entries) {
+                if (&entry == plain_run) break;
+                keep_column_styles(reach, entry.start_column);
+                // An empty entry of no style (a note, a merge) shows its column's.
+                if (entry.value.is_empty() && entry.style == 0)
+                    keep_column_styles(entry.start_column, entry.start_column + entry.columns_repeated);
+                reach = entry.start_column + entry.columns_repeated;
+            }
+            keep_column_styles(reach, last.start_column);
+            format_ods_lines(state, sheet.rows, first, static_cast<std::uint32_t>(end - first), kSheetRows,
+                             [](LineInfo& line) { line.style = 0; });
+            auto& plain = state.plain_rows;
+            if (!plain.empty() && plain.back()[0] + plain.back()[1] == first)
+                plain.back()[1] += static_cast<std::uint32_t>(end - first);
+            else
+                plain.push_back({first, static_cast<std::uint32_t>(end - first)});
+        }
+    }
+    for (std::size_t index = 0; index < row.entries.size() + column_cells.size(); ++index) {
+        const OdsRowCell& entry =
+            index < row.entries.size() ? row.entries[index] : column_cells[index - row.entries.size()];
+        if (&entry == line_format || &entry == plain_run) continue;
         const std::uint64_t n = saturating_mul(entry.columns_repeated, row.rows_repeated);
         const bool merge = entry.columns_spanned >= 2 || entry.rows_spanned >= 2;
         // Formatted empty cells past the cell budget stay unformatted: a
@@ -584,6 +632,14 @@ void settle_ods_column_styles(OdsImportState& state) {
         ++state.column_format_cells;
         return true;
     };
+    // The row past the run of rows kept plain that holds `row` (`row`
+    // itself where none does).
+    const auto past_plain_rows = [&](std::uint32_t row) {
+        const auto run = std::upper_bound(state.plain_rows.begin(), state.plain_rows.end(), row,
+                                          [](std::uint32_t r, const auto& plain) { return r < plain[0]; });
+        if (run == state.plain_rows.begin() || row - (*std::prev(run))[0] >= (*std::prev(run))[1]) return row;
+        return (*std::prev(run))[0] + (*std::prev(run))[1];
+    };
     const auto restyle = [&](std::uint32_t row, std::uint32_t first, std::uint32_t end, bool written,
                              std::uint32_t style) {
         // A row of a style of its own shows that style in its empty places
@@ -623,8 +679,15 @@ void settle_ods_column_styles(OdsImportState& state) {
             for (const auto& [first_row, rows, reach] : state.row_reach) {
                 if ((reach > first) == as_line) continue;
                 const std::uint32_t last = foot_run ? std::min(first_row + rows, *foot_run) : first_row + rows;
-                for (std::uint32_t row = first_row; row < last; ++row)
+                for (std::uint32_t row = first_row; row < last; ++row) {
+                    // The rows kept plain over the columns' styles wrote all
+                    // their places: passed as a run, not row by row.
+                    if (const std::uint32_t past = past_plain_rows(row); past != row) {
+                        row = past - 1;
+                        continue;
+                    }
                     if (!restyle(row, first, end, !as_line, style)) return;
+                }
             }
             if (as_line)
                 for (std::uint32_t row = state.next_row; row < kSheetRows; ++row)

@@ -754,6 +754,7 @@ private:
         st.foot_rows_style.reset();
         st.pending_rows.reset();
         st.foot_rows_from.reset();
+        st.plain_rows.clear();
         st.sized_columns.clear();
         st.sized_rows.clear();
         st.columns_settled = false;

@@ -392,6 +392,9 @@ struct OdsImportState {
     // The first row of that run where it became every column's format (the
     // rows above it plain), for the column styles settled after it.
     std::optional<std::uint32_t> foot_rows_from;
+    // The runs of rows (first row, count) kept plain over the columns'
+    // default styles, their places all written, in row order.
+    std::vector<std::array<std::uint32_t, 2>> plain_rows;
     // Lines given a format or size so far, import-wide (past kMaxHiddenLines
     // they keep the sheet's).
     std::uint64_t styled_lines = 0;
