@@ -168,7 +168,8 @@ std::optional<EditCommand> series_data_label_actions(const MenuContext& context,
     }
     if (command_id == "showLevelArrow") {
         Json object = level_arrow_object(context, false, 0, Json(*i), false);
-        return make_create_object_property_command("annotations.levelArrows." + new_arrow_id(document), std::move(object));
+        return make_create_object_property_command(arrow_kind_path(ArrowKind::Level) + "." + new_arrow_id(document),
+                                                   std::move(object));
     }
     return std::nullopt;
 }
