@@ -28,12 +28,9 @@ bool annotation_menu_exactly_false(const Json* value) {
 
 // The arrow menu's "Remove" command for an arrow of the kind.
 std::string_view hide_arrow_command(ArrowKind kind) {
-    switch (kind) {
-        case ArrowKind::Cagr: return "hideCAGRArrow";
-        case ArrowKind::Difference: return "hideDifferenceArrow";
-        case ArrowKind::Level: return "hideLevelArrow";
-    }
-    return "hideCAGRArrow";
+    return kind == ArrowKind::Cagr         ? "hideCAGRArrow"
+           : kind == ArrowKind::Difference ? "hideDifferenceArrow"
+                                           : "hideLevelArrow";
 }
 
 }  // namespace
