@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
@@ -627,6 +628,8 @@ Result<TcConversion, MapFailure> map_sequence_chart(const SequenceChartModel& m,
             continue;
         }
         const std::string id = "tc" + std::to_string(n);
+        const std::string collection(
+            chart::arrow_kind_collection(level ? chart::ArrowKind::Level : chart::ArrowKind::Difference));
         bool percent_label = false;
         if (c.label_shape_name)
             if (auto it = texts.find(*c.label_shape_name); it != texts.end()) percent_label = has_text(it->second, "%");
@@ -647,7 +650,7 @@ Result<TcConversion, MapFailure> map_sequence_chart(const SequenceChartModel& m,
                 points.push_back(std::move(point));
             }
             arrow["anchorPoints"] = std::move(points);
-            doc["annotations"]["levelArrows"][id] = std::move(arrow);
+            doc["annotations"][collection][id] = std::move(arrow);
         } else {
             arrow["start"] = c.source.category;
             arrow["end"] = c.sink.category;
@@ -656,7 +659,7 @@ Result<TcConversion, MapFailure> map_sequence_chart(const SequenceChartModel& m,
                 arrow["startSeries"] = *s0;
                 arrow["endSeries"] = *s1;
             }
-            doc["annotations"]["differenceArrows"][id] = std::move(arrow);
+            doc["annotations"][collection][id] = std::move(arrow);
         }
     }
 

@@ -2,16 +2,18 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/tc/tc_document.h"
 
 namespace kg::tc {
 
 namespace {
 
-Json* member(Json& object, const char* key) {
+Json* member(Json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
-    auto it = object.find(key);
+    auto it = object.find(std::string(key));
     return it == object.end() ? nullptr : &*it;
 }
 
@@ -62,11 +64,13 @@ void insert_width_row(Json& d, const std::vector<std::optional<double>>& widths)
     if (annotations != nullptr) {
         if (Json* labels = member(*annotations, "dataLabels"))
             if (Json* visible = member(*labels, "visible"); visible && visible->is_array()) visible->insert(visible->begin(), false);
-        if (Json* level = member(*annotations, "levelArrows"); level && level->is_object())
+        if (Json* level = member(*annotations, chart::arrow_kind_collection(chart::ArrowKind::Level));
+            level && level->is_object())
             for (auto& entry : *level)
                 if (Json* points = member(entry, "anchorPoints"); points && points->is_array())
                     for (auto& p : *points) raise_index(p, "seriesIndex");
-        if (Json* difference = member(*annotations, "differenceArrows"); difference && difference->is_object())
+        if (Json* difference = member(*annotations, chart::arrow_kind_collection(chart::ArrowKind::Difference));
+            difference && difference->is_object())
             for (auto& entry : *difference) {
                 raise_index(entry, "startSeries");
                 raise_index(entry, "endSeries");

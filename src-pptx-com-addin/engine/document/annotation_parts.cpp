@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/engine/document/annotation_parts.h"
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
+
 namespace kg::chart {
 
 bool is_arrow_annotation_part(const Json& document, std::string_view element_id, std::string* key) {
@@ -10,8 +12,8 @@ bool is_arrow_annotation_part(const Json& document, std::string_view element_id,
     const auto annotations = document.find("annotations");
     if (annotations == document.end() || !annotations->is_object()) return false;
     const std::string* found = nullptr;
-    for (const char* list : {"differenceArrows", "cagrs", "levelArrows"}) {
-        const auto members = annotations->find(list);
+    for (const ArrowKind kind : {ArrowKind::Difference, ArrowKind::Cagr, ArrowKind::Level}) {
+        const auto members = annotations->find(std::string(arrow_kind_collection(kind)));
         if (members == annotations->end() || !members->is_object()) continue;
         for (const auto& [name, value] : members->items()) {
             if (!value.is_object()) continue;

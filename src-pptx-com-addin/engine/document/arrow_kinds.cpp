@@ -25,6 +25,7 @@ const ArrowKindNames& arrow_kind_names(ArrowKind kind) {
 
 std::string_view arrow_kind_word(ArrowKind kind) { return arrow_kind_names(kind).word; }
 std::string_view arrow_kind_collection(ArrowKind kind) { return arrow_kind_names(kind).collection; }
+std::string arrow_kind_path(ArrowKind kind) { return std::string("annotations.").append(arrow_kind_collection(kind)); }
 std::string_view arrow_kind_flag(ArrowKind kind) { return arrow_kind_names(kind).flag; }
 
 std::optional<ArrowKind> arrow_kind_of_collection(std::string_view collection) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kg::chart {
@@ -18,6 +19,9 @@ inline constexpr ArrowKind kArrowKindOrder[] = {ArrowKind::Cagr, ArrowKind::Diff
 std::string_view arrow_kind_word(ArrowKind kind);
 // "cagrs", "differenceArrows", "levelArrows".
 std::string_view arrow_kind_collection(ArrowKind kind);
+// The collection's document path: "annotations.cagrs" and so on; an arrow's
+// own path adds "." and its id.
+std::string arrow_kind_path(ArrowKind kind);
 // "isCAGR", "isDifference", "isLevel".
 std::string_view arrow_kind_flag(ArrowKind kind);
 // The kind whose collection is named, or none.

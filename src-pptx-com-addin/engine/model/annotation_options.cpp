@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::chart {
@@ -133,17 +134,19 @@ AnnotationOptions read_annotation_options(const Json& document) {
     const Json& annotations = json_member(document, "annotations");
     AnnotationOptions o;
     o.present.level_lines = entries_form(json_member(annotations, "levelLines"));
-    o.present.difference_arrows = entries_form(json_member(annotations, "differenceArrows"));
-    o.present.cagrs = entries_form(json_member(annotations, "cagrs"));
-    o.present.level_arrows = entries_form(json_member(annotations, "levelArrows"));
+    const Json& differences = json_member(annotations, arrow_kind_collection(ArrowKind::Difference));
+    const Json& cagrs = json_member(annotations, arrow_kind_collection(ArrowKind::Cagr));
+    const Json& level_arrows = json_member(annotations, arrow_kind_collection(ArrowKind::Level));
+    o.present.difference_arrows = entries_form(differences);
+    o.present.cagrs = entries_form(cagrs);
+    o.present.level_arrows = entries_form(level_arrows);
     const Json& level_lines = json_member(annotations, "levelLines");
     o.level_lines = read_level_lines(level_lines, document);
     o.level_line_font_family = json_string(json_member(level_lines, "fontFamily"));
-    const Json& differences = json_member(annotations, "differenceArrows");
     o.difference_arrows = read_arrow_annotations(differences);
-    o.cagrs = read_arrow_annotations(json_member(annotations, "cagrs"));
-    if (const Json& arrows = json_member(annotations, "levelArrows"); arrows.is_object())
-        for (const auto& [key, entry] : arrows.items())
+    o.cagrs = read_arrow_annotations(cagrs);
+    if (level_arrows.is_object())
+        for (const auto& [key, entry] : level_arrows.items())
             if (entry.is_object()) o.level_arrows.push_back(read_level_arrow(key, entry));
     for (const Json* candidate : {&json_member(differences, "fontFamily"),
                                   &json_path(annotations, {"dataLabels", "fontFamily"}),

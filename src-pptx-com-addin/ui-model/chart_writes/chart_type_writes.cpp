@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -138,10 +139,11 @@ std::optional<EditCommand> chart_type_writes(const Json& document, std::string_v
     copy["chartType"] = std::string(target);
     if (!copy["annotations"].is_object()) copy["annotations"] = Json::object();
     Json& annotations = copy["annotations"];
-    annotations["cagrs"] = Json::object();
-    annotations["differenceArrows"] = Json::object();
-    if (json_is_truthy(annotations.contains("levelArrows") ? &annotations["levelArrows"] : nullptr))
-        annotations["levelArrows"] = Json::object();
+    // The CAGR and difference arrows always go; the level arrows only when set.
+    annotations[std::string(chart::arrow_kind_collection(chart::ArrowKind::Cagr))] = Json::object();
+    annotations[std::string(chart::arrow_kind_collection(chart::ArrowKind::Difference))] = Json::object();
+    const std::string level(chart::arrow_kind_collection(chart::ArrowKind::Level));
+    if (json_is_truthy(annotations.contains(level) ? &annotations[level] : nullptr)) annotations[level] = Json::object();
     for (const char* side : {"bottom", "top", "left", "right"}) {
         Json* axis = get_path_value(copy, std::string("axes.") + side);
         if (json_is_truthy(axis) && axis->is_object()) (*axis)["gridlines"] = reset_gridlines(std::string_view(side) == "right");

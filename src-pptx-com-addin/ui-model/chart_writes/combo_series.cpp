@@ -292,7 +292,7 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
         for (const std::uint64_t j : other_non_line_series(document, 0, count, i)) bars.push_back(j);
         if (layout_changed)
             for (const chart::ArrowKind kind : {chart::ArrowKind::Difference, chart::ArrowKind::Cagr}) {
-                const std::string path = std::string("annotations.").append(chart::arrow_kind_collection(kind));
+                const std::string path = chart::arrow_kind_path(kind);
                 const Json* arrows = get_path_value(document, path);
                 if (arrows == nullptr) continue;
                 if (auto next = rewritten_arrows(*arrows, *layout, i, bars))
@@ -308,7 +308,7 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
         std::uint64_t next = 0;
         if (!any_visible_bar_series(document, next, count, known))
             for (const chart::ArrowKind kind : {chart::ArrowKind::Difference, chart::ArrowKind::Cagr}) {
-                const std::string path = std::string("annotations.").append(chart::arrow_kind_collection(kind));
+                const std::string path = chart::arrow_kind_path(kind);
                 const Json* arrows = get_path_value(document, path);
                 if (arrows != nullptr && arrows->is_object() && !arrows->empty())
                     writes.push_back({path, Json::object()});

@@ -230,7 +230,7 @@ std::optional<PathOp> delete_op_for_path(const Json& document, std::string_view 
     }
     if (part_id == "legend") return PathOp::set("legend.visible", false);
     for (const chart::ArrowKind kind : chart::kArrowKindOrder) {
-        const std::string path = std::string("annotations.").append(chart::arrow_kind_collection(kind));
+        const std::string path = chart::arrow_kind_path(kind);
         if (has_member(get_path_value(document, path), part_id)) return PathOp::remove(path + "." + std::string(part_id));
     }
     if (const Json* lines = get_path_value(document, "annotations.levelLines")) {

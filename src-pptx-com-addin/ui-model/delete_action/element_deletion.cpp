@@ -295,17 +295,15 @@ private:
         for (const auto& [arrow, parts] : groups) {
             for (const chart::ArrowKind kind :
                  {chart::ArrowKind::Difference, chart::ArrowKind::Level, chart::ArrowKind::Cagr}) {
-                const std::string_view collection = chart::arrow_kind_collection(kind);
-                const Json* arrows = get_path_value(doc_, std::string("annotations.").append(collection));
+                const std::string path = chart::arrow_kind_path(kind);
+                const Json* arrows = get_path_value(doc_, path);
                 if (!arrows || !arrows->is_object() || !arrows->contains(arrow)) continue;
                 Json remaining = Json::array();
                 for (const std::string& part :
                      chart::annotations::label_parts(chart::read_annotation_style(arrows->at(arrow)),
                                                    chart::arrow_kind_word(kind)))
                     if (!id_in(parts, part)) remaining.push_back(part);
-                if (!remaining.empty())
-                    set(std::string("annotations.").append(collection) + "." + arrow + ".labelParts",
-                        std::move(remaining));
+                if (!remaining.empty()) set(path + "." + arrow + ".labelParts", std::move(remaining));
                 break;
             }
         }
@@ -352,8 +350,8 @@ bool is_deletable_part(const Json& document, std::string_view id) {
         id != "multiline-footnote")
         return true;
     if (multiline_with_id(document, id, true)) return true;
-    for (const char* collection : {"annotations.cagrs", "annotations.differenceArrows", "annotations.levelArrows"}) {
-        const Json* arrows = get_path_value(document, collection);
+    for (const chart::ArrowKind kind : chart::kArrowKindOrder) {
+        const Json* arrows = get_path_value(document, chart::arrow_kind_path(kind));
         if (arrows && arrows->is_object() && arrows->contains(id)) return true;
     }
     return id.starts_with("level-line-") || id.starts_with("shaded-region-");

@@ -155,10 +155,7 @@ std::string new_arrow_id(const Json& document) {
         std::string id = random_alnum_id(seed, 10);
         bool taken = false;
         for (const chart::ArrowKind kind : chart::kArrowKindOrder)
-            taken = taken || get_path_value(document, std::string("annotations.")
-                                                          .append(chart::arrow_kind_collection(kind))
-                                                          .append(".")
-                                                          .append(id)) != nullptr;
+            taken = taken || get_path_value(document, chart::arrow_kind_path(kind) + "." + id) != nullptr;
         if (!taken) return id;
     }
 }

@@ -26,6 +26,13 @@ bool annotation_menu_exactly_false(const Json* value) {
     return value != nullptr && value->is_boolean() && !value->get<bool>();
 }
 
+// The arrow menu's "Remove" command for an arrow of the kind.
+std::string_view hide_arrow_command(ArrowKind kind) {
+    return kind == ArrowKind::Cagr         ? "hideCAGRArrow"
+           : kind == ArrowKind::Difference ? "hideDifferenceArrow"
+                                           : "hideLevelArrow";
+}
+
 }  // namespace
 
 std::vector<MenuEntry> axis_break_context_menu(const MenuBuildContext& context) {
@@ -70,10 +77,10 @@ std::vector<MenuEntry> arrow_context_menu(const MenuBuildContext& context) {
                                   "difference-Rect-id", "level-Text-id", "level-Rect-id"})
         if ((id = annotation_menu_id(context.hit, name)) != nullptr) break;
     if (id == nullptr) return {};
-    for (auto [collection, command] : {std::pair{"cagrs", "hideCAGRArrow"},
-                                       std::pair{"differenceArrows", "hideDifferenceArrow"},
-                                       std::pair{"levelArrows", "hideLevelArrow"}})
-        if (annotation_member_present(context.document, collection, *id)) return {MenuEntry::item("Remove", command)};
+    // The first collection that holds the arrow names the command.
+    for (const ArrowKind kind : kArrowKindOrder)
+        if (annotation_member_present(context.document, arrow_kind_collection(kind), *id))
+            return {MenuEntry::item("Remove", std::string(hide_arrow_command(kind)))};
     return {MenuEntry::item("Remove", std::nullopt)};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 
@@ -145,15 +146,15 @@ std::optional<EditCommand> arrow_actions(const MenuContext& context, std::string
                                          std::optional<ElementSelector> selector) {
     const Json& document = context.document;
     if (!arrow_chart_type(document)) return std::nullopt;
-    std::string collection;
+    ArrowKind kind = ArrowKind::Cagr;
     Json object;
     if (label == "showLevelArrow") {
-        collection = "levelArrows";
+        kind = ArrowKind::Level;
         object = level_arrow_object(context, selector.has_value(), selector ? selector->column_index : 0,
                                     selector ? selector->series_index.value_or(Json()) : Json(), true);
     } else {
         const bool difference = label == "showDifferenceArrow";
-        collection = difference ? "differenceArrows" : "cagrs";
+        kind = difference ? ArrowKind::Difference : ArrowKind::Cagr;
         const bool clustered = clustered_bars(document);
         const std::vector<std::uint32_t> order = arrow_series_order(context);
         const bool single_clusters = clustered && context.state.category_count == 1 && order.size() >= 2;
@@ -225,7 +226,7 @@ std::optional<EditCommand> arrow_actions(const MenuContext& context, std::string
         object = arrow_base_style(document, std::move(object));
     }
     const std::string id = new_arrow_id(document);
-    return make_create_object_property_command("annotations." + collection + "." + id, std::move(object));
+    return make_create_object_property_command(arrow_kind_path(kind) + "." + id, std::move(object));
 }
 
 }  // namespace kg::addin::menu

@@ -16,10 +16,11 @@
 
 namespace kg::addin::menu {
 
-// The arrow kinds and their collection names, words and flags.
+// The arrow kinds and their collection names, paths, words and flags.
 using chart::arrow_kind_collection;
 using chart::arrow_kind_flag;
 using chart::arrow_kind_of_collection;
+using chart::arrow_kind_path;
 using chart::arrow_kind_word;
 using chart::ArrowKind;
 using chart::kArrowKindOrder;

@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -167,7 +168,8 @@ std::optional<EditCommand> series_data_label_actions(const MenuContext& context,
     }
     if (command_id == "showLevelArrow") {
         Json object = level_arrow_object(context, false, 0, Json(*i), false);
-        return make_create_object_property_command("annotations.levelArrows." + new_arrow_id(document), std::move(object));
+        return make_create_object_property_command(arrow_kind_path(ArrowKind::Level) + "." + new_arrow_id(document),
+                                                   std::move(object));
     }
     return std::nullopt;
 }
@@ -215,7 +217,7 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
         auto v = json_value_or_first(s ? std::optional<Json>(*s) : std::nullopt, &list);
         return v ? *v : Json(0);
     };
-    std::string collection;
+    ArrowKind kind = ArrowKind::Cagr;
     Json object;
     const bool cagr_types = label_chart_is(type, {"combo", "waterfall", "stackedBar", "clusteredBar"});
     if (command_id == "showCAGRArrow" || (command_id == "showDifferenceArrow" && cagr_types)) {
@@ -225,24 +227,24 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
         if (command_id == "showCAGRArrow") {
             object["label"] = "";
             object["fontSize"] = 8;
-            collection = "cagrs";
+            kind = ArrowKind::Cagr;
         } else {
             object["displayMode"] = "percentage";
-            collection = "differenceArrows";
+            kind = ArrowKind::Difference;
         }
     } else if (command_id == "showDifferenceArrow" && type == "barMekko") {
         const auto columns = element_index_selector(context, true, std::uint32_t(std::clamp<std::int64_t>(*c, 0, UINT32_MAX)));
         object = Json{{"start", columns[0]}, {"end", columns[1]}, {"displayMode", "percentage"}, {"startSeries", nullptr},
                       {"endSeries", nullptr}};
-        collection = "differenceArrows";
+        kind = ArrowKind::Difference;
     } else if (command_id == "showLevelArrow") {
         if (!label_chart_is(type, {"combo", "barMekko", "waterfall", "stackedBar", "clusteredBar", "stackedBar100"}) ||
             !in_bands)
             return std::nullopt;
-        collection = "levelArrows";
+        kind = ArrowKind::Level;
         if (type == "barMekko") {
             return make_create_object_property_command(
-                "annotations.levelArrows." + new_arrow_id(document),
+                arrow_kind_path(kind) + "." + new_arrow_id(document),
                 level_arrow_object(context, true, std::uint32_t(std::clamp<std::int64_t>(*c, 0, UINT32_MAX)), Json(), false));
         }
         if (type == "waterfall") {
@@ -257,14 +259,14 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
                           {"label", ""},
                           {"fontSize", 8}};
         } else {
-            return make_create_object_property_command("annotations.levelArrows." + new_arrow_id(document),
+            return make_create_object_property_command(arrow_kind_path(kind) + "." + new_arrow_id(document),
                                                        level_arrow_object(context, false, 0, Json(), false));
         }
     } else {
         return std::nullopt;
     }
     object = arrow_base_style(document, std::move(object));
-    return make_create_object_property_command("annotations." + collection + "." + new_arrow_id(document),
+    return make_create_object_property_command(arrow_kind_path(kind) + "." + new_arrow_id(document),
                                                std::move(object));
 }
 

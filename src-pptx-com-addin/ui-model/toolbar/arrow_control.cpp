@@ -57,8 +57,7 @@ ItemSection arrow_control(const Json& module, const ToolbarViewContext& context)
                            : arrow_control_flag(config, chart::arrow_kind_flag(ArrowKind::Level)) ? ArrowKind::Level
                                                                                                   : ArrowKind::Difference;
     const bool level = kind == ArrowKind::Level;
-    const std::string path =
-        std::string("annotations.").append(chart::arrow_kind_collection(kind)) + "." + id->get<std::string>();
+    const std::string path = chart::arrow_kind_path(kind) + "." + id->get<std::string>();
     const auto member_path = [&](std::string_view member) { return path + "." + std::string(member); };
 
     std::vector<TooltipOption> shapes;

@@ -4,6 +4,7 @@
 
 #include "base/hex_digit.h"
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 
 namespace kg::addin::toolbar {
 
@@ -85,11 +86,12 @@ std::optional<std::string> arrow_path_for_identity(const Json& document, std::st
     else if (id.size() > 17 && id.ends_with(kPercentage)) id.remove_suffix(kPercentage.size());
     const auto annotations = document.is_object() ? document.find("annotations") : document.end();
     if (annotations == document.end() || !annotations->is_object()) return std::nullopt;
-    for (const char* collection : {"differenceArrows", "levelArrows", "cagrs"}) {
-        const auto c = annotations->find(collection);
+    // The label controls try the difference, then the level, then the CAGR arrows.
+    for (const chart::ArrowKind kind : {chart::ArrowKind::Difference, chart::ArrowKind::Level, chart::ArrowKind::Cagr}) {
+        const auto c = annotations->find(std::string(chart::arrow_kind_collection(kind)));
         if (c == annotations->end() || !c->is_object()) continue;
         const auto arrow = c->find(id);
-        if (arrow != c->end() && arrow->is_object()) return "annotations." + std::string(collection) + "." + std::string(id);
+        if (arrow != c->end() && arrow->is_object()) return chart::arrow_kind_path(kind) + "." + std::string(id);
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/arrow_outline.h"
@@ -148,8 +149,8 @@ std::optional<ArrowOutline> arrow_line_outline(const OutlinePaintContext& contex
     const auto annotations = document.is_object() ? document.find("annotations") : document.end();
     if (!document.is_object() || annotations == document.end() || !annotations->is_object()) return std::nullopt;
     bool named = false;
-    for (const char* list : {"differenceArrows", "cagrs"}) {
-        const auto members = annotations->find(list);
+    for (const chart::ArrowKind kind : {chart::ArrowKind::Difference, chart::ArrowKind::Cagr}) {
+        const auto members = annotations->find(std::string(chart::arrow_kind_collection(kind)));
         if (members != annotations->end() && members->is_object() && members->contains(key)) {
             named = true;
             break;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
@@ -257,7 +258,7 @@ std::optional<std::string> level_arrow_owner(const OverlayModel& m, const Elemen
     if (linked == m.linked_ids.end() || !m.document.is_object()) return std::nullopt;
     const auto annotations = m.document.find("annotations");
     if (annotations == m.document.end() || !annotations->is_object()) return std::nullopt;
-    const auto arrows = annotations->find("levelArrows");
+    const auto arrows = annotations->find(std::string(chart::arrow_kind_collection(chart::ArrowKind::Level)));
     if (arrows == annotations->end() || !arrows->is_object() || !arrows->contains(linked->second)) return std::nullopt;
     return linked->second;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
 
 namespace kg::addin::overlay {
@@ -126,14 +127,20 @@ GuardedWriteError write_custom_bound(Json& document, std::string_view path, Json
 bool is_annotation_drag_field(std::string_view path) {
     const Segments s = segments_of(path);
     if (s.size() < 4 || s[0] != "annotations" || s[2].empty()) return false;
+    const std::optional<chart::ArrowKind> kind = chart::arrow_kind_of_collection(s[1]);
+    if (!kind) return false;
     if (s.size() == 4) {
-        if (s[1] == "cagrs") return one_of(s[3], {"start", "end", "startSeries", "endSeries", "startYOffset", "endYOffset"});
-        if (s[1] == "differenceArrows")
-            return one_of(s[3], {"start", "end", "startSeries", "endSeries", "horizontalYOffset", "labelPositionIndex"});
-        if (s[1] == "levelArrows") return s[3] == "verticalLinePositionIndex";
+        switch (*kind) {
+            case chart::ArrowKind::Cagr:
+                return one_of(s[3], {"start", "end", "startSeries", "endSeries", "startYOffset", "endYOffset"});
+            case chart::ArrowKind::Difference:
+                return one_of(s[3],
+                              {"start", "end", "startSeries", "endSeries", "horizontalYOffset", "labelPositionIndex"});
+            case chart::ArrowKind::Level: return s[3] == "verticalLinePositionIndex";
+        }
         return false;
     }
-    return s.size() == 6 && s[1] == "levelArrows" && s[3] == "anchorPoints" && (s[4] == "0" || s[4] == "1") &&
+    return s.size() == 6 && *kind == chart::ArrowKind::Level && s[3] == "anchorPoints" && (s[4] == "0" || s[4] == "1") &&
            (s[5] == "columnIndex" || s[5] == "seriesIndex");
 }
 
