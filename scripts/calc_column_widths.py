@@ -12,7 +12,10 @@ LibreOffice Calc makes of them.
 
 The CTest kg-sheet_cli_xlsx_calc_column_widths checks with it that kg-sheet
 reads such a book's widths in its font's unit and that Calc shows the
-columns of kg-sheet's save as wide as kg-sheet does."""
+columns of kg-sheet's save as wide as kg-sheet does; and, of two Calibri
+books kg-sheet writes (column B formatted, at the sheet's default width of
+64 pixels or of 100), that Calc shows every column at one width, its
+answers kept in tools/kg-sheet/tests/data/*_column_widths.calc.json."""
 import os
 import zipfile
 

@@ -11,7 +11,7 @@ the others of "Default", and rows written as the case says (how many, how
 far their cells reach, a cell naming "Default", "ce1" or the blue "ce2"). The
 other form opens the book in Calc and reports, per sheet, the look of
 column B at the probed rows as one letter each: Y yellow, B blue, . plain
-(and, as "<sheet>.C", of column C where the case asks).
+(and, as "<sheet>.C", of another column where the case asks).
 
 Calc formats the cells the rows write in such a column, not the places
 below the last row element nor past a row's last cell; the column is
@@ -34,9 +34,10 @@ YELLOW = '<table:table-cell table:style-name="ce1"/>'
 BLUE = '<table:table-cell table:style-name="ce2"/>'
 
 
-def row(cells, repeated=1):
+def row(cells, repeated=1, style=None):
     times = ' table:number-rows-repeated="%d"' % repeated if repeated > 1 else ''
-    return '<table:table-row%s>%s</table:table-row>' % (times, ''.join(cells))
+    named = ' table:style-name="%s"' % style if style else ''
+    return '<table:table-row%s%s>%s</table:table-row>' % (named, times, ''.join(cells))
 
 
 def cells_repeated(cell, count):
@@ -78,6 +79,12 @@ CASES = [
     # to the foot: B plain there, its yellow given by no cell.
     ("plain_cells_above_blue_rows", row([TEXT, cells_repeated(PLAIN, 16383)], 3) +
      row([cells_repeated(BLUE, 16384)], 1048573)),
+    # 400,000 rows blue as Calc writes a formatted row (their cells blue to
+    # the last column, the row of a height of its own) over four columns of
+    # yellow styles, B to E (see COLUMNS_OF), below a row writing them and
+    # above places no row writes: E's written cell keeps its yellow.
+    ("blue_rows_over_four_columns", row([TEXT] + [BLANK] * 4) +
+     row([cells_repeated(BLUE, 16384)], 400000, 'ro1'), "E"),
 ]
 
 COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'
@@ -89,6 +96,13 @@ COLUMNS_OF = {
         '<table:table-column table:default-cell-style-name="Default"/>'
         '<table:table-column table:default-cell-style-name="ce1"/>'
         '<table:table-column table:number-columns-repeated="16382" table:default-cell-style-name="ce2"/>',
+    # Four column styles one after another, "ce3" yellow like "ce1".
+    "blue_rows_over_four_columns":
+        '<table:table-column table:default-cell-style-name="Default"/>'
+        '<table:table-column table:default-cell-style-name="ce1"/>'
+        '<table:table-column table:default-cell-style-name="ce3"/>'
+        '<table:table-column table:default-cell-style-name="ce1"/>'
+        '<table:table-column table:default-cell-style-name="ce3"/>',
 }
 
 DOCUMENT = '''<?xml version="1.0" encoding="UTF-8"?>
@@ -102,7 +116,11 @@ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreads
 <office:automatic-styles><style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">\
 <style:table-cell-properties fo:background-color="#ffff00"/></style:style>\
 <style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default">\
-<style:table-cell-properties fo:background-color="#0000ff"/></style:style></office:automatic-styles>
+<style:table-cell-properties fo:background-color="#0000ff"/></style:style>\
+<style:style style:name="ce3" style:family="table-cell" style:parent-style-name="Default">\
+<style:table-cell-properties fo:background-color="#ffff00" fo:border="0.06pt solid #000000"/></style:style>\
+<style:style style:name="ro1" style:family="table-row"><style:table-row-properties style:row-height="0.6cm" \
+style:use-optimal-row-height="false"/></style:style></office:automatic-styles>
 <office:body><office:spreadsheet>
 %s
 </office:spreadsheet></office:body></office:document>

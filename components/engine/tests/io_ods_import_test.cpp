@@ -1242,7 +1242,10 @@ TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
 // the two row elements Calc writes it in. Rows writing "Default" cells to
 // the last column over the columns' blue are plain rows, not millions of
 // plain cells past the import's budget; B's places they leave empty keep
-// its yellow. Such rows above rows blue to the foot keep B plain.
+// its yellow. Such rows above rows blue to the foot keep B plain. 400,000
+// blue rows over four formatted columns are passed as one run for each
+// column, not a step of the import's budget a row and column (which ran
+// out before E's written cell took its yellow).
 TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     constexpr std::uint32_t kProbes[] = {1, 2, 3, 4, 6, 10, 11, 100, 1048576};
     auto calc = kg::parse_json(data_file("ods/column_defaults.calc.json"));
@@ -1254,13 +1257,14 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
     auto again = read_workbook_bytes("columns.xlsx", *bytes, false);
     ASSERT_TRUE(again.ok()) << again.error().message;
     const auto looks_of = [&](const Workbook& wb, const std::string& key) {
-        const bool column_c = key.ends_with(".C");
-        const std::optional<std::size_t> index = sheet_index_by_name(wb, column_c ? key.substr(0, key.size() - 2) : key);
+        // "<sheet>.X" is column X, "<sheet>" column B.
+        const std::size_t dot = key.find('.');
+        const std::uint32_t column = dot == std::string::npos ? 1 : static_cast<std::uint32_t>(key[dot + 1] - 'A');
+        const std::optional<std::size_t> index = sheet_index_by_name(wb, key.substr(0, dot));
         if (!index) return std::string("no sheet");
         std::string looks;
         for (std::uint32_t probe : kProbes) {
-            const Style& style =
-                wb.styles.get(effective_style_id(wb.sheet(*index), probe - 1, column_c ? 2 : 1));
+            const Style& style = wb.styles.get(effective_style_id(wb.sheet(*index), probe - 1, column));
             const bool solid = style.fill.pattern == FillPattern::Solid;
             looks += solid && style.fill.fg == Color::from_rgb(0xFFFF00)   ? 'Y'
                      : solid && style.fill.fg == Color::from_rgb(0x0000FF) ? 'B'
@@ -1273,14 +1277,15 @@ TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
         SCOPED_TRACE(key);
         EXPECT_EQ(looks_of(read->workbook, key), looks);
         EXPECT_EQ(looks_of(again->workbook, key), looks);
-        if (key.ends_with(".C")) continue;
+        if (key.find('.') != std::string::npos) continue;
         const std::optional<std::size_t> index = sheet_index_by_name(read->workbook, key);
         ASSERT_TRUE(index);
         const Sheet& sheet = read->workbook.sheet(*index);
-        // The plain rows there are 99, each with B's yellow kept as a cell.
+        // The plain rows there are 99, each with B's yellow kept as a cell;
+        // the blue rows over four columns are rows of their own format.
         const std::size_t most = key == "plain_rows_over_blue_columns" ? 120 : 30;
         EXPECT_LT(sheet.cells.size(), most);
-        EXPECT_LT(sheet.rows.size(), most);
+        EXPECT_LT(sheet.rows.size(), key == "blue_rows_over_four_columns" ? 400'001 : most);
         EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(),
                   key == "to_the_end" || key == "to_one_before_the_end" || key == "blue_cells_to_the_foot" ||
                       key == "blue_rows_in_two" || key == "plain_rows_over_blue_columns" ||

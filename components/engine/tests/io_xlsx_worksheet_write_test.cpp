@@ -89,7 +89,7 @@ TEST(XlsxWorksheetWrite, EmptySheet) {
               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
               "<dimension ref=\"A1\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
               "<selection activeCell=\"A1\" sqref=\"A1\"/></sheetView></sheetViews>"
-              "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData></sheetData>"
+              "<sheetFormatPr defaultColWidth=\"9.140625\" defaultRowHeight=\"15\"/><sheetData></sheetData>"
               "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
               "<pageSetup orientation=\"portrait\"/></worksheet>");
 }
@@ -164,6 +164,30 @@ TEST(XlsxWorksheetWrite, RowsColumnsAndView) {
     s.freeze.reset();
     EXPECT_HAS(written(wb), "<pane xSplit=\"3000.5\" ySplit=\"2400\" topLeftCell=\"C5\" activePane=\"bottomRight\"/>"
                             "<selection pane=\"bottomRight\" activeCell=\"A1\" sqref=\"A1\"/>");
+}
+
+// The sheet's default width is written whatever it is, in the characters a
+// formatted column at the default is written in: Calc takes a missing
+// default from its own digit, wider or narrower than that column.
+TEST(XlsxWorksheetWrite, DefaultWidthAsAFormattedColumnAtIt) {
+    Workbook wb = one_sheet();
+    Style bold = default_style();
+    bold.font.bold = true;
+    const std::uint32_t style = wb.styles.intern(bold);
+    const struct {
+        float pixels;
+        const char* chars;
+    } cases[] = {{64, "9.140625"}, {100, "14.28125"}, {5, "0.64453125"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        Sheet& s = *wb.sheet_mut(0);
+        s.default_col_width = c.pixels;
+        s.cols[1] = LineInfo{std::nullopt, false, 0, false, style, false};
+        const std::string xml = written(wb);
+        EXPECT_HAS(xml, std::string("<sheetFormatPr defaultColWidth=\"") + c.chars + "\" defaultRowHeight=\"15\"/>");
+        EXPECT_HAS(xml, std::string("<cols><col min=\"2\" max=\"2\" width=\"") + c.chars + "\" style=\"" +
+                            std::to_string(style) + "\"/></cols>");
+    }
 }
 
 TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {

@@ -8,7 +8,7 @@ require_calc_bridge("the Calc check of how far an OpenDocument column's default 
 
 set(_data "${CMAKE_CURRENT_LIST_DIR}/../../../components/engine/tests/data/ods")
 file(REMOVE ours.xlsx book.calc.json ours.calc.json)
-expect_run(ARGS convert "${_data}/column_defaults.fods" ours.xlsx EXIT 0 STDOUT "\"sheets\": 14")
+expect_run(ARGS convert "${_data}/column_defaults.fods" ours.xlsx EXIT 0 STDOUT "\"sheets\": 15")
 calc_script(calc_ods_column_defaults.py ARGS "${_data}/column_defaults.fods" book.calc.json - ours.xlsx ours.calc.json
             OUTPUTS book.calc.json ours.calc.json FAILURE "Calc could not read the books")
 calc_report_same("${_data}/column_defaults.calc.json" book.calc.json

@@ -72,18 +72,21 @@ calc_script(calc_sheet_objects.py ARGS ours.xlsx ours.json - edited.xlsx edited.
             OUTPUTS ours.json edited.json moved.json gone.json FAILURE "Calc could not read the saved books")
 # As Calc finds them in the fixture itself (its drawing page there: the
 # object's preview, two control shapes and the note's caption), the objects
-# on the cells the edits moved them to (the note's box keeps its place).
+# on their anchors' cells, moved by the edits (the note's box keeps its
+# place): the object's corner lies on D3, where the package anchors it, as
+# the sheet gives its default column width (without it Calc took its own,
+# and the corner fell a hair into C).
 set(_kinds_ours "GraphicObjectShape;ControlShape;ControlShape;CaptionShape")
-set(_cells_ours "C3;A11;A13")
+set(_cells_ours "D3;A11;A13")
 set(_check_ours "C1")
 foreach(_what kinds cells check)
   set(_${_what}_edited "${_${_what}_ours}")
 endforeach()
 set(_kinds_moved "${_kinds_ours}")
-set(_cells_moved "D5;B13;B15")
+set(_cells_moved "E5;B13;B15")
 set(_check_moved "D3")
 set(_kinds_gone "GraphicObjectShape;ControlShape;ControlShape")
-set(_cells_gone "C2;A10;A12")
+set(_cells_gone "D2;A10;A12")
 set(_check_gone "none")
 foreach(_book ours edited moved gone)
   file(READ ${_book}.json _calc)

@@ -555,10 +555,25 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
 
 namespace {
 
+// `count` rows from `first` given the format `style`, those that took it
+// (the budget of formatted lines may stop short) kept as a run for the
+// column styles settled after them.
+void format_ods_row_run(OdsImportState& state, std::uint32_t first, std::uint32_t count, std::uint32_t style) {
+    const std::uint64_t before = state.styled_lines;
+    format_ods_lines(state, state.sheet->rows, first, count, kSheetRows, [style](LineInfo& line) { line.style = style; });
+    const auto taken = static_cast<std::uint32_t>(state.styled_lines - before);
+    if (taken == 0) return;
+    auto& runs = state.styled_rows;
+    if (!runs.empty() && runs.back()[0] + runs.back()[1] == first)
+        runs.back()[1] += taken;
+    else
+        runs.push_back({first, taken});
+}
+
 void format_ods_pending_rows(OdsImportState& state) {
     if (!state.pending_rows) return;
     const auto [first, count, style] = *std::exchange(state.pending_rows, std::nullopt);
-    format_ods_lines(state, state.sheet->rows, first, count, kSheetRows, [style = style](LineInfo& line) { line.style = style; });
+    format_ods_row_run(state, first, count, style);
 }
 
 }  // namespace
@@ -591,7 +606,7 @@ void settle_ods_foot_rows(OdsImportState& state) {
     Sheet& sheet = *state.sheet;
     const std::uint32_t foot = kSheetRows - first;
     if (std::uint64_t{first} + kSheetColumns >= foot) {
-        format_ods_lines(state, sheet.rows, first, foot, kSheetRows, [style](LineInfo& line) { line.style = style; });
+        format_ods_row_run(state, first, foot, style);
         return;
     }
     // The run's rows write every column, so a column's own default style
@@ -632,12 +647,12 @@ void settle_ods_column_styles(OdsImportState& state) {
         ++state.column_format_cells;
         return true;
     };
-    // The row past the run of rows kept plain that holds `row` (`row`
-    // itself where none does).
-    const auto past_plain_rows = [&](std::uint32_t row) {
-        const auto run = std::upper_bound(state.plain_rows.begin(), state.plain_rows.end(), row,
-                                          [](std::uint32_t r, const auto& plain) { return r < plain[0]; });
-        if (run == state.plain_rows.begin() || row - (*std::prev(run))[0] >= (*std::prev(run))[1]) return row;
+    // The row past the run of `runs` (first row, count; in row order) that
+    // holds `row` (`row` itself where none does).
+    const auto past_run = [](const std::vector<std::array<std::uint32_t, 2>>& runs, std::uint32_t row) {
+        const auto run = std::upper_bound(runs.begin(), runs.end(), row,
+                                          [](std::uint32_t r, const auto& kept) { return r < kept[0]; });
+        if (run == runs.begin() || row - (*std::prev(run))[0] >= (*std::prev(run))[1]) return row;
         return (*std::prev(run))[0] + (*std::prev(run))[1];
     };
     const auto restyle = [&](std::uint32_t row, std::uint32_t first, std::uint32_t end, bool written,
@@ -681,8 +696,15 @@ void settle_ods_column_styles(OdsImportState& state) {
                 const std::uint32_t last = foot_run ? std::min(first_row + rows, *foot_run) : first_row + rows;
                 for (std::uint32_t row = first_row; row < last; ++row) {
                     // The rows kept plain over the columns' styles wrote all
-                    // their places: passed as a run, not row by row.
-                    if (const std::uint32_t past = past_plain_rows(row); past != row) {
+                    // their places: passed as a run, not row by row. So are
+                    // the rows of a format of their own, which shows over
+                    // the column's: one step of the budget a run.
+                    if (const std::uint32_t past = past_run(state.plain_rows, row); past != row) {
+                        row = past - 1;
+                        continue;
+                    }
+                    if (const std::uint32_t past = std::min(past_run(state.styled_rows, row), last); past != row) {
+                        if (!spend()) return;
                         row = past - 1;
                         continue;
                     }

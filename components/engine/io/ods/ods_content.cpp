@@ -755,6 +755,7 @@ private:
         st.pending_rows.reset();
         st.foot_rows_from.reset();
         st.plain_rows.clear();
+        st.styled_rows.clear();
         st.sized_columns.clear();
         st.sized_rows.clear();
         st.columns_settled = false;

@@ -395,6 +395,9 @@ struct OdsImportState {
     // The runs of rows (first row, count) kept plain over the columns'
     // default styles, their places all written, in row order.
     std::vector<std::array<std::uint32_t, 2>> plain_rows;
+    // The runs of rows (first row, count) given a format of their own, in
+    // row order: a column's default style shows under none of their places.
+    std::vector<std::array<std::uint32_t, 2>> styled_rows;
     // Lines given a format or size so far, import-wide (past kMaxHiddenLines
     // they keep the sheet's).
     std::uint64_t styled_lines = 0;

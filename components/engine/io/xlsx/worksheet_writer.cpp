@@ -401,10 +401,12 @@ std::string write_sheet_view(const Sheet& sheet, bool selected) {
 
 std::string write_sheet_format(const Sheet& sheet, int digit_width) {
     std::string out = "<sheetFormatPr";
-    // Another font's default column is not 64 pixels wide: the width is
-    // written whatever it is.
-    if (std::fabs(sheet.default_col_width - 64.0f) > 0.01f || digit_width != kDefaultDigitWidth)
-        out += " defaultColWidth=\"" + x::format_xml_number(column_width_chars(sheet.default_col_width, digit_width)) + "\"";
+    // The default width is always written, in the same characters as a
+    // column at the default (a formatted one) gets: a program that takes a
+    // missing default from its own digit and padding (Calc's digit is
+    // measured finer than the files' whole pixels) would otherwise show
+    // the plain columns other than the formatted ones.
+    out += " defaultColWidth=\"" + x::format_xml_number(column_width_chars(sheet.default_col_width, digit_width)) + "\"";
     out += " defaultRowHeight=\"" + row_height_points(sheet.default_row_height) + "\"";
     if (std::fabs(sheet.default_row_height - 20.0f) > 0.01f) out += " customHeight=\"1\"";
     std::uint8_t row_outline = 0, col_outline = 0;
