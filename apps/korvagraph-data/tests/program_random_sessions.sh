@@ -196,15 +196,17 @@ for run in "${seeds[@]}"; do
 done
 
 [ -f "$book" ] && { echo "random sessions passed on $book: seeds ${seeds[*]}, $events events each"; exit 0; }
-# LibreOffice Calc reads the last saved book's cells.
-mkdir -p "$work/lo-tmp"
-TMPDIR="$work/lo-tmp" soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
-    --outdir "$work/csv" "$work/undone.${seed}.xlsx" >/dev/null 2>&1 || fail "soffice --convert-to csv"
-/usr/bin/python3 - "$work/csv/undone.${seed}.csv" <<'PY' 2>"$work/csv.txt" || fail "Calc's CSV of the saved book: $(tail -1 "$work/csv.txt")"
-import csv, sys
-rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
-assert rows[0][:4] == ["Region", "Q1", "Q2", "Total"], rows[0]
-assert rows[1][:4] == ["North", "120", "135.5", "255.5"], rows[1]
-assert rows[3][:4] == ["Sum", "218", "236.5", "down"], rows[3]
+# LibreOffice Calc reads the last saved book's cells as it shows them once
+# opened (through its bridge: in a test run, one of the run's shared
+# offices).
+/usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/undone.${seed}.xlsx" "$work/calc.json" >"$work/calc.txt" 2>&1 ||
+    fail "Calc's bridge could not open the saved book: $(tail -3 "$work/calc.txt")"
+/usr/bin/python3 - "$work/calc.json" <<'PY' 2>"$work/check.txt" || fail "Calc's cells of the saved book: $(tail -1 "$work/check.txt")"
+import json, sys
+cells = json.load(open(sys.argv[1]))["cells"]["Sheet1"]
+row = lambda n: [cells.get("%s%d" % (c, n), {}).get("opened", "") for c in "ABCD"]
+assert row(1) == ["Region", "Q1", "Q2", "Total"], row(1)
+assert row(2) == ["North", "120", "135.5", "255.5"], row(2)
+assert row(4) == ["Sum", "218", "236.5", "down"], row(4)
 PY
 echo "random sessions passed: seeds ${seeds[*]}, $events events each"
