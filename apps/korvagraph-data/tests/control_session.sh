@@ -123,7 +123,7 @@ ask() {
     # request's reply: one request is out at a time); a short one costs
     # `head` more than bash (its start).
     case $1 in
-    *'"ui.inspect"'* | *'"ui.widgets"'* | *'"engine.commands"'* | *'"sheet.read"'*)
+    *'"ui.inspect"'* | *'"ui.widgets"'* | *'"engine.commands"'* | *'"engine.journal"'* | *'"sheet.read"'*)
         reply=$(head -n 1 <&"$client_out")
         [ -n "$reply" ] || return 1
         ;;

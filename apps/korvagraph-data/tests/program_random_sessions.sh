@@ -106,8 +106,11 @@ fi
 # and the file's properties left out (a user's clicks change them, and
 # undo does not undo a look), and so are the watch window's list and the
 # custom views, which undo leaves as they are.
+# The form is one line of JSON with sorted keys, compared whole; its
+# indented lines (LINES given) only to show a difference (they took a list
+# of 30,000 rows a second to write).
 saved_form() {
-    /usr/bin/python3 - "$1" <<'PY'
+    /usr/bin/python3 - "$1" "${2:-}" <<'PY'
 import json, sys
 book = json.load(open(sys.argv[1]))
 styles = book.get("styles") or {}
@@ -131,7 +134,7 @@ for sheet in book["sheets"]:
             if isinstance(entry, dict) and "style" in entry:
                 entry["style"] = style(entry["style"])
 names = [n for n in book.get("names") or [] if n.get("name") not in ("_zr_watch", "_zr_custom_views")]
-print(json.dumps({"sheets": book["sheets"], "names": names}, sort_keys=True, indent=1))
+print(json.dumps({"sheets": book["sheets"], "names": names}, sort_keys=True, indent=1 if sys.argv[2] else None))
 PY
 }
 saved_form "$work/opened.json" >"$work/opened.form"
@@ -187,7 +190,10 @@ for run in "${seeds[@]}"; do
     "$client" convert "$work/undone.$seed.xlsx" "$work/undone.json" >/dev/null 2>"$work/convert.txt" ||
         fail "seed $seed: the undone book does not read back: $(tail -2 "$work/convert.txt")"
     saved_form "$work/undone.json" >"$work/undone.form"
-    if ! diff -u "$work/opened.form" "$work/undone.form" >"$work/form.diff"; then
+    if ! cmp -s "$work/opened.form" "$work/undone.form"; then
+        saved_form "$work/opened.json" lines >"$work/opened.lines"
+        saved_form "$work/undone.json" lines >"$work/undone.lines"
+        diff -u "$work/opened.lines" "$work/undone.lines" >"$work/form.diff" || true
         echo "seed $seed: the book with every edit undone differs from the book as opened:"
         head -40 "$work/form.diff" | sed 's/^/  /'
         echo "the events sent (kept as $(keep_failed "$work/events.$seed.jsonl" "random_session_events.jsonl"))"
@@ -196,15 +202,17 @@ for run in "${seeds[@]}"; do
 done
 
 [ -f "$book" ] && { echo "random sessions passed on $book: seeds ${seeds[*]}, $events events each"; exit 0; }
-# LibreOffice Calc reads the last saved book's cells.
-mkdir -p "$work/lo-tmp"
-TMPDIR="$work/lo-tmp" soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
-    --outdir "$work/csv" "$work/undone.${seed}.xlsx" >/dev/null 2>&1 || fail "soffice --convert-to csv"
-/usr/bin/python3 - "$work/csv/undone.${seed}.csv" <<'PY' 2>"$work/csv.txt" || fail "Calc's CSV of the saved book: $(tail -1 "$work/csv.txt")"
-import csv, sys
-rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
-assert rows[0][:4] == ["Region", "Q1", "Q2", "Total"], rows[0]
-assert rows[1][:4] == ["North", "120", "135.5", "255.5"], rows[1]
-assert rows[3][:4] == ["Sum", "218", "236.5", "down"], rows[3]
+# LibreOffice Calc reads the last saved book's cells as it shows them once
+# opened (through its bridge: in a test run, one of the run's shared
+# offices).
+/usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/undone.${seed}.xlsx" "$work/calc.json" >"$work/calc.txt" 2>&1 ||
+    fail "Calc's bridge could not open the saved book: $(tail -3 "$work/calc.txt")"
+/usr/bin/python3 - "$work/calc.json" <<'PY' 2>"$work/check.txt" || fail "Calc's cells of the saved book: $(tail -1 "$work/check.txt")"
+import json, sys
+cells = json.load(open(sys.argv[1]))["cells"]["Sheet1"]
+row = lambda n: [cells.get("%s%d" % (c, n), {}).get("opened", "") for c in "ABCD"]
+assert row(1) == ["Region", "Q1", "Q2", "Total"], row(1)
+assert row(2) == ["North", "120", "135.5", "255.5"], row(2)
+assert row(4) == ["Sum", "218", "236.5", "down"], row(4)
 PY
 echo "random sessions passed: seeds ${seeds[*]}, $events events each"

@@ -59,22 +59,21 @@ click() {
 key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"}}" >/dev/null; }
 text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
 
-# Waits until the journal's last command is this one (id and arguments).
-journal_ends_with() {
-    ask '{"method":"engine.journal"}' >"$work/journal.json"
-    /usr/bin/python3 - "$work/journal.json" "$1" <<'PY'
-import json, sys
-entries = json.load(open(sys.argv[1]))["result"]
-want = json.loads(sys.argv[2])
-last = entries[-1] if entries else {}
-# Without "params" only the id counts (copy and cut log the clipboard form).
-sys.exit(0 if last.get("command") == want["command"] and ("params" not in want or last.get("params") == want["params"]) else 1)
+# Whether the journal's last command is this one (id and arguments), read
+# by the session's parser.
+define_looks <<'PY'
+@look
+def journal_ends_with(r, wanted):
+    want = json.loads(wanted)
+    last = r[-1] if r else {}
+    # Without "params" only the id counts (copy and cut log the clipboard form).
+    return last.get("command") == want["command"] and ("params" not in want or last.get("params") == want["params"])
 PY
-}
+journal_ends_with() { look journal_ends_with '{"method":"engine.journal"}' "$1"; }
 expect_ran() {
     local what=$1 expected=$2
     PAUSE=0.03 eventually journal_ends_with "$expected" ||
-        fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
+        fail "$what: the last command is $(look py '{"method":"engine.journal"}' 'r[-1:]'), not $expected"
 }
 
 # Saves the book, ends the program and has LibreOffice Calc read the saved

@@ -180,20 +180,19 @@ std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> visited_bloc
     return out;
 }
 
-// The pasted copies' areas, cut at the sheet's edge.
+// The pasted copies' area, cut at the sheet's edge. The copies lie side by
+// side from `at`, so together they are one rectangle (none when no copy
+// lands on the sheet): a tiled paste of a cell over four million cells is
+// one range, not four million sorted to be joined again.
 std::vector<RangeRef> pasted_areas(const PasteContext& pc) {
-    std::vector<RangeRef> out;
-    for (std::uint64_t i = 0; i < pc.copies_down; ++i) {
-        for (std::uint64_t j = 0; j < pc.copies_across; ++j) {
-            const std::uint64_t r = pc.at.row + pc.pasted_h * i;
-            const std::uint64_t c = pc.at.col + pc.pasted_w * j;
-            if (r > kLastRow || c > kLastCol) continue;
-            out.push_back(RangeRef{{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
-                                   {static_cast<std::uint32_t>(std::min<std::uint64_t>(r + pc.pasted_h - 1, kLastRow)),
-                                    static_cast<std::uint32_t>(std::min<std::uint64_t>(c + pc.pasted_w - 1, kLastCol))}});
-        }
-    }
-    return out;
+    if (pc.copies_down == 0 || pc.copies_across == 0 || pc.pasted_h == 0 || pc.pasted_w == 0 || pc.at.row > kLastRow ||
+        pc.at.col > kLastCol)
+        return {};
+    const std::uint64_t bottom = std::uint64_t{pc.at.row} + pc.pasted_h * pc.copies_down - 1;
+    const std::uint64_t right = std::uint64_t{pc.at.col} + pc.pasted_w * pc.copies_across - 1;
+    return {RangeRef{pc.at,
+                     {static_cast<std::uint32_t>(std::min<std::uint64_t>(bottom, kLastRow)),
+                      static_cast<std::uint32_t>(std::min<std::uint64_t>(right, kLastCol))}}};
 }
 
 // The source rules (conditional formats or validations) as they land: per
@@ -662,7 +661,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         // over the block would cut the target's rules into as many pieces
         // (and the cutting grows with their square): past a bound the
         // whole pasted area is replaced, those blanks too.
-        std::vector<RangeRef> replaced = joined_ranges(pasted_areas(pc));
+        std::vector<RangeRef> replaced = pasted_areas(pc);
         if (lists_written) {
             std::vector<RangeRef> cells = joined_ranges(std::move(written));
             if (cells.size() <= kMaxReplacedRuleRanges) replaced = std::move(cells);

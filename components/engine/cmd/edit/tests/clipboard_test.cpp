@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -428,6 +431,41 @@ TEST(PasteCarries, IntoAnotherSheetOrBook) {
     EXPECT_EQ(format_at(book, "B3"), "B3>1");
     EXPECT_EQ(book.cond_formats[0].rule.style, wb.sheet(0).cond_formats.back().rule.style);
     EXPECT_EQ(link_at(book, "B2"), "https://example.org/a");
+}
+
+// A block without rules pasted over a selection it fills several times
+// takes the target's format from every copy's cells and no others; one
+// pasted at the sheet's foot takes it to the last row.
+TEST(PasteCarries, TiledCopiesClearTheTargetsRuleUnderEachCopy) {
+    struct Case {
+        const char* rule;       // the target's format
+        const char* selection;  // where the copied J1:K2 is pasted
+        const char* cleared;    // cells the format no longer covers
+        const char* kept;       // cells it still covers
+    };
+    const Case cases[] = {
+        {"B1:G6", "C2:F5", "C2 D2 E3 F5 C5 F2", "B1 C1 B2 G5 C6 G6"},
+        {"A1048570:C1048576", "A1048576", "A1048576 B1048576", "A1048575 B1048575 C1048576"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        Engine engine = engine_with_new_book();
+        set_values(engine, "J1", R"([[1,2],[3,4]])");
+        const std::string format = std::string(R"({"range":")") + c.rule +
+                                   R"(","rule":{"type":"expression","formula":"TRUE","preset":"greenFill"}})";
+        ASSERT_TRUE(run(engine, "home.conditionalFormat", format).ok());
+        ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"J1:K2"})").ok());
+        ASSERT_TRUE(run(engine, "selection.set", std::string(R"({"range":")") + c.selection + R"("})").ok());
+        const CmdResult r = run(engine, "edit.paste", "{}");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const Sheet& s = engine.active_document()->workbook->sheet(0);
+        const auto each = [](const char* list, const std::function<void(const std::string&)>& check) {
+            std::istringstream words(list);
+            for (std::string a1; words >> a1;) check(a1);
+        };
+        each(c.cleared, [&](const std::string& a1) { EXPECT_EQ(format_at(s, a1.c_str()), "") << a1; });
+        each(c.kept, [&](const std::string& a1) { EXPECT_EQ(format_at(s, a1.c_str()), "TRUE") << a1; });
+    }
 }
 
 // A cut takes its formats and links along; rules reading their own cells
