@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "base/number_text.h"
 #include "toolkit/core/popups.h"
@@ -246,8 +248,27 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
 
 double combo_box_width_for(Ui& ui, const std::vector<std::string>& items, double min_width) {
     const FontRequest font = ui.style().font(TextStyle::Button);
-    double widest = 0;
-    for (const std::string& item : items) widest = std::max(widest, ui.ctx().layout_text(item, font)->size().width);
+    // Measured once per font and items, kept while the box shows them (and
+    // until the fonts change): the key is what is measured, each text's
+    // length before its bytes.
+    const auto append = [](std::string& key, const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    std::string key = "combo_box_width";
+    append(key, font.size);
+    append(key, static_cast<std::int64_t>(font.weight));
+    append(key, static_cast<std::uint64_t>(font.italic ? 1 : 0));
+    append(key, static_cast<std::uint64_t>(font.family.size()));
+    key += font.family;
+    for (const std::string& item : items) {
+        append(key, static_cast<std::uint64_t>(item.size()));
+        key += item;
+    }
+    const double widest = ui.ctx().kept_measure(std::move(key), [&] {
+        double w = 0;
+        for (const std::string& item : items) w = std::max(w, ui.ctx().layout_text(item, font)->size().width);
+        return w;
+    });
     // The face's margins (`paint_combo_box_face`) and a point more, which keeps
     // a rounded width whole.
     return std::max(min_width, std::ceil(widest) + kComboTextInset + kComboArrowColumn + 1);

@@ -231,6 +231,40 @@ TEST(CoreWidgets, AComboBoxEndsATextLongerThanItsFaceInAnEllipsis) {
     }
 }
 
+// A box sized to its items is measured again whenever they change (the
+// same number of items, one text longer), never left at the width of the
+// texts it showed before: the chosen item shows whole, and the first items
+// give the first width back.
+TEST(CoreWidgets, AComboBoxSizedToItsItemsFollowsTheirTexts) {
+    std::vector<std::string> items = {"Auto", "75%"};
+    std::size_t chosen = 1;
+    double width = 0;
+    Widgets w([&](Ui& ui) {
+        width = combo_box_width_for(ui, items, 60);
+        combo_box(ui, "box", chosen, items, width, "Box");
+    });
+    const auto shown_whole = [&](const FullOutput& out) {
+        for (const Shape& s : out.shapes.shapes)
+            if (const auto* t = std::get_if<TextShape>(&s); t && t->text == items[chosen])
+                return !w.ctx().layout_text(t->text, t->font, t->layout)->truncated();
+        return false;
+    };
+    EXPECT_TRUE(shown_whole(w.frame()));
+    const double first = width;
+    EXPECT_GE(first, 60);
+    items[1] = "Predeterminado de la impresora";
+    EXPECT_TRUE(shown_whole(w.frame()));
+    EXPECT_GT(width, first + 60);
+    EXPECT_EQ(find_widget(w.frame(), "Box")->rect.width, width);
+    items[1] = "75%";
+    w.frame();
+    EXPECT_EQ(width, first);
+    // Items narrower than the least width take the least width.
+    items = {"a", "b"};
+    w.frame();
+    EXPECT_EQ(width, 60);
+}
+
 TEST(CoreWidgets, SliderAndDragValueFollowThePointerAndKeys) {
     double opacity = 0.5, gap = 10;
     Response slid, dragged;
