@@ -105,11 +105,28 @@ inline constexpr std::uint32_t VK_CONTROL = 0x11;
 inline constexpr std::uint32_t VK_MENU = 0x12;
 inline constexpr std::uint32_t VK_ESCAPE = 0x1B;
 
-// WinEvent object ids the overlay ignores.
+// WinEvent object ids: a window itself, and the caret and cursor.
+inline constexpr std::int32_t OBJID_WINDOW = 0;
 inline constexpr std::int32_t OBJID_CARET = -8;
 inline constexpr std::int32_t OBJID_CURSOR = -9;
+// WinEvent events.
+inline constexpr std::uint32_t EVENT_SYSTEM_FOREGROUND = 0x0003;
+inline constexpr std::uint32_t EVENT_SYSTEM_MOVESIZEEND = 0x000B;
+inline constexpr std::uint32_t EVENT_SYSTEM_SCROLLINGEND = 0x0013;
+inline constexpr std::uint32_t EVENT_SYSTEM_MINIMIZESTART = 0x0016;
+inline constexpr std::uint32_t EVENT_SYSTEM_MINIMIZEEND = 0x0017;
+inline constexpr std::uint32_t EVENT_OBJECT_SHOW = 0x8002;
+inline constexpr std::uint32_t EVENT_OBJECT_HIDE = 0x8003;
+inline constexpr std::uint32_t EVENT_OBJECT_REORDER = 0x8004;
+inline constexpr std::uint32_t EVENT_OBJECT_FOCUS = 0x8005;
 inline constexpr std::uint32_t EVENT_OBJECT_SELECTION = 0x8006;
+inline constexpr std::uint32_t EVENT_OBJECT_SELECTIONADD = 0x8007;
+inline constexpr std::uint32_t EVENT_OBJECT_SELECTIONREMOVE = 0x8008;
+inline constexpr std::uint32_t EVENT_OBJECT_SELECTIONWITHIN = 0x8009;
+inline constexpr std::uint32_t EVENT_OBJECT_STATECHANGE = 0x800A;
 inline constexpr std::uint32_t EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
+inline constexpr std::uint32_t EVENT_OBJECT_NAMECHANGE = 0x800C;
+inline constexpr std::uint32_t EVENT_OBJECT_VALUECHANGE = 0x800E;
 
 // System cursors.
 inline constexpr std::uint32_t IDC_ARROW = 32512;

@@ -166,8 +166,9 @@ const AppWindows& open_app_windows(SimApp& app) {
         if (msg != pw::WM_LBUTTONDOWN && msg != pw::WM_LBUTTONDBLCLK) return 0;
         const pw::Point c = pw::UnpackPoint(l);
         const ViewMapping m = view_mapping(*a);
-        const double x = (kPaneRect.left + c.x - m.origin_x) / m.scale_x;
-        const double y = (kPaneRect.top + c.y - m.origin_y) / m.scale_y;
+        const pw::Rect at = pw::GetWindowRect(a->slide_pane).value_or(kPaneRect);
+        const double x = (at.left + c.x - m.origin_x) / m.scale_x;
+        const double y = (at.top + c.y - m.origin_y) / m.scale_y;
         // A double-click on a shape's text (a group's member too) edits it,
         // the caret under the press; so does a plain press on the text of a
         // shape that is selected already (a member of a selected group too);

@@ -552,6 +552,52 @@ Result<Json> run_scroll(UserSession& s, const Json& f) {
     return Json{{"scroll_px", Json{{"x", s.app.view_scroll_x}, {"y", s.app.view_scroll_y}}}};
 }
 
+// A window event the host raises for one of its windows, by the event's
+// and the window's names; "object" names a part of the window (0, the
+// window itself, by default).
+Result<Json> run_window_event(UserSession& s, const Json& f) {
+    static const std::vector<std::pair<std::string_view, std::uint32_t>> kEvents = {
+        {"foreground", pw::EVENT_SYSTEM_FOREGROUND},     {"move_size_end", pw::EVENT_SYSTEM_MOVESIZEEND},
+        {"minimize_start", pw::EVENT_SYSTEM_MINIMIZESTART}, {"minimize_end", pw::EVENT_SYSTEM_MINIMIZEEND},
+        {"show", pw::EVENT_OBJECT_SHOW},                 {"hide", pw::EVENT_OBJECT_HIDE},
+        {"reorder", pw::EVENT_OBJECT_REORDER},           {"focus", pw::EVENT_OBJECT_FOCUS},
+        {"selection", pw::EVENT_OBJECT_SELECTION},       {"state", pw::EVENT_OBJECT_STATECHANGE},
+        {"location", pw::EVENT_OBJECT_LOCATIONCHANGE},   {"name", pw::EVENT_OBJECT_NAMECHANGE},
+        {"value", pw::EVENT_OBJECT_VALUECHANGE}};
+    const AppWindows& w = open_app_windows(s.app);
+    const std::vector<std::pair<std::string_view, pw::Hwnd>> windows = {
+        {"main", w.main}, {"document", w.document}, {"pane", w.pane}, {"thumbnails", w.thumbnails},
+        {"command_bar", w.command_bar}};
+    const std::string event = field_text(f, "event"), window = field_text(f, "window");
+    const auto e = std::find_if(kEvents.begin(), kEvents.end(), [&](const auto& p) { return p.first == event; });
+    if (e == kEvents.end()) return Error{"bad_line", "window_event \"event\" \"" + event + "\" is not one the host raises"};
+    const auto h = std::find_if(windows.begin(), windows.end(), [&](const auto& p) { return p.first == window; });
+    if (h == windows.end())
+        return Error{"bad_line", "window_event \"window\" is \"main\", \"document\", \"pane\", \"thumbnails\" or "
+                                 "\"command_bar\""};
+    const Json object = f.value("object", Json(0));
+    if (!object.is_number_integer() || std::abs(object.get<std::int64_t>()) > 1000000)
+        return Error{"bad_line", "window_event \"object\" must be a whole number"};
+    pw::NotifyWinEvent(e->second, h->second, std::int32_t(object.get<std::int64_t>()));
+    s.host.run_loop();
+    return Json{{"event", event}, {"window", window}};
+}
+
+// The slide pane moved or sized (a panel beside it opened or closed): its
+// new screen rectangle, in pixels, and the host's location event for it.
+Result<Json> run_pane(UserSession& s, const Json& f) {
+    const pw::Hwnd pane = open_app_windows(s.app).pane;
+    const pw::Rect r{std::int32_t(std::lround(f.at("left").get<double>())),
+                     std::int32_t(std::lround(f.at("top").get<double>())),
+                     std::int32_t(std::lround(f.at("right").get<double>())),
+                     std::int32_t(std::lround(f.at("bottom").get<double>()))};
+    if (r.right - r.left < 1 || r.bottom - r.top < 1) return Error{"bad_line", "pane: an empty rectangle"};
+    pw::SetWindowRect(pane, r);
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_LOCATIONCHANGE, pane, pw::OBJID_WINDOW);
+    s.host.run_loop();
+    return Json{{"pane_px", Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}}};
+}
+
 Result<Json> run_snapshot(UserSession& s, const Json& f) {
     if (!s.snapshot) return Error{"no_snapshot", "this runner keeps no snapshots"};
     if (f.contains("file") && !f.at("file").is_string()) return Error{"bad_line", "snapshot \"file\" must be a text"};
@@ -1271,6 +1317,16 @@ const std::vector<ActionSpec>& actions() {
         {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll,
          "the slide view's scroll offsets, in pixels",
          "{\"action\": \"scroll\", \"x\": 0, \"y\": 120}"},
+        {"window_event", {{"event", Field::text}, {"window", Field::text}}, run_window_event,
+         "the host raises a window event (\"foreground\", \"move_size_end\", \"minimize_start\", \"minimize_end\", "
+         "\"show\", \"hide\", \"reorder\", \"focus\", \"selection\", \"state\", \"location\", \"name\", "
+         "\"value\") for one of its windows (\"main\", \"document\", \"pane\", \"thumbnails\", \"command_bar\"); "
+         "\"object\" names a part of it (0, the window itself)",
+         "{\"action\": \"window_event\", \"event\": \"name\", \"window\": \"command_bar\"}"},
+        {"pane", {{"left", Field::coordinate}, {"top", Field::coordinate}, {"right", Field::coordinate}, {"bottom", Field::coordinate}},
+         run_pane,
+         "the slide pane moves or sizes to that screen rectangle, in pixels (a panel beside it opened or closed)",
+         "{\"action\": \"pane\", \"left\": 260, \"top\": 150, \"right\": 1400, \"bottom\": 850}"},
         {"snapshot", {}, run_snapshot,
          "where the overlay lies and its ink, and the clipboard's text; with \"file\" a PNG picture of the screen; with \"colours_at\": [[x, y], ...] the screen's colour at those slide points",
          "{\"action\": \"snapshot\", \"file\": \"screen.png\"}"},

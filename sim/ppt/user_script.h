@@ -36,6 +36,11 @@
 //                                                   (a popup of the add-in), in its own pixels
 //   {"action": "zoom", "percent": P}               the slide view's zoom
 //   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
+//   {"action": "window_event", "event": E, "window": W[, "object": ID]}
+//                                                   the host raises window event E for
+//                                                   its window W ("pane", "main", ...)
+//   {"action": "pane", "left": PX, "top": PX, "right": PX, "bottom": PX}
+//                                                   the slide pane moves or sizes there
 //   {"action": "snapshot"[, "file": PATH][, "colours_at": [[PT, PT], ..]]}
 //                                                   where the overlay lies and its ink; with a
 //                                                   file, the runner's picture of the screen;

@@ -32,7 +32,7 @@ void write_toolbar_command(IDispatch* application, const std::string& chart_ref,
                               (*outcome).error().code + ")");
         show_refused_change(chart_ref, (*outcome).error().message);
     } else if (outcome) {
-        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
+        with_overlay_state_presenting([&](OverlayState& s) { return request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
     }
     with_overlay_state([&](OverlayState& s) {
         end_hover(s);

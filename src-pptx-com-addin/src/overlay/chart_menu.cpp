@@ -162,7 +162,7 @@ void apply_chart_menu_choice(ChosenRow chosen, Json& outcome) {
     }
     ms.last_choice = std::move(record);
     // The chart the row acted on stays the one shown (its group may be new).
-    with_overlay_state([&](OverlayState& s) { request_sync(s, chosen.chart_ref, "menu_command"); });
+    with_overlay_state_presenting([&](OverlayState& s) { return request_sync(s, chosen.chart_ref, "menu_command"); });
 }
 
 // Links or unlinks the chart's value scale as the chosen "Same scale" row
@@ -189,7 +189,7 @@ void apply_scale_link_choice(const std::string& chart_ref, const std::string& ac
         show_refused_change(chart_ref, done.error().message);
     }
     menu_state().last_choice = std::move(record);
-    if (done.ok()) with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "menu_command"); });
+    if (done.ok()) with_overlay_state_presenting([&](OverlayState& s) { return request_sync(s, chart_ref, "menu_command"); });
 }
 
 }  // namespace

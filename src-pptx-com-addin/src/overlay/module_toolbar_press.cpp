@@ -306,7 +306,7 @@ bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) 
         }
         set_last_command_event(std::move(record), target.chart_ref);
         if (!written) return false;
-        with_overlay_state([&](OverlayState& s) { request_sync(s, (*written).chart_ref, "toolbar_command"); });
+        with_overlay_state_presenting([&](OverlayState& s) { return request_sync(s, (*written).chart_ref, "toolbar_command"); });
         return true;
     });
 }
@@ -617,7 +617,7 @@ bool press_module_toolbar_same_scale() {
     }
     record["write_ms"] = pw::message_clock_now_ms() - press_state().at_ms;
     set_last_command_event(std::move(record), chart_ref);
-    if (linked.ok()) with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "toolbar_command"); });
+    if (linked.ok()) with_overlay_state_presenting([&](OverlayState& s) { return request_sync(s, chart_ref, "toolbar_command"); });
     return linked.ok();
 }
 

@@ -100,13 +100,25 @@ std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState
 // so that what lies under a still pointer is hovered when the chart under
 // it changed. Not while a button is held, a drag, a popup or a text edit
 // runs.
-void hover_step(OverlayState& s) {
+bool hover_step_presents(OverlayState& s) {
     if (!s.hover_source || s.press_held || s.dragging || overlay_drag_running(s) || modal_popup_flag_tls() ||
         overlay_text_edit_running() || pw::GetKeyState(pw::VK_LBUTTON))
-        return;
+        return false;
     const pw::Point at = pw::GetCursorPos();
     if (s.tc_button.pressed == BadgePart::none) update_convert_hover(s, at);
-    if (overlay_hover_at(s, at, s.hover_source)) present_on_repaint(s);
+    return overlay_hover_at(s, at, s.hover_source) && present_on_repaint(s);
+}
+
+// The hover step after a sync that took the state without counting a
+// change: a hover it moved is a change, unless the step presented it.
+void hover_step(OverlayState& s) {
+    const OverlayHover hover = overlay_hover_of(s);
+    const bool presented = hover_step_presents(s);
+    if (overlay_hover_of(s) == hover) return;
+    if (presented)
+        note_overlay_presented(s);
+    else
+        s.changes += 1;
 }
 
 // The axis eye of the selected value axis or the orientation knob lies
@@ -418,7 +430,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) { app = s.application; });
             if (const DataSheetSteps& sheet = data_sheet_steps(); sheet.apply_change && app)
                 run_guarded(GuardArea::data_sheet, "data sheet change", [&] { sheet.apply_change(app.get()); });
-            with_overlay_state([](OverlayState& s) { run_sync(s, "sheet"); });
+            with_overlay_state_presenting([](OverlayState& s) { return run_sync(s, "sheet"); });
             return pw::LResult(0);
         }
         case kOverlayOpenSheet: {
@@ -458,12 +470,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 (void)idle_geometry_check();
                 // The tick knows by its own reads whether anything changed;
                 // the hover step that follows it counts as a change when it
-                // moved the hover.
+                // moved the hover and did not present it.
                 with_overlay_state_for_frame_tick([](OverlayState& s) {
                     run_sync(s, "settle");
-                    const OverlayHover hover = overlay_hover_of(s);
                     hover_step(s);
-                    if (overlay_hover_of(s) != hover) s.changes += 1;
                 });
                 if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
@@ -505,7 +515,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             }
             if (w == kRevealTimer) {
                 pw::KillWindowTimer(overlay_hwnd(), kRevealTimer);
-                with_overlay_state([](OverlayState& s) { run_sync(s, "reveal"); });
+                with_overlay_state_presenting([](OverlayState& s) { return run_sync(s, "reveal"); });
                 return pw::LResult(0);
             }
             return std::nullopt;
@@ -518,11 +528,16 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                     update_convert_hover(s, screen_point(s, l));
                 }
             };
-            // With no press under way the move only hovers.
-            bool pressing = false;
-            read_overlay_state([&](const OverlayState& s) { pressing = press_under_way(s); });
-            if (pressing) with_overlay_state(move);
-            else with_overlay_state_for_pointer(move);
+            // The state is taken once. A move that carries a press on (a
+            // drag, a resize, a chart's move, the Convert badge held) is a
+            // write, counted before and after it; with none under way the
+            // move only hovers, a change when the hover moved.
+            with_overlay_state_for_pointer([&](OverlayState& s) {
+                const bool pressing = press_under_way(s);
+                if (pressing) s.changes += 1;
+                move(s);
+                if (pressing) s.changes += 1;
+            });
             return pw::LResult(0);
         }
         case pw::WM_LBUTTONDOWN:
@@ -643,15 +658,15 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             if (marker) {
                 // The Excel link's action runs with the overlay state free (it asks, writes, re-syncs).
                 run_excel_marker_action(app.get(), *marker);
-                with_overlay_state([](OverlayState& s) { run_sync(s, "excel marker"); });
+                with_overlay_state_presenting([](OverlayState& s) { return run_sync(s, "excel marker"); });
                 return pw::LResult(0);
             }
             const bool dragged = at && (finish_overlay_drag(*at) || finish_chart_gesture(*at));
             if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
             if (dragged) return pw::LResult(0);
-            with_overlay_state([](OverlayState& s) {
+            with_overlay_state_presenting([](OverlayState& s) {
                 s.press_held = false;
-                run_sync(s, "release");
+                return run_sync(s, "release");
             });
             return pw::LResult(0);
         }
@@ -670,7 +685,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayEvent:
             keep_overlay_awake();
             if (const auto& mark = data_sheet_steps().host_changed) mark();
-            with_overlay_state([&](OverlayState& s) {
+            with_overlay_state_presenting([&](OverlayState& s) {
                 s.events += 1;
                 IDispatch* app = s.application.get();
                 // The window's selection change (2001) follows as one: an
@@ -684,12 +699,16 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                     if (!s.dragging && !s.press_held && !overlay_drag_running(s))
                         run_timed_step("event.check_geometry", [&] { check_native_chart_geometry(app); });
                 }
-                run_sync(s, "event");
+                return run_sync(s, "event");
             });
             return pw::LResult(0);
         case kOverlayInput:
             keep_overlay_awake();
-            with_overlay_state([](OverlayState& s) {
+            // A request to look again: it changes nothing itself (the steps
+            // that post it counted theirs), so the sync knows by its reads
+            // whether to present, as the frame tick's does, and so does the
+            // hover step after it.
+            with_overlay_state_for_frame_tick([](OverlayState& s) {
                 run_sync(s, "input");
                 hover_step(s);
             });
@@ -757,7 +776,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             ComPtr<IDispatch> application;
             with_overlay_state([&](OverlayState& s) { application = s.application; });
             if (application) select_at_gap_press(application.get());
-            with_overlay_state([](OverlayState& s) { run_sync(s, "gap"); });
+            with_overlay_state_presenting([](OverlayState& s) { return run_sync(s, "gap"); });
             return pw::LResult(0);
         }
         case kOverlayTextEditBegin:
@@ -775,7 +794,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             with_overlay_state([&](OverlayState& s) {
                 if (!s.dragging) app = s.application;
             });
-            if (app && adopt_copied_charts(app.get()) > 0) with_overlay_state([](OverlayState& s) { run_sync(s, "copies"); });
+            if (app && adopt_copied_charts(app.get()) > 0) with_overlay_state_presenting([](OverlayState& s) { return run_sync(s, "copies"); });
             return pw::LResult(0);
         }
         case kOverlayTextToolbar:

@@ -124,33 +124,51 @@ void set_overlay_hwnd(platform::window::Hwnd hwnd) { g_overlay_hwnd.store(hwnd);
 
 namespace {
 
-bool take_state(bool changes, const std::function<void(OverlayState&)>& body) {
+// How a step that takes the state counts its change: a write before and
+// after its body (`write`); a write whose body answers whether its last
+// act presented the state, after which no change is left pending
+// (`presenting`); not at all (`none`).
+enum class Count { write, presenting, none };
+
+bool take_state(Count count, const std::function<bool(OverlayState&)>& body) {
     StateCell& c = state_cell();
     if (c.taken || !c.state) return false;
     c.taken = true;
     struct Give {
         StateCell& c;
-        bool changes;
+        bool after;
         ~Give() {
-            if (changes && c.state) c.state->changes += 1;
+            if (after && c.state) c.state->changes += 1;
             c.taken = false;
         }
-    } give{c, changes};
-    if (changes) c.state->changes += 1;
-    body(*c.state);
+    } give{c, count != Count::none};
+    if (count != Count::none) c.state->changes += 1;
+    const bool presented = body(*c.state);
+    if (count == Count::presenting && presented) give.after = false;
     return true;
+}
+
+bool take_state(Count count, const std::function<void(OverlayState&)>& body) {
+    return take_state(count, std::function<bool(OverlayState&)>([&](OverlayState& s) {
+                          body(s);
+                          return false;
+                      }));
 }
 
 }  // namespace
 
-bool with_overlay_state(const std::function<void(OverlayState&)>& body) { return take_state(true, body); }
+bool with_overlay_state(const std::function<void(OverlayState&)>& body) { return take_state(Count::write, body); }
+
+bool with_overlay_state_presenting(const std::function<bool(OverlayState&)>& body) {
+    return take_state(Count::presenting, body);
+}
 
 bool with_overlay_state_for_frame_tick(const std::function<void(OverlayState&)>& body) {
-    return take_state(false, body);
+    return take_state(Count::none, body);
 }
 
 bool read_overlay_state(const std::function<void(const OverlayState&)>& body) {
-    return take_state(false, [&](OverlayState& s) { body(s); });
+    return take_state(Count::none, [&](OverlayState& s) { body(s); });
 }
 
 OverlayHover overlay_hover_of(const OverlayState& state) {
@@ -159,7 +177,7 @@ OverlayHover overlay_hover_of(const OverlayState& state) {
 }
 
 bool with_overlay_state_for_pointer(const std::function<void(OverlayState&)>& body) {
-    return take_state(false, [&](OverlayState& s) {
+    return take_state(Count::none, [&](OverlayState& s) {
         const OverlayHover before = overlay_hover_of(s);
         body(s);
         if (overlay_hover_of(s) != before) s.changes += 1;

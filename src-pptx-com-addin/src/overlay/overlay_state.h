@@ -307,6 +307,11 @@ void set_overlay_hwnd(platform::window::Hwnd hwnd);
 // there is no state or it is already taken. The state counts as changed
 // (its `changes` bumped before and after the body).
 bool with_overlay_state(const std::function<void(OverlayState&)>& body);
+// The same for a write step whose body answers whether its last act
+// presented the state (a sync that presented it, `run_sync`): what the body
+// changed is then on the window, and it leaves no change for the next tick
+// to present; a body that answers false counts as `with_overlay_state`.
+bool with_overlay_state_presenting(const std::function<bool(OverlayState&)>& body);
 // The same for the frame timer's tick, whose sync tells itself whether
 // anything changed: `changes` is left as it is.
 bool with_overlay_state_for_frame_tick(const std::function<void(OverlayState&)>& body);

@@ -307,8 +307,10 @@ void hide_overlay(OverlayState& state) {
     state.outline_since_ms.reset();
 }
 
-void present_on_repaint(OverlayState& state) {
-    if (std::exchange(state.controller.needs_repaint, false)) present_overlay(state);
+bool present_on_repaint(OverlayState& state) {
+    if (!std::exchange(state.controller.needs_repaint, false)) return false;
+    present_overlay(state);
+    return true;
 }
 
 bool overlay_in_front() {

@@ -20,8 +20,9 @@ void present_overlay(OverlayState& state);
 bool overlay_in_front();
 // Presents the overlay when its controller asks for a repaint
 // (`needs_repaint`, then cleared): after a pointer step of the controller
-// link (controller_link.h), which never presents itself.
-void present_on_repaint(OverlayState& state);
+// link (controller_link.h), which never presents itself. True when it
+// presented.
+bool present_on_repaint(OverlayState& state);
 void place_module_toolbar(OverlayState& state);
 // Hides the window and forgets what was painted.
 void hide_overlay(OverlayState& state);

@@ -220,7 +220,7 @@ void open_chart_data(IDispatch* application, std::string_view chart_ref, std::st
         write_log("WARN", std::string(what) + ": " + failed->first + " (" + failed->second + ")");
 }
 
-void sync_tick(OverlayState& state, std::string_view reason) {
+bool sync_tick(OverlayState& state, std::string_view reason) {
     IDispatch* app = state.application.get();
     state.syncs += 1;
     state.last_sync_reason = std::string(reason);
@@ -359,7 +359,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     const bool forced = took_element || several || !map.copies.empty() || follower.text_edit.has_value() ||
                         overlay_text_edit_running();
     const bool unchanged = !forced && state.presented_inputs && *state.presented_inputs == inputs;
-    if (unchanged) return;
+    if (unchanged) return false;
     run_timed_step("sync.present", [&] {
         present_overlay(state);
         place_module_toolbar(state);
@@ -369,6 +369,11 @@ void sync_tick(OverlayState& state, std::string_view reason) {
     // next tick reads.
     inputs.notice = shown_notice_pill(state);
     state.presented_inputs = std::move(inputs);
+    return true;
+}
+
+void note_overlay_presented(OverlayState& state) {
+    state.presented_inputs = sync_inputs(state, selection_follower_snapshot(), chart_map());
 }
 
 void install_overlay_rename_follower() {
@@ -385,12 +390,12 @@ void remove_overlay_rename_follower() {
     pending_renames().clear();
 }
 
-void run_sync(OverlayState& state, std::string_view reason) {
-    if (state.dragging) return;
-    run_timed_step("sync", [&] { sync_tick(state, reason); });
+bool run_sync(OverlayState& state, std::string_view reason) {
+    if (state.dragging) return false;
+    return run_timed_step("sync", [&] { return sync_tick(state, reason); });
 }
 
-void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason) {
+bool request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason) {
     // Callers often name the shown chart's own chart_ref, which the tick
     // replaces: the text is kept here before the tick runs.
     const std::optional<std::string> ref = chart_ref ? std::optional<std::string>(*chart_ref) : std::nullopt;
@@ -399,11 +404,11 @@ void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref
     const std::shared_ptr<const overlay::OverlayModel> before = state.model ? state.model->model : nullptr;
     state.painted_items.reset();
     invalidate_chart_map();
-    run_sync(state, reason);
+    bool presented = run_sync(state, reason);
     if (!state.model && ref) {
         if (auto chart = find_native_chart(state.application.get(), *ref)) {
             drop_powerpoint_selection(chart->group.get());
-            run_sync(state, reason);
+            presented = run_sync(state, reason);
         }
     }
     if (!state.selection && state.model && selection &&
@@ -412,7 +417,9 @@ void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref
         state.clicked_element = clicked;
         present_overlay(state);
         place_module_toolbar(state);
+        presented = true;
     }
+    return presented;
 }
 
 }  // namespace kg::addin

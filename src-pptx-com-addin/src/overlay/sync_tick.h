@@ -68,13 +68,20 @@ void open_chart_data(IDispatch* application, std::string_view chart_ref, std::st
 void install_overlay_rename_follower();
 void remove_overlay_rename_follower();
 
-// One tick (callers skip it while a drag is in progress).
-void sync_tick(OverlayState& state, std::string_view reason);
-// A tick as the timed step "sync", skipped during a drag.
-void run_sync(OverlayState& state, std::string_view reason);
+// The overlay presented outside a tick (a hover step's repaint): what it
+// shows now is recorded as the last presenting tick's reads, so that the
+// next tick presents only for a change after it.
+void note_overlay_presented(OverlayState& state);
+// One tick (callers skip it while a drag is in progress); true when it
+// presented the state (what it read differed from the last presenting tick).
+bool sync_tick(OverlayState& state, std::string_view reason);
+// A tick as the timed step "sync", skipped during a drag; true when it
+// presented.
+bool run_sync(OverlayState& state, std::string_view reason);
 // The entry of commands: repaint, tick, and when nothing is shown and a
 // chart_ref is given, select that chart and tick again. The chart_ref may
-// be a view of the state's own shown chart.
-void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason);
+// be a view of the state's own shown chart. True when its last act
+// presented the state.
+bool request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason);
 
 }  // namespace kg::addin

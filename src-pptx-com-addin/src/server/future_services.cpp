@@ -32,7 +32,7 @@ Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch* excel) {
 void install_excel_link_hooks() {
     excel::ExcelLinkHooks& hooks = excel::excel_link_hooks();
     hooks.invalidate_controls = [](const std::vector<std::string>& ids) { invalidate_ribbon_controls(ids); };
-    hooks.resync_overlay_marker = [] { with_overlay_state([](OverlayState& s) { run_sync(s, "excel marker"); }); };
+    hooks.resync_overlay_marker = [] { with_overlay_state_presenting([](OverlayState& s) { return run_sync(s, "excel marker"); }); };
     // The chart shown becomes the one the overlay follows, as a chart the
     // caller selects does, whatever was selected on its slide before; the
     // overlay wakes to show it (it sleeps while no input comes).
