@@ -167,6 +167,10 @@ bool with_overlay_state_for_frame_tick(const std::function<void(OverlayState&)>&
     return take_state(Count::none, body);
 }
 
+bool with_overlay_state_counters(const std::function<void(OverlayState&)>& body) {
+    return take_state(Count::none, body);
+}
+
 bool read_overlay_state(const std::function<void(const OverlayState&)>& body) {
     return take_state(Count::none, [&](OverlayState& s) { body(s); });
 }

@@ -315,6 +315,9 @@ bool with_overlay_state_presenting(const std::function<bool(OverlayState&)>& bod
 // The same for the frame timer's tick, whose sync tells itself whether
 // anything changed: `changes` is left as it is.
 bool with_overlay_state_for_frame_tick(const std::function<void(OverlayState&)>& body);
+// The same for a step that changes only the state's counters (a host
+// window event counted), which the picture does not show: no change counted.
+bool with_overlay_state_counters(const std::function<void(OverlayState&)>& body);
 // The same for a step that only reads the state.
 bool read_overlay_state(const std::function<void(const OverlayState&)>& body);
 

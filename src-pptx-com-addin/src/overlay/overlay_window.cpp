@@ -115,44 +115,6 @@ bool open_taken_right_press_menu() {
     return true;
 }
 
-// A window event that can change what the overlay shows: another window
-// in front (of any program); the host's main window minimised, restored or
-// moved; a window of the host's shown, hidden or restacked; the slide pane,
-// a window it lies in or one of its own moved (the window itself, not a
-// part of it), scrolled or its selection changed. With no slide pane known
-// (the map not built) the last holds for any window of the host's. Other
-// kinds (focus, names, states) and the windows of other programs or of the
-// add-in's own popups change nothing it shows.
-bool host_window_event_shows(std::uint32_t event, pw::Hwnd hwnd, std::int32_t object_id) {
-    if (event == pw::EVENT_SYSTEM_FOREGROUND) return true;
-    if (!hwnd) return false;
-    const pw::Hwnd root = pw::GetAncestorRoot(hwnd);
-    if (!root || pw::GetClassName(root) != "PPTFrameClass") return false;
-    const pw::Hwnd pane = chart_map().pane_window;
-    const bool of_pane = !pane || hwnd == pane || pw::IsChild(hwnd, pane) || pw::IsChild(pane, hwnd);
-    switch (event) {
-        case pw::EVENT_SYSTEM_MINIMIZESTART:
-        case pw::EVENT_SYSTEM_MINIMIZEEND:
-        case pw::EVENT_SYSTEM_MOVESIZEEND:
-            return hwnd == root;
-        case pw::EVENT_OBJECT_SHOW:
-        case pw::EVENT_OBJECT_HIDE:
-        case pw::EVENT_OBJECT_REORDER:
-            return object_id == pw::OBJID_WINDOW;
-        case pw::EVENT_OBJECT_LOCATIONCHANGE:
-            return object_id == pw::OBJID_WINDOW && of_pane;
-        case pw::EVENT_OBJECT_SELECTION:
-        case pw::EVENT_OBJECT_SELECTIONADD:
-        case pw::EVENT_OBJECT_SELECTIONREMOVE:
-        case pw::EVENT_OBJECT_SELECTIONWITHIN:
-        case pw::EVENT_OBJECT_VALUECHANGE:
-        case pw::EVENT_SYSTEM_SCROLLINGEND:
-            return of_pane;
-        default:
-            return false;
-    }
-}
-
 void group_off_hide() {
     with_overlay_state([](OverlayState& s) {
         pw::KillWindowTimer(s.hwnd, kFrameTimer);
@@ -555,12 +517,15 @@ pw::LResult overlay_cursor_hook(int code, pw::WParam, pw::LParam l) {
     return 0;
 }
 
-void overlay_winevent_hook(std::uint32_t event, pw::Hwnd hwnd, std::int32_t object_id) {
+// Every host window event counts and wakes the frame timer; the counter is
+// not what the overlay shows, so it leaves no change to present: the tick's
+// sync reads the host and presents only when what it reads differs (a
+// moved pane, a new selection).
+void overlay_winevent_hook(std::uint32_t, pw::Hwnd hwnd, std::int32_t object_id) {
     if (object_id == pw::OBJID_CURSOR || object_id == pw::OBJID_CARET) return;
     if (hwnd && hwnd == overlay_hwnd()) return;
-    if (!host_window_event_shows(event, hwnd, object_id)) return;
     run_guarded(GuardArea::overlay, "overlay WinEvent hook", [] {
-        with_overlay_state([](OverlayState& s) { s.win_events += 1; });
+        with_overlay_state_counters([](OverlayState& s) { s.win_events += 1; });
         keep_overlay_awake();
     });
 }

@@ -1,10 +1,10 @@
 # kg-ppt script of what the overlay presents after a click on another chart
 # and after the host's window events: the click shows the other chart once
 # (held while the view's change settles, then revealed) and no tick after it
-# presents again; window events that cannot change what the overlay shows
+# presents again; window events that change nothing the overlay shows
 # (names, focus and states, another window's move, a part of the slide pane)
-# neither wake nor present it; the slide pane moved presents the chart where
-# the pane has it now.
+# are counted but present nothing; the slide pane moved presents the chart
+# where the pane has it now.
 
 include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 
@@ -52,8 +52,9 @@ if(NOT l4_presenting_syncs EQUAL l3_presenting_syncs OR NOT l5_presenting_syncs 
   message(FATAL_ERROR "ticks after the click presented again: presenting ${l3_presenting_syncs} -> "
                       "${l4_presenting_syncs} -> ${l5_presenting_syncs}, paints ${l4_paints} -> ${l5_paints}")
 endif()
-# Events that change nothing the overlay shows: not counted, no present.
-if(NOT l14_win_events EQUAL l5_win_events OR NOT l14_presenting_syncs EQUAL l5_presenting_syncs OR
+# Events that change nothing the overlay shows: each counted, no present.
+math(EXPR _counted "${l14_win_events} - ${l5_win_events}")
+if(_counted LESS 7 OR NOT l14_presenting_syncs EQUAL l5_presenting_syncs OR
    NOT l14_paints EQUAL l5_paints)
   message(FATAL_ERROR "unrelated window events: counted ${l5_win_events} -> ${l14_win_events}, presenting "
                       "${l5_presenting_syncs} -> ${l14_presenting_syncs}, paints ${l5_paints} -> ${l14_paints}")
