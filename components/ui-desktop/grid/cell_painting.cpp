@@ -508,7 +508,7 @@ bool paints_nothing(const Sheet& s, const Style& style, std::uint32_t row, std::
     return style.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
            b.bottom.style == BorderStyle::None && b.left.style == BorderStyle::None &&
            b.right.style == BorderStyle::None && b.diag_down.style == BorderStyle::None &&
-           b.diag_up.style == BorderStyle::None && style.number_format() != "checkbox";
+           b.diag_up.style == BorderStyle::None && std::string_view(style.number_format()) != "checkbox";
 }
 
 // The cells of the block that paint something (a merge once, at its anchor),
