@@ -52,20 +52,26 @@ std::optional<Rgb8> flat_fill(const Fill& fill, const Theme& theme) {
     return Rgb8{mix(f.r, b.r), mix(f.g, b.g), mix(f.b, b.b)};
 }
 
+// A cell's look from its style (its table's formatting laid over) and what
+// its conditional formats add.
+PaintStyle styled_paint(Style style, std::optional<CfOverlay> overlay, const Theme& theme) {
+    PaintStyle p{std::move(style), std::nullopt, Rgb8{}, std::move(overlay)};
+    if (p.overlay && p.overlay->style) layer_rule_style(p.style, *p.overlay->style);
+    p.fill = flat_fill(p.style.fill, theme);
+    if (p.overlay && p.overlay->color_scale) p.fill = p.overlay->color_scale;
+    p.font_color = resolve_color(p.style.font.color, theme).value_or(Rgb8{0, 0, 0});
+    return p;
+}
+
 PaintStyle paint_style(const Workbook& wb, std::uint32_t sheet_index, CfStatsCache& cache, std::uint32_t row,
                        std::uint32_t col) {
     const Sheet& s = wb.sheet(sheet_index);
-    PaintStyle p;
+    std::optional<CfOverlay> overlay;
+    if (!s.cond_formats.empty()) overlay = render_conditional_formats(cache, wb, sheet_index, row, col);
     if (const Table* table = find_table_at(s, row, col))
-        p.style = cell_style_with_table_format(wb, sheet_index, *table, row, col);
-    else
-        p.style = wb.styles.get(effective_style_id(s, row, col));
-    if (!s.cond_formats.empty()) p.overlay = render_conditional_formats(cache, wb, sheet_index, row, col);
-    if (p.overlay && p.overlay->style) layer_rule_style(p.style, *p.overlay->style);
-    p.fill = flat_fill(p.style.fill, wb.theme);
-    if (p.overlay && p.overlay->color_scale) p.fill = p.overlay->color_scale;
-    p.font_color = resolve_color(p.style.font.color, wb.theme).value_or(Rgb8{0, 0, 0});
-    return p;
+        return styled_paint(cell_style_with_table_format(wb, sheet_index, *table, row, col), std::move(overlay),
+                            wb.theme);
+    return styled_paint(wb.styles.get(effective_style_id(s, row, col)), std::move(overlay), wb.theme);
 }
 
 struct Record {
@@ -451,6 +457,60 @@ void paint_gridlines(const CellBlock& b) {
     }
 }
 
+// The block's shown cells that a table or a conditional format reaches: a
+// table's whole range (its header and total rows too) and every range of
+// every rule (a rule's formula may read other cells; it applies in its
+// ranges alone). Found once a block, as its merges are: only these cells
+// need the lookups of tables and rules, and any other looks as it would on
+// a sheet without them. A data bar or an icon is drawn by its own cell.
+class ReachedCells {
+public:
+    ReachedCells(const Sheet& s, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
+                 const std::vector<std::uint32_t>& rows, const std::vector<std::uint32_t>& cols)
+        : width_(cols.size()) {
+        const auto mark = [&](const RangeRef& range) {
+            if (range.start.row > r1 || range.end.row < r0 || range.start.col > c1 || range.end.col < c0) return;
+            const auto [i0, i1] = shown_span(rows, range.start.row, range.end.row);
+            const auto [j0, j1] = shown_span(cols, range.start.col, range.end.col);
+            if (i0 >= i1 || j0 >= j1) return;
+            if (reached_.empty()) reached_.assign(rows.size() * cols.size(), 0);
+            for (std::size_t i = i0; i < i1; ++i)
+                std::fill(reached_.begin() + static_cast<std::ptrdiff_t>(i * width_ + j0),
+                          reached_.begin() + static_cast<std::ptrdiff_t>(i * width_ + j1), std::uint8_t{1});
+        };
+        for (const Table& table : s.tables) mark(table.range);
+        for (const CondFormat& format : s.cond_formats)
+            for (const RangeRef& range : format.ranges) mark(range);
+    }
+    // The cell at the `row`-th shown row and `col`-th shown column.
+    bool operator()(std::size_t row, std::size_t col) const {
+        return !reached_.empty() && reached_[row * width_ + col] != 0;
+    }
+
+private:
+    // Where lines first..last lie among the shown ones: [begin, end).
+    static std::pair<std::size_t, std::size_t> shown_span(const std::vector<std::uint32_t>& shown,
+                                                          std::uint32_t first, std::uint32_t last) {
+        const auto from = std::lower_bound(shown.begin(), shown.end(), first);
+        const auto to = std::upper_bound(shown.begin(), shown.end(), last);
+        return {static_cast<std::size_t>(from - shown.begin()), static_cast<std::size_t>(to - shown.begin())};
+    }
+    std::size_t width_;
+    std::vector<std::uint8_t> reached_;  // a byte a shown cell, row by row; empty when none is reached
+};
+
+// Whether a cell in its own style paints nothing: empty, no note or
+// filter button, no fill, no border, no check box.
+bool paints_nothing(const Sheet& s, const Style& style, std::uint32_t row, std::uint32_t col) {
+    if (!cell_is_empty(s, row, col) || s.comments.contains(CellRef{row, col}) || filter_button_at(s, row, col))
+        return false;
+    const Borders& b = style.borders;
+    return style.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
+           b.bottom.style == BorderStyle::None && b.left.style == BorderStyle::None &&
+           b.right.style == BorderStyle::None && b.diag_down.style == BorderStyle::None &&
+           b.diag_up.style == BorderStyle::None && std::string_view(style.number_format()) != "checkbox";
+}
+
 // The cells of the block that paint something (a merge once, at its anchor),
 // their backgrounds painted.
 std::vector<Record> paint_backgrounds(const CellBlock& b) {
@@ -466,15 +526,16 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
         return nullptr;
     };
 
-    // Without conditional formats or tables, a cell's look is its style's.
-    const bool plain_sheet = s.cond_formats.empty() && s.tables.empty();
+    const ReachedCells reached(s, r0, r1, c0, c1, shown_rows, shown_cols);
 
     // First pass: backgrounds.
     std::vector<const RangeRef*> painted_merges;
     std::vector<Record> records;
     records.reserve(std::min<std::size_t>(20000, shown_rows.size() * shown_cols.size()));
-    for (const std::uint32_t r : shown_rows) {
-        for (const std::uint32_t c : shown_cols) {
+    for (std::size_t i = 0; i < shown_rows.size(); ++i) {
+        const std::uint32_t r = shown_rows[i];
+        for (std::size_t j = 0; j < shown_cols.size(); ++j) {
+            const std::uint32_t c = shown_cols[j];
             Record rec{};
             rec.row = r;
             rec.col = c;
@@ -489,22 +550,19 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
                 rec.row = m->start.row;
                 rec.col = m->start.col;
                 rec.rect = pane_range_rect(layout, *m, CellRef{r0, c0});
-            } else {
-                // An empty cell in a plain style paints nothing of its own:
-                // no style is copied for it (most cells of a view at 10 %).
-                if (plain_sheet && cell_is_empty(s, r, c) && !s.comments.contains(CellRef{r, c}) &&
-                    !filter_button_at(s, r, c)) {
-                    const Style& base = wb.styles.get(effective_style_id(s, r, c));
-                    const Borders& b = base.borders;
-                    if (base.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
-                        b.bottom.style == BorderStyle::None && b.left.style == BorderStyle::None &&
-                        b.right.style == BorderStyle::None && b.diag_down.style == BorderStyle::None &&
-                        b.diag_up.style == BorderStyle::None)
-                        continue;
-                }
+                rec.paint = paint_style(wb, sheet_index, cache, rec.row, rec.col);
+            } else if (!reached(i, j)) {
+                // No table or rule reaches the cell: its look is its style's,
+                // and an empty cell in a plain style paints nothing of its
+                // own (no style is copied for it: most cells of a view at 10 %).
+                const Style& own = wb.styles.get(effective_style_id(s, r, c));
+                if (paints_nothing(s, own, r, c)) continue;
                 rec.rect = cell_screen_rect(layout, s, r, c);
+                rec.paint = styled_paint(own, std::nullopt, wb.theme);
+            } else {
+                rec.rect = cell_screen_rect(layout, s, r, c);
+                rec.paint = paint_style(wb, sheet_index, cache, rec.row, rec.col);
             }
-            rec.paint = paint_style(wb, sheet_index, cache, rec.row, rec.col);
             if (rec.paint.fill) painter.rect_filled(rec.rect, 0, tk(*rec.paint.fill));
             else if (rec.merge) painter.rect_filled(rec.rect.inflated(-0.5), 0, TkColor::rgb(0xFFFFFF));
             records.push_back(std::move(rec));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -632,6 +633,93 @@ TEST(CellPainting, CheckBoxesShowTheirStateAndTextStaysText) {
     // TRUE draws no text; the text "yes" is not a state and shows as text.
     ASSERT_EQ(p.texts().size(), 1u);
     EXPECT_EQ(p.texts()[0].text, "yes");
+}
+
+// The point a shape stands at: a rect's or a line's middle, a text's start
+// at the middle of its clip (a text is placed a little above its cell), a
+// path's first point.
+toolkit::Point shape_point(const toolkit::Shape& shape) {
+    if (const auto* r = std::get_if<toolkit::RectShape>(&shape)) return {r->rect.x + r->rect.width / 2, r->rect.y + r->rect.height / 2};
+    if (const auto* l = std::get_if<toolkit::LineShape>(&shape)) return {(l->from.x + l->to.x) / 2, (l->from.y + l->to.y) / 2};
+    if (const auto* t = std::get_if<toolkit::TextShape>(&shape))
+        return {t->origin.x + 1, t->clip ? t->clip->y + t->clip->height / 2 : t->origin.y};
+    if (const auto* path = std::get_if<toolkit::PathShape>(&shape); path && !path->commands.empty())
+        return path->commands.front().p1;
+    return {-1, -1};
+}
+
+// A table in one corner and a conditional format in another (its formula
+// reading a cell outside its ranges) change the look of their own cells
+// alone: every other cell paints as on the same sheet without them, and
+// the cells they reach (an empty one, the table's header and total rows, a
+// rule's second range) as when a rule that never holds over the whole
+// block sends every cell through the lookups. A hidden row and column
+// before them move the cells the block shows.
+TEST(CellPainting, ATableAndARuleChangeTheirOwnCellsAlone) {
+    // C7:D10 stay empty: the total row shifts the cells below the table.
+    const auto fill_book = [](Book& book) {
+        for (int r = 1; r <= 10; ++r)
+            for (char c = 'A'; c <= 'H'; ++c)
+                if (!(c == 'E' && r > 5) && !((c == 'C' || c == 'D') && r > 6))
+                    book.set((std::string(1, c) + std::to_string(r)).c_str(), std::to_string(r * 10 + (c - 'A')).c_str());
+        book.set("D5", "").set("G9", "").set("E3", "a text");
+        book.run("home.fillColor", R"({"range":"E2","color":"#FFFF00"})").run("home.borders", R"({"range":"F5","preset":"all"})");
+        book.run("insert.checkbox", R"({"range":"E9"})").set("E9", "");
+        book.run("home.hideRows", R"({"rows":"2:2"})").run("home.hideColumns", R"({"cols":"B:B"})");
+    };
+    const auto add_table_and_rule = [](Book& book) {
+        book.run("insert.table", R"({"range":"C3:D6","style":"TableStyleMedium2","name":"Corner"})")
+            .run("table.totalRow", R"({"table":"Corner","on":true})");
+        book.run("home.conditionalFormat",
+                 R"({"range":"F8:G9,H3","rule":{"type":"expression","formula":"=$A$1>0","preset":"lightRedFill"}})");
+    };
+    Book plain, both, everywhere;
+    for (Book* book : {&plain, &both, &everywhere}) fill_book(*book);
+    add_table_and_rule(both);
+    add_table_and_rule(everywhere);
+    everywhere.run("home.conditionalFormat",
+                   R"({"range":"A1:H10","rule":{"type":"expression","formula":"=FALSE","preset":"greenFill"}})");
+    const Sheet& s = both.sheet();
+    ASSERT_EQ(s.tables.size(), 1u);
+    const Table& table = s.tables[0];
+    ASSERT_EQ(table.range.start, (CellRef{2, 2}));
+    ASSERT_TRUE(table.totals_row && table.range.end.row > 5);  // below the given range
+    const Painted p = paint(both), q = paint(plain);
+
+    EXPECT_TRUE(p.shapes == paint(everywhere).shapes);
+
+    // Outside: the same shapes in the same order as without them.
+    std::vector<CellRef> reached;
+    for (const RangeRef& range : {table.range, RangeRef{{7, 5}, {8, 6}}, RangeRef{{2, 7}, {2, 7}}})
+        for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
+            for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) reached.push_back({r, c});
+    const auto outside = [&](const Painted& painted) {
+        std::vector<toolkit::Shape> out;
+        for (const toolkit::Shape& shape : painted.shapes) {
+            const toolkit::Point at = shape_point(shape);
+            const bool in = std::any_of(reached.begin(), reached.end(), [&](CellRef c) {
+                return cell_screen_rect(painted.layout, s, c.row, c.col).inflated(1.5).contains(at);
+            });
+            if (!in) out.push_back(shape);
+        }
+        return out;
+    };
+    const std::vector<toolkit::Shape> beside = outside(p);
+    EXPECT_TRUE(beside == outside(q));
+    // The empty check-box cell outside shows its box.
+    const toolkit::Rect e9 = cell_screen_rect(p.layout, s, 8, 4);
+    EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [&](const toolkit::Shape& shape) {
+        const auto* r = std::get_if<toolkit::RectShape>(&shape);
+        return r && r->stroke && r->stroke->color == toolkit::Color::rgb(0x6E6E6E) && e9.contains(shape_point(shape));
+    }));
+    // Inside: each of the rule's cells, the empty G9 too, takes its fill.
+    for (const CellRef c : {CellRef{7, 5}, CellRef{7, 6}, CellRef{8, 5}, CellRef{8, 6}, CellRef{2, 7}}) {
+        const toolkit::Rect rect = cell_screen_rect(p.layout, s, c.row, c.col);
+        EXPECT_TRUE(std::any_of(p.shapes.begin(), p.shapes.end(), [&](const toolkit::Shape& shape) {
+            const auto* r = std::get_if<toolkit::RectShape>(&shape);
+            return r && r->fill == toolkit::Color::rgb(0xFFC7CE) && r->rect == rect;
+        })) << cell_ref_to_a1(c);
+    }
 }
 
 TEST(CellPainting, HeaderTextLeavesRoomForItsFilterButtonAndNeverOverflows) {
