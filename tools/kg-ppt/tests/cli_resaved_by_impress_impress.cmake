@@ -19,6 +19,8 @@
 #   without a shape added, and Impress's parts kept.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+# Its conversions are made in one of the test run's shared offices.
+require_calc_bridge("the decks Impress saves again")
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 
 file(COPY_FILE "${_root}/src-pptx-com-addin/excel-link/tests/data/calc_linked_book.xlsx" book.xlsx)
@@ -46,7 +48,7 @@ run(_ call ours.pptx RunCommands "{\"index\": 2, \"commands\": [{\"command\": \"
 # A chart of every type, a slide each.
 run(_ chart-deck types.pptx)
 
-# Three office starts: the decks to .pptx, to .odp, and that back to .pptx.
+# The decks to .pptx, to .odp, and that back to .pptx.
 soffice_convert(FILTER pptx OUTDIR resaved INPUTS ours.pptx types.pptx OUTPUTS resaved/ours.pptx resaved/types.pptx)
 soffice_convert(FILTER odp OUTDIR odp INPUTS ours.pptx OUTPUTS odp/ours.odp)
 soffice_convert(FILTER pptx OUTDIR via_odp INPUTS odp/ours.odp OUTPUTS via_odp/ours.pptx)
