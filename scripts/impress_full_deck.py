@@ -123,8 +123,7 @@ def make(out):
         wave = os.path.join(work, "chime.wav")
         with open(wave, "wb") as f:
             f.write(wav(8000, 800))
-        # An office of its own: the deck stays open in it (see build).
-        office, ctx = connect(shared=False)
+        office, ctx = connect()
         try:
             watched(office, 60, lambda: build(ctx, picture, wave, out), leftovers=(work,))
         finally:
@@ -317,9 +316,11 @@ def build(ctx, picture, wave, out):
     props.Description = "Made by Impress for the round trip check"
 
     store_document(doc, out, "Impress MS PowerPoint 2007 XML")
-    # Not closed: closing a deck with animations now and then aborts the
-    # office while it takes down the slides' pending events; the file is
-    # written, and the office is ended with its profile.
+    # Closed once the office has run the events the building left pending:
+    # a deck with animations closed before them aborted the office in five
+    # closes of twelve, none of forty-two after.
+    smgr.createInstanceWithContext("com.sun.star.awt.Toolkit", ctx).processEventsToIdle()
+    doc.close(True)
 
 
 def text_links(text):
