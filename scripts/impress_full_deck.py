@@ -123,7 +123,8 @@ def make(out):
         wave = os.path.join(work, "chime.wav")
         with open(wave, "wb") as f:
             f.write(wav(8000, 800))
-        office, ctx = connect()
+        # An office of its own: the deck stays open in it (see build).
+        office, ctx = connect(shared=False)
         try:
             watched(office, 60, lambda: build(ctx, picture, wave, out), leftovers=(work,))
         finally:
@@ -316,11 +317,11 @@ def build(ctx, picture, wave, out):
     props.Description = "Made by Impress for the round trip check"
 
     store_document(doc, out, "Impress MS PowerPoint 2007 XML")
-    # Closed once the office has run the events the building left pending:
-    # a deck with animations closed before them aborted the office in five
-    # closes of twelve, none of forty-two after.
-    smgr.createInstanceWithContext("com.sun.star.awt.Toolkit", ctx).processEventsToIdle()
-    doc.close(True)
+    # Not closed: closing a deck with animations now and then aborts the
+    # office while it takes down the slides' pending events (five closes of
+    # twelve; still one of forty-five after the office had run its pending
+    # events, so the deck is not made in an office the test run shares);
+    # the file is written, and the office is ended with its profile.
 
 
 def text_links(text):
