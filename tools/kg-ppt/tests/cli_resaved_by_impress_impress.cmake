@@ -19,8 +19,6 @@
 #   without a shape added, and Impress's parts kept.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
-# Its conversions are made in one of the test run's shared offices.
-require_calc_bridge("the decks Impress saves again")
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 
 file(COPY_FILE "${_root}/src-pptx-com-addin/excel-link/tests/data/calc_linked_book.xlsx" book.xlsx)
