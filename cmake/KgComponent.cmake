@@ -778,7 +778,7 @@ endfunction()
 # ENVIRONMENT: variables every case of the tool runs with (a case may still
 # set or unset its own).
 # _kg_calc_offices(<folder var>): the fixture "calc_offices", defined once:
-# a few offices that the Calc-driven cases of a test run share
+# a few offices that the office-driven cases of a test run share
 # (scripts/calc_shared_offices.py; one per parallel case, each taken by one
 # case at a time), started before the first such case and ended after the
 # last. A case run by itself, outside CTest, starts its own office.
@@ -816,9 +816,10 @@ function(kg_cli_tests tool)
                      -P ${PROJECT_SOURCE_DIR}/cmake/KgCliRun.cmake
              WORKING_DIRECTORY "${_dir}")
     set(_environment ${C_ENVIRONMENT})
-    # A case that drives Calc takes one of the run's shared offices.
-    file(STRINGS "${_case}" _drives_calc REGEX "^require_calc_bridge\\(")
-    if(_drives_calc)
+    # A case that drives an office (Calc or Impress through the bridge, or
+    # a conversion) takes one of the run's shared offices.
+    file(STRINGS "${_case}" _drives_office REGEX "^require_calc_bridge\\(|(^|[^_A-Za-z])(soffice_convert|impress_to_pdf)\\(")
+    if(_drives_office)
       _kg_calc_offices(_offices)
       list(APPEND _environment "KG_CALC_SHARED_OFFICES=${_offices}")
       set_tests_properties(${tool}_${_name} PROPERTIES FIXTURES_REQUIRED calc_offices)

@@ -40,6 +40,10 @@ endfunction()
 # whether it converted, failed or ran out of time, and also when a CTest
 # time-out kills the test with its whole process tree: the watcher that
 # office_run.py starts outside the tree ends the office and takes them away.
+# In a test run that shares offices (a case that calls require_calc_bridge:
+# KG_CALC_SHARED_OFFICES is set) the conversion is made in one of those
+# instead (scripts/office_convert.py, the same filters and files), which
+# spares a small conversion most of its cost, the office's start and end.
 # An office killed while it wrote an output leaves that output's lock file
 # (".~lock.NAME#", which makes the next conversion to it fail) and its
 # temporary files ("lu*.tmp") in OUTDIR: each try takes them away first.
@@ -67,11 +71,22 @@ function(soffice_convert)
     if(_left)
       file(REMOVE ${_left})
     endif()
-    # CMake's own limit only stands behind office_run.py's.
-    execute_process(COMMAND /usr/bin/python3 "${_scripts}/office_run.py" ${_sc_TIMEOUT}
-                            ${SOFFICE} --headless --norestore
-                            --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
-                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_backstop})
+    if(DEFINED ENV{KG_CALC_SHARED_OFFICES})
+      # One of the run's shared offices: its folder for an office of its
+      # own, should none be free, as calc_script makes one.
+      _kg_office_folder(_temp kg-calc-run)
+      execute_process(COMMAND /usr/bin/env "TMPDIR=${_temp}" "KG_CALC_RUN_FOLDER=${_temp}"
+                              /usr/bin/python3 "${_scripts}/office_convert.py"
+                              "${_sc_FILTER}" "${_sc_OUTDIR}" ${_sc_INPUTS}
+                      RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_sc_TIMEOUT})
+      file(REMOVE_RECURSE "${_temp}")
+    else()
+      # CMake's own limit only stands behind office_run.py's.
+      execute_process(COMMAND /usr/bin/python3 "${_scripts}/office_run.py" ${_sc_TIMEOUT}
+                              ${SOFFICE} --headless --norestore
+                              --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
+                      RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_backstop})
+    endif()
     _kg_missing_files(_missing ${_sc_OUTPUTS})
     if(_rc EQUAL 0 AND NOT _missing)
       return()

@@ -67,7 +67,8 @@ def connect(port=None, wait_seconds=120, starts=3, shared=True):
     (KG_CALC_SHARED_OFFICES names their folder, scripts/calc_shared_offices.py
     keeps them) a script without a `port` (and not asked for an office of
     its own, `shared` false) takes a free one of them instead, for itself
-    alone until `end_office`, and starts its own only when none is free. The office's temporary folder is
+    alone until `end_office`, and starts its own only when none is free
+    and none is still starting. The office's temporary folder is
     one inside its profile, so that `end_office` (or the script's end, for
     a script that never calls it) takes away what the office left there
     with the profile. Without a `port` the office listens
@@ -97,6 +98,9 @@ def connect(port=None, wait_seconds=120, starts=3, shared=True):
 # offices: one file N.office each ("PID PIPE-NAME"), locked (flock) by the
 # script that holds the office.
 SHARED_OFFICES = "KG_CALC_SHARED_OFFICES"
+# The file of that folder that names its keeper ("PID START-TIME") while
+# the keeper is still starting offices.
+SHARED_OFFICES_STARTING = "starting"
 
 
 class _SharedOffice:
@@ -140,19 +144,49 @@ def open_documents(desktop):
 def _take_shared_office():
     """A free shared office that answers and has no document open (one a
     killed script left documents in is not trusted), locked for this
-    script, with its context; None when there is none."""
-    import atexit
-    import fcntl
+    script, with its context. With none free while the keeper is still
+    starting offices, it waits for one (the next to answer, or one given
+    back); None when there is none and none to come."""
     import os
     folder = os.environ.get(SHARED_OFFICES)
     if not folder:
         return None
-    try:
-        names = sorted(n for n in os.listdir(folder) if n.endswith(".office"))
-    except OSError:
-        return None
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    distrusted = set()
+    waiting = False
+    while True:
+        taken = _take_free_office(folder, resolver, distrusted)
+        if taken is not None or not _keeper_starting(folder):
+            return taken
+        if not waiting:
+            print("every shared office is taken while more are starting: waiting for one", file=sys.stderr)
+            waiting = True
+        time.sleep(0.05)
+
+
+def _keeper_starting(folder):
+    """Whether the keeper of the shared offices in `folder` is alive and
+    still starting offices."""
+    import os
+    try:
+        with open(os.path.join(folder, SHARED_OFFICES_STARTING)) as f:
+            pid, started = f.read().split()
+    except (OSError, ValueError):
+        return False
+    return _office_watch.start_time(int(pid)) == started
+
+
+def _take_free_office(folder, resolver, distrusted):
+    """One try of `_take_shared_office` over the offices in `folder`; an
+    office found with documents open goes into `distrusted`, named once."""
+    import atexit
+    import fcntl
+    import os
+    try:
+        names = sorted(n for n in os.listdir(folder) if n.endswith(".office") and n not in distrusted)
+    except OSError:
+        return None
     for name in names:
         try:
             lock = open(os.path.join(folder, name))
@@ -170,6 +204,7 @@ def _take_shared_office():
         if left:
             print("the shared office %s has documents open (%s): not used" %
                   (name, ", ".join(n for _, n in left)), file=sys.stderr)
+            distrusted.add(name)
             lock.close()
             continue
         # Marked while held: a script killed while it held the office

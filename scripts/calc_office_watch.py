@@ -26,6 +26,17 @@ import sys
 import time
 
 
+def start_time(pid):
+    """The start of process `pid` (its clock ticks since boot), so that a
+    number the system has given to another process is not taken for it;
+    None once it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[19]
+    except (OSError, IndexError):
+        return None
+
+
 def group_processes(group, naming=None):
     """The live processes of the process group `group` (a zombie, a killed
     process not yet waited for, is gone already); with `naming`, only those

@@ -11,7 +11,9 @@ PIPE-NAME") for each as soon as it answers; it returns once the first
 answers. A script of the run (KG_CALC_SHARED_OFFICES=FOLDER) takes a free
 one, locked for itself alone, and gives it back with every document it
 opened closed (calc_bridge.connect and end_office); with none free it
-starts its own, as a script run alone does. The keeper ends its offices
+waits for the next while the keeper is still starting them (FOLDER/starting
+names the keeper then), and otherwise starts its own, as a script run alone
+does. The keeper ends its offices
 and takes FOLDER away at `stop`, or when the process that ran `start`
 (CTest) is gone: a killed test run leaves no office running. A killed
 keeper leaves none either: the bridge's watcher ends its offices."""
@@ -22,17 +24,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import calc_bridge  # noqa: E402
+from calc_office_watch import start_time as _start_time  # noqa: E402
 
-
-def _start_time(pid):
-    """The start of process `pid` (its clock ticks since boot), so that a
-    number the system has given to another process is not taken for it;
-    None once it is gone."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[19]
-    except (OSError, IndexError):
-        return None
+STARTING = calc_bridge.SHARED_OFFICES_STARTING
 
 
 def _keep(folder, count, caller, caller_start, ready):
@@ -41,6 +35,10 @@ def _keep(folder, count, caller, caller_start, ready):
     stopping = []
     signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
     offices = []
+    starting = os.path.join(folder, STARTING)
+    with open(starting + ".new", "w") as f:
+        f.write("%d %s\n" % (os.getpid(), _start_time(os.getpid())))
+    os.replace(starting + ".new", starting)
     try:
         for n in range(count):
             if stopping or _start_time(caller) != caller_start:
@@ -56,11 +54,12 @@ def _keep(folder, count, caller, caller_start, ready):
                 os.write(ready, b"ready\n")
                 os.close(ready)
                 ready = None
+        os.remove(starting)
         while not stopping and _start_time(caller) == caller_start:
             time.sleep(0.5)
     finally:
         for name in os.listdir(folder):
-            if name.endswith(".office"):
+            if name.endswith(".office") or name == STARTING:
                 os.remove(os.path.join(folder, name))
         for office in offices:
             calc_bridge.end_office(office)

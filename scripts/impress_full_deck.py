@@ -318,8 +318,10 @@ def build(ctx, picture, wave, out):
 
     store_document(doc, out, "Impress MS PowerPoint 2007 XML")
     # Not closed: closing a deck with animations now and then aborts the
-    # office while it takes down the slides' pending events; the file is
-    # written, and the office is ended with its profile.
+    # office while it takes down the slides' pending events (five closes of
+    # twelve; still one of forty-five after the office had run its pending
+    # events, so the deck is not made in an office the test run shares);
+    # the file is written, and the office is ended with its profile.
 
 
 def text_links(text):

@@ -1,9 +1,11 @@
 """The offices a test run's Calc scripts share (calc_shared_offices.py):
-a script that leaves a document open in one fails, naming it; one that was
-killed while it held an office leaves that office to nobody (the next
-script starts its own); and the keeper ends its offices and takes its
+a script that leaves a document open in one fails, naming it; one that
+finds none free while the keeper is still starting them waits for the next;
+one that was killed while it held an office leaves that office to nobody
+(the next script starts its own); and the keeper ends its offices and takes its
 folder away when the process that started it is killed."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -45,6 +47,38 @@ def run(folder, what):
                           env=dict(os.environ, KG_CALC_SHARED_OFFICES=folder))
 
 
+def waits_for_a_starting_office(office_file):
+    """A script run against a folder whose keeper (this process) is still
+    starting offices and has none yet says it waits; given the office of
+    `office_file` then, it takes that one."""
+    folder = tempfile.mkdtemp(prefix="kg-shared-offices-starting-")
+    with open("/proc/self/stat") as f:
+        started = f.read().rsplit(")", 1)[1].split()[19]
+    with open(os.path.join(folder, "starting"), "w") as f:
+        f.write("%d %s\n" % (os.getpid(), started))
+    script = subprocess.Popen(["/usr/bin/python3", "-c", SCRIPT, SCRIPTS, "say"], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True, env=dict(os.environ, KG_CALC_SHARED_OFFICES=folder))
+    told = []
+    for line in script.stderr:
+        told.append(line)
+        if "waiting for one" in line:
+            break
+    else:
+        script.wait()
+        sys.exit("a script that found no office while more were starting did not wait: %r" % "".join(told))
+    with open(office_file) as f:
+        pid_and_pipe = f.read()
+    with open(os.path.join(folder, "0.office.new"), "w") as f:
+        f.write(pid_and_pipe)
+    os.replace(os.path.join(folder, "0.office.new"), os.path.join(folder, "0.office"))
+    os.remove(os.path.join(folder, "starting"))
+    said = script.stdout.read().strip()
+    told.append(script.stderr.read())
+    if script.wait() != 0 or said != "shared":
+        sys.exit("the waiting script did not take the office that came: %r %r" % (said, "".join(told)))
+    shutil.rmtree(folder)
+
+
 def main():
     folder = os.path.join(tempfile.mkdtemp(prefix="kg-shared-offices-test-"), "offices")
     # The keeper watches the shell, which becomes a sleeper once it started.
@@ -62,6 +96,7 @@ def main():
         sys.exit("a book left open in the shared office went unnoticed: %r %r" % (left.stdout, left.stderr))
     if run(folder, "say").stdout.strip() != "shared":
         sys.exit("the office was not taken again after its documents were closed")
+    waits_for_a_starting_office(office_file)
 
     if run(folder, "die").returncode == 0:
         sys.exit("the killed script ended normally")

@@ -22,9 +22,10 @@ if(_old)
   file(REMOVE ${_old})
 endif()
 
-# office_step(<what> <args>...): the script against an office of its own,
-# again when that office stopped answering (exit 3: one run in ten or so
-# deadlocks as it sets a comment's text), three times in all.
+# office_step(<what> <args>...): the script against an office (its own to
+# make the deck, one the test run shares when free to report), again when
+# that office stopped answering (exit 3: one run in ten or so deadlocks as
+# it sets a comment's text), three times in all.
 function(office_step what)
   foreach(_try 1 2 3)
     execute_process(COMMAND /usr/bin/python3 "${_script}" ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -70,7 +71,7 @@ foreach(_edit IN LISTS _edits)
   endif()
 endforeach()
 
-# One office start: what Impress finds in each deck, and its PDF.
+# One office: what Impress finds in each deck, and its PDF.
 office_step("report on the decks" report original.pptx original.json original.pdf
             inserted.pptx inserted.json inserted.pdf redrawn.pptx redrawn.json redrawn.pdf
             details.pptx details.json details.pdf agenda.pptx agenda.json agenda.pdf)
@@ -143,8 +144,14 @@ function(untouched_page_differs deck page out)
   endif()
   file(COPY_FILE ${deck}.pptx ${deck}-again.pptx)
   file(COPY_FILE original.pptx original-again.pptx)
+  # Not a shared office: one of its own, started for this.
+  set(_shared "$ENV{KG_CALC_SHARED_OFFICES}")
+  unset(ENV{KG_CALC_SHARED_OFFICES})
   office_step("export the decks again" report original-again.pptx original-again.json original-again.pdf
               ${deck}-again.pptx ${deck}-again.json ${deck}-again.pdf)
+  if(_shared)
+    set(ENV{KG_CALC_SHARED_OFFICES} "${_shared}")
+  endif()
   render_pages(original-again)
   render_pages(${deck}-again)
   file(READ original-again-${page}.pgm _before HEX)

@@ -46,7 +46,7 @@ run(_ call ours.pptx RunCommands "{\"index\": 2, \"commands\": [{\"command\": \"
 # A chart of every type, a slide each.
 run(_ chart-deck types.pptx)
 
-# Three office starts: the decks to .pptx, to .odp, and that back to .pptx.
+# The decks to .pptx, to .odp, and that back to .pptx.
 soffice_convert(FILTER pptx OUTDIR resaved INPUTS ours.pptx types.pptx OUTPUTS resaved/ours.pptx resaved/types.pptx)
 soffice_convert(FILTER odp OUTDIR odp INPUTS ours.pptx OUTPUTS odp/ours.odp)
 soffice_convert(FILTER pptx OUTDIR via_odp INPUTS odp/ours.odp OUTPUTS via_odp/ours.pptx)
