@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that drive the real program through its control
 # channel. Needs `program` and `client` (kg-sheet) set; gives a work folder
 # taken away on exit with the program, settings and logs inside it, `fail`,
@@ -23,7 +24,7 @@
 # `compare` (png_compare) set for `shot`.
 . "$(dirname "${BASH_SOURCE[0]}")/work_folder.sh"
 pid=
-client_pid= client_port= client_in= client_out=
+client_pid='' client_port='' client_in='' client_out=''
 # The program is waited for before its folder goes: it writes its settings
 # as it ends, and a folder taken away under it fails the script that passed.
 # The processes a script adds to `session_children` (stand-ins it started)
@@ -99,7 +100,7 @@ close_client() {
     done
     kill -TERM "$client_pid" 2>/dev/null || true
     wait "$client_pid" 2>/dev/null || true
-    client_pid= client_port=
+    client_pid='' client_port=''
     if [ -z "${1:-}" ] && grep -q "Sanitizer" "$work/client.txt" 2>/dev/null; then
         fail "the client's sanitizer report: $(grep -m3 "Sanitizer" "$work/client.txt")"
     fi
