@@ -145,9 +145,9 @@ quit_program() {
 # Waits for the program to end; fails unless it ends with 0.
 gone() { ! kill -0 "$1" 2>/dev/null; }
 program_ends() {
-    eventually gone $pid || fail "the program did not end after $1"
+    eventually gone "$pid" || fail "the program did not end after $1"
     local rc=0
-    wait $pid || rc=$?
+    wait "$pid" || rc=$?
     pid=
     close_client
     [ $rc -eq 0 ] || fail "exit code $rc after $1"
@@ -311,7 +311,7 @@ click_widget() {
 # Whether the program has painted its first frame; fails the session once it has ended.
 started() {
     grep -q "first frame painted" "$work/err.txt" 2>/dev/null && return 0
-    kill -0 $pid 2>/dev/null || fail "the program ended"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
     return 1
 }
 # Port 0: the system picks a free port, which the log names.
