@@ -37,7 +37,7 @@ fi
 ms_of() { date -d "$1" +%s%3N; }
 # One run: "first-frame-ms whole-ms".
 run() {  # binary book
-  rm -rf "$work/home"
+  rm -rf "${work:?}/home"
   mkdir -p "$work/home"
   local start end shown
   start=$(date +%s%3N)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that measure ours beside the peers
 # (compare-speed.sh, compare-chart-build.sh, compare-xlsx-open.sh,
 # compare-pdf-export.sh, compare-data-open.sh, compare-data-start.sh,

@@ -144,7 +144,7 @@ kg_npm_scratch "$work/vega" vega vega-lite || vega_missing="Vega-Lite is not ins
 # A fresh settings folder for each start: the recent list and the window's
 # size stay the same from run to run.
 fresh_home() {
-  rm -rf "$work/home"
+  rm -rf "${work:?}/home"
   mkdir -p "$work/home"
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_STATE_HOME=$work/home/.state
 }
@@ -204,7 +204,7 @@ if ask '{"method":"ui.frame"}'; then
       # The first frame may come while the open's recalculation still runs
       # on its worker: the memory is read once it has ended, so the peak
       # holds what that recalculation builds.
-      for i in $(seq 6000); do
+      for _ in $(seq 6000); do
         ask '{"method":"ui.inspect"}' || break
         [[ $reply == *'"recalculating":true'* ]] || break
         sleep 0.05
@@ -215,7 +215,7 @@ if ask '{"method":"ui.frame"}'; then
   ask '{"method":"app.quit","params":{"force":true}}' || true
   exec {to}>&- {from}<&-
   wait "$client" || true
-  for i in $(seq 600); do kill -0 "$pid" 2> /dev/null || break; sleep 0.05; done
+  for _ in $(seq 600); do kill -0 "$pid" 2> /dev/null || break; sleep 0.05; done
   kill "$pid" 2> /dev/null || true
   wait "$pid" || true
   [ -n "$ms" ] && echo "$ms"

@@ -353,7 +353,7 @@ def put_value(cell, v):
 
 
 def main():
-    office, ctx = calc_bridge.connect(29000 + os.getpid() % 1000)
+    office, ctx = calc_bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (calc_bridge.prop("Hidden", True),))
@@ -395,9 +395,8 @@ def main():
             for r, c, token in cells:
                 lines.append("\t".join(["cell", case.name, str(r), str(c), token]))
         doc.close(True)
-        desktop.terminate()
     finally:
-        office.wait(timeout=30) if office.poll() is None else None
+        calc_bridge.end_office(office)
     with open(OUT, "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote", OUT, len(lines), "lines")

@@ -82,8 +82,7 @@ def put(cell, v):
 
 
 def main():
-    profile = vectors.tempfile.mkdtemp(prefix="kg-calc-profile-")
-    proc, ctx = vectors.connect("kgcalcdb%d" % os.getpid(), profile)
+    proc, ctx = vectors.calc_bridge.connect()
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     hidden = PropertyValue()
     hidden.Name = "Hidden"
@@ -119,7 +118,7 @@ def main():
     lines = ["# function\tfield\tcriteria\texpected\tnote (written by scripts/gen-calc-database-vectors.py)"]
     for function, token, name, cell in cases:
         lines.append(line_for(function, token, name, vectors.result_token(function, cell)))
-    vectors.finish(doc, desktop, proc, lines, OUT, len(cases))
+    vectors.finish(doc, proc, lines, OUT, len(cases))
 
 
 if __name__ == "__main__":

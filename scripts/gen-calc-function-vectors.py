@@ -15,17 +15,14 @@ deliberately differs from Calc, the expected value is this system's and the
 note says "differs" and why (OVERRIDES below).
 """
 import os
-import subprocess
-import sys
-import tempfile
-import time
 
 import uno  # noqa: F401  (python3-uno)
 from com.sun.star.beans import PropertyValue
 
+import calc_bridge  # beside this script, on its path
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "components", "functions", "tests",
                    "data", "calc_math_text_date.tsv")
-SOFFICE = "/usr/lib/libreoffice/program/soffice"
 
 
 def A(rows, cols, *numbers):
@@ -238,37 +235,16 @@ def result_token(function, cell):
     return "n:" + repr(value)
 
 
-def connect(pipe, profile):
-    proc = subprocess.Popen([SOFFICE, "--headless", "--invisible", "--norestore", "--nologo",
-                             "-env:UserInstallation=file://" + profile, "--accept=pipe,name=%s;urp;" % pipe],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(120):
-        try:
-            return proc, resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-        except Exception:
-            time.sleep(0.5)
-    proc.kill()
-    sys.exit("gen-calc-function-vectors: LibreOffice did not answer")
-
-
-
-def finish(doc, desktop, proc, lines, out, count):
+def finish(doc, proc, lines, out, count):
     """Closes the book and the office, then writes the table's lines to out."""
     doc.close(True)
-    try:
-        desktop.terminate()
-    except Exception:
-        pass
-    proc.wait(timeout=60)
+    calc_bridge.end_office(proc)
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote %d cases to %s" % (count, os.path.normpath(out)))
 
 def main():
-    profile = tempfile.mkdtemp(prefix="kg-calc-profile-")
-    proc, ctx = connect("kgcalcvectors%d" % os.getpid(), profile)
+    proc, ctx = calc_bridge.connect()
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     hidden = PropertyValue()
     hidden.Name = "Hidden"
@@ -292,7 +268,7 @@ def main():
             note = "differs (Calc: %s): %s" % (expected, reason)
             expected = ours
         lines.append("\t".join([function, expected, note] + arg_tokens))
-    finish(doc, desktop, proc, lines, OUT, len(CASES))
+    finish(doc, proc, lines, OUT, len(CASES))
 
 
 if __name__ == "__main__":

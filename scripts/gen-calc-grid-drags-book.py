@@ -60,7 +60,7 @@ def add_objects(doc, ctx, sales):
 
 
 def main():
-    office, ctx = bridge.connect(2097)
+    office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
@@ -83,8 +83,7 @@ def main():
         bridge.store_document(doc, book, "Calc MS Excel 2007 XML")
         doc.close(True)
     finally:
-        office.terminate()
-        office.wait()
+        bridge.end_office(office)
 
 
 if __name__ == "__main__":

@@ -646,8 +646,7 @@ def set_array(sheet, col, row, rows, cols, formula):
 
 
 def main():
-    profile = vectors.tempfile.mkdtemp(prefix="kg-calc-profile-")
-    proc, ctx = vectors.connect("kgcalclookup%d" % os.getpid(), profile)
+    proc, ctx = vectors.calc_bridge.connect()
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     hidden = PropertyValue()
     hidden.Name = "Hidden"
@@ -719,7 +718,7 @@ def main():
             note = "differs (Calc: %s): %s" % (" ".join(tokens), reason)
             tokens = written_tokens(ours)
         lines.append("\t".join([formula, note] + tokens))
-    vectors.finish(doc, desktop, proc, lines, OUT, len(CASES))
+    vectors.finish(doc, proc, lines, OUT, len(CASES))
 
 
 if __name__ == "__main__":

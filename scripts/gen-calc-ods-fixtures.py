@@ -69,12 +69,12 @@ MERGES = [("Repeats 'and' merges", "A2:C3")]
 
 
 def main():
-    office, ctx = bridge.connect(2113)
+    office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         make_book(desktop)
     finally:
-        office.terminate()
+        bridge.end_office(office)
 
 
 def make_book(desktop):

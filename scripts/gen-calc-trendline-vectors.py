@@ -154,7 +154,7 @@ def fit(sheet, kind, order, intercept, n):
 
 
 def main():
-    proc, ctx = calc_bridge.connect(2000 + os.getpid() % 20000)
+    proc, ctx = calc_bridge.connect()
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     cases = []
     try:
@@ -189,11 +189,7 @@ def main():
             doc.close(True)
             cases.append(case)
     finally:
-        try:
-            desktop.terminate()
-        except Exception:
-            pass
-        proc.wait(timeout=30)
+        calc_bridge.end_office(proc)
     with open(OUT, "w", encoding="utf-8") as f:
         f.write(json.dumps({"source": "LibreOffice Calc LINEST, LOGEST and AVERAGE via scripts/gen-calc-trendline-vectors.py",
                             "cases": cases}, indent=1, ensure_ascii=False, sort_keys=True))

@@ -106,7 +106,7 @@ def new_doc(desktop):
 
 
 def main():
-    proc, ctx = calc_bridge.connect(2000 + os.getpid() % 20000)
+    proc, ctx = calc_bridge.connect()
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     lines = ["# written by scripts/gen-calc-whatif-vectors.py: case, cells, Calc's answers"]
     try:
@@ -156,11 +156,7 @@ def main():
             lines += ["\t".join(["expect", ref, answer(cell)]) for ref, cell in body]
             doc.close(True)
     finally:
-        try:
-            desktop.terminate()
-        except Exception:
-            pass
-        proc.wait(timeout=30)
+        calc_bridge.end_office(proc)
     with open(OUT, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
 

@@ -53,7 +53,7 @@ def add_chart(sheet, name, ref, at, diagram, title=None, legend=True):
 
 
 def main():
-    office, ctx = bridge.connect(2096)
+    office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
@@ -79,7 +79,7 @@ def main():
         doc.close(True)
         bridge.report_book(desktop, book, charts.features, os.path.join(OUT, "calc_charts.expected.json"))
     finally:
-        office.terminate()
+        bridge.end_office(office)
 
 
 import uno  # noqa: E402  (python3-uno)

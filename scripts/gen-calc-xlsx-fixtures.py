@@ -82,7 +82,7 @@ def make_notes(desktop):
 def main():
     import sys
     which = sys.argv[1:] or ["book", "notes"]
-    office, ctx = bridge.connect(2099)
+    office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         if "notes" in which:
@@ -90,7 +90,7 @@ def main():
         if "book" in which:
             make_book(desktop)
     finally:
-        office.terminate()
+        bridge.end_office(office)
 
 
 def make_book(desktop):

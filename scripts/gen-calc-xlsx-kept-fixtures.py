@@ -176,7 +176,7 @@ def add_kept_parts(path):
 
 
 def main():
-    office, ctx = bridge.connect(2107)
+    office, ctx = bridge.connect()
     tmp = tempfile.mkdtemp(prefix="kg_calc_kept_")
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
@@ -226,11 +226,7 @@ def main():
         for name in ("calc_locked.xlsx", "calc_locked.expected.tsv", "calc_kept.xlsx", "calc_kept.expected.tsv"):
             shutil.copy(os.path.join(tmp, name), os.path.join(OUT, name))
     finally:
-        try:
-            desktop.terminate()
-        except Exception:
-            pass
-        office.wait(timeout=30)
+        bridge.end_office(office)
         shutil.rmtree(tmp, ignore_errors=True)
 
 

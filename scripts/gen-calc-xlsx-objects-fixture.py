@@ -34,7 +34,7 @@ ROWS = [("Region", "Amount"), ("East", 120), ("West", 80), ("North", 150), ("Sou
 
 
 def main():
-    office, ctx = bridge.connect(2097)
+    office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
@@ -64,7 +64,7 @@ def main():
         doc.close(True)
         shutil.rmtree(folder, ignore_errors=True)
     finally:
-        office.terminate()
+        bridge.end_office(office)
 
 
 import uno  # noqa: E402  (python3-uno)

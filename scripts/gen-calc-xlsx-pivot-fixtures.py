@@ -70,7 +70,7 @@ def add_pivot(report, source, name, at, layout):
 
 
 def main():
-    office, ctx = bridge.connect(2097)
+    office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
@@ -112,7 +112,7 @@ def main():
         doc.close(True)
         bridge.report_book(desktop, book, pivots.features, os.path.join(OUT, "calc_pivots.expected.json"))
     finally:
-        office.terminate()
+        bridge.end_office(office)
 
 
 import uno  # noqa: E402  (python3-uno)

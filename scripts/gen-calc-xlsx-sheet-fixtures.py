@@ -200,7 +200,7 @@ def make_locked(sheet):
 
 
 def main():
-    office, ctx = bridge.connect(2098)
+    office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
@@ -222,7 +222,7 @@ def main():
         bridge.report_book(desktop, book, features.features, os.path.join(OUT, "calc_sheet_features.expected.json"))
         shutil.rmtree(folder, ignore_errors=True)
     finally:
-        office.terminate()
+        bridge.end_office(office)
 
 
 import uno  # noqa: E402  (python3-uno)

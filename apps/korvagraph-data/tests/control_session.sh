@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that drive the real program through its control
 # channel. Needs `program` and `client` (kg-sheet) set; gives a work folder
 # taken away on exit with the program, settings and logs inside it, `fail`,
@@ -23,7 +24,7 @@
 # `compare` (png_compare) set for `shot`.
 . "$(dirname "${BASH_SOURCE[0]}")/work_folder.sh"
 pid=
-client_pid= client_port= client_in= client_out=
+client_pid='' client_port='' client_in='' client_out=''
 # The program is waited for before its folder goes: it writes its settings
 # as it ends, and a folder taken away under it fails the script that passed.
 # The processes a script adds to `session_children` (stand-ins it started)
@@ -99,7 +100,7 @@ close_client() {
     done
     kill -TERM "$client_pid" 2>/dev/null || true
     wait "$client_pid" 2>/dev/null || true
-    client_pid= client_port=
+    client_pid='' client_port=''
     if [ -z "${1:-}" ] && grep -q "Sanitizer" "$work/client.txt" 2>/dev/null; then
         fail "the client's sanitizer report: $(grep -m3 "Sanitizer" "$work/client.txt")"
     fi
@@ -144,9 +145,9 @@ quit_program() {
 # Waits for the program to end; fails unless it ends with 0.
 gone() { ! kill -0 "$1" 2>/dev/null; }
 program_ends() {
-    eventually gone $pid || fail "the program did not end after $1"
+    eventually gone "$pid" || fail "the program did not end after $1"
     local rc=0
-    wait $pid || rc=$?
+    wait "$pid" || rc=$?
     pid=
     close_client
     [ $rc -eq 0 ] || fail "exit code $rc after $1"
@@ -310,7 +311,7 @@ click_widget() {
 # Whether the program has painted its first frame; fails the session once it has ended.
 started() {
     grep -q "first frame painted" "$work/err.txt" 2>/dev/null && return 0
-    kill -0 $pid 2>/dev/null || fail "the program ended"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
     return 1
 }
 # Port 0: the system picks a free port, which the log names.

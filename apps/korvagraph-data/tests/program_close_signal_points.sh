@@ -63,11 +63,11 @@ paste=$(/usr/bin/python3 -c '
 import json
 text = "".join("%d\t%d\n" % (r, 2 * r) for r in range(3000, 0, -1))
 print(json.dumps({"method": "command", "params": {"command": "edit.paste", "params": {"text": text, "at": "A1"}}}))')
-KORVAGRAPH_DATA_STOP_AT=paste start_program
+KORVAGRAPH_DATA_STOP_AT='paste' start_program
 stopped_reply "$paste" "the paste"
 ends_at paste
 
-KORVAGRAPH_DATA_STOP_AT=sort start_program "$work/large.csv"
+KORVAGRAPH_DATA_STOP_AT='sort' start_program "$work/large.csv"
 ask '{"method":"ui.inspect"}' | holds '"title":"large.csv"' || fail "the list did not open"
 stopped_reply '{"method":"command","params":{"command":"data.sort","params":{"range":"A1:B60000","header":false,"keys":[{"column":"A"}]}}}' "the sort"
 ends_at sort

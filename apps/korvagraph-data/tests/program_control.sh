@@ -63,7 +63,6 @@ if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/sample.png" "$golden_sample";
 # and a narrow column, and header text that leaves room for its button.
 run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >/dev/null || fail "$1 $2"; }
 run file.new '{}'
-i=0
 for cell in A1:Region B1:Units C1:Done D1:"Long header text" A2:North B2:12 A3:South B3:7 A4:East B4:30 A5:West B5:4 \
             F2:"Centred across three" F4:"Turned up 45" G4:Up H4:Down F7:1234567.891 G7:1234567.891; do
     run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"

@@ -81,6 +81,7 @@ run review.newComment '{"cell":"B3","text":"Where does fig stand?","author":"Ann
 run review.showComments '{}'
 field_spot() { look field_spot '{"method":"ui.widgets"}'; }
 eventually field_spot >/dev/null || fail "the Comments pane shows no card"
+# shellcheck disable=SC2046  # the spot is two numbers, split into $1 and $2
 set -- $(field_spot)
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/now.png\"}}" | holds '"width":1440' || fail "screenshot"
 [ "$(pixel "$work/now.png" "$1" "$2")" = FFFFFF ] ||

@@ -288,7 +288,7 @@ choose_sheet2_row() {
     at=$(look sheet2_target '{"method":"ui.widgets"}') || return 1
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null || return 1
     settle
-    reply_holds '{"method":"ui.inspect"}' "\"selected\":$sheet2_row[,}]"
+    reply_holds '{"method":"ui.inspect"}' "\"selected\":${sheet2_row}[,}]"
 }
 PAUSE=0.1 eventually choose_sheet2_row || fail "clicking Sheet2's Target does not choose its row"
 click Delete

@@ -35,7 +35,8 @@ make_books() {
 }
 make_books 5 big-arrays.xlsx
 make_books 1 stale-values.xlsx
-make_books 100 slow-open.xlsx ods-repeats.ods last-cell.xlsx $(printf '%s\n' "$driven" | cut -d'|' -f1)
+mapfile -t driven_books < <(printf '%s\n' "$driven" | cut -d'|' -f1)
+make_books 100 slow-open.xlsx ods-repeats.ods last-cell.xlsx "${driven_books[@]}"
 key() { ask "{\"method\":\"ui.key\",\"params\":{$1}}" >/dev/null || fail "the key $1"; }
 # The active document's field (`recalculating`, `dirty`...), the active
 # cell of the first sheet (its selection, one cell) and a cell's value, as

@@ -55,7 +55,7 @@ tab_walk() {
     for _ in $(seq 1 "$1"); do
         key Tab
         settle 1
-        walk="$walk[$(focused)]"
+        walk="${walk}[$(focused)]"
     done
     printf '%s\n' "$walk"
 }

@@ -33,7 +33,7 @@ for lang in en de; do
         ask '{"method":"ui.move","params":{"x":400,"y":500}}' >/dev/null
         settle
         # The last group shows whole: as itself, or as its button.
-        case $lang in en) editing=Editing sort="Sort & Filter" ;; de) editing=Editing sort="Sort & Filter" ;; esac
+        case $lang in en) editing=Editing ;; de) editing=Editing ;; esac
         [ "$(on_screen "$editing" "$width")" != 0 ] || [ "$(on_screen "Find & Select" "$width")" != 0 ] ||
             fail "$lang at $width: neither Find & Select nor the Editing group's button is on screen"
         ask '{"method":"ui.widgets","params":{"name":"Scroll ribbon right"}}' | holds '"rect"' &&

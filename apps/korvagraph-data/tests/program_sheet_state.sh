@@ -61,7 +61,7 @@ settle
 panned=$(scroll)
 [ "$panned" != "$before" ] || fail "the pan did not scroll the sheet from $before"
 for step in 'sheet.move {"sheet":"Three","to":0}' 'edit.undo {}'; do
-    run ${step%% *} "${step#* }"
+    run "${step%% *}" "${step#* }"
     settle
     [ "$(scroll)" = "$panned" ] || fail "after $step Three shows $(scroll), not $panned where it was scrolled"
 done

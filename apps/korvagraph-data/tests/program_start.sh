@@ -78,7 +78,7 @@ rm -f "$cfg"
 
 # 5. CELLFORGE_NO_PREFS: no log file, no settings read or written.
 rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
-CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_FIRST_FRAME_TIME=1 KORVAGRAPH_DATA_SCREENSHOT=$work/shot.png "$program" --sample \
+CELLFORGE_NO_PREFS='' KORVAGRAPH_DATA_FIRST_FRAME_TIME=1 KORVAGRAPH_DATA_SCREENSHOT=$work/shot.png "$program" --sample \
     >"$work/out.txt" 2>/dev/null || fail "no-prefs start"
 [ -f "$work/shot.png" ] || fail "no screenshot"
 grep -Eq '^first frame painted at [0-9]+ ns$' "$work/out.txt" || fail "no first frame time: $(cat "$work/out.txt")"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced after control_session.sh by the ribbon sessions: commands run
 # with their arguments (`select_range`; `run ID PARAMS` comes from the
 # control session), screenshots at any

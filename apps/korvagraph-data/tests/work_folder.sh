@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the real program: sets `work`, the
 # script's work folder, and `kept_folder`, where files kept for a look
 # after a failure go. Under CTest each test names its own folder in the
