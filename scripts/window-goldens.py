@@ -34,6 +34,7 @@ import os
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 from concurrent.futures import ProcessPoolExecutor
 
@@ -260,29 +261,38 @@ def _compare_pair(pair):
 
 def refresh(args):
     listing = os.path.join(args.kept, "compared.tsv")
+    # A session also compares two screenshots of its own (a picture before
+    # and after): only files the repository tracks are reviewed pictures.
+    top = _top()
+    tracked = set(subprocess.run(["git", "-C", top, "ls-files", "-z", "--", "*.png"], capture_output=True, text=True,
+                                 check=True).stdout.split("\0"))
     shots = {}
+    own = 0
     with open(listing, encoding="utf-8") as f:
         for line in f:
             copy, golden = line.rstrip("\n").split("\t")
-            shots.setdefault(golden, []).append(copy)
+            if os.path.relpath(golden, top) in tracked:
+                shots.setdefault(golden, []).append(copy)
+            else:
+                own += 1
     same_bytes, replaced, differ = [], [], []
     pending = []
     for golden, copies in sorted(shots.items()):
         with open(golden, "rb") as f:
             want = f.read()
-        others = []
+        contents = {}
         for copy in copies:
             with open(copy, "rb") as f:
-                if f.read() != want:
-                    others.append(copy)
+                contents[copy] = f.read()
+        others = [copy for copy in copies if contents[copy] != want]
         if not others:
             same_bytes.append(golden)
         else:
-            pending.append((golden, others))
-    pairs = [(golden, copy) for golden, others in pending for copy in others]
+            pending.append((golden, want, others, len({contents[c] for c in others}) + (len(others) < len(copies))))
+    pairs = [(golden, copy) for golden, _, others, _ in pending for copy in others]
     with ProcessPoolExecutor(max_workers=args.jobs) as pool:
         verdicts = dict(zip(pairs, pool.map(_compare_pair, pairs)))
-    for golden, others in pending:
+    for golden, want, others, writings in pending:
         why = [verdicts[(golden, copy)] for copy in others]
         if args.png_compare and not any(why):
             for copy in others:
@@ -291,41 +301,47 @@ def refresh(args):
                     why.append(f"png_compare --exact: {r.stdout.strip() or r.stderr.strip()}")
         problems = [w for w in why if w]
         if problems:
-            differ.append((golden, problems[0], len(others)))
+            differ.append((golden, problems[0]))
             continue
-        # Several screenshots of one picture may differ in bytes (each shows
-        # its pixels); the smallest file is taken.
-        with open(golden, "rb") as f:
-            before = len(f.read())
-        best = min(others, key=os.path.getsize)
-        with open(best, "rb") as f:
+        if writings > 1:
+            # The same pixels written in more than one way in one run: the
+            # writer is not a function of the pixels, and no bytes are "the
+            # program's" to take.
+            differ.append((golden, f"the same pixels written {writings} ways in one run"))
+            continue
+        with open(others[0], "rb") as f:
             data = f.read()
         if args.write:
             with open(golden, "wb") as f:
                 f.write(data)
-        replaced.append((golden, before, len(data)))
-    root = args.root
-    rel = (lambda p: os.path.relpath(p, root)) if root else (lambda p: p)
-    print(f"{len(shots)} reviewed pictures compared: {len(same_bytes)} already the program's bytes, "
+        replaced.append((golden, len(want), len(data)))
+    def rel(p):
+        return os.path.relpath(p, top)
+
+    print(f"{sum(map(len, shots.values()))} screenshots compared with {len(shots)} reviewed pictures "
+          f"({own} more with a session's own): {len(same_bytes)} pictures already the program's bytes, "
           f"{len(replaced)} {'rewritten' if args.write else 'to rewrite'} (the same pixels), "
           f"{len(differ)} showing other pixels (left as they are)")
     for golden, before, after in replaced:
         print(f"  same pixels: {rel(golden)} {before} -> {after} bytes")
-    for golden, why, count in differ:
+    for golden, why in differ:
         print(f"  differs:     {rel(golden)}: {why}")
     if replaced:
         print(f"bytes of the rewritten pictures: {sum(b for _, b, _ in replaced)} -> {sum(a for _, _, a in replaced)}")
     return 0
 
 
+def _top():
+    return subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True, check=True).stdout.strip()
+
+
 def check(args):
-    top = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True, check=True).stdout.strip()
+    top = _top()
     paths = args.paths or [
         p for p in subprocess.run(["git", "-C", top, "diff", "--name-only", "--diff-filter=M", args.base, "--", "*.png"],
                                   capture_output=True, text=True, check=True).stdout.split() if p
     ]
     failed = 0
-    import tempfile
     with tempfile.TemporaryDirectory() as tmp:
         pairs = []
         for i, path in enumerate(paths):
@@ -355,7 +371,6 @@ def main():
     r.add_argument("kept", help="the folder KG_KEEP_COMPARED named")
     r.add_argument("--png-compare", help="png_compare, for a second exact compare")
     r.add_argument("--write", action="store_true", help="write the pictures (else only list them)")
-    r.add_argument("--root", help="paths listed relative to this folder")
     c = sub.add_parser("check", help="changed PNG files show the pixels they showed")
     c.add_argument("--base", default="HEAD")
     c.add_argument("paths", nargs="*")

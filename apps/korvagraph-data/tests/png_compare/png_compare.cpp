@@ -11,7 +11,7 @@
 // With KG_KEEP_COMPARED set to a folder, each GOT of a tolerant compare is
 // copied there under a name of its own, and a line "COPY<tab>WANT" (WANT's
 // absolute path) is added to its compared.tsv: what a refresh of the
-// reviewed pictures reads (scripts/refresh-window-goldens.py). Off unless set.
+// reviewed pictures reads (scripts/window-goldens.py). Off unless set.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
