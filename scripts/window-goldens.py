@@ -315,13 +315,14 @@ def refresh(args):
             with open(golden, "wb") as f:
                 f.write(data)
         replaced.append((golden, len(want), len(data)))
+
     def rel(p):
         return os.path.relpath(p, top)
 
     print(f"{sum(map(len, shots.values()))} screenshots compared with {len(shots)} reviewed pictures "
           f"({own} more with a session's own): {len(same_bytes)} pictures already the program's bytes, "
           f"{len(replaced)} {'rewritten' if args.write else 'to rewrite'} (the same pixels), "
-          f"{len(differ)} showing other pixels (left as they are)")
+          f"{len(differ)} left as they are")
     for golden, before, after in replaced:
         print(f"  same pixels: {rel(golden)} {before} -> {after} bytes")
     for golden, why in differ:
