@@ -59,6 +59,10 @@ struct BasicBox {
     T bottom = 0;
 
     bool empty() const { return !(left < right && top < bottom); }
+    // Half-open, as `BasicRect::contains`: the left and top edges are inside,
+    // the right and bottom ones not, so boxes that share an edge split the
+    // pixels between them and an empty box holds no point.
+    bool contains(BasicPoint<T> p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     friend bool operator==(const BasicBox&, const BasicBox&) = default;
 };
 

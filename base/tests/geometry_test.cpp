@@ -49,5 +49,18 @@ TEST(Boxes, EmptyUnlessEachEdgeLiesBeforeItsOpposite) {
     EXPECT_TRUE((Box{0, 0, NAN, 1}).empty());
 }
 
+TEST(Boxes, HoldTheirLeftAndTopEdgesAndNeitherOther) {
+    const BoxI b{10, 20, 13, 22};
+    const struct {
+        PointI p;
+        bool in;
+    } cases[] = {{{10, 20}, true},  {{12, 21}, true},  {{13, 20}, false}, {{10, 22}, false},
+                 {{9, 20}, false},  {{10, 19}, false}};
+    for (const auto& c : cases) EXPECT_EQ(b.contains(c.p), c.in) << c.p.x << "," << c.p.y;
+    // No pixel lies in a box without width, height or order.
+    for (const BoxI& e : {BoxI{5, 5, 5, 9}, BoxI{5, 5, 9, 5}, BoxI{9, 5, 5, 9}})
+        for (const PointI p : {PointI{5, 5}, PointI{6, 6}, PointI{7, 7}}) EXPECT_FALSE(e.contains(p));
+}
+
 }  // namespace
 }  // namespace kg

@@ -25,10 +25,6 @@ std::map<pw::Hwnd, AccessibilitySource>& accessibility_registry() {
 // ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading.
 constexpr std::int32_t kKitProviderOptions = 2 | 32;
 
-bool kit_a11y_contains(const pw::Rect& r, std::int32_t x, std::int32_t y) {
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
-
 // The COM identity of a kit provider: the interfaces every provider
 // answers (its own, the Windows Runtime's base, agility, the simple and
 // fragment sides) and those of its kind (`offers_also`), each as this one
@@ -100,7 +96,7 @@ public:
         if (!snap) return nullptr;
         const std::int32_t px = saturating_cast<std::int32_t>(x), py = saturating_cast<std::int32_t>(y);
         for (std::size_t k = 0; k < snap->nodes.size(); ++k)
-            if (kit_a11y_contains(snap->nodes[k].rect, px, py)) return make_kit_element_provider(window_, k);
+            if (snap->nodes[k].rect.contains({px, py})) return make_kit_element_provider(window_, k);
         return nullptr;
     }
     std::shared_ptr<pw::UiaProvider> GetFocus() const override {

@@ -108,15 +108,25 @@ void panel_repaint(PanelThread& t) {
     paint_kit_popup(t, list, o.window_rect, "kit panel");
 }
 
+// Control k's whole pixels on the screen: what a press hits, what the
+// snapshot and a screen reader report.
 pw::Rect box_on_screen(const PanelThread::Open& o, std::size_t k) {
-    const kit::Box& b = o.panel.layout.controls[k];
-    return {saturating_cast<std::int32_t>(std::round(b.x0 + o.x)), saturating_cast<std::int32_t>(std::round(b.y0 + o.y)),
-            saturating_cast<std::int32_t>(std::round(b.x1 + o.x)), saturating_cast<std::int32_t>(std::round(b.y1 + o.y))};
+    return kit::pixel_box(o.panel.layout.controls[k], {o.x, o.y});
 }
 
+// The control under the cursor (the module toolbar hit-tests its controls
+// the same way).
 std::optional<std::size_t> box_under_cursor(const PanelThread::Open& o) {
-    const pw::Point p = pw::GetCursorPos();
-    return kit::control_at(o.panel.layout, double(p.x) - o.x, double(p.y) - o.y);
+    const std::optional<std::size_t> k = kit::control_at(o.panel.layout.controls, {o.x, o.y}, pw::GetCursorPos());
+    return k && *k < o.panel.flat.size() ? k : std::nullopt;
+}
+
+// The panel's body in whole pixels (its edges truncated): the window takes
+// presses there, and its shadow lets them through.
+pw::Rect panel_body(const PanelThread::Open& o) {
+    return {saturating_cast<std::int32_t>(o.x), saturating_cast<std::int32_t>(o.y),
+            saturating_cast<std::int32_t>(o.x + o.panel.layout.width),
+            saturating_cast<std::int32_t>(o.y + o.panel.layout.height)};
 }
 
 void panel_set_focus(PanelThread& t, std::optional<std::size_t> focus) {
@@ -245,10 +255,7 @@ pw::LResult panel_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw::
         const PanelThread& t = panel_thread();
         if (!t.open || hwnd != t.window) return pw::HTTRANSPARENT;
         const PanelThread::Open& o = *t.open;
-        const pw::Point p = pw::UnpackPoint(l);
-        return p.x >= o.x && p.x < o.x + o.panel.layout.width && p.y >= o.y && p.y < o.y + o.panel.layout.height
-                   ? pw::HTCLIENT
-                   : pw::HTTRANSPARENT;
+        return panel_body(o).contains(pw::UnpackPoint(l)) ? pw::HTCLIENT : pw::HTTRANSPARENT;
     });
     return hit ? *hit : pw::HTTRANSPARENT;
 }

@@ -118,12 +118,14 @@ struct ToolbarWindow {
     std::optional<std::size_t> hovered, pressed, focused;
     std::string focus_end;
     pw::HookHandle f6_hook = 0;
-    // What a press hits: each control's id and its box in screen pixels
-    // (none for the stand-in chart-level toolbar, which edits nothing).
+    // Each control's id and its whole pixels on the screen (none for the
+    // stand-in chart-level toolbar, which edits nothing), and what they are
+    // made from: the laid-out boxes, unrounded, from the body's top-left
+    // corner `control_origin` on the screen. A press hits by the boxes (the
+    // kit panel's rule); a slider's track starts at its box's left edge.
     std::vector<std::pair<std::string, pw::Rect>> controls;
-    // Each control box's left edge on the screen, unrounded: where a
-    // slider's track starts.
-    std::vector<double> control_lefts;
+    std::vector<kit::Box> control_layout;
+    kg::Point control_origin;
     std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
     std::optional<pw::Rect> field;  // the open text field on the screen, while shown
     pw::Hwnd field_window = 0;      // the field's own window while its loop runs
@@ -155,7 +157,7 @@ void hide(ToolbarWindow& w, std::string reason) {
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
     w.controls.clear();
-    w.control_lefts.clear();
+    w.control_layout.clear();
     w.body.reset();
     w.field.reset();
     set_module_toolbar_text_field_box(std::nullopt);
@@ -225,9 +227,7 @@ void repaint(ToolbarWindow& w) {
 // A press in the open text field puts its cursor there (Shift: extends
 // the selection); false for a press elsewhere.
 bool press_in_text_field(ToolbarWindow& w, pw::Point screen) {
-    if (!w.field || !w.shown || screen.x < w.field->left || screen.x >= w.field->right || screen.y < w.field->top ||
-        screen.y >= w.field->bottom)
-        return false;
+    if (!w.field || !w.shown || !w.field->contains(screen)) return false;
     const std::optional<ModuleToolbarTextField> field = module_toolbar_text_field();
     if (!field) return false;
     const kit::KitRect box{float(w.field->left), float(w.field->top), float(w.field->right), float(w.field->bottom)};
@@ -238,11 +238,8 @@ bool press_in_text_field(ToolbarWindow& w, pw::Point screen) {
 }
 
 std::optional<std::size_t> control_index_at(const ToolbarWindow& w, pw::Point p) {
-    for (std::size_t k = 0; k < w.controls.size(); ++k) {
-        const pw::Rect& box = w.controls[k].second;
-        if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) return k;
-    }
-    return std::nullopt;
+    const std::optional<std::size_t> k = kit::control_at(w.control_layout, w.control_origin, p);
+    return k && *k < w.controls.size() ? k : std::nullopt;
 }
 
 // The pointer over the toolbar (none: it left): the control under it is
@@ -256,7 +253,7 @@ void pointer_over(ToolbarWindow& w, std::optional<pw::Point> screen) {
 
 // The live slider of a control box (none: any other control).
 std::optional<ModuleToolbarSlider> slider_at(const ToolbarWindow& w, std::size_t k) {
-    if (!w.shown || k >= w.controls.size() || k >= w.control_lefts.size()) return std::nullopt;
+    if (!w.shown || k >= w.controls.size() || k >= w.control_layout.size()) return std::nullopt;
     return module_toolbar_slider(w.controls[k].first);
 }
 
@@ -285,7 +282,8 @@ void slider_drag(ToolbarWindow& w, std::int32_t x) {
     const std::size_t k = *w.pressed;
     if (const std::optional<ModuleToolbarSlider> slider = slider_at(w, k)) {
         const std::int64_t value =
-            kit::kit_slider_value_at(w.control_lefts[k], w.shown->scale, double(x), 0, std::int64_t(slider->max));
+            kit::kit_slider_value_at(w.control_origin.x + w.control_layout[k].x0, w.shown->scale, double(x), 0,
+                                     std::int64_t(slider->max));
         (void)step_slider(w, k, std::size_t(std::max<std::int64_t>(value, 0)));
     }
     // The step's sync may have shown the toolbar again.
@@ -305,17 +303,16 @@ void slider_release(ToolbarWindow& w, std::optional<pw::Point> at) {
     repaint(w);
 }
 
-// The controls' boxes of a frame shown at `rect`, in screen pixels.
-std::vector<std::pair<std::string, pw::Rect>> control_boxes(const kit::ModuleToolbarFrame& frame, const pw::Rect& rect) {
-    std::vector<std::pair<std::string, pw::Rect>> out;
-    const double ox = rect.left + frame.margin, oy = rect.top + frame.margin;
+// The controls of a frame whose body stands at `origin` on the screen:
+// their ids with their whole pixels, and their laid-out boxes.
+void place_control_boxes(ToolbarWindow& w, const kit::ModuleToolbarFrame& frame, kg::Point origin) {
+    w.controls.clear();
+    w.control_layout.clear();
+    w.control_origin = origin;
     for (std::size_t k = 0; k < frame.control_ids.size() && k < frame.layout.controls.size(); ++k) {
-        const kit::Box& b = frame.layout.controls[k];
-        out.emplace_back(frame.control_ids[k],
-                         pw::Rect{std::int32_t(std::floor(ox + b.x0)), std::int32_t(std::floor(oy + b.y0)),
-                                  std::int32_t(std::ceil(ox + b.x1)), std::int32_t(std::ceil(oy + b.y1))});
+        w.controls.emplace_back(frame.control_ids[k], kit::pixel_box(frame.layout.controls[k], origin));
+        w.control_layout.push_back(frame.layout.controls[k]);
     }
-    return out;
 }
 
 // A press acts at once (on the press, not the release) on the control
@@ -347,9 +344,7 @@ pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_p
 std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
     if (msg == pw::WM_NCHITTEST) {
         const pw::Point p = pw::UnpackPoint(l);
-        auto inside = [&](const std::optional<pw::Rect>& r) {
-            return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
-        };
+        auto inside = [&](const std::optional<pw::Rect>& r) { return r && r->contains(p); };
         const ToolbarWindow& tw = toolbar_window();
         return inside(tw.body) || inside(tw.field) ? pw::HTCLIENT : pw::HTTRANSPARENT;
     }
@@ -540,10 +535,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     w.shown = now;
     w.groups = request.groups;
     w.rect = rect;
-    w.controls = control_boxes(frame, rect);
-    w.control_lefts.clear();
-    for (std::size_t k = 0; k < w.controls.size() && k < frame.layout.controls.size(); ++k)
-        w.control_lefts.push_back(rect.left + frame.margin + frame.layout.controls[k].x0);
+    place_control_boxes(w, frame, {rect.left + frame.margin, rect.top + frame.margin});
     report_marks(w);
     w.body = pw::Rect{body.left, body.top, body.left + std::int32_t(std::ceil(frame.layout.width)),
                       body.top + std::int32_t(std::ceil(frame.layout.height))};

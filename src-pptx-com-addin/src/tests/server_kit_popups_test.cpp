@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/src/server/kit_menu_popup.h"
 #include "src-pptx-com-addin/host/tests/log_fixture.h"
+#include "src-pptx-com-addin/src/tests/control_edge_probes.h"
 
 namespace kg::addin {
 namespace {
@@ -274,6 +275,65 @@ TEST_F(KitPopups, PanelShowsReplacedContentInPlace) {
     EXPECT_EQ(after["panel_px"]["top"], 228);
     EXPECT_EQ(after["rows"], Json::array({"Series 1"}));
     EXPECT_EQ(after["controls"][0]["pressed"], false);
+}
+
+// Presses on a live control's first and last pixel column and row (by the
+// box the snapshot reports) activate it, a press one pixel outside does
+// not; at 96 dpi and at 144, where the laid-out boxes are fractional. The
+// module toolbar answers the same points alike.
+TEST_F(KitPopups, APressOnAControlsEdgePixelHitsItAndOnePixelOutsideNot) {
+    for (const double scale : {1.0, 1.5}) {
+        struct Probe {
+            testing::EdgeProbe probe;
+            std::size_t control;
+        };
+        std::vector<Probe> plan;
+        std::vector<std::optional<std::size_t>> answers;
+        std::optional<std::size_t> hit;
+        bool started = false, done = false;
+        pw::SetForegroundWindow(owner_);
+        pw::set_modal_input_source([&] {
+            if (done) return false;
+            if (!started) {
+                started = true;
+                const Json open = kit_panel_snapshot();
+                for (std::size_t k = 0; k < open["controls"].size(); ++k) {
+                    const Json& c = open["controls"][k];
+                    if (!c["enabled"].get<bool>()) continue;
+                    const Json& r = c["rect_px"];
+                    const pw::Rect box{r["left"].get<std::int32_t>(), r["top"].get<std::int32_t>(),
+                                       r["right"].get<std::int32_t>(), r["bottom"].get<std::int32_t>()};
+                    for (const testing::EdgeProbe& e : testing::edge_probes(box)) plan.push_back({e, k});
+                }
+            } else {
+                answers.push_back(std::exchange(hit, std::nullopt));
+            }
+            if (answers.size() == plan.size()) {
+                done = true;
+                key(0x1B);
+            } else {
+                click(plan[answers.size()].probe.at);
+            }
+            return true;
+        });
+        KitPanelRequest request{two_rows(), {300, 200, 340, 224}, scale, owner_, false, {}};
+        request.activate = [&](std::size_t index, bool, pw::Rect) {
+            hit = index;
+            return PanelAnswer{PanelAnswer::Kind::Keep, std::nullopt};
+        };
+        run_kit_panel(request);
+        pw::set_modal_input_source({});
+        ASSERT_FALSE(plan.empty()) << scale;
+        ASSERT_EQ(answers.size(), plan.size()) << "the panel closed early at scale " << scale;
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            const Probe& p = plan[i];
+            if (p.probe.hits) {
+                EXPECT_EQ(answers[i], p.control) << scale << " control " << p.control << " " << p.probe.what;
+            } else {
+                EXPECT_NE(answers[i], p.control) << scale << " control " << p.control << " " << p.probe.what;
+            }
+        }
+    }
 }
 
 // A popup repainted in place paints only the region of what changed (a

@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
+#include "src-pptx-com-addin/src/tests/control_edge_probes.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/tests/golden_pictures.h"
@@ -483,6 +484,8 @@ class ToolbarView : public ModuleToolbar {
 protected:
     void SetUp() override {
         ModuleToolbar::SetUp();
+        // PowerPoint's windows on the monitor of that density.
+        for (pw::Hwnd h : {app->main_window, app->slide_pane}) pw::SetWindowDpi(h, dpi_);
         InsertOptions options;
         options.position = std::pair{100.0, 120.0};
         Json doc = *chart::default_document_for_type("stackedBar");
@@ -540,9 +543,49 @@ protected:
         state.toolbar.groups = std::move(groups);
         return state;
     }
+    // The pointer moved onto each control's first and last pixel column and
+    // row marks it, one pixel outside does not (a press hits what the
+    // pointer marks); no pixel belongs to two controls.
+    void probe_control_edges() {
+        const auto boxes = controls();
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            const auto& [id, box] = boxes[k];
+            for (std::size_t j = k + 1; j < boxes.size(); ++j) {
+                const pw::Rect& o = boxes[j].second;
+                EXPECT_FALSE(box.left < o.right && o.left < box.right && box.top < o.bottom && o.top < box.bottom)
+                    << id << " and " << boxes[j].first << " share pixels";
+            }
+            for (const testing::EdgeProbe& e : testing::edge_probes(box)) {
+                pw::SendMessage(toolbar, pw::WM_MOUSELEAVE, 0, 0);
+                pw::InjectMouse(pw::WM_MOUSEMOVE, e.at);
+                pw::PumpMessages();
+                const Json hovered = report("hovered");
+                if (e.hits) {
+                    EXPECT_EQ(hovered, id) << e.what;
+                } else {
+                    EXPECT_NE(hovered, id) << e.what;
+                }
+            }
+        }
+    }
+    std::int32_t dpi_ = 96;
     pw::Hwnd toolbar = 0;
     std::shared_ptr<pw::UiaProvider> root;
 };
+
+// The title's toolbar on a 150 % monitor: its layout's boxes are fractional.
+class ScaledToolbarView : public ToolbarView {
+protected:
+    ScaledToolbarView() { dpi_ = 144; }
+};
+
+TEST_F(ToolbarView, ThePointerOnAControlsEdgePixelMarksItAndOnePixelOutsideNot) { probe_control_edges(); }
+
+TEST_F(ScaledToolbarView, ThePointerOnAControlsEdgePixelMarksItAndOnePixelOutsideNot) {
+    // At 144 dpi the toolbar is laid out at 1.5 times its size.
+    EXPECT_EQ(module_toolbar_shown().scale, 1.5);
+    probe_control_edges();
+}
 
 TEST_F(ToolbarView, AScreenReaderReadsItsControlsFromTheWindow) {
     const auto boxes = controls();

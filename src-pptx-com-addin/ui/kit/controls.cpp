@@ -1,5 +1,7 @@
 // Control widths, strip and column layouts, sliders.
 #include "src-pptx-com-addin/ui/kit/controls.h"
+
+#include "base/numbers.h"
 #include "src-pptx-com-addin/ui/kit/layout_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 
@@ -139,11 +141,14 @@ PanelLayout layout_toolbar_column(const std::vector<ToolbarGroup>& groups, doubl
     return out;
 }
 
-std::optional<std::size_t> control_at(const PanelLayout& layout, double x, double y) {
-    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
-        const Box& b = layout.controls[i];
-        if (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1) return i;
-    }
+kg::BoxI pixel_box(const Box& box, kg::Point origin) {
+    const auto px = [](double v) { return saturating_cast<std::int32_t>(std::round(v)); };
+    return {px(box.x0 + origin.x), px(box.y0 + origin.y), px(box.x1 + origin.x), px(box.y1 + origin.y)};
+}
+
+std::optional<std::size_t> control_at(const std::vector<Box>& boxes, kg::Point origin, kg::PointI p) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (pixel_box(boxes[i], origin).contains(p)) return i;
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
 
 namespace kg::addin::kit {
@@ -66,8 +67,17 @@ PanelLayout layout_toolbar_strip(const std::vector<ToolbarGroup>& groups, double
                                  const IconSource& icons);
 PanelLayout layout_toolbar_column(const std::vector<ToolbarGroup>& groups, double s, const MeasureText& measure,
                                   const IconSource& icons);
-// The index of the control box under a point.
-std::optional<std::size_t> control_at(const PanelLayout& layout, double x, double y);
+// A layout box placed with its window's top-left corner at `origin` on the
+// screen, as the whole pixels a press hits: each edge rounded to the nearest
+// pixel (halves away from zero), saturated to 32 bits (NaN gives 0). Boxes
+// that share an edge share its pixel line and so split the pixels between
+// them; a box narrower than half a pixel may hold none.
+kg::BoxI pixel_box(const Box& box, kg::Point origin);
+// The first of the boxes, placed at `origin`, whose whole pixels hold the
+// screen pixel p (half-open: the right and bottom edges are outside); none
+// when no box does. The one hit test of the module toolbar's and the kit
+// panels' controls.
+std::optional<std::size_t> control_at(const std::vector<Box>& boxes, kg::Point origin, kg::PointI p);
 
 // Sliders: a track round(100·s) long from the control's left edge L, a
 // thumb round(16·s) wide. The thumb's centre for a value (in L's

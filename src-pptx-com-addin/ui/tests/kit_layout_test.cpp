@@ -235,8 +235,32 @@ TEST(KitToolbarStrip, BoxesTitlesAndSeparatorsAtScaleOne) {
     EXPECT_EQ(l.controls[6], (Box{242, 24, 277, 50}));  // joined segments: no gap
     EXPECT_EQ(l.width, 13 + 277);
     EXPECT_EQ(l.height, 9 + 9 + 15 + 26);  // 59
-    EXPECT_EQ(control_at(l, 242, 30), 6u);
-    EXPECT_EQ(control_at(l, 43, 30), std::nullopt);  // the gap
+    EXPECT_EQ(control_at(l.controls, {0, 0}, {242, 30}), 6u);
+    EXPECT_EQ(control_at(l.controls, {0, 0}, {43, 30}), std::nullopt);  // the gap
+}
+
+// Fractional boxes (a scaled display) are hit by their whole pixels: each
+// edge rounded after the move to the window's corner, right and bottom
+// edges outside, so two boxes sharing an edge never both take a pixel and
+// no pixel between them is lost.
+TEST(KitControlHit, FractionalBoxesSplitThePixelsAtTheirRoundedEdges) {
+    const std::vector<Box> boxes{{10.5, 4.25, 30.5, 20.75}, {30.5, 4.25, 50.4, 20.75}, {60.2, 4.25, 60.4, 20.75}};
+    const kg::Point origin{100, 200};
+    EXPECT_EQ(pixel_box(boxes[0], origin), (kg::BoxI{111, 204, 131, 221}));
+    EXPECT_EQ(pixel_box(boxes[1], {-100, 0}), (kg::BoxI{-70, 4, -50, 21}));  // halves away from zero
+    EXPECT_EQ(pixel_box({NAN, 0, 1e12, 1}, origin), (kg::BoxI{0, 200, INT32_MAX, 201}));
+    const struct {
+        kg::PointI p;
+        std::optional<std::size_t> hit;
+    } cases[] = {
+        {{111, 204}, 0u}, {{130, 220}, 0u},          // first and last pixel of the first box
+        {{110, 210}, std::nullopt},                  // one left of it
+        {{111, 203}, std::nullopt}, {{111, 221}, std::nullopt},  // one above, one below
+        {{131, 210}, 1u}, {{149, 210}, 1u},          // the shared edge's pixel goes to the second
+        {{150, 210}, std::nullopt},                  // one right of the second
+        {{160, 210}, std::nullopt},                  // a box under half a pixel wide holds none
+    };
+    for (const auto& c : cases) EXPECT_EQ(control_at(boxes, origin, c.p), c.hit) << c.p.x << "," << c.p.y;
 }
 
 TEST(KitToolbarStrip, EmptyStripIsTwoHundredWide) {
