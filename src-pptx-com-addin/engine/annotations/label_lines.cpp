@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 
 namespace kg::chart::annotations {
@@ -51,7 +52,7 @@ std::string annotation_font_family(const ChartContext& context, const Annotation
 }
 
 std::vector<std::string> label_parts(const AnnotationStyle& style, std::string_view kind) {
-    const bool cagr = kind == "cagr";
+    const bool cagr = arrow_kind_of_word(kind) == ArrowKind::Cagr;
     auto allowed = [cagr](std::string_view name) {
         return name == "label" || name == "percentage" || (!cagr && name == "absolute");
     };

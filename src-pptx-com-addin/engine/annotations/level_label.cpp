@@ -5,6 +5,7 @@
 #include "src-pptx-com-addin/engine/annotations/label_box.h"
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace kg::chart::annotations {
@@ -24,7 +25,7 @@ std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const
     const std::string absolute_text = signed_value_text(difference, annotation_number_format(formats, style, false));
     const std::string percentage_text =
         signed_value_text(percentage, annotation_number_format(formats, style, true));
-    return annotation_label_font(metrics, style, "level", absolute_text, percentage_text, 0);
+    return annotation_label_font(metrics, style, arrow_kind_word(ArrowKind::Level), absolute_text, percentage_text, 0);
 }
 
 std::vector<LabelItem> level_label_items(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,

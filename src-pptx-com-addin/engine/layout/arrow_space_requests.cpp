@@ -9,6 +9,7 @@
 
 #include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/layout/arrow_geometry_requests.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
@@ -431,7 +432,7 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         const double periods = std::fabs(static_cast<double>(entry.end) - static_cast<double>(entry.start));
         const std::string rate = annotations::cagr_label_text(context, entry.entry->style, va, vb, periods);
         const double h =
-            widest_part(annotations::annotation_label_font(input.metrics, entry.entry->style, "cagr", "", rate, 0)) * 0.5;
+            widest_part(annotations::annotation_label_font(input.metrics, entry.entry->style, arrow_kind_word(ArrowKind::Cagr), "", rate, 0)) * 0.5;
         xa += entry.entry->start_y_offset.value_or(0);
         xb += entry.entry->end_y_offset.value_or(0);
         right = std::max(right, std::max(xa, xb) + h + 4 - limit);

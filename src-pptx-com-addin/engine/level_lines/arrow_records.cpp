@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
@@ -87,7 +88,7 @@ DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, 
     r.line_width = arrow_line_width(e);
 
     const auto [absolute, percentage] = difference_label_texts(context, e.style, start_value, end_value);
-    const auto box = annotations::label_box_extent(metrics, e.style, "difference", absolute, percentage);
+    const auto box = annotations::label_box_extent(metrics, e.style, arrow_kind_word(ArrowKind::Difference), absolute, percentage);
     r.label_across = map.horizontal ? box.height : box.width;
     r.label_along = map.horizontal ? box.width : box.height;
     return r;
@@ -111,7 +112,7 @@ CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowA
     const double periods =
         static_cast<double>(entry.end > entry.start ? entry.end - entry.start : entry.start - entry.end);
     const std::string text = annotations::cagr_label_text(context, e.style, start_value, end_value, periods);
-    const auto box = annotations::label_box_extent(metrics, e.style, "cagr", "", text);
+    const auto box = annotations::label_box_extent(metrics, e.style, arrow_kind_word(ArrowKind::Cagr), "", text);
     r.label_across = map.horizontal ? box.height : box.width;
     r.label_along = map.horizontal ? box.width : box.height;
     return r;

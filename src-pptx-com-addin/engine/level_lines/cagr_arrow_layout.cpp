@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/annotations/line_styles.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
 #include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
 
@@ -147,7 +148,7 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
                                          {PathCommand::move_to(tx, ty), PathCommand::line_to(bx - px, by - py),
                                           PathCommand::line_to(bx + px, by + py), PathCommand::close()},
                                          0, std::nullopt, true);
-        const auto lines = annotations::annotation_label_font(*context.metrics, style, "cagr", "", rate, sy + q * dy);
+        const auto lines = annotations::annotation_label_font(*context.metrics, style, arrow_kind_word(ArrowKind::Cagr), "", rate, sy + q * dy);
         annotations::add_label_box(builder, lines, sx + q * dx, "middle", annotations::label_shape(style));
 
         annotations::AnnotationShape shape = annotations::finish_annotation(std::move(builder));

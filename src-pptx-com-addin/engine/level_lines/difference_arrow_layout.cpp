@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/annotations/line_styles.h"
 #include "src-pptx-com-addin/engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
 #include "src-pptx-com-addin/engine/level_lines/arrow_endpoint_offsets.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
@@ -60,7 +61,7 @@ double visible_line_top(const ChartContext& chart, std::uint64_t column) {
 // Label lines a difference label shows, at least 1.
 double difference_label_line_count(const AnnotationStyle& style) {
     double lines = 0;
-    for (const std::string& part : annotations::label_parts(style, "difference")) {
+    for (const std::string& part : annotations::label_parts(style, arrow_kind_word(ArrowKind::Difference))) {
         if (part != "label" || !annotations::annotation_label_text(style).empty()) lines += 1;
     }
     return std::fmax(lines, 1);
@@ -167,7 +168,7 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         // keeps half its width (and 5 px) from the canvas' side edges, as on
         // a vertical chart it keeps half its height from the top.
         const double side_reach =
-            horizontal ? std::fmax(10, annotations::label_box_extent(*context.metrics, style, "difference",
+            horizontal ? std::fmax(10, annotations::label_box_extent(*context.metrics, style, arrow_kind_word(ArrowKind::Difference),
                                                                      absolute_text, percentage_text)
                                                .width * 0.5 + 5)
                        : 10;
@@ -237,7 +238,7 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const double position = lo + static_cast<double>(difference_label_index(whole)) * (hi - lo) / 6;
         const auto [label_x, label_y] = screen(position, k);
         const auto lines =
-            annotations::annotation_label_font(*context.metrics, style, "difference", absolute_text, percentage_text, label_y);
+            annotations::annotation_label_font(*context.metrics, style, arrow_kind_word(ArrowKind::Difference), absolute_text, percentage_text, label_y);
         const Rect box = annotations::add_label_box(builder, lines, label_x, "middle", annotations::label_shape(style));
 
         annotations::AnnotationShape shape = annotations::finish_annotation(std::move(builder));

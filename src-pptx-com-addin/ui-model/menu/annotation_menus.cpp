@@ -26,13 +26,6 @@ bool annotation_menu_exactly_false(const Json* value) {
     return value != nullptr && value->is_boolean() && !value->get<bool>();
 }
 
-// The arrow menu's "Remove" command for an arrow of the kind.
-std::string_view hide_arrow_command(ArrowKind kind) {
-    return kind == ArrowKind::Cagr         ? "hideCAGRArrow"
-           : kind == ArrowKind::Difference ? "hideDifferenceArrow"
-                                           : "hideLevelArrow";
-}
-
 }  // namespace
 
 std::vector<MenuEntry> axis_break_context_menu(const MenuBuildContext& context) {
@@ -80,7 +73,7 @@ std::vector<MenuEntry> arrow_context_menu(const MenuBuildContext& context) {
     // The first collection that holds the arrow names the command.
     for (const ArrowKind kind : kArrowKindOrder)
         if (annotation_member_present(context.document, arrow_kind_collection(kind), *id))
-            return {MenuEntry::item("Remove", std::string(hide_arrow_command(kind)))};
+            return {MenuEntry::item("Remove", std::string(arrow_kind_hide_command(kind)))};
     return {MenuEntry::item("Remove", std::nullopt)};
 }
 

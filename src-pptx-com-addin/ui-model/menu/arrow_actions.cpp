@@ -146,15 +146,14 @@ std::optional<EditCommand> arrow_actions(const MenuContext& context, std::string
                                          std::optional<ElementSelector> selector) {
     const Json& document = context.document;
     if (!arrow_chart_type(document)) return std::nullopt;
-    ArrowKind kind = ArrowKind::Cagr;
+    // Any label but the level and difference arrows' commands makes a CAGR arrow.
+    const ArrowKind kind = arrow_kind_of_show_command(label).value_or(ArrowKind::Cagr);
     Json object;
-    if (label == "showLevelArrow") {
-        kind = ArrowKind::Level;
+    if (kind == ArrowKind::Level) {
         object = level_arrow_object(context, selector.has_value(), selector ? selector->column_index : 0,
                                     selector ? selector->series_index.value_or(Json()) : Json(), true);
     } else {
-        const bool difference = label == "showDifferenceArrow";
-        kind = difference ? ArrowKind::Difference : ArrowKind::Cagr;
+        const bool difference = kind == ArrowKind::Difference;
         const bool clustered = clustered_bars(document);
         const std::vector<std::uint32_t> order = arrow_series_order(context);
         const bool single_clusters = clustered && context.state.category_count == 1 && order.size() >= 2;

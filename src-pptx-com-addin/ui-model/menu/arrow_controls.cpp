@@ -50,7 +50,7 @@ std::string_view arrow_control_part_name(std::string_view part) {
 }
 
 std::vector<std::string> arrow_control_allowed_parts(std::string_view kind) {
-    if (kind == "cagr") return {"label", "percentage"};
+    if (arrow_kind_of_word(kind) == ArrowKind::Cagr) return {"label", "percentage"};
     return {"label", "absolute", "percentage"};
 }
 
@@ -74,7 +74,7 @@ std::optional<std::string> arrow_control_value_text(const Json& document, const 
 
 struct ArrowControlFound {
     const Json* arrow = nullptr;
-    std::string_view kind;
+    ArrowKind kind = ArrowKind::Cagr;
 };
 
 }  // namespace
@@ -94,7 +94,7 @@ std::vector<Json> arrow_format_controls(const MenuBuildContext& context, const J
     const std::string label_text = arrow_label_text(arrow);
     const ArrowLabelValues values = arrow_label_values(context, arrow, kind);
     std::optional<std::string> absolute_text, percentage_text;
-    if (kind == "cagr" && !values.percentage) {
+    if (arrow_kind_of_word(kind) == ArrowKind::Cagr && !values.percentage) {
         percentage_text = "N/M";
     } else {
         absolute_text = arrow_control_value_text(document, arrow, true, values.absolute);
@@ -221,12 +221,13 @@ std::vector<Json> arrow_label_font_controls(const MenuBuildContext& context, con
     for (const ArrowKind kind : {ArrowKind::Difference, ArrowKind::Level, ArrowKind::Cagr}) {
         const Json* entry = arrow_control_member(arrow_control_member(annotations, arrow_kind_collection(kind)), *id);
         if (json_is_truthy(entry)) {
-            found = {entry, arrow_kind_word(kind)};
+            found = {entry, kind};
             break;
         }
     }
     if (found.arrow == nullptr) return {};
     const Json& arrow = *found.arrow;
+    const std::string_view word = arrow_kind_word(found.kind);
 
     const Json* base_value = arrow_control_member(&arrow, "fontSize");
     Json size = base_value != nullptr && base_value->is_number() && base_value->get<double>() != 0
@@ -246,11 +247,11 @@ std::vector<Json> arrow_label_font_controls(const MenuBuildContext& context, con
                      ? shared->get<std::string>()
                      : "Arial";
     }
-    const std::vector<std::string> parts = arrow_label_parts(arrow, found.kind);
+    const std::vector<std::string> parts = arrow_label_parts(arrow, word);
     Json families = Json::array();
     for (const std::string& f : context.state.font_families) families.push_back(f);
     Json display = Json::array();
-    for (Json& option : arrow_format_controls(context, arrow, found.kind)) display.push_back(std::move(option));
+    for (Json& option : arrow_format_controls(context, arrow, word)) display.push_back(std::move(option));
 
     std::vector<std::pair<std::string, Json>> controls{{"fontFamily", Json{{"options", std::move(families)}}},
                                                        {"displayType", Json{{"options", std::move(display)}}}};
@@ -268,8 +269,8 @@ std::vector<Json> arrow_label_font_controls(const MenuBuildContext& context, con
     config["controls"] = json_object_with_key_order(std::move(controls));
 
     std::vector<Json> out{Json{{"type", "text"}, {"label", "Text"}, {"config", std::move(config)}}};
-    const ArrowLabelValues values = arrow_label_values(context, arrow, found.kind);
-    const bool cagr = found.kind == "cagr";
+    const ArrowLabelValues values = arrow_label_values(context, arrow, word);
+    const bool cagr = found.kind == ArrowKind::Cagr;
     std::vector<std::string> done;
     for (const std::string& p : parts) {
         if (p == "label" || std::find(done.begin(), done.end(), p) != done.end()) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
@@ -189,7 +190,8 @@ ArrowLabelValues arrow_label_values(const MenuBuildContext& context, const Json&
     const std::vector<std::vector<Json>> all_rows = arrow_series_rows(document);
     const std::string_view type = arrow_model_chart_type(document);
     ArrowLabelValues out;
-    if (kind != "difference" && kind != "cagr") {
+    const std::optional<chart::ArrowKind> named = chart::arrow_kind_of_word(kind);
+    if (named != chart::ArrowKind::Difference && named != chart::ArrowKind::Cagr) {
         const Json* anchors = arrow_model_member(&arrow, "anchorPoints");
         const Json* first = anchors != nullptr && anchors->is_array() && anchors->size() > 0 ? &(*anchors)[0] : nullptr;
         const Json* second = anchors != nullptr && anchors->is_array() && anchors->size() > 1 ? &(*anchors)[1] : nullptr;
@@ -210,7 +212,7 @@ ArrowLabelValues arrow_label_values(const MenuBuildContext& context, const Json&
     const std::uint64_t start = arrow_model_unsigned(arrow_model_member(&arrow, "start")).value_or(0);
     const std::uint64_t end = arrow_model_unsigned(arrow_model_member(&arrow, "end")).value_or(0);
     const auto [s, e] = arrow_end_values(context, rows, start, end, arrow, type == "waterfall", arrow_model_clustered(document));
-    if (kind == "difference") {
+    if (named == chart::ArrowKind::Difference) {
         out.absolute = e - s;
         out.percentage = s != 0 ? (e - s) / std::abs(s) * 100 : 0.0;
         return out;

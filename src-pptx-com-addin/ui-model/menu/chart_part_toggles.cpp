@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_build_context.h"
@@ -235,8 +236,7 @@ std::optional<EditCommand> toggle_chart_part(const MenuContext& context, std::st
     if (id == "showSizeKey" || id == "hideSizeKey") return size_key_legend_actions(document, id);
     if (id == "addAxisBreak") return axis_break_action(document, facts);
     if (id == "showLevelLine") return level_line_actions(document, facts);
-    if (id == "showCAGRArrow" || id == "showLevelArrow" || id == "showDifferenceArrow")
-        return arrow_actions(context, id, std::nullopt);
+    if (arrow_kind_of_show_command(id)) return arrow_actions(context, id, std::nullopt);
     if (id == "showDataLabel" || id == "hideDataLabel") return data_labels_toggle(document, facts);
     if (id == "showTotalLabel" || id == "hideTotalLabel") return total_labels_toggle(document, facts);
     if (id == "showSeriesLabel" || id == "hideSeriesLabel") return series_labels_toggle(document, facts);

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/element_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/label_menus.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_sections.h"
 
 namespace kg::addin::menu {
 
@@ -157,9 +158,9 @@ std::vector<MenuEntry> total_label_context_menu(const MenuContext& context) {
         if (v < 0 || std::uint64_t(v) < context.state.column_count) {
             out.push_back(MenuEntry::separator());
             out.push_back(MenuEntry::header("Annotations"));
-            if (type != "barMekko" && type != "stackedBar100") out.push_back(MenuEntry::item("Add CAGR", "showCAGRArrow"));
-            if (type != "stackedBar100") out.push_back(MenuEntry::item("Add difference arrow", "showDifferenceArrow"));
-            out.push_back(MenuEntry::item("Add level arrow", "showLevelArrow"));
+            if (type != "barMekko" && type != "stackedBar100") out.push_back(add_arrow_menu_item(chart::ArrowKind::Cagr));
+            if (type != "stackedBar100") out.push_back(add_arrow_menu_item(chart::ArrowKind::Difference));
+            out.push_back(add_arrow_menu_item(chart::ArrowKind::Level));
         }
     }
     return out;

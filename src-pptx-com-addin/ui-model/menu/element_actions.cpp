@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -190,7 +191,7 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
             if (!i) return std::nullopt;
             if ((type == "line" || type == "stackedArea" || type == "stackedArea100") &&
                 hit.has_class("contextMenu-legend-series-color") && !legend_id) {
-                if (data_label_id || line_points_id || command_id == "showLevelArrow")
+                if (data_label_id || line_points_id || arrow_kind_of_show_command(command_id) == ArrowKind::Level)
                     return series_data_label_actions(context, command_id);
                 return std::nullopt;
             }
@@ -260,8 +261,7 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
         case ContextMenuKind::TotalLabel:
             return total_label_element_actions(context, command_id);
         case ContextMenuKind::Arrow:
-            if (command_id != "hideDifferenceArrow" && command_id != "hideLevelArrow" && command_id != "hideCAGRArrow")
-                return std::nullopt;
+            if (!arrow_kind_of_hide_command(command_id)) return std::nullopt;
             return delete_by_id(document, hit.attribute("arrow-line-id"), "");
         case ContextMenuKind::Scatter: {
             const std::string* s_text = hit.attribute("data-series-index");

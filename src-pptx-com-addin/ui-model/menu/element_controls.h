@@ -16,11 +16,17 @@
 
 namespace kg::addin::menu {
 
-// The arrow kinds and their collection names, paths, words and flags.
+// The arrow kinds and their collection names, paths, words, flags and menu
+// commands.
 using chart::arrow_kind_collection;
 using chart::arrow_kind_flag;
+using chart::arrow_kind_hide_command;
 using chart::arrow_kind_of_collection;
+using chart::arrow_kind_of_hide_command;
+using chart::arrow_kind_of_show_command;
+using chart::arrow_kind_of_word;
 using chart::arrow_kind_path;
+using chart::arrow_kind_show_command;
 using chart::arrow_kind_word;
 using chart::ArrowKind;
 using chart::kArrowKindOrder;

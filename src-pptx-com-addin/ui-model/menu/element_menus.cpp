@@ -166,9 +166,9 @@ std::vector<MenuEntry> bar_context_menu(const MenuBuildContext& context, bool se
     if (level) {
         menu.push_back(MenuEntry::separator());
         menu.push_back(MenuEntry::header("Annotations"));
-        if (cagr) menu.push_back(MenuEntry::item("Add CAGR", "showCAGRArrow"));
-        if (difference) menu.push_back(MenuEntry::item("Add difference arrow", "showDifferenceArrow"));
-        menu.push_back(MenuEntry::item("Add level arrow", "showLevelArrow"));
+        if (cagr) menu.push_back(add_arrow_menu_item(ArrowKind::Cagr));
+        if (difference) menu.push_back(add_arrow_menu_item(ArrowKind::Difference));
+        menu.push_back(add_arrow_menu_item(ArrowKind::Level));
     }
     return menu;
 }
@@ -302,9 +302,9 @@ std::vector<MenuEntry> general_context_menu(const MenuBuildContext& context) {
         else
             arrows = cagr = columns >= 2;
     }
-    if (arrows) annotations.push_back(MenuEntry::item("Add difference arrow", "showDifferenceArrow"));
-    if (cagr) annotations.push_back(MenuEntry::item("Add CAGR", "showCAGRArrow"));
-    if (!one_of(type, {"pie", "mekko", "scatter"})) annotations.push_back(MenuEntry::item("Add level arrow", "showLevelArrow"));
+    if (arrows) annotations.push_back(add_arrow_menu_item(ArrowKind::Difference));
+    if (cagr) annotations.push_back(add_arrow_menu_item(ArrowKind::Cagr));
+    if (!one_of(type, {"pie", "mekko", "scatter"})) annotations.push_back(add_arrow_menu_item(ArrowKind::Level));
     if (one_of(type, {"line", "combo", "barMekko", "waterfall", "stackedBar", "stackedArea", "clusteredBar",
                       "stackedBar100", "scatter"}))
         annotations.push_back(MenuEntry::item("Add level line", "showLevelLine"));
@@ -427,7 +427,7 @@ std::vector<MenuEntry> line_context_menu(const MenuBuildContext& context) {
     menu.push_back(MenuEntry::separator());
     menu.push_back(MenuEntry::header("Annotations"));
     legend_visibility_item(context, {"line"}, series, menu);
-    menu.push_back(MenuEntry::item("Add level arrow", "showLevelArrow"));
+    menu.push_back(add_arrow_menu_item(ArrowKind::Level));
     for (MenuEntry& e : series_label_menu_section(context)) menu.push_back(std::move(e));
     return menu;
 }

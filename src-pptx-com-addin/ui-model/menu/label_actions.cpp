@@ -60,7 +60,7 @@ std::optional<EditCommand> total_label_actions(const MenuContext& context, std::
     if (hit.has_class("contextMenu-legend-series-color") || hit.in_legend) return std::nullopt;
     const std::string* series_text = hit.attribute("data-series-index");
     const std::string* column_text = hit.attribute("data-column-index");
-    if (command_id == "showCAGRArrow" || command_id == "showLevelArrow" || command_id == "showDifferenceArrow") {
+    if (arrow_kind_of_show_command(command_id)) {
         ElementSelector selector;
         if (series_text && *series_text == "total") selector.series_index = "total";
         else if (auto s = series_text ? parse_index_u32(*series_text) : std::nullopt) selector.series_index = *s;
@@ -166,7 +166,7 @@ std::optional<EditCommand> series_data_label_actions(const MenuContext& context,
         const bool shown = flag_or_default(document, T + ".overrides." + I + ".drawPoints", T + ".drawPoints");
         return make_change_property_command(T + ".overrides." + I + ".drawPoints", !shown);
     }
-    if (command_id == "showLevelArrow") {
+    if (arrow_kind_of_show_command(command_id) == ArrowKind::Level) {
         Json object = level_arrow_object(context, false, 0, Json(*i), false);
         return make_create_object_property_command(arrow_kind_path(ArrowKind::Level) + "." + new_arrow_id(document),
                                                    std::move(object));
@@ -217,14 +217,15 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
         auto v = json_value_or_first(s ? std::optional<Json>(*s) : std::nullopt, &list);
         return v ? *v : Json(0);
     };
+    const std::optional<ArrowKind> asked = arrow_kind_of_show_command(command_id);
     ArrowKind kind = ArrowKind::Cagr;
     Json object;
     const bool cagr_types = label_chart_is(type, {"combo", "waterfall", "stackedBar", "clusteredBar"});
-    if (command_id == "showCAGRArrow" || (command_id == "showDifferenceArrow" && cagr_types)) {
+    if (asked == ArrowKind::Cagr || (asked == ArrowKind::Difference && cagr_types)) {
         if (!cagr_types || !in_bands) return std::nullopt;
         const Json series = series_value();
         object = Json{{"start", start}, {"end", end}, {"startSeries", series}, {"endSeries", series}};
-        if (command_id == "showCAGRArrow") {
+        if (asked == ArrowKind::Cagr) {
             object["label"] = "";
             object["fontSize"] = 8;
             kind = ArrowKind::Cagr;
@@ -232,12 +233,12 @@ std::optional<EditCommand> total_label_element_actions(const MenuContext& contex
             object["displayMode"] = "percentage";
             kind = ArrowKind::Difference;
         }
-    } else if (command_id == "showDifferenceArrow" && type == "barMekko") {
+    } else if (asked == ArrowKind::Difference && type == "barMekko") {
         const auto columns = element_index_selector(context, true, std::uint32_t(std::clamp<std::int64_t>(*c, 0, UINT32_MAX)));
         object = Json{{"start", columns[0]}, {"end", columns[1]}, {"displayMode", "percentage"}, {"startSeries", nullptr},
                       {"endSeries", nullptr}};
         kind = ArrowKind::Difference;
-    } else if (command_id == "showLevelArrow") {
+    } else if (asked == ArrowKind::Level) {
         if (!label_chart_is(type, {"combo", "barMekko", "waterfall", "stackedBar", "clusteredBar", "stackedBar100"}) ||
             !in_bands)
             return std::nullopt;

@@ -106,6 +106,13 @@ std::vector<MenuEntry> series_label_menu_section(const MenuBuildContext& context
     return out;
 }
 
+MenuEntry add_arrow_menu_item(chart::ArrowKind kind) {
+    const std::string_view label = kind == chart::ArrowKind::Cagr         ? "Add CAGR"
+                                   : kind == chart::ArrowKind::Difference ? "Add difference arrow"
+                                                                          : "Add level arrow";
+    return MenuEntry::item(std::string(label), std::string(chart::arrow_kind_show_command(kind)));
+}
+
 std::vector<MenuEntry> shading_menu_items(std::string_view chart_type) {
     for (std::string_view t : {"line", "combo", "waterfall", "stackedBar", "stackedArea", "clusteredBar", "stackedBar100",
                                "stackedArea100"})

@@ -1,6 +1,7 @@
 // What several context menus share: the Marker section of line and area
 // points, the legend item of selected series, the series-label section,
-// the shading items of a chart type, and the lookups the menus decide with
+// the shading items of a chart type, the item that adds an arrow of a kind,
+// and the lookups the menus decide with
 // (a series' data-label flag, whether a chart shows series labels,
 // whether an axis side is used, the side a class names, a selected item's
 // index pair). All read only.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/document/arrow_kinds.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_build_context.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_entries.h"
 
@@ -34,6 +36,9 @@ void legend_visibility_item(const MenuBuildContext& context, const std::vector<s
 std::vector<MenuEntry> series_label_menu_section(const MenuBuildContext& context);
 // The shading items of a chart type (none or two).
 std::vector<MenuEntry> shading_menu_items(std::string_view chart_type);
+// "Add CAGR", "Add difference arrow" or "Add level arrow" with the kind's
+// add command.
+MenuEntry add_arrow_menu_item(chart::ArrowKind kind);
 
 // The series' entry of `annotations.dataLabels.visible` (an array), else
 // the global value (when asked for) for series below the series count.

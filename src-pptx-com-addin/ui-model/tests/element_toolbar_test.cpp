@@ -142,15 +142,29 @@ TEST(ElementControls, AnnotationIdsAndAxisSides) {
                                     "data-shaded-region-id"),
               "A2");
     EXPECT_EQ(hit_annotation_id(hit_with({}, {{"level-Text-id", ""}})), std::nullopt);
-    for (const auto& [kind, word, collection, flag] :
-         {std::tuple{ArrowKind::Cagr, "cagr", "cagrs", "isCAGR"},
-          std::tuple{ArrowKind::Difference, "difference", "differenceArrows", "isDifference"},
-          std::tuple{ArrowKind::Level, "level", "levelArrows", "isLevel"}}) {
-        EXPECT_EQ(arrow_kind_word(kind), word);
+    for (const auto& [kind, word, collection, flag, show, hide] :
+         {std::tuple{ArrowKind::Cagr, "cagr", "cagrs", "isCAGR", "showCAGRArrow", "hideCAGRArrow"},
+          std::tuple{ArrowKind::Difference, "difference", "differenceArrows", "isDifference", "showDifferenceArrow",
+                     "hideDifferenceArrow"},
+          std::tuple{ArrowKind::Level, "level", "levelArrows", "isLevel", "showLevelArrow", "hideLevelArrow"}}) {
         EXPECT_EQ(arrow_kind_flag(kind), flag);
         EXPECT_EQ(arrow_kind_of_collection(collection), kind);
+        EXPECT_EQ(arrow_kind_of_word(word), kind);
+        EXPECT_EQ(arrow_kind_of_show_command(show), kind);
+        EXPECT_EQ(arrow_kind_of_hide_command(hide), kind);
+        // Each name read back gives the name the kind was found by.
+        EXPECT_EQ(arrow_kind_word(kind), word);
+        EXPECT_EQ(arrow_kind_show_command(kind), show);
+        EXPECT_EQ(arrow_kind_hide_command(kind), hide);
     }
+    // Whole names only, case and all: no other annotation, no other menu command.
     EXPECT_EQ(arrow_kind_of_collection("levelLines"), std::nullopt);
+    EXPECT_EQ(arrow_kind_of_word("CAGR"), std::nullopt);
+    EXPECT_EQ(arrow_kind_of_word("cagrs"), std::nullopt);
+    EXPECT_EQ(arrow_kind_of_show_command("showLevelLine"), std::nullopt);
+    EXPECT_EQ(arrow_kind_of_show_command("hideLevelArrow"), std::nullopt);
+    EXPECT_EQ(arrow_kind_of_hide_command("showCAGRArrow"), std::nullopt);
+    EXPECT_EQ(arrow_kind_of_hide_command("hideCAGRArrowEye"), std::nullopt);
 
     const Json both_primary = J(R"({"axes": {"left": {"id": "primaryRange"}, "right": {"id": "primaryRange"}}})");
     EXPECT_EQ(axis_side_for_id(both_primary, "primaryRange"), "left");
