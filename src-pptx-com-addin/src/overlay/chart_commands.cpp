@@ -34,9 +34,9 @@ void write_toolbar_command(IDispatch* application, const std::string& chart_ref,
     } else if (outcome) {
         with_overlay_state_presenting([&](OverlayState& s) { return request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
     }
-    with_overlay_state([&](OverlayState& s) {
+    with_overlay_state_presenting([&](OverlayState& s) {
         end_hover(s);
-        run_sync(s, guard_name);
+        return run_sync(s, guard_name);
     });
     keep_overlay_awake();
 }

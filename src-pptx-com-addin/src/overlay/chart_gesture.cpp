@@ -115,13 +115,13 @@ bool finish_controller_resize(pw::Point p) {
     if (!resizing) return false;
     const std::string key = work.corner_resize ? work.corner_resize->chart_key : std::string();
     ov::finish_corner_resize(work);
-    with_overlay_state([&](OverlayState& s) {
+    with_overlay_state_presenting([&](OverlayState& s) {
         s.controller.last_resize_result = work.last_resize_result;
         // The relayout timer goes; the capture is let go by the release.
         for (const ov::TimerRequest& t : work.timer_requests)
             if (!t.set && s.hwnd) (void)pw::KillWindowTimer(s.hwnd, std::uintptr_t(t.id));
-        request_sync(s, link_chart_ref_of_id(key), "corner_resize");
-        run_sync(s, "corner_resize");
+        const bool requested = request_sync(s, link_chart_ref_of_id(key), "corner_resize");
+        return run_sync(s, "corner_resize") || requested;
     });
     keep_overlay_awake();
     return true;
@@ -227,7 +227,7 @@ bool finish_controller_move(pw::Point p) {
     const Json& moved = work.last_move_result;
     if (moved.is_object() && moved.contains("error") && moved["error"].is_object() && !pressed.empty())
         show_refused_change(link_chart_ref_of_id(pressed), moved["error"].value("message", std::string()));
-    with_overlay_state([&](OverlayState& s) {
+    with_overlay_state_presenting([&](OverlayState& s) {
         s.controller.last_move_result = work.last_move_result;
         std::string reason = "chart_move", key = pressed;
         if (work.pending_select) {
@@ -236,8 +236,8 @@ bool finish_controller_move(pw::Point p) {
         } else if (work.pending_event) {
             reason = *work.pending_event;
         }
-        request_sync(s, link_chart_ref_of_id(key), reason);
-        run_sync(s, reason);
+        const bool requested = request_sync(s, link_chart_ref_of_id(key), reason);
+        return run_sync(s, reason) || requested;
     });
     keep_overlay_awake();
     return true;

@@ -189,9 +189,9 @@ void run_convert_badge_action(BadgePart part) {
             // Its own switch: a failing conversion leaves the rest of the overlay on.
             run_entry_guarded(GuardArea::overlay, "convert button", [&] { convert_with_wait_cursor(application.get()); });
     }
-    with_overlay_state([](OverlayState& s) {
+    with_overlay_state_presenting([](OverlayState& s) {
         hide_convert_badge(s);
-        run_sync(s, "convert button");
+        return run_sync(s, "convert button");
     });
     keep_overlay_awake();
 }

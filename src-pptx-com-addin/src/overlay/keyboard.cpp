@@ -192,10 +192,10 @@ std::pair<Json, std::optional<std::string>> resize_charts_by_key(IDispatch* app,
 // F2 or Enter on a selected chart text begins editing it.
 bool begin_edit_of_selection() {
     bool begun = false;
-    with_overlay_state([&](OverlayState& s) {
-        if (!s.model || !s.selection || s.selection->chart_ref != s.model->chart_ref || s.dragging) return;
+    with_overlay_state_presenting([&](OverlayState& s) {
+        if (!s.model || !s.selection || s.selection->chart_ref != s.model->chart_ref || s.dragging) return false;
         begun = begin_overlay_text_edit(s, s.selection->element);
-        if (begun) run_sync(s, "text_edit");
+        return begun && run_sync(s, "text_edit");
     });
     return begun;
 }
@@ -211,28 +211,29 @@ std::string chart_key_hex(std::uint32_t vk) {
 bool escape_key() {
     bool taken = false;
     bool cancel_gesture = false;
-    with_overlay_state([&](OverlayState& s) {
+    with_overlay_state_presenting([&](OverlayState& s) {
         // A chart move or resize is cancelled (a handle drag is the chart
         // keys' to cancel).
         if (s.dragging && !overlay_drag_running(s)) {
             cancel_gesture = true;
-            return;
+            return false;
         }
-        if (!s.selection || !s.model || s.selection->chart_ref != s.model->chart_ref || overlay_drag_running(s)) return;
+        if (!s.selection || !s.model || s.selection->chart_ref != s.model->chart_ref || overlay_drag_running(s))
+            return false;
         // The plot area stands for the chart: dropped, and the key goes on.
         taken = s.selection->element != "plotArea";
         s.selection.reset();
         s.clicked_element.reset();
         s.painted_items.reset();
-        if (taken) request_sync(s, s.model->chart_ref, "escape");
+        return taken && request_sync(s, s.model->chart_ref, "escape");
     });
     if (!cancel_gesture) return taken;
     cancel_chart_gesture();
     if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
-    with_overlay_state([](OverlayState& s) {
+    with_overlay_state_presenting([](OverlayState& s) {
         s.dragging = false;
         s.painted_items.reset();
-        run_sync(s, "gesture_cancel");
+        return run_sync(s, "gesture_cancel");
     });
     return true;
 }
@@ -460,12 +461,11 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
                 r["charts"][0].is_string())
                 new_chart = r["charts"][0].get<std::string>();
         }
-        with_overlay_state([&](OverlayState& s) {
+        with_overlay_state_presenting([&](OverlayState& s) {
             s.last_key = std::move(record);
             s.painted_items.reset();
-            if (s.dragging) return;
-            if (new_chart) request_sync(s, *new_chart, "chart_key");
-            else run_sync(s, "chart_key");
+            if (s.dragging) return false;
+            return new_chart ? request_sync(s, *new_chart, "chart_key") : run_sync(s, "chart_key");
         });
         return;
     }
@@ -479,12 +479,11 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
         auto& [record, first] = resized;
         auto& resize_record = record;
         auto& first_chart = first;
-        with_overlay_state([&](OverlayState& s) {
+        with_overlay_state_presenting([&](OverlayState& s) {
             // One record with the frame resize's: whichever ran last.
             s.controller.last_resize_result = std::move(resize_record);
             s.painted_items.reset();
-            if (first_chart) request_sync(s, *first_chart, "key_resize");
-            else run_sync(s, "key");
+            return first_chart ? request_sync(s, *first_chart, "key_resize") : run_sync(s, "key");
         });
         return;
     }
@@ -502,9 +501,9 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
                               done.error().code + ")");
         show_refused_on_shown_chart(done.error().message);
     }
-    with_overlay_state([&](OverlayState& s) {
+    with_overlay_state_presenting([&](OverlayState& s) {
         s.painted_items.reset();
-        run_sync(s, "key");
+        return run_sync(s, "key");
     });
 }
 
@@ -526,10 +525,10 @@ void tab_to_next_object(bool backwards) {
                 write_log("WARN", "Tab failed: " + done.error().message);
         }
     }
-    with_overlay_state([](OverlayState& s) {
+    with_overlay_state_presenting([](OverlayState& s) {
         s.selection.reset();
         s.painted_items.reset();
-        run_sync(s, "tab");
+        return run_sync(s, "tab");
     });
 }
 
@@ -557,14 +556,14 @@ void apply_delete_command() {
     }
     const bool is_delete = pending->action == "delete";
     if (!is_delete) record["action"] = pending->action;
-    with_overlay_state([&](OverlayState& s) {
+    with_overlay_state_presenting([&](OverlayState& s) {
         (is_delete ? s.last_delete : s.last_key) = std::move(record);
         if (is_delete) {  // a moved region stays selected for the next key
             s.selection.reset();
             s.clicked_element.reset();
         }
         s.painted_items.reset();
-        run_sync(s, is_delete ? "delete_command" : "key_command");
+        return run_sync(s, is_delete ? "delete_command" : "key_command");
     });
 }
 

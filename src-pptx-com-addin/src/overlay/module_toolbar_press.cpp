@@ -837,10 +837,10 @@ bool write_module_toolbar_edit(const std::string& chart_ref, const std::string& 
         show_refused_change(chart_ref, written.error().message);
     }
     set_last_command_event(std::move(record), chart_ref);
-    with_overlay_state([&](OverlayState& s) {
-        if (written) request_sync(s, (*written).chart_ref, "toolbar_command");
+    with_overlay_state_presenting([&](OverlayState& s) {
+        const bool requested = written && request_sync(s, (*written).chart_ref, "toolbar_command");
         s.painted_items.reset();
-        run_sync(s, "toolbar_press");
+        return run_sync(s, "toolbar_press") || requested;
     });
     return bool(written);
 }

@@ -113,12 +113,7 @@ bool hover_step_presents(OverlayState& s) {
 // change: a hover it moved is a change, unless the step presented it.
 void hover_step(OverlayState& s) {
     const OverlayHover hover = overlay_hover_of(s);
-    const bool presented = hover_step_presents(s);
-    if (overlay_hover_of(s) == hover) return;
-    if (presented)
-        note_overlay_presented(s);
-    else
-        s.changes += 1;
+    count_hover_step(s, hover, hover_step_presents(s));
 }
 
 // The axis eye of the selected value axis or the orientation knob lies
@@ -161,12 +156,12 @@ bool press_direct_label_side_button(OverlayState& s, pw::Point p) {
 // legend dragged onto the slide, which the mouse hook hands here) selects
 // the element under it (none: the whole chart); a press beside every chart
 // drops the overlay's selection.
-void press(OverlayState& s, pw::Point p) {
-    if (press_convert_badge(s, p)) return;
-    if (press_excel_marker(s, p)) return;
+bool press(OverlayState& s, pw::Point p) {
+    if (press_convert_badge(s, p)) return false;
+    if (press_excel_marker(s, p)) return false;
     if (!overlay_text_edit_running() && press_overlay_knobs(s, p)) {
         present_on_repaint(s);
-        return;  // a knob's command runs on the release
+        return false;  // a knob's command runs on the release
     }
     // A press ends the hover: what lies under it is pressed now (a grip the
     // hovered plot area shows is still pressed: the hover ends after the
@@ -177,14 +172,18 @@ void press(OverlayState& s, pw::Point p) {
         s.controller.hover_since.reset();
     };
     s.click_ms = pw::message_clock_now_ms();
-    if (press_text_format_bar(p)) return end_hover();  // the edit goes on
+    if (press_text_format_bar(p)) {
+        end_hover();
+        return false;  // the edit goes on
+    }
     if (overlay_text_edit_running()) {
         // A press on the edited text keeps the edit going; elsewhere it ends
         // the edit and goes on as a press of its own.
         const auto at = point_on_shown_chart(s, p);
         if (at && press_inside_overlay_text_edit(s, at->first, at->second)) {
             end_hover();
-            return hand_press_to_host(s, p);
+            hand_press_to_host(s, p);
+            return false;
         }
         request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
         // The overlay comes back for the press; the end's sync hides or
@@ -195,26 +194,25 @@ void press(OverlayState& s, pw::Point p) {
         if (at && overlay_text_edit_chart() == s.model->chart_ref) {
             end_hover();
             s.text_edit_press = stored_press_at(s, p);
-            return;
+            return false;
         }
     }
     const bool plot_grip = chart_gesture_plot_press(s, p, grip);  // a grip of the plot box
     end_hover();
-    if (plot_grip) return;
-    if (chart_gesture_press_several(s, p, s.hwnd)) return;  // a chart held with other charts
+    if (plot_grip) return false;
+    if (chart_gesture_press_several(s, p, s.hwnd)) return false;  // a chart held with other charts
     const bool on_chart = point_on_shown_chart(s, p).has_value();
-    if (on_chart && overlay_drag_press(s, p)) return;
-    if (chart_gesture_press(s, p, grip)) return;  // a frame grip: the press starts a resize
-    if (on_chart && press_direct_label_side_button(s, p)) return;
+    if (on_chart && overlay_drag_press(s, p)) return false;
+    if (chart_gesture_press(s, p, grip)) return false;  // a frame grip: the press starts a resize
+    if (on_chart && press_direct_label_side_button(s, p)) return false;
     if (on_chart) {
         s.press_held = true;
         select_element_at_press(s, p);
         pw::SetCapture(s.hwnd);
-        request_sync(s, s.model->chart_ref, "press");
-        return;
+        return request_sync(s, s.model->chart_ref, "press");
     }
     clear_selected_charts();
-    run_sync(s, "press");
+    return run_sync(s, "press");
 }
 
 // The last left press on the overlay or on a host window (the hook's), for
@@ -379,7 +377,7 @@ std::optional<bool> hooked_press_is_double_click(std::uint32_t msg, pw::Point p)
     return second_press_of_double_click(p);
 }
 
-void press_shown_chart_off_overlay(OverlayState& s, pw::Point p) { press(s, p); }
+void press_shown_chart_off_overlay(OverlayState& s, pw::Point p) { (void)press(s, p); }
 
 bool begin_text_edit_on_host_press(pw::Hwnd window, pw::Point p, bool double_click_message) {
     // Only on the slide pane (or a window of it): not on the add-in's
@@ -543,14 +541,14 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_LBUTTONDOWN:
             keep_overlay_awake();
             close_module_toolbar_choice();
-            with_overlay_state([&](OverlayState& s) {
+            with_overlay_state_presenting([&](OverlayState& s) {
                 const pw::Point p = screen_point(s, l);
                 // The second press of a double-click on a chart text begins
                 // its edit (the window gets no double-click message of its own).
                 if (second_press_of_double_click(p) && !overlay_text_edit_running() && !text_format_bar_holds(p) &&
                     begin_text_edit_at(s, p))
-                    return;
-                press(s, p);
+                    return false;
+                return press(s, p);
             });
             return pw::LResult(0);
         case pw::WM_RBUTTONDOWN:

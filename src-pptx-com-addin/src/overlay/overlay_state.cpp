@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/click_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
@@ -183,8 +184,9 @@ OverlayHover overlay_hover_of(const OverlayState& state) {
 bool with_overlay_state_for_pointer(const std::function<void(OverlayState&)>& body) {
     return take_state(Count::none, [&](OverlayState& s) {
         const OverlayHover before = overlay_hover_of(s);
+        const std::uint64_t presents = s.presents;
         body(s);
-        if (overlay_hover_of(s) != before) s.changes += 1;
+        count_hover_step(s, before, s.presents != presents);
     });
 }
 

@@ -255,6 +255,9 @@ struct OverlayState {
     // The inputs of the last tick that presented, and how many did.
     std::optional<SyncInputs> presented_inputs;
     std::uint64_t presenting_syncs = 0;
+    // Bumped by every presentation of the state (present_overlay), so that a
+    // step can tell whether its own presented what it changed.
+    std::uint64_t presents = 0;
     std::optional<double> outline_since_ms, click_ms, selection_painted_ms;
     std::optional<double> click_painted_ms, hover_painted_ms;  // the first paint after the click, the hover
     // The shown chart.
@@ -335,7 +338,8 @@ OverlayHover overlay_hover_of(const OverlayState& state);
 // The same for a step that follows the pointer with no button held on the
 // overlay (its hit test, its cursor, a hover): the step places the
 // controller and reads, or moves the hover; it counts as a change only
-// when the hover moved.
+// when the hover moved and the step did not present it after the move
+// (a hover it presented is recorded as presented, `note_overlay_presented`).
 bool with_overlay_state_for_pointer(const std::function<void(OverlayState&)>& body);
 bool overlay_state_present();
 // Puts a state in place (installation) or takes it out (teardown).

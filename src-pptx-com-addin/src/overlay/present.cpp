@@ -320,6 +320,7 @@ bool overlay_in_front() {
 }
 
 void present_overlay(OverlayState& state) {
+    state.presents += 1;
     const bool in_front = overlay_in_front();
     update_convert_tooltip(state, in_front);
     bool may_show = false;

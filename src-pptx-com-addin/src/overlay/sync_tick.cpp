@@ -135,6 +135,14 @@ void read_other_charts(OverlayState& state, const std::vector<ChartKey>& keys) {
     }
 }
 
+// The hidden reason as the tick's read leaves it: the presentation's own
+// ("background" with the host behind another program, "off_pane" with
+// nothing of the picture in the pane) follow from the other reads, and a
+// tick reads none of them before it presents.
+std::string read_hidden_reason(const std::string& reason) {
+    return reason == "background" || reason == "off_pane" ? std::string() : reason;
+}
+
 // What the rest of the tick depends on, read once the view is: the
 // ribbon, the Convert suggestion and the presentation run again only when
 // it differs from the last presenting tick's.
@@ -171,7 +179,7 @@ SyncInputs sync_inputs(const OverlayState& state, const SelectionFollower& follo
     }
     in.hover_chart = state.hover_chart;
     in.primary_chart = state.primary_chart;
-    in.hidden_reason = state.hidden_reason;
+    in.hidden_reason = read_hidden_reason(state.hidden_reason);
     in.anim_until_ms = state.anim_until_ms;
     in.in_front = overlay_in_front();
     in.press_held = state.press_held;
@@ -222,6 +230,8 @@ void open_chart_data(IDispatch* application, std::string_view chart_ref, std::st
 
 bool sync_tick(OverlayState& state, std::string_view reason) {
     IDispatch* app = state.application.get();
+    // What the last presentation left, kept when nothing changed since.
+    const std::string presented_reason = state.hidden_reason;
     state.syncs += 1;
     state.last_sync_reason = std::string(reason);
     if (state.press_held && !pw::GetKeyState(pw::VK_LBUTTON)) state.press_held = false;
@@ -359,7 +369,12 @@ bool sync_tick(OverlayState& state, std::string_view reason) {
     const bool forced = took_element || several || !map.copies.empty() || follower.text_edit.has_value() ||
                         overlay_text_edit_running();
     const bool unchanged = !forced && state.presented_inputs && *state.presented_inputs == inputs;
-    if (unchanged) return false;
+    if (unchanged) {
+        // The window is as the last presentation left it, its hidden
+        // reason too.
+        if (read_hidden_reason(presented_reason) == state.hidden_reason) state.hidden_reason = presented_reason;
+        return false;
+    }
     run_timed_step("sync.present", [&] {
         present_overlay(state);
         place_module_toolbar(state);
@@ -374,6 +389,14 @@ bool sync_tick(OverlayState& state, std::string_view reason) {
 
 void note_overlay_presented(OverlayState& state) {
     state.presented_inputs = sync_inputs(state, selection_follower_snapshot(), chart_map());
+}
+
+void count_hover_step(OverlayState& state, const OverlayHover& before, bool presented) {
+    if (overlay_hover_of(state) == before) return;
+    if (presented)
+        note_overlay_presented(state);
+    else
+        state.changes += 1;
 }
 
 void install_overlay_rename_follower() {

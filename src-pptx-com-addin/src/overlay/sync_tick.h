@@ -72,6 +72,10 @@ void remove_overlay_rename_follower();
 // shows now is recorded as the last presenting tick's reads, so that the
 // next tick presents only for a change after it.
 void note_overlay_presented(OverlayState& state);
+// A step that followed the pointer, its hover `before` it: a hover it moved
+// is a change for the next tick, unless the step presented it after the
+// move (`presented`), which is then recorded as presented.
+void count_hover_step(OverlayState& state, const OverlayHover& before, bool presented);
 // One tick (callers skip it while a drag is in progress); true when it
 // presented the state (what it read differed from the last presenting tick).
 bool sync_tick(OverlayState& state, std::string_view reason);
