@@ -430,13 +430,17 @@ TEST(CellPainting, AFrozenEdgeThroughATableAndARulePaintsAsWithLookupsEverywhere
         for (int r = 1; r <= 10; ++r)
             for (char c = 'A'; c <= 'H'; c += 2)
                 book.set((std::string(1, c) + std::to_string(r)).c_str(), std::to_string(r * 10 + (c - 'A')).c_str());
-        book.run("home.borders", R"({"range":"A2:H4","preset":"all","style":"medium"})");
-        book.run("home.borders", R"({"range":"B6:H8","preset":"all","style":"thin"})");
+        book.run("home.borders", R"({"range":"A2:H3","preset":"all","style":"thin"})");
+        book.run("home.borders", R"({"range":"A4:H4","preset":"top","style":"thick"})");
+        book.run("home.borders", R"({"range":"A7:H7","preset":"top","style":"double"})");
+        book.run("home.borders", R"({"range":"D1:D10","preset":"left","style":"mediumDashed"})");
+        book.run("home.borders", R"({"range":"F1:F10","preset":"left","style":"thin"})");
+        book.run("home.borders", R"({"range":"B6:H8","preset":"inside","style":"thin"})");
         book.run("home.fillColor", R"({"range":"B3:C4","color":"#FFFF00"})");
         book.run("insert.table", R"({"range":"C2:D6","style":"TableStyleMedium2","name":"Edge"})");
         book.run("home.conditionalFormat",
                  R"({"range":"E3:F7","rule":{"type":"expression","formula":"=TRUE",)"
-                 R"("style":{"fill":{"pattern":"Solid","fg":{"Rgb":16762830}},"borders":{"bottom":{"style":"Double"},"left":{"style":"Thick"}}}}})");
+                 R"("style":{"fill":{"pattern":"Solid","fg":{"Rgb":16762830}},"borders":{"top":{"style":"Thick","color":{"Rgb":16711680}},"left":{"style":"Thick","color":{"Rgb":255}}}}}})");
     };
     Book mixed, everywhere;
     fill_book(mixed);
