@@ -21,6 +21,9 @@
 //
 // A book of 50 pages of text-heavy cells printed in the machine's faces on
 // one page thread and on several.
+//
+// A 4,000-row sheet of eight columns with a table of 40 rows and a rule over
+// 200 cells exported: its other 31,000 cells print in their styles' looks.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -38,6 +41,7 @@
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "components/ui-desktop/theme/print_text_fonts.h"
 #include "formats/pdf/pdf_writer.h"
 
@@ -394,6 +398,45 @@ void BM_ExportPdf50TextPages(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_ExportPdf50TextPages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A sheet whose rules and table reach few of its cells: the others need no
+// lookup of either (every position of a sheet with rules is visited).
+void BM_ExportPdfFewCellsReached(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    constexpr std::uint32_t kRows = 4'000, kCols = 8;
+    for (std::uint32_t r = 0; r < kRows; ++r)
+        for (std::uint32_t c = 0; c < kCols; ++c) sheet.cells.set(r, c, Cell{Value::number(r * 3 + c), nullptr, 0});
+    Table table;
+    table.id = 1;
+    table.name = "Prices";
+    table.range = RangeRef{{0, 5}, {39, 6}};
+    table.columns = {TableColumn{}, TableColumn{}};
+    table.columns[0].name = "F";
+    table.columns[1].name = "G";
+    sheet.tables.push_back(table);
+    CondFormat big;
+    big.ranges = {RangeRef{{0, 0}, {99, 1}}};
+    big.rule.kind = CfRuleKind::CellIs;
+    big.rule.op = CfOperator::Greater;
+    big.rule.a = "100";
+    big.rule.style.fill.pattern = FillPattern::Solid;
+    big.rule.style.fill.fg = Color::from_rgb(0x00B050);
+    sheet.cond_formats.push_back(big);
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book1"));
+    std::int64_t pages = 0;
+    for (auto _ : state) {
+        const CmdResult result = execute_command(engine, "file.exportPdf", kg::Json::object());
+        if (!result.ok() || (*result)["pages"].get<std::int64_t>() < 70) {
+            state.SkipWithError("the export failed or has too few pages");
+            break;
+        }
+        pages = (*result)["pages"].get<std::int64_t>();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_ExportPdfFewCellsReached)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace kg::sheet

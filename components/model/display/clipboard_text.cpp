@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/sheet_access.h"
@@ -59,13 +60,42 @@ std::string range_to_clipboard_text(const Workbook& workbook, std::uint32_t shee
     if (sheet >= workbook.sheets.size()) return {};
     const Sheet& s = workbook.sheet(sheet);
     const RangeRef r = clamp_range_cells(range);
-    std::string out;
+    // Only stored cells and spilled values show a text (any other cell's is
+    // empty): those of the range are found first, in row, then column order,
+    // and the walk writes the tabs between the others without looking at them.
+    struct Shown {
+        CellRef at;
+        const Cell* cell;  // none for a spilled value with no stored cell
+    };
+    std::vector<Shown> shown;
+    s.cells.for_each_in_range(r, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        shown.push_back({CellRef{row, col}, &cell});
+    });
+    bool spills = false;
+    for (auto it = s.spilled.lower_bound(r.start); it != s.spilled.end() && it->first.row <= r.end.row; ++it) {
+        if (!r.contains(it->first) || s.cells.get(it->first.row, it->first.col) != nullptr) continue;
+        shown.push_back({it->first, nullptr});
+        spills = true;
+    }
+    const auto before = [](const Shown& a, const Shown& b) { return a.at < b.at; };
+    if (spills || !std::is_sorted(shown.begin(), shown.end(), before)) std::sort(shown.begin(), shown.end(), before);
+
+    StyleFormats formats(workbook);
+    std::string text, out;
+    auto next = shown.begin();
     for (std::uint32_t row = r.start.row; row <= r.end.row; ++row) {
-        if (!row_hidden(s, row)) {
-            for (std::uint32_t col = r.start.col; col <= r.end.col; ++col) {
-                if (col != r.start.col) out += '\t';
-                append_cell_text(out, cell_display_text(workbook, sheet, row, col));
-            }
+        const bool hidden = row_hidden(s, row);
+        std::uint32_t col = r.start.col;  // the tabs written so far end before it
+        for (; next != shown.end() && next->at.row == row; ++next) {
+            if (hidden) continue;
+            out.append(next->at.col - col, '\t');
+            col = next->at.col;
+            if (next->cell != nullptr) stored_cell_display_text(workbook, sheet, row, col, *next->cell, formats, text);
+            else text = cell_display_text(workbook, sheet, row, col);
+            append_cell_text(out, text);
+        }
+        if (!hidden) {
+            out.append(r.end.col - col, '\t');
             out += '\n';
         }
         if (row == r.end.row) break;  // the last row of the sheet ends the walk

@@ -158,6 +158,58 @@ TEST(ClipboardText, QuotesTabsAndHiddenRows) {
     EXPECT_EQ(range_to_clipboard_text(wb, 3, a1b3), "");
 }
 
+// A block with gaps: rows with no cell, hidden rows (the block's first and
+// last among them) with cells and without, cells either side of the block,
+// spilled values (one over a styled empty cell), a styled empty cell, a
+// formatted number, a formula shown and not, quoting; and a block at the
+// sheet's last row and column. The texts are those the walk over every
+// cell of the block gave.
+TEST(ClipboardText, ABlockWithGapsAndHiddenRowsKeepsEveryTabAndLine) {
+    Workbook wb = new_workbook();
+    Style two_places = default_style();
+    two_places.num_fmt = make_format_code("0.00");
+    const std::uint32_t fixed = wb.styles.intern(two_places);
+    Style filled = default_style();
+    filled.fill.pattern = FillPattern::Solid;
+    const std::uint32_t plain_fill = wb.styles.intern(filled);
+    Sheet& s = *wb.sheet_mut(0);
+    put(wb, 1, 2, Value::text("hidden"));                 // C2, its row hidden
+    put(wb, 2, 2, Value::number(2.5), fixed);              // C3
+    put(wb, 2, 5, Value::text("end"));                     // F3
+    put(wb, 4, 1, Value(), plain_fill);                    // B5: styled, empty
+    s.spilled[CellRef{4, 3}] = Value::number(7);           // D5: spilled, nothing stored
+    put(wb, 4, 4, Value(), fixed);                         // E5: styled, a spill over it
+    s.spilled[CellRef{4, 4}] = Value::number(8);
+    s.spill_anchors[CellRef{4, 3}] = RangeRef{{4, 3}, {4, 4}};
+    put(wb, 6, 0, Value::text("left"));                    // A7, left of the block
+    put(wb, 6, 3, Value::text("a \"b\"\tc"));              // D7
+    put(wb, 6, 6, Value::text("right"));                   // G7, right of it
+    put_formula(wb, 7, 1, "=1+1", Value::number(2));       // B8
+    put(wb, 8, 4, Value::text("last hidden"));             // E9
+    put(wb, 9, 2, Value::text("below"));                   // C10, below the block
+    for (const std::uint32_t row : {1u, 5u, 8u}) s.rows[row].hidden = true;
+    put(wb, kLastRow, kLastCol, Value::text("corner"));
+    put(wb, kLastRow - 1, kLastCol - 2, Value::number(0));
+
+    struct Case {
+        RangeRef range;
+        bool formulas;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{1, 1}, {8, 5}}, false, "\t2.50\t\t\tend\n\t\t\t\t\n\t\t7\t8.00\t\n\t\t\"a \"\"b\"\"\tc\"\t\t\n2\t\t\t\t\n"},
+        {{{1, 1}, {8, 5}}, true, "\t2.50\t\t\tend\n\t\t\t\t\n\t\t7\t8.00\t\n\t\t\"a \"\"b\"\"\tc\"\t\t\n=1+1\t\t\t\t\n"},
+        {{{0, 0}, {9, 6}}, false, "\t\t\t\t\t\t\n\t\t2.50\t\t\tend\t\n\t\t\t\t\t\t\n\t\t\t7\t8.00\t\t\nleft\t\t\t\"a \"\"b\"\"\tc\"\t\t\tright\n"
+             "\t2\t\t\t\t\t\n\t\tbelow\t\t\t\t\n"},
+        {{{kLastRow - 2, kLastCol - 3}, {kLastRow, kLastCol}}, false, "\t\t\t\n\t0\t\t\n\t\t\tcorner\n"},
+        {{{3, 3}, {5, 3}}, false, "\n7\n"},
+    };
+    for (const Case& c : cases) {
+        s.show_formulas = c.formulas;
+        EXPECT_EQ(range_to_clipboard_text(wb, 0, c.range), c.text) << range_ref_to_a1(c.range);
+    }
+}
+
 TEST(ClipboardText, LargeRangesAreClamped) {
     struct Case {
         RangeRef in;

@@ -18,6 +18,7 @@
 #include "components/core/decimal.h"
 #include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/model/display/cell_text.h"
+#include "components/model/display/reached_cells.h"
 #include "components/model/display/table_style.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -457,48 +458,6 @@ void paint_gridlines(const CellBlock& b) {
     }
 }
 
-// The block's shown cells that a table or a conditional format reaches: a
-// table's whole range (its header and total rows too) and every range of
-// every rule (a rule's formula may read other cells; it applies in its
-// ranges alone). Found once a block, as its merges are: only these cells
-// need the lookups of tables and rules, and any other looks as it would on
-// a sheet without them. A data bar or an icon is drawn by its own cell.
-class ReachedCells {
-public:
-    ReachedCells(const Sheet& s, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
-                 const std::vector<std::uint32_t>& rows, const std::vector<std::uint32_t>& cols)
-        : width_(cols.size()) {
-        const auto mark = [&](const RangeRef& range) {
-            if (range.start.row > r1 || range.end.row < r0 || range.start.col > c1 || range.end.col < c0) return;
-            const auto [i0, i1] = shown_span(rows, range.start.row, range.end.row);
-            const auto [j0, j1] = shown_span(cols, range.start.col, range.end.col);
-            if (i0 >= i1 || j0 >= j1) return;
-            if (reached_.empty()) reached_.assign(rows.size() * cols.size(), 0);
-            for (std::size_t i = i0; i < i1; ++i)
-                std::fill(reached_.begin() + static_cast<std::ptrdiff_t>(i * width_ + j0),
-                          reached_.begin() + static_cast<std::ptrdiff_t>(i * width_ + j1), std::uint8_t{1});
-        };
-        for (const Table& table : s.tables) mark(table.range);
-        for (const CondFormat& format : s.cond_formats)
-            for (const RangeRef& range : format.ranges) mark(range);
-    }
-    // The cell at the `row`-th shown row and `col`-th shown column.
-    bool operator()(std::size_t row, std::size_t col) const {
-        return !reached_.empty() && reached_[row * width_ + col] != 0;
-    }
-
-private:
-    // Where lines first..last lie among the shown ones: [begin, end).
-    static std::pair<std::size_t, std::size_t> shown_span(const std::vector<std::uint32_t>& shown,
-                                                          std::uint32_t first, std::uint32_t last) {
-        const auto from = std::lower_bound(shown.begin(), shown.end(), first);
-        const auto to = std::upper_bound(shown.begin(), shown.end(), last);
-        return {static_cast<std::size_t>(from - shown.begin()), static_cast<std::size_t>(to - shown.begin())};
-    }
-    std::size_t width_;
-    std::vector<std::uint8_t> reached_;  // a byte a shown cell, row by row; empty when none is reached
-};
-
 // Whether a cell in its own style paints nothing: empty, no note or
 // filter button, no fill, no border, no check box.
 bool paints_nothing(const Sheet& s, const Style& style, std::uint32_t row, std::uint32_t col) {
@@ -526,7 +485,9 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
         return nullptr;
     };
 
-    const ReachedCells reached(s, r0, r1, c0, c1, shown_rows, shown_cols);
+    // Only the cells a table or a rule reaches need their lookups (found
+    // once a block, as its merges are); any other looks as its style makes it.
+    const ReachedCells reached(s, shown_rows, shown_cols);
 
     // First pass: backgrounds.
     std::vector<const RangeRef*> painted_merges;
@@ -1409,25 +1370,38 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
 
     // The neighbouring panes' cells next to the block (merged ones are left
     // to their own pane).
+    // Only their sides' borders count: one that no table or rule reaches
+    // takes them from its own style, and adds nothing when that has none.
     std::vector<Record> beside;
     {
-        const auto add = [&](std::uint32_t row, std::uint32_t col) {
+        const ReachedCells reached(blk.s, rows_seen.shown, cols_seen.shown);
+        const auto add = [&](std::size_t i, std::size_t j) {
+            const std::uint32_t row = rows_seen.shown[i], col = cols_seen.shown[j];
             if (row_height(blk.s, row) == 0 || column_width(blk.s, col) == 0) return;
             for (const RangeRef& m : blk.s.merges)
                 if (m.contains(CellRef{row, col})) return;
             Record rec{};
             rec.row = row;
             rec.col = col;
+            if (reached(i, j)) {
+                rec.paint = paint_style(blk.wb, blk.sheet_index, blk.cache, row, col);
+            } else {
+                const Style& own = blk.wb.styles.get(effective_style_id(blk.s, row, col));
+                const Borders& bs = own.borders;
+                if (bs.top.style == BorderStyle::None && bs.bottom.style == BorderStyle::None &&
+                    bs.left.style == BorderStyle::None && bs.right.style == BorderStyle::None)
+                    return;
+                rec.paint = styled_paint(own, std::nullopt, blk.wb.theme);
+            }
             rec.rect = cell_screen_rect(blk.layout, blk.s, row, col);
-            rec.paint = paint_style(blk.wb, blk.sheet_index, blk.cache, row, col);
             beside.push_back(std::move(rec));
         };
         const auto in_block = [&blk](std::uint32_t row, std::uint32_t col) {
             return row >= blk.r0 && row <= blk.r1 && col >= blk.c0 && col <= blk.c1;
         };
-        for (std::uint32_t row : rows_seen.shown)
-            for (std::uint32_t col : cols_seen.shown)
-                if (!in_block(row, col)) add(row, col);
+        for (std::size_t i = 0; i < rows_seen.shown.size(); ++i)
+            for (std::size_t j = 0; j < cols_seen.shown.size(); ++j)
+                if (!in_block(rows_seen.shown[i], cols_seen.shown[j])) add(i, j);
     }
 
     std::vector<BorderEdge> edges;

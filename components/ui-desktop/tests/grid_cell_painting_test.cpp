@@ -421,6 +421,42 @@ TEST(CellPainting, BordersAtAFrozenEdgeJoinAsWithoutFreezing) {
     }
 }
 
+// A frozen edge through a table and a rule, with bordered cells either side
+// of it and of their edges: each pane, the cells it finds beside it across
+// the edge too, paints as it does when a rule that never applies reaches
+// every cell (every cell's look found through the lookups).
+TEST(CellPainting, AFrozenEdgeThroughATableAndARulePaintsAsWithLookupsEverywhere) {
+    const auto fill_book = [](Book& book) {
+        for (int r = 1; r <= 10; ++r)
+            for (char c = 'A'; c <= 'H'; c += 2)
+                book.set((std::string(1, c) + std::to_string(r)).c_str(), std::to_string(r * 10 + (c - 'A')).c_str());
+        book.run("home.borders", R"({"range":"A2:H3","preset":"all","style":"thin"})");
+        book.run("home.borders", R"({"range":"A4:H4","preset":"top","style":"thick"})");
+        book.run("home.borders", R"({"range":"A7:H7","preset":"top","style":"double"})");
+        book.run("home.borders", R"({"range":"D1:D10","preset":"left","style":"mediumDashed"})");
+        book.run("home.borders", R"({"range":"F1:F10","preset":"left","style":"thin"})");
+        book.run("home.borders", R"({"range":"B6:H8","preset":"inside","style":"thin"})");
+        book.run("home.fillColor", R"({"range":"B3:C4","color":"#FFFF00"})");
+        book.run("insert.table", R"({"range":"C2:D6","style":"TableStyleMedium2","name":"Edge"})");
+        book.run("home.conditionalFormat",
+                 R"({"range":"E3:F7","rule":{"type":"expression","formula":"=TRUE",)"
+                 R"("style":{"fill":{"pattern":"Solid","fg":{"Rgb":16762830}},"borders":{"top":{"style":"Thick","color":{"Rgb":16711680}},"left":{"style":"Thick","color":{"Rgb":255}}}}}})");
+    };
+    Book mixed, everywhere;
+    fill_book(mixed);
+    fill_book(everywhere);
+    everywhere.run("home.conditionalFormat",
+                   R"({"range":"A1:H10","rule":{"type":"expression","formula":"=FALSE","preset":"greenFill"}})");
+    ASSERT_EQ(mixed.sheet().tables.size(), 1u);
+    ASSERT_EQ(mixed.sheet().cond_formats.size(), 1u);
+    for (const PaneSplit split : {PaneSplit{true, 3}, PaneSplit{false, 3}, PaneSplit{true, 6}, PaneSplit{false, 5}}) {
+        SCOPED_TRACE(std::string(split.rows ? "rows" : "columns") + " at " + std::to_string(split.at));
+        const toolkit::Image parts = paint_pixels(mixed, 1, split);
+        ASSERT_FALSE(parts.pixels.empty());
+        EXPECT_TRUE(parts == paint_pixels(everywhere, 1, split));
+    }
+}
+
 // A merge across a frozen edge is one cell in each pane, placed by that
 // pane's own lines: scrolled, each pane shows its part of the whole merge
 // (its fill a whole merge tall, its text centred in it), the scrolling

@@ -23,18 +23,19 @@ std::optional<Rgb8> print_fill_color(const Fill& fill, const Theme& theme) {
 }
 
 CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
-                                    std::uint32_t col, CfStatsCache& cache) {
+                                    std::uint32_t col, CfStatsCache& cache, bool reached) {
     CellPrintRecord record;
     record.at = CellRef{row, col};
     if (sheet >= workbook.sheet_count()) return record;
     const Sheet& s = workbook.sheet(sheet);
-    if (const Table* table = find_table_at(s, row, col)) {
+    const Table* table = reached ? find_table_at(s, row, col) : nullptr;
+    if (table != nullptr) {
         record.style = cell_style_with_table_format(workbook, sheet, *table, row, col);
     } else {
         record.style = workbook.styles.get(effective_style_id(s, row, col));
     }
     std::optional<CfOverlay> overlay;
-    if (!s.cond_formats.empty()) overlay = render_conditional_formats(cache, workbook, sheet, row, col);
+    if (reached && !s.cond_formats.empty()) overlay = render_conditional_formats(cache, workbook, sheet, row, col);
     if (overlay && overlay->style) {
         layer_rule_style(record.style, *overlay->style);
         record.rule_font_color = overlay->style->font.color.kind != Color::Kind::Auto;
@@ -75,19 +76,22 @@ bool cell_display_is_drawable(const CellPrintRecord& record) {
 }
 
 std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::uint32_t sheet, CellRef at,
-                                                 const std::set<CellRef>& always_drawn, CfStatsCache& cache) {
-    CellPrintRecord record = render_cell_display(workbook, sheet, at.row, at.col, cache);
+                                                 const std::set<CellRef>& always_drawn, CfStatsCache& cache,
+                                                 bool reached) {
+    CellPrintRecord record = render_cell_display(workbook, sheet, at.row, at.col, cache, reached);
     if (always_drawn.contains(at) || cell_display_is_drawable(record)) return record;
     return std::nullopt;
 }
 
 std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
                                             const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn,
-                                            const CfCoverCache* rules) {
+                                            const CfCoverCache* rules, const ReachedCells* reached) {
     CfStatsCache cache = rules != nullptr ? cf_drawing_cache(*rules) : CfStatsCache{};
     std::vector<CellPrintRecord> out;
     for (const CellRef& at : cells) {
-        if (auto record = page_cell_display(workbook, sheet, at, always_drawn, cache)) out.push_back(std::move(*record));
+        const bool looked_up = reached == nullptr || reached->reaches(at);
+        if (auto record = page_cell_display(workbook, sheet, at, always_drawn, cache, looked_up))
+            out.push_back(std::move(*record));
     }
     return out;
 }

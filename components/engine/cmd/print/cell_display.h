@@ -16,6 +16,7 @@
 #include "components/calc/condformat/conditional_format.h"
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
+#include "components/model/display/reached_cells.h"
 #include "components/model/workbook/style.h"
 #include "components/numfmt/format_render.h"
 #include "components/numfmt/number_format.h"
@@ -38,9 +39,11 @@ struct CellPrintRecord {
 };
 
 // One cell's record. `cache` holds the rule figures of this sheet while a
-// page is rendered (the same cache for every cell of the sheet).
+// page is rendered (the same cache for every cell of the sheet). A cell no
+// table or rule reaches (`reached` false, as ReachedCells finds it) takes
+// its style's look without looking them up.
 CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
-                                    std::uint32_t col, CfStatsCache& cache);
+                                    std::uint32_t col, CfStatsCache& cache, bool reached = true);
 
 // The page renderer's test: a value, a spilled value, a fill, a border or a
 // data bar to draw.
@@ -49,14 +52,17 @@ bool cell_display_is_drawable(const CellPrintRecord& record);
 // The record of one position of a page, when there is something to draw for
 // it or the position is on the page's list of positions always drawn.
 std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::uint32_t sheet, CellRef at,
-                                                 const std::set<CellRef>& always_drawn, CfStatsCache& cache);
+                                                 const std::set<CellRef>& always_drawn, CfStatsCache& cache,
+                                                 bool reached = true);
 // The records of the listed cells, in list order, that the page renderer's
 // test (`page_cell_display`) keeps; one conditional-format cache for all,
 // made from `rules` (the sheet's rules worked out for a whole print job)
-// when given.
+// when given. With `reached` (the page's, found once) only the cells it
+// holds look up tables and rules.
 std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
                                             const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn,
-                                            const CfCoverCache* rules = nullptr);
+                                            const CfCoverCache* rules = nullptr,
+                                            const ReachedCells* reached = nullptr);
 
 // The flat colour of a fill: none without a pattern, fg for solid, else per
 // channel (fg + 3 x bg) / 4 with a missing fg black and a missing bg white.

@@ -831,13 +831,15 @@ std::vector<CellRef> visit_list(const Sheet& sheet, const PrintedPage& area, con
     return out;
 }
 
-bool position_visited(const Sheet& sheet, CellRef at) {
+// `reached`: the cells of the page a table or a rule reaches (no other lies
+// in a table).
+bool position_visited(const Sheet& sheet, CellRef at, const ReachedCells& reached) {
     if (!sheet.cond_formats.empty()) return true;
     const Cell* cell = sheet.cells.get(at.row, at.col);
     if (cell != nullptr && cell->formula) return true;
     if (cell_or_spill_at(sheet, at.row, at.col) != nullptr) return true;
     if (effective_style_id(sheet, at.row, at.col) != 0) return true;
-    return find_table_at(sheet, at.row, at.col) != nullptr;
+    return reached.reaches(at) && find_table_at(sheet, at.row, at.col) != nullptr;
 }
 
 // ---- shapes
@@ -1128,9 +1130,17 @@ AreaCells gather_area_cells(const PrintedPage& area, const Workbook& workbook, s
     for (const RangeRef& m : sheet.merges) {
         if (range_intersection(m, box)) out.merges.push_back(m);
     }
+    // The cells a table or a rule reaches, found once for the area and the
+    // top-left cells of its merges (which may lie above or left of it).
+    RangeRef reach_box = box;
+    for (const RangeRef& m : out.merges) {
+        reach_box.start.row = std::min(reach_box.start.row, m.start.row);
+        reach_box.start.col = std::min(reach_box.start.col, m.start.col);
+    }
+    const ReachedCells reached(sheet, reach_box);
     std::vector<CellRef> positions;
     for (const CellRef& at : visit_list(sheet, area, out.merges)) {
-        if (!position_visited(sheet, at)) continue;
+        if (!position_visited(sheet, at, reached)) continue;
         const PageRect rect = range_rect(area, merge_at(out.merges, at).value_or(RangeRef::cell(at)));
         if (rect.width > 0 && rect.height > 0) positions.push_back(at);
     }
@@ -1141,7 +1151,7 @@ AreaCells gather_area_cells(const PrintedPage& area, const Workbook& workbook, s
     for (const auto& [at, picture] : sheet.cell_pictures) {
         if (box.contains(at)) always_drawn.insert(at);
     }
-    for (CellPrintRecord& record : rendered_cells(workbook, sheet_index, positions, always_drawn, rules)) {
+    for (CellPrintRecord& record : rendered_cells(workbook, sheet_index, positions, always_drawn, rules, &reached)) {
         const auto merge = merge_at(out.merges, record.at);
         const PageRect rect = range_rect(area, merge.value_or(RangeRef::cell(record.at)));
         out.cells.push_back({std::move(record), rect, merge});

@@ -2,6 +2,8 @@
 // formatting, flat fill colours, and which cells have anything to draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/engine/cmd/print/cell_display.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
@@ -88,4 +90,73 @@ TEST(PrintCells, OnlyCellsWithSomethingToDrawAreKept) {
 }
 
 }  // namespace
+// A page's box cutting through a table and a rule: every cell of the page,
+// and a merge's top-left cell above it, renders as it does with the
+// lookups of tables and rules made for every cell.
+TEST(PrintCells, CellsNoTableOrRuleReachesRenderAsWithTheLookups) {
+    Workbook wb = print_book();
+    const std::uint32_t boxed = style_with(wb, [](Style& s) {
+        s.borders.left.style = BorderStyle::Medium;
+        s.fill.pattern = FillPattern::Solid;
+        s.fill.fg = Color::from_rgb(0xDDEEFF);
+    });
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 12; ++r)
+        for (std::uint32_t c = 0; c < 6; ++c) s.cells.set(r, c, Cell{Value::number(r * 6 + c), nullptr, r == 6 ? boxed : 0});
+    Table table;
+    table.id = 1;
+    table.name = "Cut";
+    table.range = RangeRef{{2, 1}, {7, 2}};  // B3:C8
+    table.columns.resize(2);
+    table.columns[0].name = "B";
+    table.columns[1].name = "C";
+    s.tables.push_back(table);
+    CondFormat over;
+    over.ranges = {RangeRef{{1, 3}, {8, 4}}, RangeRef{{10, 5}, {11, 5}}};  // D2:E9, F11:F12
+    over.rule.kind = CfRuleKind::CellIs;
+    over.rule.op = CfOperator::Greater;
+    over.rule.a = "20";
+    over.rule.style.font.italic = true;
+    over.rule.style.fill.pattern = FillPattern::Solid;
+    over.rule.style.fill.fg = Color::from_rgb(0xFFC7CE);
+    s.cond_formats.push_back(over);
+    s.merges.push_back(RangeRef{{3, 3}, {5, 3}});  // D4:D6, its top-left in the rule
+
+    const RangeRef box{{5, 1}, {11, 5}};  // B6:F12
+    std::vector<CellRef> cells{CellRef{3, 3}};
+    for (std::uint32_t r = box.start.row; r <= box.end.row; ++r)
+        for (std::uint32_t c = box.start.col; c <= box.end.col; ++c) cells.push_back({r, c});
+    const ReachedCells reached(s, box);
+    EXPECT_FALSE(reached.reaches(CellRef{5, 5}));  // F6
+    EXPECT_TRUE(reached.reaches(CellRef{7, 2}));   // C8, the table's last row
+    EXPECT_TRUE(reached.reaches(CellRef{3, 3}));   // outside the box
+
+    const std::vector<CellPrintRecord> fast = rendered_cells(wb, 0, cells, {}, nullptr, &reached);
+    const std::vector<CellPrintRecord> full = rendered_cells(wb, 0, cells, {});
+    ASSERT_EQ(fast.size(), full.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        const CellPrintRecord &a = fast[i], &b = full[i];
+        SCOPED_TRACE(cell_ref_to_a1(b.at));
+        EXPECT_EQ(a.at, b.at);
+        EXPECT_TRUE(a.style == b.style);
+        EXPECT_EQ(a.fill_color, b.fill_color);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.rule_font_color, b.rule_font_color);
+        EXPECT_EQ(a.data_bar.has_value(), b.data_bar.has_value());
+        EXPECT_EQ(a.icon.has_value(), b.icon.has_value());
+    }
+    // The rule and the table show on their cells of the page.
+    const auto record_at = [&](CellRef at) {
+        return *std::find_if(full.begin(), full.end(), [&](const CellPrintRecord& r) { return r.at == at; });
+    };
+    EXPECT_TRUE(record_at(CellRef{3, 3}).style.font.italic);     // D4
+    EXPECT_TRUE(record_at(CellRef{6, 3}).style.font.italic);     // D7
+    EXPECT_FALSE(record_at(CellRef{6, 5}).style.font.italic);    // F7
+    EXPECT_FALSE(record_at(CellRef{5, 2}).style == record_at(CellRef{5, 5}).style);  // C6 in the table
+
+    // A box too large to mark cell by cell keeps every lookup.
+    EXPECT_TRUE(ReachedCells(s, RangeRef{{0, 0}, {kLastRow, kLastCol}}).reaches(CellRef{500000, 9000}));
+    EXPECT_FALSE(ReachedCells(new_sheet("E"), RangeRef{{0, 0}, {kLastRow, kLastCol}}).reaches(CellRef{5, 5}));
+}
+
 }  // namespace kg::sheet
