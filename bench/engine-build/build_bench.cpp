@@ -79,7 +79,11 @@ using kg::Json;
 Json bars_with(std::size_t categories, std::size_t series, std::string_view type = "clusteredBar") {
     Json document = *default_document_for_type(type);
     Json header = Json::array({""});
-    for (std::size_t c = 0; c < categories; ++c) header.push_back("C" + std::to_string(c));
+    for (std::size_t c = 0; c < categories; ++c) {
+        std::string name(1, 'C');
+        name += std::to_string(c);
+        header.push_back(name);
+    }
     Json rows = Json::array({header});
     for (std::size_t s = 0; s < series; ++s) {
         Json row = Json::array({"Series " + std::to_string(s)});
@@ -102,6 +106,14 @@ Json scatter_with_long_names(std::size_t points, std::size_t name_length) {
                                     static_cast<double>((i * 53) % 1000) / 10, 1, "Metric Y"}));
     }
     document["seriesData"] = rows;
+    return document;
+}
+
+// The combo chart of a column series and a line series over `categories`
+// categories, every other option the default combo's.
+Json combo_with(std::size_t categories) {
+    Json document = bars_with(categories, 2, "combo");
+    document["combo"]["seriesTypes"] = Json::object({{"0", "line"}, {"1", "bar"}});
     return document;
 }
 
@@ -169,6 +181,13 @@ void BM_BuildScatterLongNames(benchmark::State& state) {
     }
 }
 
+// A combo chart of 1,000 categories (the data bounds' most), a line series
+// and a column series: checks the build, at least one bar segment a column.
+void BM_BuildCombo(benchmark::State& state) {
+    const auto categories = static_cast<std::size_t>(state.range(0));
+    run_build(state, combo_with(categories), categories);
+}
+
 const bool kDefaultsRegistered = [] {
     for (std::string_view type : default_document_type_names())
         benchmark::RegisterBenchmark(("BM_BuildDefault/" + std::string(type)).c_str(), BM_BuildDefault, type)
@@ -188,4 +207,5 @@ BENCHMARK(BM_BuildBars)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_BuildScatterLongNames)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCombo)->MeasureProcessCPUTime()->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildStackedBars)->MeasureProcessCPUTime()->Arg(1000)->Unit(benchmark::kMillisecond);
