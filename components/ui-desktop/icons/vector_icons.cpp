@@ -807,8 +807,10 @@ namespace vector_icon_drawing {
 // kind, the rectangle (place and size, in points: the pixels follow from
 // the frame's scale), the ink, and the fonts its letters are measured in.
 // A window's idle frames draw the same icons at the same places, so they
-// copy shapes instead of building them. Per thread, as painters are; it
-// starts over when full or when the fonts change.
+// paint the kept shapes by reference instead of building them (an icon with
+// letters copies its shapes, so a frame's texts stay where its list shows
+// them). Per thread, as painters are; it starts over when full or when the
+// fonts change (a frame still holding a group keeps it alive).
 struct IconKey {
     IconKind kind;
     double x, y, width, height;
@@ -831,9 +833,13 @@ struct IconKeyHash {
     }
 };
 constexpr std::size_t kIconCacheLimit = 2048;
+struct KeptIcon {
+    std::shared_ptr<const toolkit::PaintList> shapes;
+    bool has_text = false;
+};
 struct IconCache {
     std::shared_ptr<toolkit::FontSet> fonts;
-    std::unordered_map<IconKey, std::vector<toolkit::Shape>, IconKeyHash> shapes;
+    std::unordered_map<IconKey, KeptIcon, IconKeyHash> shapes;
 };
 
 void build_icon(const toolkit::Painter& painter, toolkit::Rect rect, IconKind kind, toolkit::Color color) {
@@ -860,8 +866,21 @@ void paint_icon(const toolkit::Painter& painter, toolkit::Rect rect, IconKind ki
     const vector_icon_drawing::IconKey key{kind,    rect.x,  rect.y,  rect.width, rect.height,
                                            color.r, color.g, color.b, color.a};
     auto [it, fresh] = cache.shapes.try_emplace(key);
-    if (fresh) vector_icon_drawing::build_icon(painter.recording_into(it->second), rect, kind, color);
-    for (const toolkit::Shape& shape : it->second) painter.add(shape);
+    vector_icon_drawing::KeptIcon& kept = it->second;
+    if (fresh) {
+        auto built = std::make_shared<toolkit::PaintList>();
+        vector_icon_drawing::build_icon(painter.recording_into(built->shapes), rect, kind, color);
+        kept.has_text = std::any_of(built->shapes.begin(), built->shapes.end(), [](const toolkit::Shape& s) {
+            return std::holds_alternative<toolkit::TextShape>(s);
+        });
+        kept.shapes = std::move(built);
+    }
+    if (kept.shapes->shapes.empty()) return;
+    if (kept.has_text) {
+        for (const toolkit::Shape& shape : kept.shapes->shapes) painter.add(shape);
+        return;
+    }
+    painter.add(toolkit::ShapeGroup{kept.shapes});
 }
 
 IconKind icon_kind_by_name(std::string_view name) {
