@@ -1,6 +1,7 @@
 #include "components/ui-desktop/icons/ribbon_icons.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -337,11 +338,13 @@ struct IconKey {
 };
 struct IconKeyHash {
     std::size_t operator()(const IconKey& k) const noexcept {
-        std::size_t h = static_cast<std::size_t>(k.kind);
-        const auto mix = [&h](auto v) { h = h * 1099511628211ULL ^ std::hash<decltype(v)>{}(v); };
-        for (double v : {k.x, k.y, k.width, k.height, k.pixels_per_point}) mix(v);
-        for (float v : {k.r, k.g, k.b, k.a, k.pr, k.pg, k.pb, k.pa}) mix(v);
-        return h;
+        // The values' bits, mixed (zero's sign dropped, as == does): a
+        // lookup a frame for every icon shown.
+        std::uint64_t h = static_cast<std::uint64_t>(k.kind);
+        const auto mix = [&h](std::uint64_t bits) { h = (h ^ bits) * 1099511628211ULL; };
+        for (double v : {k.x, k.y, k.width, k.height, k.pixels_per_point}) mix(v == 0 ? 0 : std::bit_cast<std::uint64_t>(v));
+        for (float v : {k.r, k.g, k.b, k.a, k.pr, k.pg, k.pb, k.pa}) mix(v == 0 ? 0 : std::bit_cast<std::uint32_t>(v));
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 constexpr std::size_t kIconCacheLimit = 1024;

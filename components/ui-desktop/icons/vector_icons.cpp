@@ -1,6 +1,7 @@
 #include "components/ui-desktop/icons/vector_icons.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -819,17 +820,13 @@ struct IconKey {
 };
 struct IconKeyHash {
     std::size_t operator()(const IconKey& k) const noexcept {
-        std::size_t h = static_cast<std::size_t>(k.kind);
-        const auto mix = [&h](auto v) { h = h * 1099511628211ULL ^ std::hash<decltype(v)>{}(v); };
-        mix(k.x);
-        mix(k.y);
-        mix(k.width);
-        mix(k.height);
-        mix(k.r);
-        mix(k.g);
-        mix(k.b);
-        mix(k.a);
-        return h;
+        // The values' bits, mixed (zero's sign dropped, as == does): a
+        // lookup a frame for every icon shown.
+        std::uint64_t h = static_cast<std::uint64_t>(k.kind);
+        const auto mix = [&h](std::uint64_t bits) { h = (h ^ bits) * 1099511628211ULL; };
+        for (double v : {k.x, k.y, k.width, k.height}) mix(v == 0 ? 0 : std::bit_cast<std::uint64_t>(v));
+        for (float v : {k.r, k.g, k.b, k.a}) mix(v == 0 ? 0 : std::bit_cast<std::uint32_t>(v));
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 constexpr std::size_t kIconCacheLimit = 2048;
