@@ -2,9 +2,9 @@
 // points: frames of a pointer move over the grid (the window runs its whole
 // update and layout each time; few pixels change) with the Home or the View
 // tab's body shown, beside the same frames with the ribbon collapsed to its
-// tab row. The difference is what the tab's body costs a frame when nothing
-// it shows changes. Goal: the Home tab's body at most 0.2 ms a frame
-// (Release, one core).
+// tab row, and the data sheet's compact ribbon. The difference is what the
+// tab's body costs a frame when nothing it shows changes. Goal: the Home
+// tab's body at most 0.2 ms a frame (Release, one core).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,13 +23,14 @@ namespace {
 using namespace kg;
 using namespace kg::sheet;
 
-void run_ribbon(benchmark::State& state, const char* tab, bool collapsed) {
+void run_ribbon(benchmark::State& state, const char* tab, bool collapsed, bool data_sheet = false) {
     Engine engine(all_commands());
     engine.new_untitled_workbook();
     ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
     ui.ui_state.animations = false;
     ui.ui_state.ribbonTab = tab;
     ui.ui_state.ribbonCollapsed = collapsed;
+    ui.data_sheet = data_sheet;
     auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
     if (!fonts) {
         std::fprintf(stderr, "fonts: %s\n", fonts.error().message.c_str());
@@ -69,5 +70,8 @@ BENCHMARK(BM_RibbonViewFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RibbonCollapsedFrame(benchmark::State& state) { run_ribbon(state, "Home", true); }
 BENCHMARK(BM_RibbonCollapsedFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DataSheetRibbonFrame(benchmark::State& state) { run_ribbon(state, "Home", false, true); }
+BENCHMARK(BM_DataSheetRibbonFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

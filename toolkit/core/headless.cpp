@@ -4,17 +4,6 @@
 #include <cmath>
 
 namespace kg::toolkit {
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
-
 FrameSize fit_frame_size(double width, double height) {
     const auto side = [](double v) {
         const double px = std::round(v);
@@ -31,58 +20,8 @@ FrameSize fit_frame_size(double width, double height) {
 
 PaintList scale_paint_list(const PaintList& list, double f) {
     if (f == 1) return list;
-    const auto pt = [f](Point p) { return Point{p.x * f, p.y * f}; };
-    const auto rc = [f](Rect r) { return Rect{r.x * f, r.y * f, r.width * f, r.height * f}; };
-    const auto st = [f](std::optional<Stroke>& s) {
-        if (!s) return;
-        s->width *= f;
-        for (double& d : s->dashes) d *= f;
-        s->dash_offset *= f;
-    };
     PaintList out = list;
-    for (Shape& shape : out.shapes) {
-        std::visit(Overloaded{
-                       [&](RectShape& s) {
-                           s.rect = rc(s.rect);
-                           s.radii = {s.radii.top_left * f, s.radii.top_right * f, s.radii.bottom_right * f,
-                                      s.radii.bottom_left * f};
-                           st(s.stroke);
-                       },
-                       [&](CircleShape& s) {
-                           s.center = pt(s.center);
-                           s.radius *= f;
-                           st(s.stroke);
-                       },
-                       [&](LineShape& s) {
-                           s.from = pt(s.from);
-                           s.to = pt(s.to);
-                           std::optional<Stroke> stroke = s.stroke;
-                           st(stroke);
-                           s.stroke = *stroke;
-                       },
-                       [&](PathShape& s) {
-                           for (PathCommand& c : s.commands) {
-                               c.p1 = pt(c.p1);
-                               c.p2 = pt(c.p2);
-                               c.p3 = pt(c.p3);
-                           }
-                           st(s.stroke);
-                       },
-                       [&](MeshShape& s) {
-                           for (MeshVertex& v : s.vertices) v.at = pt(v.at);
-                       },
-                       [&](TextShape& s) {
-                           s.origin = pt(s.origin);
-                           s.font.size *= f;
-                           s.layout.max_width *= f;
-                           if (s.clip) s.clip = rc(*s.clip);
-                       },
-                       [&](TextureShape& s) { s.dest = rc(s.dest); },
-                       [&](PushClip& s) { s.rect = rc(s.rect); },
-                       [](PopClip&) {},
-                   },
-                   shape);
-    }
+    for (Shape& shape : out.shapes) scale_shape(shape, f);
     return out;
 }
 

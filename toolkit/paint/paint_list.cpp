@@ -101,6 +101,11 @@ void mirror_horizontally(Shape& shape, double sum, FontSet& fonts) {
                 s.dest = mirrored(s.dest, sum);
             } else if constexpr (std::is_same_v<T, PushClip>) {
                 s.rect = mirrored(s.rect, sum);
+            } else if constexpr (std::is_same_v<T, ShapeGroup>) {
+                if (!s.shapes || !(s.scale != 0)) return;
+                auto copy = std::make_shared<PaintList>(*s.shapes);
+                for (Shape& inner : copy->shapes) mirror_horizontally(inner, sum / s.scale, fonts);
+                s.shapes = std::move(copy);
             }
         },
         shape);
@@ -127,6 +132,60 @@ void move_horizontally(Shape& shape, double dx) {
                 if (s.clip) s.clip->x += dx;
             } else if constexpr (std::is_same_v<T, TextureShape>) {
                 s.dest.x += dx;
+            } else if constexpr (std::is_same_v<T, ShapeGroup>) {
+                if (!s.shapes || !(s.scale != 0)) return;
+                auto copy = std::make_shared<PaintList>(*s.shapes);
+                for (Shape& inner : copy->shapes) move_horizontally(inner, dx / s.scale);
+                s.shapes = std::move(copy);
+            }
+        },
+        shape);
+}
+
+void scale_shape(Shape& shape, double f) {
+    const auto pt = [f](Point p) { return Point{p.x * f, p.y * f}; };
+    const auto rc = [f](Rect r) { return Rect{r.x * f, r.y * f, r.width * f, r.height * f}; };
+    const auto st = [f](Stroke& s) {
+        s.width *= f;
+        for (double& d : s.dashes) d *= f;
+        s.dash_offset *= f;
+    };
+    std::visit(
+        [&](auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, RectShape>) {
+                s.rect = rc(s.rect);
+                s.radii = {s.radii.top_left * f, s.radii.top_right * f, s.radii.bottom_right * f,
+                           s.radii.bottom_left * f};
+                if (s.stroke) st(*s.stroke);
+            } else if constexpr (std::is_same_v<T, CircleShape>) {
+                s.center = pt(s.center);
+                s.radius *= f;
+                if (s.stroke) st(*s.stroke);
+            } else if constexpr (std::is_same_v<T, LineShape>) {
+                s.from = pt(s.from);
+                s.to = pt(s.to);
+                st(s.stroke);
+            } else if constexpr (std::is_same_v<T, PathShape>) {
+                for (PathCommand& c : s.commands) {
+                    c.p1 = pt(c.p1);
+                    c.p2 = pt(c.p2);
+                    c.p3 = pt(c.p3);
+                }
+                if (s.stroke) st(*s.stroke);
+            } else if constexpr (std::is_same_v<T, MeshShape>) {
+                for (MeshVertex& v : s.vertices) v.at = pt(v.at);
+            } else if constexpr (std::is_same_v<T, TextShape>) {
+                s.origin = pt(s.origin);
+                s.font.size *= f;
+                s.layout.max_width *= f;
+                if (s.clip) s.clip = rc(*s.clip);
+            } else if constexpr (std::is_same_v<T, TextureShape>) {
+                s.dest = rc(s.dest);
+            } else if constexpr (std::is_same_v<T, PushClip>) {
+                s.rect = rc(s.rect);
+            } else if constexpr (std::is_same_v<T, ShapeGroup>) {
+                s.scale *= f;
             }
         },
         shape);

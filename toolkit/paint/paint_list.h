@@ -128,6 +128,21 @@ struct TextureShape {
     friend bool operator==(const TextureShape&, const TextureShape&) = default;
 };
 
+struct PaintList;
+
+// Shapes kept once and painted again by reference: what draws the same
+// shapes frame after frame (an icon) keeps them in one immutable list that
+// every frame's list shares instead of copying it. The group paints its
+// shapes in order as if they stood in its place, each coordinate, width and
+// size multiplied by `scale` (what a list's scaling to pixels does to a
+// shape); its clips are left out. Two groups are equal when their shapes
+// and scale are.
+struct ShapeGroup {
+    std::shared_ptr<const PaintList> shapes;
+    double scale = 1;
+    friend bool operator==(const ShapeGroup& a, const ShapeGroup& b);
+};
+
 // Pushes a clip rectangle (intersected with the current clip) and pops it.
 struct PushClip {
     Rect rect;
@@ -138,7 +153,7 @@ struct PopClip {
 };
 
 using Shape = std::variant<RectShape, CircleShape, LineShape, PathShape, MeshShape, TextShape, TextureShape, PushClip,
-                           PopClip>;
+                           PopClip, ShapeGroup>;
 
 struct PaintList {
     std::vector<Shape> shapes;
@@ -147,15 +162,25 @@ struct PaintList {
     friend bool operator==(const PaintList&, const PaintList&) = default;
 };
 
+inline bool operator==(const ShapeGroup& a, const ShapeGroup& b) {
+    return a.scale == b.scale && (a.shapes == b.shapes || (a.shapes && b.shapes && *a.shapes == *b.shapes));
+}
+
+// A shape with every coordinate, width, radius, dash and font size
+// multiplied by `f` (points to pixels); a group's scale is multiplied.
+void scale_shape(Shape& shape, double f);
+
 // A shape mirrored about the vertical line x = sum / 2 (each x becomes
 // sum - x), as a right-to-left view shows what was laid out left to right:
 // rectangles and clips keep their extent (left and right corner radii
 // swap), lines, circles, paths and meshes have their points mirrored, and
 // text and textures move to their mirrored boxes without being flipped (a
 // text's box from its layout in `fonts`; one that does not lay out stays).
+// A group takes a mirrored copy of its shapes.
 void mirror_horizontally(Shape& shape, double sum, FontSet& fonts);
 
-// A shape moved by `dx` across (clips too; a non-finite move leaves it).
+// A shape moved by `dx` across (clips too; a non-finite move leaves it; a
+// group takes a moved copy of its shapes).
 void move_horizontally(Shape& shape, double dx);
 
 }  // namespace kg::toolkit

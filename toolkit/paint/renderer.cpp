@@ -648,7 +648,23 @@ struct ShapePainter {
         }
         if (const auto* tex = std::get_if<TextureShape>(&shape)) return finite(tex->dest) ? tex->dest.inflated(2) : Rect{};
         if (const auto* clip = std::get_if<PushClip>(&shape)) return finite(clip->rect) ? clip->rect : kEverywhere;
+        if (const auto* g = std::get_if<ShapeGroup>(&shape)) return group_bounds(*g);
         return {};
+    }
+
+    // Every inner shape's box, scaled (a pixel more each way: a text's or a
+    // stroke's reach need not scale exactly with its coordinates).
+    Rect group_bounds(const ShapeGroup& g) {
+        if (!g.shapes || !std::isfinite(g.scale)) return {};
+        Rect all;
+        for (const Shape& inner : g.shapes->shapes) {
+            if (std::holds_alternative<PushClip>(inner) || std::holds_alternative<PopClip>(inner)) continue;
+            const Rect b = bounds(inner);
+            if (b.empty()) continue;
+            const Rect scaled = Rect{b.x * g.scale, b.y * g.scale, b.width * g.scale, b.height * g.scale}.inflated(1);
+            all = all.empty() ? scaled : joined(all, scaled);
+        }
+        return all;
     }
 
     // Whether a shape can touch the area being painted.
@@ -693,54 +709,76 @@ struct ShapePainter {
 
     void paint(const PaintList& list) {
         int clips = 0;
-        for (const Shape& shape : list.shapes) {
-            if (const auto* t = std::get_if<TextShape>(&shape)) {
-                text(*t);
-                continue;
-            }
-            if (!std::holds_alternative<PushClip>(shape) && !std::holds_alternative<PopClip>(shape) &&
-                !wanted(shape))
-                continue;
-            if (const auto* l = std::get_if<LineShape>(&shape); l && queue_line(*l)) continue;
-            if (const auto* r = std::get_if<RectShape>(&shape); r && queue_fill(*r)) continue;
-            flush();
-            if (const auto* clip = std::get_if<PushClip>(&shape)) {
-                cairo_save(cr);
-                ++clips;
-                if (finite(clip->rect)) {
-                    cairo_rectangle(cr, clip->rect.x, clip->rect.y, std::max(0.0, clip->rect.width),
-                                    std::max(0.0, clip->rect.height));
-                    cairo_clip(cr);
-                }
-                continue;
-            }
-            if (std::holds_alternative<PopClip>(shape)) {
-                if (clips > 0) {
-                    cairo_restore(cr);
-                    --clips;
-                }
-                continue;
-            }
-            if (const auto* r = std::get_if<RectShape>(&shape)) {
-                fill_and_stroke_rect(cr, *r);
-            } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
-                fill_and_stroke_circle(cr, *c);
-            } else if (const auto* l = std::get_if<LineShape>(&shape)) {
-                if (!finite(l->from) || !finite(l->to)) continue;
-                cairo_move_to(cr, l->from.x, l->from.y);
-                cairo_line_to(cr, l->to.x, l->to.y);
-                if (set_stroke(cr, l->stroke, l->stroke.width)) cairo_stroke(cr);
-                cairo_new_path(cr);
-            } else if (const auto* p = std::get_if<PathShape>(&shape)) {
-                fill_and_stroke_path(cr, *p);
-            } else if (const auto* m = std::get_if<MeshShape>(&shape)) {
-                paint_mesh(cr, *m);
-            } else if (const auto* tex = std::get_if<TextureShape>(&shape)) {
-                paint_texture(cr, *tex);
-            }
-        }
+        for (const Shape& shape : list.shapes) paint_shape(shape, clips);
         flush();
         for (; clips > 0; --clips) cairo_restore(cr);
+    }
+
+    // A group's shapes, each as if it stood in the list in the group's
+    // place: at its own scale as they are, else a scaled copy of each.
+    void paint_group(const ShapeGroup& g) {
+        if (!g.shapes) return;
+        int clips = 0;  // a group's clips are left out
+        for (const Shape& inner : g.shapes->shapes) {
+            if (std::holds_alternative<PushClip>(inner) || std::holds_alternative<PopClip>(inner)) continue;
+            if (g.scale == 1) {
+                paint_shape(inner, clips);
+                continue;
+            }
+            Shape scaled = inner;
+            scale_shape(scaled, g.scale);
+            paint_shape(scaled, clips);
+        }
+    }
+
+    void paint_shape(const Shape& shape, int& clips) {
+        if (const auto* t = std::get_if<TextShape>(&shape)) {
+            text(*t);
+            return;
+        }
+        if (const auto* g = std::get_if<ShapeGroup>(&shape)) {
+            if (wanted(shape)) paint_group(*g);
+            return;
+        }
+        if (!std::holds_alternative<PushClip>(shape) && !std::holds_alternative<PopClip>(shape) && !wanted(shape))
+            return;
+        if (const auto* l = std::get_if<LineShape>(&shape); l && queue_line(*l)) return;
+        if (const auto* r = std::get_if<RectShape>(&shape); r && queue_fill(*r)) return;
+        flush();
+        if (const auto* clip = std::get_if<PushClip>(&shape)) {
+            cairo_save(cr);
+            ++clips;
+            if (finite(clip->rect)) {
+                cairo_rectangle(cr, clip->rect.x, clip->rect.y, std::max(0.0, clip->rect.width),
+                                std::max(0.0, clip->rect.height));
+                cairo_clip(cr);
+            }
+            return;
+        }
+        if (std::holds_alternative<PopClip>(shape)) {
+            if (clips > 0) {
+                cairo_restore(cr);
+                --clips;
+            }
+            return;
+        }
+        if (const auto* r = std::get_if<RectShape>(&shape)) {
+            fill_and_stroke_rect(cr, *r);
+        } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
+            fill_and_stroke_circle(cr, *c);
+        } else if (const auto* l = std::get_if<LineShape>(&shape)) {
+            if (!finite(l->from) || !finite(l->to)) return;
+            cairo_move_to(cr, l->from.x, l->from.y);
+            cairo_line_to(cr, l->to.x, l->to.y);
+            if (set_stroke(cr, l->stroke, l->stroke.width)) cairo_stroke(cr);
+            cairo_new_path(cr);
+        } else if (const auto* p = std::get_if<PathShape>(&shape)) {
+            fill_and_stroke_path(cr, *p);
+        } else if (const auto* m = std::get_if<MeshShape>(&shape)) {
+            paint_mesh(cr, *m);
+        } else if (const auto* tex = std::get_if<TextureShape>(&shape)) {
+            paint_texture(cr, *tex);
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/file_replace.h"
+#include "toolkit/core/headless.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/paint/renderer.h"
 #include "toolkit/tests/golden_pictures.h"
@@ -374,6 +375,103 @@ TEST_F(Painting, MirroringMovesShapesToTheOtherSideWithoutFlippingText) {
     // Twice is the shape itself.
     mirror_horizontally(text, sum, fonts);
     EXPECT_NEAR(std::get<TextShape>(text).origin.x, 20, 1e-9);
+}
+
+// An icon's shapes, as its pen makes them: strokes on half pixels, a filled
+// and stroked figure, rounded boxes, dots and a plain line and fill (those
+// two are the kinds the painter batches).
+PaintList icon_shapes() {
+    const Color ink = Color::rgb(0x3C4043);
+    PaintList icon;
+    icon.add(PathShape::polyline({{3.5, 20.5}, {9.5, 6.5}, {15.5, 20.5}}, solid_stroke(ink, 1.5)));
+    PathShape figure;
+    figure.move_to({18, 4}).line_to({30, 4}).cubic_to({31, 9}, {27, 14}, {24, 14}).close();
+    figure.fill = Color::rgb(0xFBBC04);
+    figure.stroke = solid_stroke(ink, 1);
+    icon.add(figure);
+    icon.add(RectShape{{4.5, 24.5, 14, 10}, CornerRadii::all(2), Color::rgb(0xFFFFFF), solid_stroke(ink, 1)});
+    icon.add(CircleShape{{26, 28}, 3.25, ink, std::nullopt});
+    icon.add(LineShape{{20, 36.5}, {32, 36.5}, solid_stroke(Color::rgb(0x1A73E8), 1)});
+    icon.add(RectShape{{21, 38, 6, 2}, {}, Color::rgb(0xD93025), std::nullopt});
+    return icon;
+}
+
+TEST_F(Painting, AKeptGroupPaintsTheSamePixelsAsItsShapesCopiedInItsPlace) {
+    const PaintList icon = icon_shapes();
+    RectShape under;
+    under.rect = {0, 0, 20, 44};
+    under.fill = Color::rgb(0xE8F0FE);
+    LineShape over{{0, 22.5}, {44, 22.5}, solid_stroke(Color::rgb(0x188038), 1)};
+    PaintList copied{{under}};
+    copied.shapes.insert(copied.shapes.end(), icon.shapes.begin(), icon.shapes.end());
+    copied.add(over);
+    auto kept = std::make_shared<PaintList>(icon);
+    kept->add(PushClip{{0, 0, 1, 1}});  // a group's clips are left out
+    kept->add(PopClip{});
+    const PaintList grouped{{under, ShapeGroup{kept}, over}};
+    // In points, scaled to pixels as a frame is (the group by its scale).
+    for (double f : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(f);
+        const Image a = render(scale_paint_list(grouped, f), 96, 96);
+        const Image b = render(scale_paint_list(copied, f), 96, 96);
+        EXPECT_EQ(a, b);
+        EXPECT_NE(a, render({}, 96, 96));
+    }
+    // The list that holds the group keeps its shapes alive after their
+    // owner lets them go (an icon cache starting over mid-frame).
+    const Image before = render(grouped);
+    kept.reset();
+    EXPECT_EQ(render(grouped), before);
+}
+
+TEST_F(Painting, FramesWithKeptGroupsRepaintOnlyWhereAGroupChanged) {
+    auto kept = std::make_shared<const PaintList>(icon_shapes());
+    PaintList hot = icon_shapes();
+    for (Shape& s : hot.shapes) move_horizontally(s, 0.5);
+    for (Shape& s : hot.shapes)
+        if (auto* p = std::get_if<PathShape>(&s)) p->stroke->color = Color::rgb(0xD93025);
+    struct Step {
+        const char* name;
+        PaintList list;
+        std::size_t Renderer::FrameStats::*counter;
+    };
+    const std::vector<Step> steps = {
+        {"first", {{ShapeGroup{kept}}}, &Renderer::FrameStats::full},
+        {"the same group", {{ShapeGroup{kept}}}, &Renderer::FrameStats::unchanged},
+        {"equal shapes kept again", {{ShapeGroup{std::make_shared<const PaintList>(icon_shapes())}}},
+         &Renderer::FrameStats::unchanged},
+        {"another group", {{ShapeGroup{std::make_shared<const PaintList>(hot)}}}, &Renderer::FrameStats::partial},
+        {"copied shapes", icon_shapes(), &Renderer::FrameStats::partial},
+    };
+    Renderer frames(std::shared_ptr<FontSet>(FontSet::create(installed_font_families()).value()));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const Renderer::FrameStats before = frames.frame_stats();
+        auto painted = frames.render_frame(step.list, 240, 120, Color::rgb(0xFFFFFF));
+        ASSERT_TRUE(painted.ok()) << painted.error().message;
+        auto whole = renderer_->render(step.list, 240, 120, Color::rgb(0xFFFFFF));
+        ASSERT_TRUE(whole.ok());
+        EXPECT_EQ(**painted, *whole);
+        EXPECT_EQ(frames.frame_stats().*step.counter, before.*step.counter + 1);
+    }
+}
+
+TEST_F(Painting, AMirroredOrMovedGroupLeavesItsKeptShapesAlone) {
+    FontSet& fonts = renderer_->fonts();
+    const auto kept = std::make_shared<const PaintList>(icon_shapes());
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        PaintList mirrored = icon_shapes(), moved = icon_shapes();
+        for (Shape& s : mirrored.shapes) mirror_horizontally(s, 200 / scale, fonts);
+        for (Shape& s : moved.shapes) move_horizontally(s, 30 / scale);
+        Shape group = ShapeGroup{kept, scale};
+        mirror_horizontally(group, 200, fonts);
+        EXPECT_EQ(*std::get<ShapeGroup>(group).shapes, mirrored);
+        Shape shifted = ShapeGroup{kept, scale};
+        move_horizontally(shifted, 30);
+        EXPECT_EQ(*std::get<ShapeGroup>(shifted).shapes, moved);
+        EXPECT_EQ(*kept, icon_shapes());
+    }
 }
 
 TEST(PaintList, MovingAcrossShiftsEveryKindOfShapeAndItsClip) {

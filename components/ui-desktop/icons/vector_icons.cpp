@@ -1,6 +1,7 @@
 #include "components/ui-desktop/icons/vector_icons.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -807,8 +808,10 @@ namespace vector_icon_drawing {
 // kind, the rectangle (place and size, in points: the pixels follow from
 // the frame's scale), the ink, and the fonts its letters are measured in.
 // A window's idle frames draw the same icons at the same places, so they
-// copy shapes instead of building them. Per thread, as painters are; it
-// starts over when full or when the fonts change.
+// paint the kept shapes by reference instead of building them (an icon with
+// letters copies its shapes, so a frame's texts stay where its list shows
+// them). Per thread, as painters are; it starts over when full or when the
+// fonts change (a frame still holding a group keeps it alive).
 struct IconKey {
     IconKind kind;
     double x, y, width, height;
@@ -817,23 +820,23 @@ struct IconKey {
 };
 struct IconKeyHash {
     std::size_t operator()(const IconKey& k) const noexcept {
-        std::size_t h = static_cast<std::size_t>(k.kind);
-        const auto mix = [&h](auto v) { h = h * 1099511628211ULL ^ std::hash<decltype(v)>{}(v); };
-        mix(k.x);
-        mix(k.y);
-        mix(k.width);
-        mix(k.height);
-        mix(k.r);
-        mix(k.g);
-        mix(k.b);
-        mix(k.a);
-        return h;
+        // The values' bits, mixed (zero's sign dropped, as == does): a
+        // lookup a frame for every icon shown.
+        std::uint64_t h = static_cast<std::uint64_t>(k.kind);
+        const auto mix = [&h](std::uint64_t bits) { h = (h ^ bits) * 1099511628211ULL; };
+        for (double v : {k.x, k.y, k.width, k.height}) mix(v == 0 ? 0 : std::bit_cast<std::uint64_t>(v));
+        for (float v : {k.r, k.g, k.b, k.a}) mix(v == 0 ? 0 : std::bit_cast<std::uint32_t>(v));
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 constexpr std::size_t kIconCacheLimit = 2048;
+struct KeptIcon {
+    std::shared_ptr<const toolkit::PaintList> shapes;
+    bool has_text = false;
+};
 struct IconCache {
     std::shared_ptr<toolkit::FontSet> fonts;
-    std::unordered_map<IconKey, std::vector<toolkit::Shape>, IconKeyHash> shapes;
+    std::unordered_map<IconKey, KeptIcon, IconKeyHash> shapes;
 };
 
 void build_icon(const toolkit::Painter& painter, toolkit::Rect rect, IconKind kind, toolkit::Color color) {
@@ -860,8 +863,21 @@ void paint_icon(const toolkit::Painter& painter, toolkit::Rect rect, IconKind ki
     const vector_icon_drawing::IconKey key{kind,    rect.x,  rect.y,  rect.width, rect.height,
                                            color.r, color.g, color.b, color.a};
     auto [it, fresh] = cache.shapes.try_emplace(key);
-    if (fresh) vector_icon_drawing::build_icon(painter.recording_into(it->second), rect, kind, color);
-    for (const toolkit::Shape& shape : it->second) painter.add(shape);
+    vector_icon_drawing::KeptIcon& kept = it->second;
+    if (fresh) {
+        auto built = std::make_shared<toolkit::PaintList>();
+        vector_icon_drawing::build_icon(painter.recording_into(built->shapes), rect, kind, color);
+        kept.has_text = std::any_of(built->shapes.begin(), built->shapes.end(), [](const toolkit::Shape& s) {
+            return std::holds_alternative<toolkit::TextShape>(s);
+        });
+        kept.shapes = std::move(built);
+    }
+    if (kept.shapes->shapes.empty()) return;
+    if (kept.has_text) {
+        for (const toolkit::Shape& shape : kept.shapes->shapes) painter.add(shape);
+        return;
+    }
+    painter.add(toolkit::ShapeGroup{kept.shapes});
 }
 
 IconKind icon_kind_by_name(std::string_view name) {

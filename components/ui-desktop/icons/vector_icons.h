@@ -2,8 +2,8 @@
 // painter (no icon bitmaps): 121 kinds on a 16-unit design grid, painted
 // into the largest square centred in a rectangle, in one ink colour plus a
 // few fixed colours. The shapes of an icon drawn again at the same place in
-// the same ink and fonts are copied from the last time (what an idle frame
-// draws).
+// the same ink and fonts are the ones kept from the last time, painted as a
+// shared group (what an idle frame draws).
 #pragma once
 
 #include <cstdint>

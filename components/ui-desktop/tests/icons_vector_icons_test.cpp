@@ -42,8 +42,23 @@ toolkit::HeadlessFrame run(int width, int height, const std::function<void(const
     return frame.ok() ? *frame : toolkit::HeadlessFrame{};
 }
 
+// A frame's shapes with each kept group's shapes in its place.
+std::vector<toolkit::Shape> flattened(const std::vector<toolkit::Shape>& shapes) {
+    std::vector<toolkit::Shape> out;
+    for (const toolkit::Shape& s : shapes) {
+        const auto* group = std::get_if<toolkit::ShapeGroup>(&s);
+        if (!group) {
+            out.push_back(s);
+            continue;
+        }
+        EXPECT_EQ(group->scale, 1);
+        for (const toolkit::Shape& inner : flattened(group->shapes->shapes)) out.push_back(inner);
+    }
+    return out;
+}
+
 std::vector<toolkit::Shape> shapes_of(toolkit::Rect rect, IconKind kind) {
-    return run(64, 64, [&](const toolkit::Painter& p) { paint_icon(p, rect, kind, kInk); }).pixels.shapes;
+    return flattened(run(64, 64, [&](const toolkit::Painter& p) { paint_icon(p, rect, kind, kInk); }).pixels.shapes);
 }
 
 TEST(VectorIcons, StrokesGrowWithTheIconBetweenOnceAndTwiceTheirDesignWidth) {
@@ -182,9 +197,10 @@ TEST(RibbonIcons, ThePenSnapsToPixelsAndGivesRoundJoinsFromTwoPixelsOn) {
     }
     // Round joins: a dot on each of the chevron's three vertices before its stroke.
     const auto at = [](double side) {
-        return run(64, 64, [&](const toolkit::Painter& p) {
-            paint_ribbon_icon(p, {0, 0, side, side}, 38, kInk, toolkit::Color::rgb(0xFFFFFF));
-        }).pixels.shapes.size();
+        return flattened(run(64, 64, [&](const toolkit::Painter& p) {
+                   paint_ribbon_icon(p, {0, 0, side, side}, 38, kInk, toolkit::Color::rgb(0xFFFFFF));
+               }).pixels.shapes)
+            .size();
     };
     EXPECT_EQ(at(16), 1u);
     EXPECT_EQ(at(24), 4u);
