@@ -1,12 +1,8 @@
 #include "components/ui-desktop/icons/ribbon_icons.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
-#include <memory>
-#include <unordered_map>
 #include <numbers>
 
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -322,53 +318,11 @@ void draw(const Drawer& d, int kind) {
 
 }  // namespace ribbon_icon_drawing
 
-namespace ribbon_icon_drawing {
-
-// The shapes of the icons drawn lately, by everything they depend on: the
-// kind, the rectangle, the pixels a point (the pen snaps to them) and both
-// colours. The ribbon draws the same icons at the same places every frame,
-// so a frame paints the kept shapes as a shared group instead of building
-// them. Per thread, as painters are; it starts over when full (a frame
-// still holding a group keeps it alive).
-struct IconKey {
-    int kind;
-    double x, y, width, height, pixels_per_point;
-    float r, g, b, a, pr, pg, pb, pa;
-    friend bool operator==(const IconKey&, const IconKey&) = default;
-};
-struct IconKeyHash {
-    std::size_t operator()(const IconKey& k) const noexcept {
-        // The values' bits, mixed (zero's sign dropped, as == does): a
-        // lookup a frame for every icon shown.
-        std::uint64_t h = static_cast<std::uint64_t>(k.kind);
-        const auto mix = [&h](std::uint64_t bits) { h = (h ^ bits) * 1099511628211ULL; };
-        for (double v : {k.x, k.y, k.width, k.height, k.pixels_per_point}) mix(v == 0 ? 0 : std::bit_cast<std::uint64_t>(v));
-        for (float v : {k.r, k.g, k.b, k.a, k.pr, k.pg, k.pb, k.pa}) mix(v == 0 ? 0 : std::bit_cast<std::uint32_t>(v));
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-};
-constexpr std::size_t kIconCacheLimit = 1024;
-
-}  // namespace ribbon_icon_drawing
-
 void paint_ribbon_icon(const toolkit::Painter& painter, Rect rect, int kind, Color color, Color panel) {
     if (kind < 0 || kind >= kRibbonIconCount) return;
-    using ribbon_icon_drawing::IconKey;
-    thread_local std::unordered_map<IconKey, std::shared_ptr<const toolkit::PaintList>, ribbon_icon_drawing::IconKeyHash>
-        cache;
-    const double ppp = painter.ctx().pixels_per_point();
-    if (cache.size() >= ribbon_icon_drawing::kIconCacheLimit) cache.clear();
-    const IconKey key{kind,    rect.x,  rect.y,  rect.width, rect.height, ppp,     color.r, color.g,
-                      color.b, color.a, panel.r, panel.g,    panel.b,     panel.a};
-    auto [it, fresh] = cache.try_emplace(key);
-    if (fresh) {
-        auto built = std::make_shared<toolkit::PaintList>();
-        const ribbon_icon_drawing::Drawer d{painter.recording_into(built->shapes),
-                                            IconPen::for_rect(rect, ppp, color), panel};
-        ribbon_icon_drawing::draw(d, kind);
-        it->second = std::move(built);
-    }
-    if (!it->second->shapes.empty()) painter.add(toolkit::ShapeGroup{it->second});
+    const ribbon_icon_drawing::Drawer d{painter, IconPen::for_rect(rect, painter.ctx().pixels_per_point(), color),
+                                        panel};
+    ribbon_icon_drawing::draw(d, kind);
 }
 
 void paint_data_sheet_button_icon(const toolkit::Painter& painter, Rect rect, int kind, Color color) {

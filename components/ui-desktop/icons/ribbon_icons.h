@@ -37,9 +37,7 @@ struct IconPen {
 std::vector<toolkit::Point> icon_pen_arc_points(double cx, double cy, double radius, double start, double end);
 
 // Paints ribbon icon `kind` into the centred square of `rect`. `panel` fills
-// the front sheets of Paste and Copy (the palette's icon paper). An icon
-// drawn again alike paints the shapes kept from the last time, as a shared
-// group.
+// the front sheets of Paste and Copy (the palette's icon paper).
 void paint_ribbon_icon(const toolkit::Painter& painter, toolkit::Rect rect, int kind, toolkit::Color color,
                        toolkit::Color panel);
 
