@@ -342,9 +342,10 @@ def build(ctx, picture, wave, out):
     show_settings.IsEndless = True
     show_settings.FirstPage = "Agenda"
 
-    # Setting a comment's text now and then deadlocks the office (one run
-    # in ten or so, wherever in the building it comes): `watched` ends such
-    # a run, and the caller runs it again.
+    # Setting a comment's properties now and then deadlocks the office (one
+    # run in ten or so, wherever in the building it comes; twice in 48 runs
+    # four at a time, both as the date was set): `watched` ends such a run,
+    # and the caller runs it again.
     comment(one, "Dana Reviewer", "Check the subtitle", 20.0, 30.0)
     comment(three, "Sam Editor", "Which year?", 60.0, 20.0)
     comment(four, "Sam Editor", "Are these final?", 100.0, 50.0)
