@@ -139,10 +139,18 @@ function(calc_script script)
     set(_cs_FAILURE "${script} failed")
   endif()
   get_filename_component(_scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts" ABSOLUTE)
-  _kg_office_folder(_temp kg-calc-run)
-  execute_process(COMMAND /usr/bin/env "TMPDIR=${_temp}" "KG_CALC_RUN_FOLDER=${_temp}" /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
-                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_cs_TIMEOUT})
-  file(REMOVE_RECURSE "${_temp}")
+  # A script whose shared office died under it exits 3 (the keeper starts
+  # another in its place): it is run once more.
+  foreach(_try 1 2)
+    _kg_office_folder(_temp kg-calc-run)
+    execute_process(COMMAND /usr/bin/env "TMPDIR=${_temp}" "KG_CALC_RUN_FOLDER=${_temp}" /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
+                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_cs_TIMEOUT})
+    file(REMOVE_RECURSE "${_temp}")
+    if(NOT _rc EQUAL 3 OR NOT DEFINED ENV{KG_CALC_SHARED_OFFICES})
+      break()
+    endif()
+    message(STATUS "${script}: its shared office died; running it again\n${_err}")
+  endforeach()
   _kg_missing_files(_missing ${_cs_OUTPUTS})
   if(NOT _rc EQUAL 0 OR _missing)
     if(_missing)

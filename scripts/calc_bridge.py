@@ -145,8 +145,9 @@ def _take_shared_office():
     """A free shared office that answers and has no document open (one a
     killed script left documents in is not trusted), locked for this
     script, with its context. With none free while the keeper is still
-    starting offices, it waits for one (the next to answer, or one given
-    back); None when there is none and none to come."""
+    starting offices, or is to replace one found dead, it waits for one
+    (the next to answer, or one given back); None when there is none and
+    none to come."""
     import os
     folder = os.environ.get(SHARED_OFFICES)
     if not folder:
@@ -155,14 +156,41 @@ def _take_shared_office():
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     distrusted = set()
     waiting = False
+    # Until when a dead office's slot is waited for without `starting`.
+    dead_until = None
     while True:
-        taken = _take_free_office(folder, resolver, distrusted)
-        if taken is not None or not _keeper_starting(folder):
+        dead = []
+        taken = _take_free_office(folder, resolver, distrusted, dead)
+        if taken is not None:
             return taken
+        # A dead office's slot gets a new one while its keeper lives: the
+        # keeper looks at its offices twice a second and writes `starting`
+        # once it sees the death. One that does not is not waited for long.
+        starting = _keeper_starting(folder)
+        if starting or not dead:
+            dead_until = None
+        elif dead_until is None:
+            dead_until = time.monotonic() + KEEPER_NOTICE_SECONDS
+        if not starting and (dead_until is None or time.monotonic() > dead_until or not _keeper_alive(folder)):
+            return None
         if not waiting:
             print("every shared office is taken while more are starting: waiting for one", file=sys.stderr)
             waiting = True
         time.sleep(0.05)
+
+
+# How long a script waits for the keeper to see that an office died.
+KEEPER_NOTICE_SECONDS = 10
+
+
+def _keeper_alive(folder):
+    import os
+    try:
+        with open(os.path.join(folder, "keeper.pid")) as f:
+            pid = int(f.read())
+    except (OSError, ValueError):
+        return False
+    return _office_watch.start_time(pid) is not None
 
 
 def _keeper_starting(folder):
@@ -177,12 +205,15 @@ def _keeper_starting(folder):
     return _office_watch.start_time(int(pid)) == started
 
 
-def _take_free_office(folder, resolver, distrusted):
+def _take_free_office(folder, resolver, distrusted, dead):
     """One try of `_take_shared_office` over the offices in `folder`; an
-    office found with documents open goes into `distrusted`, named once."""
+    office found with documents open goes into `distrusted`, named once,
+    and the name of one found gone into `dead`. One whose process lives
+    but whose pipe refuses is killed, so that its keeper replaces it."""
     import atexit
     import fcntl
     import os
+    from com.sun.star.connection import NoConnectException
     try:
         names = sorted(n for n in os.listdir(folder) if n.endswith(".office") and n not in distrusted)
     except OSError:
@@ -198,7 +229,14 @@ def _take_free_office(folder, resolver, distrusted):
             ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
             desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
             left = open_documents(desktop)
-        except Exception:
+        except Exception as failure:
+            if isinstance(failure, NoConnectException) and pid.isdigit():
+                members = _office_watch.group_processes(int(pid))
+                if members:
+                    print("the shared office %s refuses its pipe: ended for the keeper to replace" % name,
+                          file=sys.stderr)
+                    _kill_all(members)
+                dead.append(name)
             lock.close()
             continue
         if left:
@@ -216,10 +254,19 @@ def _take_free_office(folder, resolver, distrusted):
         except OSError:
             lock.close()
             continue
-        if not _held:
+        if not _taken:
+            # Registered first, so that it runs after the offices' release.
+            atexit.register(_exit_for_a_dead_office)
+            _failing = sys.excepthook
+
+            def failing(*exception):
+                _taken_failing.append(True)
+                _failing(*exception)
+            sys.excepthook = failing
             atexit.register(_release_held_offices)
         office = _SharedOffice(int(pid), name, pipe, lock, desktop)
         _held.append(office)
+        _taken.append(office)
         return office, ctx
     return None
 
@@ -257,6 +304,38 @@ def _release_shared(office):
     if office in _held:
         _held.remove(office)
     return left
+
+
+def _kill_all(pids):
+    import os
+    import signal
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+
+
+# Every shared office this script took, and whether an exception ended it.
+_taken = []
+_taken_failing = []
+
+# The exit of a script whose shared office died under it: the caller may
+# run it again, when another office (the keeper's replacement) takes it.
+OFFICE_DIED_EXIT = 3
+
+
+def _exit_for_a_dead_office():
+    """At the end of a script that fails: one whose shared office is gone
+    says so, and exits OFFICE_DIED_EXIT."""
+    if not _taken_failing:
+        return
+    dead = [office.kg_name for office in _taken if not _group_processes(office)]
+    if dead:
+        print("the shared office %s died under the script: it may be run again" % ", ".join(dead), file=sys.stderr)
+        sys.stderr.flush()
+        import os
+        os._exit(OFFICE_DIED_EXIT)
 
 
 def _release_held_offices():
@@ -657,23 +736,14 @@ def kill_office(office):
     """Kills an office that stopped answering, with every process of its
     group, and takes away what it leaves as `end_office` does; safe to call
     from another thread than the one that waits on the office."""
-    import os
-    import signal
     if isinstance(office, _SharedOffice):
-        # No later script takes an office that does not answer.
-        for pid in _group_processes(office):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
+        # No later script takes an office that does not answer: its
+        # keeper replaces it.
+        _kill_all(_group_processes(office))
         _release_shared(office)
         return
     _note_sockets(office)
-    for pid in _group_processes(office) + [office.pid]:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except OSError:
-            pass
+    _kill_all(_group_processes(office) + [office.pid])
     _forget_office(office)
 
 

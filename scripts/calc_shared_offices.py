@@ -13,7 +13,10 @@ one, locked for itself alone, and gives it back with every document it
 opened closed (calc_bridge.connect and end_office); with none free it
 waits for the next while the keeper is still starting them (FOLDER/starting
 names the keeper then), and otherwise starts its own, as a script run alone
-does. The keeper ends its offices
+does. An office
+that dies meanwhile (its process gone, or nothing listening on its pipe)
+the keeper replaces in its slot, FOLDER/starting written again while the
+new one starts. The keeper ends its offices
 and takes FOLDER away at `stop`, or when the process that ran `start`
 (CTest) is gone: a killed test run leaves no office running. A killed
 keeper leaves none either: the bridge's watcher ends its offices."""
@@ -29,39 +32,106 @@ from calc_office_watch import start_time as _start_time  # noqa: E402
 STARTING = calc_bridge.SHARED_OFFICES_STARTING
 
 
-def _keep(folder, count, caller, caller_start, ready):
-    """The keeper: starts the offices, tells `ready` (a pipe) after the
-    first, and holds them until told to stop or the caller is gone."""
-    stopping = []
-    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
-    offices = []
+def _pipe_of(office):
+    return office.args[-1].split("name=", 1)[1].split(";", 1)[0]
+
+
+def _dead(office):
+    """Whether a shared office is gone: its launcher ended (soffice.bin
+    crashed or was killed, say by a script's watchdog) or the file of its
+    pipe taken away, so that nothing reaches it."""
+    pipe_file = "/tmp/OSL_PIPE_%d_%s" % (os.getuid(), _pipe_of(office))
+    return office.poll() is not None or not os.path.exists(pipe_file)
+
+
+def _publish(folder, n, office):
+    """Writes FOLDER/N.office for `office`. In place of a dead one, the
+    old file is locked first, so that no script still holding the dead
+    office (it ends soon, its calls failing) has its slot taken from under
+    it, and the mark a script killed while it held the slot left is taken
+    away: the new office never served that script."""
+    import fcntl
+    path = os.path.join(folder, "%d.office" % n)
+    old = None
+    try:
+        old = open(path)
+    except FileNotFoundError:
+        pass
+    try:
+        if old is not None:
+            fcntl.flock(old, fcntl.LOCK_EX)
+            try:
+                os.remove(path + ".in-use")
+            except FileNotFoundError:
+                pass
+        with open(path + ".new", "w") as f:
+            f.write("%d %s\n" % (office.pid, _pipe_of(office)))
+        os.replace(path + ".new", path)
+    finally:
+        if old is not None:
+            old.close()
+
+
+def _mark_starting(folder):
     starting = os.path.join(folder, STARTING)
     with open(starting + ".new", "w") as f:
         f.write("%d %s\n" % (os.getpid(), _start_time(os.getpid())))
     os.replace(starting + ".new", starting)
+
+
+def _keep(folder, count, caller, caller_start, ready):
+    """The keeper: starts the offices, tells `ready` (a pipe) after the
+    first, and holds them until told to stop or the caller is gone. An
+    office that dies meanwhile is replaced in its slot, with FOLDER/starting
+    written while the new one starts, so that a script finding none free
+    waits for it rather than starting its own."""
+    stopping = []
+    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
+    offices = {}
+
+    def going_on():
+        return not stopping and _start_time(caller) == caller_start
+
+    _mark_starting(folder)
     try:
         for n in range(count):
-            if stopping or _start_time(caller) != caller_start:
+            if not going_on():
                 break
-            office, ctx = calc_bridge.connect(shared=False)
-            offices.append(office)
-            pipe = office.args[-1].split("name=", 1)[1].split(";", 1)[0]
-            path = os.path.join(folder, "%d.office" % n)
-            with open(path + ".new", "w") as f:
-                f.write("%d %s\n" % (office.pid, pipe))
-            os.replace(path + ".new", path)
+            offices[n], ctx = calc_bridge.connect(shared=False)
+            _publish(folder, n, offices[n])
             if ready is not None:
                 os.write(ready, b"ready\n")
                 os.close(ready)
                 ready = None
-        os.remove(starting)
-        while not stopping and _start_time(caller) == caller_start:
-            time.sleep(0.5)
+        os.remove(os.path.join(folder, STARTING))
+        while going_on():
+            dead = [n for n, office in offices.items() if _dead(office)]
+            if not dead:
+                time.sleep(0.5)
+                continue
+            _mark_starting(folder)
+            for n in dead:
+                print("the shared office %d.office (%d) is gone: starting another" % (n, offices[n].pid),
+                      file=sys.stderr, flush=True)
+                gone = offices.pop(n)
+                calc_bridge.kill_office(gone)
+                gone.wait()
+                if not going_on():
+                    break
+                try:
+                    offices[n], ctx = calc_bridge.connect(shared=False)
+                except SystemExit as failed:
+                    # The run goes on with one office fewer.
+                    print("no office in its place: %s" % failed, file=sys.stderr, flush=True)
+                    os.remove(os.path.join(folder, "%d.office" % n))
+                    continue
+                _publish(folder, n, offices[n])
+            os.remove(os.path.join(folder, STARTING))
     finally:
         for name in os.listdir(folder):
             if name.endswith(".office") or name == STARTING:
                 os.remove(os.path.join(folder, name))
-        for office in offices:
+        for office in offices.values():
             calc_bridge.end_office(office)
         # A keeper that started no office keeps its log for `start` to name.
         if offices:

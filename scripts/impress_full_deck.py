@@ -84,18 +84,46 @@ def animate(shape_, effect):
     shape_.Effect = uno.Enum("com.sun.star.presentation.AnimationEffect", effect)
 
 
+def cpu_ticks(path):
+    """The CPU time (user and system clock ticks) of the process or thread
+    whose /proc stat file is `path`; 0 once it is gone."""
+    try:
+        with open(path) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+# A call that leaves both the script's main thread and the office without
+# a tick of CPU for this long is a deadlock (the office waits on itself,
+# the script on its answer): a working office is busy between the calls'
+# answers, a working script between the calls.
+STALLED_SECONDS = 10
+
+
 def watched(office, seconds, work, leftovers=()):
-    """Runs `work()` against the office. An office that stops answering for
-    `seconds` (now and then one deadlocks as a comment's text is set) is
-    killed with its children, where the script stood is printed, what the
-    office leaves (its profile, temporary files and pipes) and the
-    `leftovers` folders are taken away, and the script exits 3, so the
-    caller may run it again."""
+    """Runs `work()` against the office. An office that stops answering (now
+    and then one deadlocks as a comment's text is set) is killed with its
+    children, where the script stood is printed, what the office leaves (its
+    profile, temporary files and pipes) and the `leftovers` folders are
+    taken away, and the script exits 3, so the caller may run it again.
+    Stopped answering means: neither the office nor the script's main
+    thread used the CPU for STALLED_SECONDS, or `work()` has run for
+    `seconds`."""
     import faulthandler
     import threading
+    import time
+    from calc_bridge import _group_processes
 
-    def give_up():
-        print("impress_full_deck: the office did not answer within %d s" % seconds, file=sys.stderr)
+    done = threading.Event()
+    main_thread = "/proc/self/task/%d/stat" % threading.get_native_id()
+
+    def ticks():
+        return cpu_ticks(main_thread) + sum(cpu_ticks("/proc/%d/stat" % pid) for pid in _group_processes(office))
+
+    def give_up(why):
+        print("impress_full_deck: %s" % why, file=sys.stderr)
         faulthandler.dump_traceback(file=sys.stderr, all_threads=True)
         kill_office(office)
         for folder in leftovers:
@@ -103,12 +131,26 @@ def watched(office, seconds, work, leftovers=()):
         sys.stderr.flush()
         os._exit(3)
 
-    timer = threading.Timer(seconds, give_up)
-    timer.start()
+    def watch():
+        began = moved = time.monotonic()
+        last = ticks()
+        while not done.wait(0.5):
+            now, used = time.monotonic(), ticks()
+            if used != last:
+                last, moved = used, now
+            if now - moved > STALLED_SECONDS:
+                give_up("neither the office nor the script used the CPU for %d s: the office deadlocked"
+                        % STALLED_SECONDS)
+            if now - began > seconds:
+                give_up("the office did not answer within %d s" % seconds)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
     try:
         work()
     finally:
-        timer.cancel()
+        done.set()
+        watcher.join()
 
 
 def make(out):
@@ -300,9 +342,10 @@ def build(ctx, picture, wave, out):
     show_settings.IsEndless = True
     show_settings.FirstPage = "Agenda"
 
-    # Setting a comment's text now and then deadlocks the office (one run
-    # in ten or so, wherever in the building it comes): `watched` ends such
-    # a run, and the caller runs it again.
+    # Setting a comment's properties now and then deadlocks the office (one
+    # run in ten or so, wherever in the building it comes; twice in 48 runs
+    # four at a time, both as the date was set): `watched` ends such a run,
+    # and the caller runs it again.
     comment(one, "Dana Reviewer", "Check the subtitle", 20.0, 30.0)
     comment(three, "Sam Editor", "Which year?", 60.0, 20.0)
     comment(four, "Sam Editor", "Are these final?", 100.0, 50.0)

@@ -24,8 +24,8 @@ endif()
 
 # office_step(<what> <args>...): the script against an office (its own to
 # make the deck, one the test run shares when free to report), again when
-# that office stopped answering (exit 3: one run in ten or so deadlocks as
-# it sets a comment's text), three times in all.
+# that office stopped answering or died (exit 3: one run in ten or so
+# deadlocks as it sets a comment's date), three times in all.
 function(office_step what)
   foreach(_try 1 2 3)
     execute_process(COMMAND /usr/bin/python3 "${_script}" ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
