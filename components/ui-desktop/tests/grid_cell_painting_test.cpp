@@ -681,6 +681,11 @@ toolkit::Point shape_point(const toolkit::Shape& shape) {
         return {t->origin.x + 1, t->clip ? t->clip->y + t->clip->height / 2 : t->origin.y};
     if (const auto* path = std::get_if<toolkit::PathShape>(&shape); path && !path->commands.empty())
         return path->commands.front().p1;
+    // An icon's kept shapes (a filter button's) stand where their first does.
+    if (const auto* group = std::get_if<toolkit::ShapeGroup>(&shape); group && group->shapes && !group->shapes->shapes.empty()) {
+        const toolkit::Point at = shape_point(group->shapes->shapes.front());
+        return {at.x * group->scale, at.y * group->scale};
+    }
     return {-1, -1};
 }
 
