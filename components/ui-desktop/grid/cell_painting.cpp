@@ -458,15 +458,19 @@ void paint_gridlines(const CellBlock& b) {
     }
 }
 
+// Whether a style draws no line on any of a cell's four sides.
+bool no_side_borders(const Borders& b) {
+    return b.top.style == BorderStyle::None && b.bottom.style == BorderStyle::None &&
+           b.left.style == BorderStyle::None && b.right.style == BorderStyle::None;
+}
+
 // Whether a cell in its own style paints nothing: empty, no note or
 // filter button, no fill, no border, no check box.
 bool paints_nothing(const Sheet& s, const Style& style, std::uint32_t row, std::uint32_t col) {
     if (!cell_is_empty(s, row, col) || s.comments.contains(CellRef{row, col}) || filter_button_at(s, row, col))
         return false;
     const Borders& b = style.borders;
-    return style.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
-           b.bottom.style == BorderStyle::None && b.left.style == BorderStyle::None &&
-           b.right.style == BorderStyle::None && b.diag_down.style == BorderStyle::None &&
+    return style.fill.pattern == FillPattern::None && no_side_borders(b) && b.diag_down.style == BorderStyle::None &&
            b.diag_up.style == BorderStyle::None && std::string_view(style.number_format()) != "checkbox";
 }
 
@@ -1387,10 +1391,7 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
                 rec.paint = paint_style(blk.wb, blk.sheet_index, blk.cache, row, col);
             } else {
                 const Style& own = blk.wb.styles.get(effective_style_id(blk.s, row, col));
-                const Borders& bs = own.borders;
-                if (bs.top.style == BorderStyle::None && bs.bottom.style == BorderStyle::None &&
-                    bs.left.style == BorderStyle::None && bs.right.style == BorderStyle::None)
-                    return;
+                if (no_side_borders(own.borders)) return;
                 rec.paint = styled_paint(own, std::nullopt, blk.wb.theme);
             }
             rec.rect = cell_screen_rect(blk.layout, blk.s, row, col);
